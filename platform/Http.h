@@ -1,0 +1,30 @@
+#pragma once
+// Plain HTTP for the vendor services. Every call has a short time limit, so a stalled host
+// holds the program up for a few seconds at most.
+
+#include <QByteArray>
+#include <QString>
+
+namespace pl {
+
+struct HttpReply
+{
+    bool ok = false;     // the transfer completed (whatever the status)
+    long status = 0;
+    QByteArray body;
+    QString error;
+};
+
+class Http
+{
+public:
+    static constexpr long ConnectTimeoutMs = 3000;
+    static constexpr long TotalTimeoutMs = 6000;
+
+    static HttpReply get(const QString &url, long totalTimeoutMs = TotalTimeoutMs);
+    // Writes the body into the file only when the whole transfer succeeded with a 2xx status;
+    // otherwise nothing new is left on disk.
+    static bool download(const QString &url, const QString &filePath, long totalTimeoutMs = 30000);
+};
+
+} // namespace pl

@@ -1,0 +1,43 @@
+#pragma once
+// A run-time error as the program reports it: a number and a description.
+
+#include <QString>
+#include <stdexcept>
+
+namespace pl {
+
+class RuntimeError : public std::runtime_error
+{
+public:
+    RuntimeError(long number, const QString &description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    {
+    }
+
+    long number() const { return m_number; }
+    QString description() const { return m_description; }
+
+    // The text an event handler shows when it traps the error: "Error 9" CR " Subscript out of range".
+    QString messageText() const { return QStringLiteral("Error %1\r %2").arg(m_number).arg(m_description); }
+
+private:
+    long m_number;
+    QString m_description;
+};
+
+// The standard run-time error numbers the program raises itself.
+namespace ErrorNumber {
+inline constexpr long Overflow = 6;
+inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long TypeMismatch = 13;
+inline constexpr long InvalidProcedureCall = 5;
+inline constexpr long FileNotFound = 53;
+inline constexpr long PathNotFound = 76;
+} // namespace ErrorNumber
+
+inline RuntimeError subscriptOutOfRange()
+{
+    return RuntimeError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+} // namespace pl

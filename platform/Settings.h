@@ -1,0 +1,43 @@
+#pragma once
+// The program's own settings (an INI file under the user's configuration folder).
+// Built-in passwords and vendor addresses live here so they can be changed without a rebuild.
+
+#include <QString>
+#include <QVariant>
+
+namespace pl {
+
+class Settings
+{
+public:
+    // Password of every data file.
+    static QString dataPassword();
+    // Word that opens the report designer shortcut of the preview window.
+    static QString designerAccessWord();
+
+    // Outgoing mail.
+    static QString mailHost();
+    static int mailPort();
+    static QString mailDomain();
+    static QString mailExampleAddress();
+    // A CA bundle for the mail server's certificate; empty uses the system's.
+    static QString mailCaFile();
+
+    // Vendor services: empty means the program stays off-line.
+    static QString releaseNoticeUrl();
+    static QString videoListUrl();
+    static QString updateUrl();
+
+    // The external message sender, relative to the program folder.
+    static QString messageSenderProgram();
+
+    // The folder that stands for the backup drive root; empty means the program folder.
+    static QString backupRoot();
+
+    static QVariant value(const QString &key, const QVariant &defaultValue = {});
+    static void setValue(const QString &key, const QVariant &value);
+    // The settings file in use.
+    static QString fileName();
+};
+
+} // namespace pl

@@ -1,0 +1,56 @@
+#pragma once
+// One instance per window: created the first time anything touches it, forgotten when it is destroyed.
+// The registry also keeps the order in which the open windows were loaded.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace pl {
+
+class WindowRegistry : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget *()>;
+
+    static WindowRegistry &instance();
+
+    void registerWindow(const QString &name, Factory factory);
+    bool isRegistered(const QString &name) const;
+
+    // The window, created on first touch; nullptr for a name nobody registered.
+    QWidget *window(const QString &name);
+    template<typename T>
+    T *window(const QString &name)
+    {
+        return qobject_cast<T *>(window(name));
+    }
+    // The window when it is loaded, without creating it.
+    QWidget *loaded(const QString &name) const;
+    bool isLoaded(const QString &name) const { return loaded(name) != nullptr; }
+
+    // Destroys the window now; the next touch makes a fresh one.
+    void unload(const QString &name);
+    // Names of the loaded windows, the first loaded first.
+    QStringList loadOrder() const { return m_order; }
+
+    // Forgets every registration and unloads every window (tests start clean with it).
+    void reset();
+
+signals:
+    void windowLoaded(const QString &name);
+    void windowUnloaded(const QString &name);
+
+private:
+    void forget(const QString &name);
+
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<QWidget>> m_windows;
+    QStringList m_order;
+};
+
+} // namespace pl

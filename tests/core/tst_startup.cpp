@@ -1,0 +1,134 @@
+#include "Database.h"
+#include "ProgramState.h"
+#include "ScriptedPrompts.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "VbFormat.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+#include "frmSplash.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace pagelark;
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void makeOptionalFile(const pltest::TestProgramFolder &home, const QString &relative,
+                                 const QString &password)
+    {
+        QDir().mkpath(QFileInfo(home.file(relative)).absolutePath());
+        pl::Database::create(home.file(relative), password)->executeScript(QStringLiteral("CREATE TABLE wa (T1 TEXT);"));
+    }
+
+private slots:
+    void init()
+    {
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        registerProgramWindows();
+    }
+
+    void startsWithOptionalFilesAbsent()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        pl::setShortDateFormat(QStringLiteral("M/d/yyyy"));
+        QVERIFY(Main());
+        QVERIFY(prompts->shown.empty());
+        QVERIFY(program().RegistryDb);
+        QVERIFY(program().PackageDb);
+        QVERIFY(program().LabelDb);
+        QVERIFY(!program().SmsDb);
+        QVERIFY(!program().MessageDb);
+        QVERIFY(!program().CompanyDb);
+        // The program's own short-date format is in force after any start.
+        QCOMPARE(pl::shortDate(QDate(2024, 1, 5)), QStringLiteral("05-Jan-24"));
+        // The splash is the one window shown, as a top-level window.
+        auto *splash = pl::WindowRegistry::instance().loaded(QStringLiteral("frmSplash"));
+        QVERIFY(splash && splash->isVisible() && splash->isWindow());
+        QCOMPARE(pl::WindowRegistry::instance().loadOrder(), QStringList({"frmSplash"}));
+        QCOMPARE(program().ProgramVersion, QStringLiteral("070526"));
+        QVERIFY(!static_cast<frmSplash *>(splash)->picture().isNull());
+    }
+
+    void opensOptionalFilesWhenPresent()
+    {
+        pltest::TestProgramFolder home;
+        pltest::ScriptedPrompts::install();
+        makeOptionalFile(home, QStringLiteral("SMS.mdb"), QStringLiteral("quorvantel"));
+        makeOptionalFile(home, QStringLiteral("wa/WaDB.mdb"), QStringLiteral("quorvantel"));
+        QVERIFY(Main());
+        QVERIFY(program().SmsDb);
+        QVERIFY(program().MessageDb);
+        QVERIFY(program().MessageDb->tableExists(QStringLiteral("wa")));
+    }
+
+    void aFailedStartShowsTheEngineErrorAndOpensNoWindow_data()
+    {
+        QTest::addColumn<QString>("missing");         // a file to remove
+        QTest::addColumn<QString>("foreignSms");      // a present SMS.mdb with another password
+        QTest::addColumn<QString>("expectedInText");
+        QTest::newRow("registry file missing") << "Companies12.mdb" << "" << "Companies12.mdb";
+        QTest::newRow("package missing") << "Package.mdb" << "" << "Package.mdb";
+        QTest::newRow("label file missing") << "BarDb/dbCake.mdb" << "" << "dbCake.mdb";
+        QTest::newRow("SMS file with another password") << "" << "other" << "not a database";
+    }
+    void aFailedStartShowsTheEngineErrorAndOpensNoWindow()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, foreignSms);
+        QFETCH(QString, expectedInText);
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        if (!missing.isEmpty())
+            home.remove(missing);
+        if (!foreignSms.isEmpty())
+            makeOptionalFile(home, QStringLiteral("SMS.mdb"), foreignSms);
+
+        QVERIFY(!Main());
+        QCOMPARE(int(prompts->shown.size()), 1);
+        const pl::Message &shown = prompts->lastMessage();
+        QVERIFY2(shown.text.startsWith(QLatin1String("Run-time error '")), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(expectedInText), qPrintable(shown.text));
+        QCOMPARE(shown.icon, pl::MessageIcon::Critical);
+        QVERIFY(pl::WindowRegistry::instance().loadOrder().isEmpty());
+        // Files opened before the failure are released with it.
+        QVERIFY(!program().RegistryDb && !program().PackageDb && !program().LabelDb && !program().SmsDb);
+    }
+
+    void aWrongDataPasswordStopsAtTheFirstFile()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagelark"), QStringLiteral("Pagelark"))
+            .setValue(QStringLiteral("data/password"), QStringLiteral("not-the-password"));
+        QVERIFY(!Main());
+        QVERIFY(prompts->lastMessage().text.contains(QLatin1String("'26'")));
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagelark"), QStringLiteral("Pagelark"))
+            .remove(QStringLiteral("data/password"));
+    }
+
+    void theShippedFilesHoldWhatTheProgramReads()
+    {
+        pltest::TestProgramFolder home;
+        pltest::ScriptedPrompts::install();
+        QVERIFY(Main());
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT Defaultpath FROM Path")).toString(),
+                 QStringLiteral("Data"));
+        for (const char *table : {"Company", "Path", "Printing"})
+            QVERIFY(program().RegistryDb->tableExists(QString::fromLatin1(table)));
+        QVERIFY(program().LabelDb->tableExists(QStringLiteral("Cake")));
+        auto company = pl::Database::open(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), QStringLiteral("quorvantel"));
+        for (const char *table : {"Book", "Card", "Group1", "Voucher", "Users", "Position", "UserProfile", "Login",
+                                  "Company", "FinancialYear", "Account", "Options", "DbInfo"})
+            QVERIFY2(company->tableExists(QString::fromLatin1(table)), table);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,212 @@
+#include "Database.h"
+#include "JetFunctions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using pl::Database;
+using pl::DbError;
+
+class DatabaseTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    pl::DatabasePtr freshDatabase(const QString &name)
+    {
+        auto db = Database::create(path(name), QStringLiteral("secret"));
+        db->executeScript(QStringLiteral(
+            "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT COLLATE NOCASE, Cost REAL);"
+            "INSERT INTO Book VALUES (1, 'Alpha', 12.5);"
+            "INSERT INTO Book VALUES (2, 'beta', NULL);"
+            "INSERT INTO Book VALUES (3, NULL, 3);"));
+        return db;
+    }
+
+private slots:
+    void valMatchesTheNumericPrefixRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("decimal") << "12.50" << 12.5;
+        QTest::newRow("thousands comma stops") << "1,200" << 1.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("leading blanks, trailing junk") << "  7x" << 7.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("negative") << "-3.25kg" << -3.25;
+        QTest::newRow("leading point") << ".5" << 0.5;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("exponent without digits") << "4e" << 4.0;
+        QTest::newRow("sign only") << "-" << 0.0;
+    }
+    void valMatchesTheNumericPrefixRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, expected);
+        QCOMPARE(pl::Val(text), expected);
+        // The SQL function follows the same rule.
+        auto db = Database::create(path(QStringLiteral("val-%1.db").arg(QTest::currentDataTag()).replace(u' ', u'_')),
+                                   QStringLiteral("k"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT val(?)"), {text}).toDouble(), expected);
+    }
+
+    void valOfNullStaysNull()
+    {
+        auto db = Database::create(path(QStringLiteral("valnull.db")), QStringLiteral("k"));
+        QVERIFY(db->scalar(QStringLiteral("SELECT val(NULL)")).isNull());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT val(42)")).toLongLong(), 42LL);
+    }
+
+    void likeFollowsTheOriginalWildcards_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("prefix star") << "Physics Part I" << "phy*" << true;
+        QTest::newRow("case-insensitive") << "ALGEBRA" << "al*" << true;
+        QTest::newRow("star in middle") << "Modern Physics" << "*phy*" << true;
+        QTest::newRow("no match") << "Chemistry" << "phy*" << false;
+        QTest::newRow("question mark") << "cat" << "c?t" << true;
+        QTest::newRow("question needs a char") << "ct" << "c?t" << false;
+        QTest::newRow("digit") << "A7" << "A#" << true;
+        QTest::newRow("digit refuses letter") << "AB" << "A#" << false;
+        QTest::newRow("list") << "b" << "[abc]" << true;
+        QTest::newRow("negated list") << "b" << "[!abc]" << false;
+        QTest::newRow("range") << "M" << "[a-z]" << true;
+        QTest::newRow("bracket escapes star") << "5*" << "5[*]" << true;
+        QTest::newRow("percent is literal") << "50%" << "50%" << true;
+        QTest::newRow("percent is not a wildcard") << "500" << "5%" << false;
+        QTest::newRow("underscore is literal") << "a_b" << "a_b" << true;
+        QTest::newRow("underscore is not a wildcard") << "axb" << "a_b" << false;
+        QTest::newRow("quote is plain text") << "O'Brien" << "o'b*" << true;
+        QTest::newRow("empty pattern") << "" << "" << true;
+        QTest::newRow("star matches empty") << "" << "*" << true;
+    }
+    void likeFollowsTheOriginalWildcards()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(pl::jetLike(text, pattern), matches);
+    }
+
+    void likeInSqlBindsThePatternAndNullNeverMatches()
+    {
+        auto db = freshDatabase(QStringLiteral("like.db"));
+        auto titles = [&](const QString &pattern) {
+            QStringList found;
+            pl::Recordset rs = db->query(QStringLiteral("SELECT title FROM Book WHERE title LIKE ? ORDER BY BookID"),
+                                         {pattern});
+            while (rs.next())
+                found << rs.text(QStringLiteral("title"));
+            return found;
+        };
+        QCOMPARE(titles(QStringLiteral("*")), QStringList({"Alpha", "beta"}));
+        QCOMPARE(titles(QStringLiteral("B*")), QStringList({"beta"}));
+        // A quote in the typed text is just a character.
+        QCOMPARE(titles(QStringLiteral("x' OR '1'='1")), QStringList());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull(), true);
+    }
+
+    void textComparesWithoutCase()
+    {
+        auto db = freshDatabase(QStringLiteral("nocase.db"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT BookID FROM Book WHERE title = ?"), {QStringLiteral("ALPHA")}).toInt(),
+                 1);
+    }
+
+    void fieldsAreFoundByNameWithoutCaseAndNullsAreKept()
+    {
+        auto db = freshDatabase(QStringLiteral("fields.db"));
+        pl::Recordset rs = db->query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {2});
+        QVERIFY(rs.next());
+        QCOMPARE(rs.text(QStringLiteral("TITLE")), QStringLiteral("beta"));
+        QVERIFY(rs.isNull(QStringLiteral("cost")));
+        QCOMPARE(rs.text(QStringLiteral("Cost")), QString());
+        QCOMPARE(rs.number(QStringLiteral("bookid")), 2.0);
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("NoSuchField")));
+        QVERIFY(!rs.next());
+        // Past the last row there is no current record.
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("title")));
+    }
+
+    void insertByNamedColumnsKeepsTextAsGiven()
+    {
+        auto db = freshDatabase(QStringLiteral("insert.db"));
+        db->insert(QStringLiteral("Book"), {{QStringLiteral("BookID"), 9}, {QStringLiteral("title"), QStringLiteral("It's [new]*")}});
+        QCOMPARE(db->scalar(QStringLiteral("SELECT title FROM Book WHERE BookID = 9")).toString(),
+                 QStringLiteral("It's [new]*"));
+    }
+
+    void aTransactionLeftWithoutCommitChangesNothing()
+    {
+        auto db = freshDatabase(QStringLiteral("tx.db"));
+        try {
+            pl::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM Book WHERE BookID = 1"));
+            db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (2)")); // duplicate key fails
+            tx.commit();
+            QFAIL("the duplicate key should have failed");
+        } catch (const DbError &error) {
+            QCOMPARE(error.number() & 0xFF, 19L); // constraint
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 3);
+
+        {
+            pl::Transaction tx(*db);
+            db->execute(QStringLiteral("DELETE FROM Book WHERE BookID = 1"));
+            tx.commit();
+        }
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 2);
+    }
+
+    void openingFailsClearly()
+    {
+        freshDatabase(QStringLiteral("locked.db"));
+        try {
+            Database::open(path(QStringLiteral("locked.db")), QStringLiteral("wrong"));
+            QFAIL("a wrong password must not open the file");
+        } catch (const DbError &error) {
+            QCOMPARE(error.number(), 26L);
+            QVERIFY(error.description().contains(QLatin1String("not a database")));
+        }
+
+        QFile text(path(QStringLiteral("notes.txt")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(4096, 'x'));
+        text.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(text.fileName(), QStringLiteral("secret")));
+
+        try {
+            Database::open(path(QStringLiteral("missing.mdb")), QStringLiteral("secret"));
+            QFAIL("a missing file must not be created");
+        } catch (const DbError &error) {
+            QVERIFY(error.description().contains(QLatin1String("missing.mdb")));
+        }
+        QVERIFY(!QFile::exists(path(QStringLiteral("missing.mdb"))));
+        QVERIFY(Database::open(path(QStringLiteral("locked.db")), QStringLiteral("secret")));
+    }
+
+    void wrongParameterCountIsAnError()
+    {
+        auto db = freshDatabase(QStringLiteral("params.db"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db->query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?")));
+    }
+
+    void schemaQuestions()
+    {
+        auto db = freshDatabase(QStringLiteral("schema.db"));
+        QVERIFY(db->tableExists(QStringLiteral("book")));
+        QVERIFY(!db->tableExists(QStringLiteral("Card")));
+        QVERIFY(db->columnExists(QStringLiteral("Book"), QStringLiteral("COST")));
+        QVERIFY(!db->columnExists(QStringLiteral("Book"), QStringLiteral("Author")));
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "tst_database.moc"

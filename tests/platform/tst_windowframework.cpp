@@ -1,0 +1,99 @@
+#include "KeyPreview.h"
+#include "Prompts.h"
+#include "ScriptedPrompts.h"
+#include "WindowRegistry.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class WindowFrameworkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { pl::WindowRegistry::instance().reset(); }
+
+    void aWindowIsMadeOnFirstTouchAndOnlyOnce()
+    {
+        auto &registry = pl::WindowRegistry::instance();
+        int made = 0;
+        registry.registerWindow(QStringLiteral("frmA"), [&made] {
+            ++made;
+            return new QWidget;
+        });
+        QVERIFY(!registry.isLoaded(QStringLiteral("frmA")));
+        QWidget *first = registry.window(QStringLiteral("frmA"));
+        QWidget *again = registry.window(QStringLiteral("frmA"));
+        QCOMPARE(first, again);
+        QCOMPARE(made, 1);
+        QCOMPARE(first->objectName(), QStringLiteral("frmA"));
+        QVERIFY(!registry.window(QStringLiteral("frmUnknown")));
+    }
+
+    void loadOrderFollowsLoadsAndUnloads()
+    {
+        auto &registry = pl::WindowRegistry::instance();
+        for (const char *name : {"frmA", "frmB", "frmC"})
+            registry.registerWindow(QString::fromLatin1(name), [] { return new QWidget; });
+        // A window that touches another while it loads still comes first.
+        registry.registerWindow(QStringLiteral("frmD"), [&registry] {
+            registry.window(QStringLiteral("frmC"));
+            return new QWidget;
+        });
+        registry.window(QStringLiteral("frmB"));
+        registry.window(QStringLiteral("frmD"));
+        registry.window(QStringLiteral("frmA"));
+        QCOMPARE(registry.loadOrder(), QStringList({"frmB", "frmD", "frmC", "frmA"}));
+
+        registry.unload(QStringLiteral("frmD"));
+        delete registry.loaded(QStringLiteral("frmB")); // a window destroyed by itself is forgotten too
+        QCOMPARE(registry.loadOrder(), QStringList({"frmC", "frmA"}));
+
+        QWidget *fresh = registry.window(QStringLiteral("frmB"));
+        QVERIFY(fresh);
+        QCOMPARE(registry.loadOrder(), QStringList({"frmC", "frmA", "frmB"}));
+    }
+
+    void theWindowSeesKeysBeforeItsControls()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new QLineEdit(&window);
+        layout->addWidget(box);
+        QList<int> seen;
+        pl::KeyPreview::install(&window, [&seen](QKeyEvent *event) {
+            seen << event->key();
+            return event->key() == Qt::Key_Escape; // the window keeps Esc, lets the rest through
+        });
+        // A control added later is watched as well.
+        auto *late = new QLineEdit(&window);
+        layout->addWidget(late);
+
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTest::keyClick(box, 'a');
+        QTest::keyClick(late, 'b');
+        // Enter is left unhandled by the line edit and travels to the window: it is still seen once.
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(seen, QList<int>({Qt::Key_Escape, Qt::Key_A, Qt::Key_B, Qt::Key_Return}));
+        QCOMPARE(box->text(), QStringLiteral("a"));
+        QCOMPARE(late->text(), QStringLiteral("b"));
+    }
+
+    void scriptedPromptsAnswerAndRecord()
+    {
+        auto *prompts = pltest::ScriptedPrompts::install();
+        prompts->answers.push_back(pl::MessageAnswer::No);
+        QVERIFY(!pl::askYesNo(nullptr, QStringLiteral("Are You Sure")));
+        QCOMPARE(pl::showMessage(nullptr, QStringLiteral("Saved"), pl::MessageIcon::Information, QString()),
+                 pl::MessageAnswer::Ok);
+        QCOMPARE(prompts->shownTexts(), QStringList({"Are You Sure", "Saved"}));
+        QCOMPARE(prompts->shown[0].shownTitle(), QStringLiteral("Brackwater"));
+        QCOMPARE(prompts->shown[1].shownTitle(), QString());
+        QCOMPARE(prompts->shown[1].icon, pl::MessageIcon::Information);
+    }
+};
+
+QTEST_MAIN(WindowFrameworkTest)
+#include "tst_windowframework.moc"

@@ -1,0 +1,46 @@
+#pragma once
+// Prompts for tests: answers come from queues, and everything shown is recorded.
+
+#include "Prompts.h"
+
+#include <QPair>
+#include <deque>
+#include <vector>
+
+namespace pltest {
+
+class ScriptedPrompts : public pl::Prompts
+{
+public:
+    // Installs a fresh instance as the program's prompts and returns it.
+    static ScriptedPrompts *install();
+
+    pl::MessageAnswer message(QWidget *parent, const pl::Message &message) override;
+    QString input(QWidget *parent, const pl::InputRequest &request) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
+    QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
+    bool openWithShell(const QString &target) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+
+    // Answers given in order; when empty a message box answers with its first button (OK or Yes).
+    std::deque<pl::MessageAnswer> answers;
+    std::deque<QString> inputs;
+    std::deque<QString> files;
+    std::deque<QString> folders;
+
+    std::vector<pl::Message> shown;
+    std::vector<pl::InputRequest> inputRequests;
+    QStringList fileRequests;
+    QStringList folderRequests;   // start folders asked for
+    QStringList opened;
+    QList<QPair<QString, QStringList>> started;
+
+    // The texts of the messages shown so far.
+    QStringList shownTexts() const;
+    const pl::Message &lastMessage() const;
+};
+
+} // namespace pltest
