@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "ProgramState.h"
 #include "ScriptedPrompts.h"
+#include "Settings.h"
 #include "Startup.h"
 #include "TestProgramFolder.h"
 #include "VbFormat.h"
@@ -105,12 +106,10 @@ private slots:
     {
         pltest::TestProgramFolder home;
         auto *prompts = pltest::ScriptedPrompts::install();
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagelark"), QStringLiteral("Pagelark"))
-            .setValue(QStringLiteral("data/password"), QStringLiteral("not-the-password"));
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("not-the-password"));
         QVERIFY(!Main());
         QVERIFY(prompts->lastMessage().text.contains(QLatin1String("'26'")));
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagelark"), QStringLiteral("Pagelark"))
-            .remove(QStringLiteral("data/password"));
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("quorvantel"));
     }
 
     void theShippedFilesHoldWhatTheProgramReads()

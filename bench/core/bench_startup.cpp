@@ -1,0 +1,38 @@
+// Opening the four data files and reaching the splash window.
+
+#include "ProgramState.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_StartToSplash(benchmark::State &state)
+{
+    pltest::TestProgramFolder home;
+    for (auto _ : state) {
+        pagelark::resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        pagelark::registerProgramWindows();
+        if (!pagelark::Main())
+            state.SkipWithError("start failed");
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_StartToSplash)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
