@@ -1,10 +1,16 @@
 #pragma once
-// The main window: holds every child window of the program in its workspace.
+// The main window: the ribbon menu along the top and the workspace that holds every child window.
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 
 class QMdiArea;
 class QMdiSubWindow;
+
+namespace pl::ribbon {
+class KiteRibbon;
+}
 
 namespace pagelark {
 
@@ -14,15 +20,47 @@ class MDIForm1 : public QMainWindow
 public:
     explicit MDIForm1(QWidget *parent = nullptr);
 
+    pl::ribbon::KiteRibbon *KiteRibbon1() const { return m_ribbon; }
     QMdiArea *workspace() const { return m_workspace; }
+    const QList<QIcon> &ImageList12() const { return m_images; }
+
+    // The workspace below the ribbon, in twips: child windows centre themselves in it.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // The window's outer size in twips.
+    int WidthTwips() const;
+    int HeightTwips() const;
+
     // Shows a child window inside the workspace, or brings it forward when it is already there.
     QMdiSubWindow *showChild(QWidget *child);
 
+    // The desktop session is ending: the close rule no longer holds the window open.
+    void sessionEnding() { m_sessionEnding = true; }
+
+    // The program's executable name without extension: the caption before sign-in and after the backup window.
+    static QString executableName();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void onButtonClick(const QString &key, const QString &caption);
+    void unloadChildren();
+
+    pl::ribbon::KiteRibbon *m_ribbon;
     QMdiArea *m_workspace;
+    QList<QIcon> m_images;
+    bool m_sessionEnding = false;
 };
 
 // The main window, created on first touch.
 MDIForm1 *mainWindow();
+
+// The close rule: the last loaded window that is still open decides. The company list and the
+// backup window let the program end; any other window (the main window included) shows the backup window.
+bool closeRuleAllowsUnload(const QStringList &loadOrder);
+
+// Fills the ribbon with the menu after a sign-in. Throws when the company file cannot be read.
+void BuildRibbonMenu();
 
 } // namespace pagelark

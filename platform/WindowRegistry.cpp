@@ -8,9 +8,10 @@ WindowRegistry &WindowRegistry::instance()
     return registry;
 }
 
-void WindowRegistry::registerWindow(const QString &name, Factory factory)
+void WindowRegistry::registerWindow(const QString &name, Factory factory, std::function<void()> loadsFirst)
 {
     m_factories.insert(name, std::move(factory));
+    m_prerequisites.insert(name, std::move(loadsFirst));
 }
 
 bool WindowRegistry::isRegistered(const QString &name) const
@@ -31,6 +32,11 @@ QWidget *WindowRegistry::window(const QString &name)
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd())
         return nullptr;
+    if (const auto &loadsFirst = m_prerequisites.value(name)) {
+        loadsFirst();
+        if (QWidget *madeMeanwhile = loaded(name))
+            return madeMeanwhile;
+    }
     // Listed before it is built, so a window that touches others while loading comes first.
     m_order.append(name);
     QWidget *created = (*factory)();
@@ -40,7 +46,12 @@ QWidget *WindowRegistry::window(const QString &name)
     }
     created->setObjectName(name);
     m_windows.insert(name, created);
-    connect(created, &QObject::destroyed, this, [this, name] { forget(name); });
+    connect(created, &QObject::destroyed, this, [this, name, created] {
+        // Only if that name still means this window: a fresh one may have been made meanwhile.
+        if (m_identities.value(name) == created)
+            forget(name);
+    });
+    m_identities.insert(name, created);
     emit windowLoaded(name);
     return created;
 }
@@ -50,6 +61,7 @@ void WindowRegistry::forget(const QString &name)
     if (!m_order.contains(name))
         return;
     m_windows.remove(name);
+    m_identities.remove(name);
     m_order.removeAll(name);
     emit windowUnloaded(name);
 }
@@ -60,7 +72,12 @@ void WindowRegistry::unload(const QString &name)
     if (!window)
         return;
     forget(name);
-    delete window;
+    // Deleted once control is back in the event loop: the window may be unloading itself from
+    // inside one of its own handlers.
+    window->hide();
+    if (QWidget *frame = window->parentWidget())
+        frame->hide();
+    window->deleteLater();
 }
 
 void WindowRegistry::reset()
@@ -69,6 +86,7 @@ void WindowRegistry::reset()
     for (auto it = names.crbegin(); it != names.crend(); ++it)
         unload(*it);
     m_factories.clear();
+    m_prerequisites.clear();
 }
 
 } // namespace pl

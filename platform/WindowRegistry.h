@@ -19,7 +19,8 @@ public:
 
     static WindowRegistry &instance();
 
-    void registerWindow(const QString &name, Factory factory);
+    // loadsFirst runs before the window is listed and built: a child window loads its main window first.
+    void registerWindow(const QString &name, Factory factory, std::function<void()> loadsFirst = {});
     bool isRegistered(const QString &name) const;
 
     // The window, created on first touch; nullptr for a name nobody registered.
@@ -33,7 +34,8 @@ public:
     QWidget *loaded(const QString &name) const;
     bool isLoaded(const QString &name) const { return loaded(name) != nullptr; }
 
-    // Destroys the window now; the next touch makes a fresh one.
+    // Forgets the window at once and destroys it when control returns to the event loop;
+    // the next touch makes a fresh one.
     void unload(const QString &name);
     // Names of the loaded windows, the first loaded first.
     QStringList loadOrder() const { return m_order; }
@@ -49,7 +51,9 @@ private:
     void forget(const QString &name);
 
     QHash<QString, Factory> m_factories;
+    QHash<QString, std::function<void()>> m_prerequisites;
     QHash<QString, QPointer<QWidget>> m_windows;
+    QHash<QString, const QObject *> m_identities;
     QStringList m_order;
 };
 

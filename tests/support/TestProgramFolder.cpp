@@ -42,7 +42,9 @@ TestProgramFolder::TestProgramFolder()
 
 TestProgramFolder::~TestProgramFolder()
 {
-    qunsetenv("PAGELARK_HOME");
+    // A newer folder may have taken over already.
+    if (qEnvironmentVariable("PAGELARK_HOME") == m_home.path())
+        qunsetenv("PAGELARK_HOME");
 }
 
 QString TestProgramFolder::file(const QString &relative) const

@@ -2,15 +2,28 @@
 
 #include "MDIForm1.h"
 #include "WindowRegistry.h"
+#include "frmAutoBackup.h"
 #include "frmSplash.h"
 
 namespace pagelark {
+
+namespace {
+
+// A child window loads the main window first, as the main window holds it.
+template<typename Window>
+void registerChild(const QString &name)
+{
+    pl::WindowRegistry::instance().registerWindow(name, [] { return new Window; }, [] { mainWindow(); });
+}
+
+} // namespace
 
 void registerProgramWindows()
 {
     auto &registry = pl::WindowRegistry::instance();
     registry.registerWindow(QStringLiteral("MDIForm1"), [] { return new MDIForm1; });
     registry.registerWindow(QStringLiteral("frmSplash"), [] { return new frmSplash; });
+    registerChild<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
 }
 
 } // namespace pagelark

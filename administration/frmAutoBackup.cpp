@@ -1,0 +1,140 @@
+#include "frmAutoBackup.h"
+
+#include "CompanyBackup.h"
+#include "Geometry.h"
+#include "KiteRibbon.h"
+#include "MDIForm1.h"
+#include "ProgramFolder.h"
+#include "ProgramState.h"
+#include "Prompts.h"
+#include "Settings.h"
+#include "WindowHelpers.h"
+
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pagelark {
+
+frmAutoBackup::frmAutoBackup(QWidget *parent)
+    : ChildWindow(parent), txtPath(new QLineEdit), cmdPath(new QPushButton(QStringLiteral("..."))),
+      cmdBackup(new QPushButton(QStringLiteral("&Backup"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
+      lblClose(new QLabel(QStringLiteral("X")))
+{
+    setWindowTitle(QStringLiteral("AUTO BACKUP"));
+    setFixedSize(pl::twipsToPixels(QSize(7200, 2400)));
+
+    auto *title = new QLabel(QStringLiteral("Auto Backup"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(12);
+    title->setFont(titleFont);
+    lblClose->setCursor(Qt::PointingHandCursor);
+    lblClose->setFont(titleFont);
+    lblClose->installEventFilter(this);
+    auto *strip = new QHBoxLayout;
+    strip->addWidget(title);
+    strip->addStretch();
+    strip->addWidget(lblClose);
+
+    auto *fraDetail = new QGroupBox;
+    auto *pathRow = new QHBoxLayout(fraDetail);
+    pathRow->addWidget(new QLabel(QStringLiteral("Backup Path : ")));
+    txtPath->setMaxLength(50);
+    pathRow->addWidget(txtPath, 1);
+    cmdPath->setFixedWidth(pl::twipsToPixels(450));
+    pathRow->addWidget(cmdPath);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdBackup);
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(strip);
+    layout->addWidget(fraDetail);
+    layout->addLayout(buttons);
+
+    connect(cmdBackup, &QPushButton::clicked, this, &frmAutoBackup::cmdBackup_Click);
+    connect(cmdPath, &QPushButton::clicked, this, &frmAutoBackup::cmdPath_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAutoBackup::cmdClose_Click);
+
+    setPlacement(Placement::Centred);
+    txtPath->setText(pl::programPath(QStringLiteral("\\Backup\\")));
+}
+
+QString frmAutoBackup::backupRoot()
+{
+    const QString configured = pl::Settings::backupRoot();
+    return configured.isEmpty() ? pl::programFolder() : configured;
+}
+
+void frmAutoBackup::cmdBackup_Click()
+{
+    try {
+        const ProgramState &state = program();
+        if (!state.CompanyDb || !state.RegistryDb)
+            throw pl::RuntimeError(91, QStringLiteral("No company is open"));
+        const CompanyBackup backup(backupRoot());
+        const QString archive = backup.makeArchive(*state.CompanyDb, *state.RegistryDb, state.CurrentCompanyName,
+                                                   QDateTime::currentDateTime());
+        pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
+                        QStringLiteral("Backup Saved"));
+        CompanyBackup::copyArchive(archive, txtPath->text());
+    } catch (const pl::RuntimeError &error) {
+        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
+    }
+}
+
+void frmAutoBackup::cmdPath_Click()
+{
+    const QString folder = PickFolder(this, QStringLiteral("Want to browse for Folder?"), QStringLiteral("My Computer"));
+    if (!folder.isEmpty())
+        txtPath->setText(folder);
+}
+
+void frmAutoBackup::closeProgram(bool hideRibbon)
+{
+    MDIForm1 *main = mainWindow();
+    main->setWindowTitle(MDIForm1::executableName());
+    if (hideRibbon) {
+        main->KiteRibbon1()->setVisible(false);
+        main->KiteRibbon1()->Refresh();
+    }
+    main->close();
+}
+
+void frmAutoBackup::cmdClose_Click()
+{
+    closeProgram(true);
+}
+
+void frmAutoBackup::lblClose_Click()
+{
+    Unload();
+}
+
+bool frmAutoBackup::previewKey(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    closeProgram(false);
+    return true;
+}
+
+bool frmAutoBackup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+        lblClose_Click();
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace pagelark

@@ -1,0 +1,41 @@
+#pragma once
+// The window the main window shows instead of closing: back up the company, end the program,
+// or dismiss it and go on working.
+
+#include "ChildWindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pagelark {
+
+class frmAutoBackup : public ChildWindow
+{
+    Q_OBJECT
+public:
+    explicit frmAutoBackup(QWidget *parent = nullptr);
+
+    QLineEdit *txtPath;
+    QPushButton *cmdPath;
+    QPushButton *cmdBackup;
+    QPushButton *cmdClose;
+    QLabel *lblClose;
+
+    void cmdBackup_Click();
+    void cmdPath_Click();
+    void cmdClose_Click();
+    void lblClose_Click();
+
+    // The folder that stands for the backup drive.
+    static QString backupRoot();
+
+protected:
+    bool previewKey(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void closeProgram(bool hideRibbon);
+};
+
+} // namespace pagelark

@@ -1,0 +1,52 @@
+#pragma once
+// What every child window of the main window shares: showing itself inside the main window,
+// placing itself in twips, seeing keys first, and unloading.
+
+#include <QPoint>
+#include <QWidget>
+#include <optional>
+
+class QKeyEvent;
+
+namespace pagelark {
+
+class ChildWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ChildWindow(QWidget *parent = nullptr);
+
+    // Where the window puts itself when it is first shown after loading.
+    enum class Placement { AsIs, TopLeft, Centred };
+    void setPlacement(Placement placement) { m_placement = placement; }
+
+    // Shows the window modeless inside the main window, or brings it forward with its entries kept.
+    void Show();
+    // Destroys the window; the next touch makes a fresh one.
+    void Unload();
+
+    // Where the window sits in the main window's client area, in twips.
+    void moveToTwips(int left, int top);
+    QPoint positionTwips() const;
+    void placeTopLeft() { moveToTwips(0, 0); }
+    void centreInMainWindow();
+    int widthTwips() const;
+    int heightTwips() const;
+
+protected:
+    // Sees every key pressed anywhere in the window before its controls; true keeps the key.
+    virtual bool previewKey(QKeyEvent *event);
+
+private:
+    void applyPosition();
+
+    std::optional<QPoint> m_positionTwips;
+    Placement m_placement = Placement::AsIs;
+    bool m_placed = false;
+};
+
+// Shows a window by name: a child window inside the main window, a top-level window on its own.
+// Returns the window, or nullptr when no window of that name exists in this build.
+QWidget *showWindow(const QString &name);
+
+} // namespace pagelark

@@ -1,0 +1,193 @@
+#include "CompanyBackup.h"
+#include "MDIForm1.h"
+#include "ProgramState.h"
+#include "ScriptedPrompts.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+#include "frmAutoBackup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pagelark;
+
+class BackupTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    pltest::ScriptedPrompts *m_prompts = nullptr;
+
+    // A company folder with its data file, opened as the program opens it.
+    void openCompany(const QString &name)
+    {
+        const QString folder = m_home->file(QStringLiteral("Data/Data 1"));
+        QDir().mkpath(folder);
+        QFile::copy(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")), folder + QStringLiteral("/Quillon12.mdb"));
+        program().CompanyFolder = folder;
+        program().CurrentCompanyName = name;
+        program().CompanyDb = pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), QStringLiteral("quorvantel"));
+        program().CompanyDb->execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, 'A-1', 'Gitanjali')"));
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<pltest::TestProgramFolder>();
+        m_prompts = pltest::ScriptedPrompts::install();
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+        registerProgramWindows();
+        openSystemDataFiles(program());
+    }
+
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+    }
+
+    void namesAreSafeAndZeroPadded_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("blanks and slash") << "A B/C" << QTime(14, 7) << "A_B_C_05_1407";
+        QTest::newRow("the Part's city example") << "City Central/Library" << QTime(14, 30) << "City_Central_Library_05_1430";
+        QTest::newRow("1:10 and 11:00 differ (a)") << "Lib" << QTime(1, 10) << "Lib_05_0110";
+        QTest::newRow("1:10 and 11:00 differ (b)") << "Lib" << QTime(11, 0) << "Lib_05_1100";
+        QTest::newRow("empty name") << "" << QTime(9, 5) << "_05_0905";
+        QTest::newRow("a path in the name stays a name") << "../../etc" << QTime(0, 7) << "_._.._etc_05_0007";
+        QTest::newRow("other script kept") << "पुस्तकालय" << QTime(10, 1) << "पुस्तकालय_05_1001";
+    }
+    void namesAreSafeAndZeroPadded()
+    {
+        QFETCH(QString, company);
+        QFETCH(QTime, time);
+        QFETCH(QString, base);
+        const CompanyBackup backup(QStringLiteral("/root-folder"));
+        const BackupNames names = backup.names(company, QDateTime(QDate(2024, 3, 5), time));
+        QCOMPARE(names.base, base);
+        QCOMPARE(names.temporaryCopy, QStringLiteral("/root-folder/Temp/") + base + QStringLiteral(".mdb"));
+        QCOMPARE(names.archive, QStringLiteral("/root-folder/AutoBKP/") + base + QStringLiteral(".zip"));
+    }
+
+    void theArchiveHoldsAReadableCopyOfTheCompany()
+    {
+        openCompany(QStringLiteral("City Central/Library"));
+        const QDateTime moment(QDate(2024, 3, 3), QTime(14, 30, 12));
+        const CompanyBackup backup(m_home->path());
+        QString archive;
+        try {
+            archive = backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
+                                         moment);
+        } catch (const pl::RuntimeError &error) {
+            QFAIL(qPrintable(error.messageText()));
+        }
+        QCOMPARE(archive, m_home->file(QStringLiteral("AutoBKP/City_Central_Library_03_1430.zip")));
+        // The temporary copy is gone; the archive lists the one data file.
+        QVERIFY(QDir(m_home->file(QStringLiteral("Temp"))).isEmpty());
+        QString entry;
+        const QByteArray data = CompanyBackup::readSingleEntry(archive, &entry);
+        QCOMPARE(entry, QStringLiteral("City_Central_Library_03_1430.mdb"));
+        QTemporaryDir out;
+        QFile extracted(out.filePath(entry));
+        QVERIFY(extracted.open(QIODevice::WriteOnly));
+        extracted.write(data);
+        extracted.close();
+        auto copy = pl::Database::open(extracted.fileName(), QStringLiteral("quorvantel"));
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT title FROM Book WHERE AccessionNo = 'A-1'")).toString(),
+                 QStringLiteral("Gitanjali"));
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).toString(),
+                 QStringLiteral("2024-03-03 14:30:12"));
+
+        // A second backup in the same minute replaces the archive.
+        program().CompanyDb->execute(QStringLiteral("UPDATE Book SET title = 'Gora'"));
+        backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
+                           moment.addSecs(20));
+        QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files).size(), 1);
+    }
+
+    void aFailedArchiveRecordsNothing()
+    {
+        openCompany(QStringLiteral("Lib"));
+        // AutoBKP cannot be made: a file stands in its way.
+        QFile blocker(m_home->file(QStringLiteral("AutoBKP")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const CompanyBackup backup(m_home->path());
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
+                                 backup.makeArchive(*program().CompanyDb, *program().RegistryDb, QStringLiteral("Lib"),
+                                                    QDateTime::currentDateTime()));
+        QVERIFY(program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).isNull());
+    }
+
+    void theWindowBacksUpAndCopiesTheArchive()
+    {
+        openCompany(QStringLiteral("My Library"));
+        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().window(QStringLiteral("frmAutoBackup")));
+        QVERIFY(window);
+        QCOMPARE(window->txtPath->text(), m_home->file(QStringLiteral("Backup/")).left(50));
+        QVERIFY(window->txtPath->text().length() <= 50);
+        QTemporaryDir target;
+        m_prompts->folders.push_back(target.path());
+        window->cmdPath->click();
+        QCOMPARE(window->txtPath->text(), target.path().left(50));
+        if (target.path().length() > 50)
+            QSKIP("temporary folder path longer than the box");
+        window->cmdBackup->click();
+        QCOMPARE(m_prompts->shownTexts(), QStringList({"Backup Saved Sucessfully. . ."}));
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Backup Saved"));
+        const QStringList copies = QDir(target.path()).entryList({QStringLiteral("My_Library_*.zip")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+    }
+
+    void aMissingTargetFolderFailsAfterTheBackupIsRecorded()
+    {
+        openCompany(QStringLiteral("Lib"));
+        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().window(QStringLiteral("frmAutoBackup")));
+        window->txtPath->setText(QStringLiteral("/no/such/folder"));
+        window->cmdBackup->click();
+        QCOMPARE(m_prompts->shownTexts().size(), 2);
+        QCOMPARE(m_prompts->shown[0].text, QStringLiteral("Backup Saved Sucessfully. . ."));
+        QVERIFY(m_prompts->shown[1].text.startsWith(QLatin1String("Error 76\r ")));
+        QCOMPARE(m_prompts->shown[1].shownTitle(), QString());
+        QCOMPARE(m_prompts->shown[1].icon, pl::MessageIcon::Information);
+        QVERIFY(!program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).isNull());
+    }
+
+    void closeEndsTheProgramOnlyWhenNothingWasOpenedAfter()
+    {
+        openCompany(QStringLiteral("Lib"));
+        QPointer<MDIForm1> main = mainWindow();
+        QVERIFY(!main->close()); // shows the backup window
+        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(window && window->isVisible());
+
+        // "X" closes the backup window alone.
+        window->lblClose_Click();
+        flushDeletes();
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(main);
+
+        QVERIFY(!main->close());
+        window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup")));
+        main->setWindowTitle(QStringLiteral("Signed in"));
+        window->cmdClose->click();
+        flushDeletes();
+        QVERIFY(!main);
+    }
+};
+
+QTEST_MAIN(BackupTest)
+#include "tst_backup.moc"

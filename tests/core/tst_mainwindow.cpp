@@ -1,0 +1,214 @@
+#include "ChildWindow.h"
+#include "KiteRibbon.h"
+#include "MDIForm1.h"
+#include "MenuModel.h"
+#include "ProgramState.h"
+#include "ScriptedPrompts.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+// Stands in for a window whose own work is not the subject here.
+class StandInWindow : public ChildWindow
+{
+    Q_OBJECT
+public:
+    StandInWindow() : entry(new QLineEdit(this)) { (new QVBoxLayout(this))->addWidget(entry); }
+    QLineEdit *entry;
+};
+
+void registerStandIn(const QString &name)
+{
+    pl::WindowRegistry::instance().registerWindow(name, [] { return new StandInWindow; }, [] { mainWindow(); });
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::TestProgramFolder> m_home;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<pltest::TestProgramFolder>();
+        pltest::ScriptedPrompts::install();
+        resetProgramState();
+        auto &registry = pl::WindowRegistry::instance();
+        registry.reset();
+        flushDeletes();
+        registerProgramWindows();
+        registerStandIn(QStringLiteral("frmCompanyList"));
+        for (const MenuButton &button : MenuModel::library().buttons)
+            registerStandIn(button.windowName);
+        openSystemDataFiles(program());
+        program().CompanyDb = pl::Database::open(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")),
+                                                 QStringLiteral("quorvantel"));
+    }
+
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+    }
+
+    void theMainWindowLoadsWithTheBlueThemeAndNoMenu()
+    {
+        showWindow(QStringLiteral("frmCompanyList"));
+        MDIForm1 *main = mainWindow();
+        QCOMPARE(main->KiteRibbon1()->theme(), 1);
+        QCOMPARE(main->windowTitle(), MDIForm1::executableName());
+        QCOMPARE(main->ImageList12().size(), 12);
+        QVERIFY(!main->KiteRibbon1()->isVisible());
+        // The main window comes before the child that loaded it.
+        QCOMPARE(pl::WindowRegistry::instance().loadOrder(), QStringList({"MDIForm1", "frmCompanyList"}));
+    }
+
+    void buildRibbonMenuPutsTheMenuModelIntoTheRibbon()
+    {
+        showWindow(QStringLiteral("frmCompanyList"));
+        try {
+            BuildRibbonMenu();
+        } catch (const pl::RuntimeError &e) {
+            QFAIL(qPrintable(e.messageText()));
+        }
+        const auto &model = mainWindow()->KiteRibbon1()->model();
+        QCOMPARE(model.tabs().size(), 1);
+        QCOMPARE(model.tabs()[0].caption, QStringLiteral("Library"));
+        QCOMPARE(model.cats().size(), 3);
+        QCOMPARE(model.cats()[1].caption, QStringLiteral("Transaction"));
+        QVERIFY(!model.cats()[0].dlgButton && model.cats()[1].dlgButton && model.cats()[2].dlgButton);
+        QCOMPARE(model.buttons().size(), 12);
+        QStringList captions;
+        for (const auto &button : model.buttons())
+            captions << button.caption;
+        QCOMPARE(captions, QStringList({"New Book Entry", "Library Card", "Group", "List of Books", "Book Issue",
+                                        "Issue Register", "Book Received", "Received Register", "Ledger",
+                                        "Pending Book", "Library Info.", "Users"}));
+        QCOMPARE(model.buttons()[10].subCat, QStringLiteral("3"));
+        QVERIFY(!model.buttons()[0].picture.isNull());
+        QVERIFY(mainWindow()->KiteRibbon1()->isVisible());
+    }
+
+    void buildRibbonMenuFailsWithoutOptions()
+    {
+        program().CompanyDb->execute(QStringLiteral("DROP TABLE Options"));
+        QVERIFY_THROWS_EXCEPTION(pl::DbError, BuildRibbonMenu());
+    }
+
+    void eachButtonOpensItsWindowOnce_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        for (const MenuButton &button : MenuModel::library().buttons)
+            QTest::newRow(qPrintable(button.caption)) << button.key << button.windowName;
+    }
+    void eachButtonOpensItsWindowOnce()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        showWindow(QStringLiteral("frmCompanyList"));
+        BuildRibbonMenu();
+        auto *ribbon = mainWindow()->KiteRibbon1();
+        emit ribbon->ButtonClick(key, QStringLiteral("caption"));
+        auto *opened = qobject_cast<StandInWindow *>(pl::WindowRegistry::instance().loaded(window));
+        QVERIFY(opened);
+        QVERIFY(opened->isVisible());
+        opened->entry->setText(QStringLiteral("kept"));
+        emit ribbon->ButtonClick(key, QStringLiteral("caption"));
+        QCOMPARE(pl::WindowRegistry::instance().loaded(window), opened);
+        QCOMPARE(opened->entry->text(), QStringLiteral("kept"));
+        QCOMPARE(mainWindow()->workspace()->subWindowList().size(), 2); // the company list and this one
+    }
+
+    void unknownKeysOpenNothing()
+    {
+        showWindow(QStringLiteral("frmCompanyList"));
+        BuildRibbonMenu();
+        const QStringList before = pl::WindowRegistry::instance().loadOrder();
+        for (const char *key : {"12", "-1", "x", "", "2.5"})
+            emit mainWindow()->KiteRibbon1()->ButtonClick(QString::fromLatin1(key), QString());
+        QCOMPARE(pl::WindowRegistry::instance().loadOrder(), before);
+    }
+
+    void closeRuleFollowsTheLastLoadedWindow_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<bool>("allows");
+        QTest::newRow("company list only") << QStringList{"MDIForm1", "frmCompanyList"} << true;
+        QTest::newRow("a ribbon window last") << QStringList{"MDIForm1", "frmBook"} << false;
+        QTest::newRow("main window alone") << QStringList{"MDIForm1"} << false;
+        QTest::newRow("backup window last") << QStringList{"MDIForm1", "frmBook", "frmAutoBackup"} << true;
+        QTest::newRow("a window after the backup window")
+            << QStringList{"MDIForm1", "frmAutoBackup", "frmLedger"} << false;
+    }
+    void closeRuleFollowsTheLastLoadedWindow()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(bool, allows);
+        QCOMPARE(closeRuleAllowsUnload(order), allows);
+    }
+
+    void closingBeforeSignInEndsTheProgram()
+    {
+        showWindow(QStringLiteral("frmCompanyList"));
+        QPointer<MDIForm1> main = mainWindow();
+        QVERIFY(main->close());
+        flushDeletes();
+        QVERIFY(!main);
+        QVERIFY(pl::WindowRegistry::instance().loadOrder().isEmpty());
+    }
+
+    void closingAfterSignInShowsTheBackupWindow()
+    {
+        showWindow(QStringLiteral("frmCompanyList"));
+        pl::WindowRegistry::instance().unload(QStringLiteral("frmCompanyList"));
+        BuildRibbonMenu();
+        showWindow(QStringLiteral("frmBook"));
+        QPointer<MDIForm1> main = mainWindow();
+        QVERIFY(!main->close());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup"))->isVisible());
+
+        // Every child closed again: the main window is the last one, and still the backup window shows.
+        pl::WindowRegistry::instance().unload(QStringLiteral("frmAutoBackup"));
+        pl::WindowRegistry::instance().unload(QStringLiteral("frmBook"));
+        flushDeletes();
+        QVERIFY(!main->close());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(main);
+    }
+
+    void theSessionEndingIsNeverHeldUp()
+    {
+        showWindow(QStringLiteral("frmBook"));
+        QPointer<MDIForm1> main = mainWindow();
+        main->sessionEnding();
+        QVERIFY(main->close());
+        flushDeletes();
+        QVERIFY(!main);
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
