@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace pl {
@@ -55,6 +56,8 @@ public:
     virtual bool openWithShell(const QString &target) = 0;
     // Starts a program and does not wait for it.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
+    // The printer-setup dialog for this printer; false when cancelled.
+    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
 
     static Prompts &instance();
     // Takes over the prompts used from now on (the program installs the Qt one, tests a scripted one).
@@ -79,6 +82,7 @@ public:
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    bool printerSetup(QWidget *parent, QPrinter &printer) override;
 };
 
 } // namespace pl

@@ -3,6 +3,7 @@
 #include "MDIForm1.h"
 #include "WindowRegistry.h"
 #include "frmAutoBackup.h"
+#include "frmPrint1.h"
 #include "frmSplash.h"
 
 namespace pagelark {
@@ -24,6 +25,7 @@ void registerProgramWindows()
     registry.registerWindow(QStringLiteral("MDIForm1"), [] { return new MDIForm1; });
     registry.registerWindow(QStringLiteral("frmSplash"), [] { return new frmSplash; });
     registerChild<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
+    registerChild<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 
 } // namespace pagelark

@@ -1,4 +1,5 @@
 #include "Prompts.h"
+#include "ReportAllocator.h"
 #include "Startup.h"
 #include "Windows.h"
 
@@ -6,6 +7,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Long reports allocate and free large buffers per page; keep them in the process.
+    pl::tuneAllocatorForReports();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagelark"));
     QApplication::setOrganizationName(QStringLiteral("Pagelark"));

@@ -1,5 +1,6 @@
 #include "ScriptedPrompts.h"
 
+#include <QPrinter>
 #include <stdexcept>
 
 namespace pltest {
@@ -77,6 +78,16 @@ bool ScriptedPrompts::startProgram(const QString &program, const QStringList &ar
 {
     started.append({program, arguments});
     return true;
+}
+
+bool ScriptedPrompts::printerSetup(QWidget *, QPrinter &printer)
+{
+    ++printerSetupCount;
+    if (!printerSetupPdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printerSetupPdf);
+    }
+    return takeFront(printerSetups, true);
 }
 
 QStringList ScriptedPrompts::shownTexts() const

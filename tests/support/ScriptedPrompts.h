@@ -24,12 +24,17 @@ public:
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
+    // Answers from printerSetups (true when empty); a set-up can also point the printer at a PDF file.
+    bool printerSetup(QWidget *parent, QPrinter &printer) override;
 
     // Answers given in order; when empty a message box answers with its first button (OK or Yes).
     std::deque<pl::MessageAnswer> answers;
     std::deque<QString> inputs;
     std::deque<QString> files;
     std::deque<QString> folders;
+    std::deque<bool> printerSetups;
+    // When set, every printer the program sets up writes a PDF here instead.
+    QString printerSetupPdf;
 
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
@@ -37,6 +42,7 @@ public:
     QStringList folderRequests;   // start folders asked for
     QStringList opened;
     QList<QPair<QString, QStringList>> started;
+    int printerSetupCount = 0;
 
     // The texts of the messages shown so far.
     QStringList shownTexts() const;

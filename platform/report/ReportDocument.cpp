@@ -1,0 +1,260 @@
+#include "ReportDocument.h"
+
+#include "KestrelFunctions.h"
+#include "ReportError.h"
+#include "ReportPageRenderer.h"
+#include "ReportPagination.h"
+#include "ReportPictureCache.h"
+#include "ReportTemplate.h"
+#include "ReportValueFormat.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <mutex>
+
+namespace pl {
+
+namespace {
+
+constexpr double MillimetresPerInch = 25.4;
+constexpr int PdfResolution = 600;
+
+// The templates name the fonts of the original layouts; these metric-compatible ones are installed here.
+void substituteFonts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+        QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+    });
+}
+
+// Numbers compare as numbers, everything else as text regardless of letter case.
+int compareValues(const QVariant &left, const QVariant &right)
+{
+    bool leftIsNumber = false;
+    bool rightIsNumber = false;
+    const double a = reportformat::plainText(left).trimmed().toDouble(&leftIsNumber);
+    const double b = reportformat::plainText(right).trimmed().toDouble(&rightIsNumber);
+    if (leftIsNumber && rightIsNumber)
+        return a < b ? -1 : (a > b ? 1 : 0);
+    return reportformat::plainText(left).compare(reportformat::plainText(right), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+class ReportDocument::Impl
+{
+public:
+    std::shared_ptr<const ReportTemplate> report;
+    ReportData data;
+    QString programFolder;
+    std::vector<int> fieldColumns;
+    std::vector<int> order; // data rows in report order
+    std::vector<ReportPage> pages;
+    std::shared_ptr<const KestrelFunctions> library;
+    ReportPictureCache pictures;
+
+    void bindFields()
+    {
+        const QStringList &names = report->fieldNames();
+        fieldColumns.reserve(static_cast<size_t>(names.size()));
+        for (const QString &name : names) {
+            const int column = data.columnIndex(name);
+            if (column < 0)
+                throw ReportError(ReportErrorNumber::UnknownColumn,
+                                  QStringLiteral("%1: the rows have no column %2").arg(report->sourceName(), name));
+            fieldColumns.push_back(column);
+        }
+    }
+
+    void sortRecords()
+    {
+        order.resize(static_cast<size_t>(data.rows.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int>(i);
+        const std::vector<int> &sortFields = report->sortFields();
+        if (sortFields.empty())
+            return;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (int field : sortFields) {
+                const int column = fieldColumns[static_cast<size_t>(field)];
+                const int comparison = compareValues(data.value(a, column), data.value(b, column));
+                if (comparison != 0)
+                    return comparison < 0;
+            }
+            return false;
+        });
+    }
+
+    void paginate()
+    {
+        std::vector<QStringList> groupKeys;
+        for (const ReportGroup &group : report->groups()) {
+            const int column = fieldColumns[static_cast<size_t>(group.field)];
+            QStringList keys;
+            keys.reserve(static_cast<qsizetype>(order.size()));
+            for (int row : order)
+                keys.append(reportformat::plainText(data.value(row, column)));
+            groupKeys.push_back(std::move(keys));
+        }
+        pages = paginateReport(*report, static_cast<int>(order.size()), groupKeys);
+    }
+
+    ReportEvalContext context(int pageIndex, const PlacedBand &placed) const
+    {
+        ReportEvalContext context;
+        context.data = &data;
+        context.fieldColumns = &fieldColumns;
+        context.row = placed.position >= 0 ? order[static_cast<size_t>(placed.position)] : -1;
+        context.recordNumber = placed.position + 1;
+        context.scopeRows = order.data() + placed.scopeBegin;
+        context.scopeSize = std::max(0, placed.scopeEnd - placed.scopeBegin);
+        context.pageNumber = pageIndex + 1;
+        context.totalPages = static_cast<int>(pages.size());
+        context.programFolder = programFolder;
+        context.library = library.get();
+        return context;
+    }
+};
+
+ReportDocument::ReportDocument(std::shared_ptr<const ReportTemplate> reportTemplate, ReportData data,
+                               const QString &programFolder)
+{
+    substituteFonts();
+    auto impl = std::make_shared<Impl>();
+    impl->report = std::move(reportTemplate);
+    impl->data = std::move(data);
+    impl->programFolder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
+    impl->bindFields();
+    if (impl->report->callsLibrary())
+        impl->library = KestrelFunctions::instance();
+    impl->sortRecords();
+    impl->paginate();
+    d = std::move(impl);
+}
+
+ReportDocument ReportDocument::open(const QString &templatePath, ReportData data, const QString &programFolder)
+{
+    return ReportDocument(ReportTemplate::load(templatePath), std::move(data), programFolder);
+}
+
+const ReportTemplate &ReportDocument::reportTemplate() const
+{
+    return *d->report;
+}
+
+const ReportData &ReportDocument::data() const
+{
+    return d->data;
+}
+
+QString ReportDocument::title() const
+{
+    return d->report->title();
+}
+
+int ReportDocument::pageCount() const
+{
+    return static_cast<int>(d->pages.size());
+}
+
+QPageLayout ReportDocument::pageLayout() const
+{
+    return d->report->pageLayout();
+}
+
+QSizeF ReportDocument::pageSizeMm() const
+{
+    return d->report->pageSizeMm();
+}
+
+void ReportDocument::renderPage(QPainter &painter, int pageIndex, const QRectF &target) const
+{
+    if (pageIndex < 0 || pageIndex >= pageCount())
+        return;
+    painter.save();
+    ReportPageRenderer renderer(painter, target, pageSizeMm(), d->pictures);
+    for (const PlacedBand &placed : d->pages[static_cast<size_t>(pageIndex)].bands)
+        renderer.drawBand(placed, d->context(pageIndex, placed));
+    painter.restore();
+}
+
+QImage ReportDocument::pageImage(int pageIndex, double dotsPerInch) const
+{
+    const QSizeF pixels = pageSizeMm() * (dotsPerInch / MillimetresPerInch);
+    QImage image(pixels.toSize(), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dotsPerInch / MillimetresPerInch * 1000.0);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderPage(painter, pageIndex, QRectF(QPointF(0, 0), pixels));
+    return image;
+}
+
+void ReportDocument::applyPageLayout(QPagedPaintDevice &device) const
+{
+    const QPageLayout layout = pageLayout();
+    if (!device.setPageLayout(layout)) {
+        // A printer with hardware margins refuses a layout without margins; the paper and its
+        // orientation are what matter, since the engine draws the whole page.
+        device.setPageSize(layout.pageSize());
+        device.setPageOrientation(layout.orientation());
+    }
+}
+
+void ReportDocument::printTo(QPrinter &printer) const
+{
+    applyPageLayout(printer);
+    printer.setFullPage(true);
+    int first = 0;
+    int last = pageCount() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(0, printer.fromPage() - 1);
+        last = std::min(last, std::max(printer.toPage(), printer.fromPage()) - 1);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(ReportErrorNumber::Printer,
+                          QStringLiteral("The printer %1 cannot start the report").arg(printer.printerName()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        renderPage(painter, page, target);
+    }
+    painter.end();
+}
+
+void ReportDocument::exportPdf(const QString &path) const
+{
+    QPdfWriter writer(path);
+    writer.setResolution(PdfResolution);
+    writer.setCreator(QStringLiteral("Pagelark"));
+    writer.setTitle(title());
+    applyPageLayout(writer);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw ReportError(ReportErrorNumber::FileAccess, QStringLiteral("Cannot write the PDF file %1").arg(path));
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF target(QPointF(0, 0), pageSizeMm() * (PdfResolution / MillimetresPerInch));
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        renderPage(painter, page, target);
+    }
+    if (!painter.end())
+        throw ReportError(ReportErrorNumber::FileAccess, QStringLiteral("Cannot write the PDF file %1").arg(path));
+}
+
+} // namespace pl

@@ -1,0 +1,218 @@
+#include "MDIForm1.h"
+#include "ProgramState.h"
+#include "ReportPageView.h"
+#include "ScriptedPrompts.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+#include "frmPrint1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QFontDatabase>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+const char *ListTemplate = R"(
+[report]
+title = Book List
+page = A4
+font = DejaVu Sans 9
+
+[page-header height=14]
+text 0 0 190 7 font="DejaVu Sans 14 bold" align=center | {c1}
+text 0 7 190 5 align=center | {c4}
+
+[detail height=6]
+text 0 0 40 6 | {T1}
+text 40 0 120 6 | {T2}
+
+[page-footer height=6]
+text 0 0 190 6 align=right | "Page " & PageNumber & " of " & TotalPages
+)";
+
+QString pdfText(const QString &pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class PreviewTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    pltest::ScriptedPrompts *m_prompts = nullptr;
+
+    void fillPrinting(int rows, const QString &prefix)
+    {
+        auto &db = *program().RegistryDb;
+        db.execute(QStringLiteral("DELETE FROM Printing"));
+        pl::Transaction tx(db);
+        for (int i = 1; i <= rows; ++i)
+            db.insert(QStringLiteral("Printing"), {{QStringLiteral("T1"), QStringLiteral("A-%1").arg(i)},
+                                                   {QStringLiteral("T2"), QStringLiteral("%1 %2").arg(prefix).arg(i)},
+                                                   {QStringLiteral("c1"), QStringLiteral("Riverside College Library")},
+                                                   {QStringLiteral("c4"), QStringLiteral("Pune")}});
+        tx.commit();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")), "fonts are needed for PDF text");
+    }
+
+    void init()
+    {
+        m_home = std::make_unique<pltest::TestProgramFolder>();
+        m_prompts = pltest::ScriptedPrompts::install();
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+        registerProgramWindows();
+        openSystemDataFiles(program());
+        QFile file(m_home->file(QStringLiteral("BookList.rpt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ListTemplate);
+        frmPrint1::setPrinterFactory({});
+    }
+
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+    }
+
+    void theHandOffShowsTheReportAtItsZoom()
+    {
+        fillPrinting(100, QStringLiteral("Book"));
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
+        QCOMPARE(window->lblRPTFileName->text(), QStringLiteral("RPT File :") + m_home->file(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->templatePath(), m_home->file(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->CRViewer1->zoomPercent(), 115);
+        QVERIFY(window->CRViewer1->pageCount() >= 3);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->cmdPrint->isVisibleTo(window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("PRINT PREVIEW"));
+        QCOMPARE(window->positionTwips(), QPoint(0, 0));
+
+        // The label catalogue hides Print, and it stays hidden for later hand-offs until the window closes.
+        handOffReport({QStringLiteral("\\BookList.rpt"), StagingTable::Printing, 100, true});
+        QCOMPARE(window->CRViewer1->zoomPercent(), 100);
+        handOffReport({QStringLiteral("\\BookList.rpt")});
+        QVERIFY(!window->cmdPrint->isVisibleTo(window));
+        QTest::keyClick(window->cmdPDF, Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmPrint1")));
+        QVERIFY(handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->isVisibleTo(
+            pl::WindowRegistry::instance().loaded(QStringLiteral("frmPrint1"))));
+    }
+
+    void aMissingTemplateFailsTheHandOff()
+    {
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, handOffReport({QStringLiteral("\\Card.rpt")}));
+    }
+
+    void pdfHoldsWhatWasPreviewedAndNeverOverwrites()
+    {
+        fillPrinting(60, QStringLiteral("Previewed"));
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
+        // Another print fills the staging table after the preview was handed over.
+        fillPrinting(3, QStringLiteral("Later"));
+        window->cmdPDF->click();
+        QCOMPARE(m_prompts->opened.size(), 1);
+        const QString pdf = m_prompts->opened.first();
+        QVERIFY(QFileInfo(pdf).fileName().contains(QRegularExpression(QStringLiteral("^\\d{10}(-\\d+)?\\.pdf$"))));
+        QCOMPARE(QFileInfo(pdf).absolutePath(), m_home->file(QStringLiteral("PDFs")));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QLatin1String("Riverside College Library")), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QLatin1String("Previewed 60")));
+        QVERIFY(!text.contains(QLatin1String("Later 1")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Page 1 of \\d"))));
+
+        const QDateTime moment(QDate(2024, 1, 5), QTime(9, 8, 7));
+        const QString first = window->exportPdf(moment);
+        const QString second = window->exportPdf(moment);
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("0501090807.pdf"));
+        QVERIFY(first != second);
+        QVERIFY(QFile::exists(first) && QFile::exists(second));
+    }
+
+    void printSendsOneCopyToThePrinter()
+    {
+        fillPrinting(30, QStringLiteral("Printed"));
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
+        const QString pdf = m_home->file(QStringLiteral("printed.pdf"));
+        frmPrint1::setPrinterFactory([pdf] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            return printer;
+        });
+        window->cmdPrint->click();
+        QVERIFY(m_prompts->shown.empty());
+        QVERIFY(pdfText(pdf).contains(QLatin1String("Printed 30")));
+
+        // Printer Setup asks first, then prints.
+        QFile::remove(pdf);
+        window->cmdPrinterSetup->click();
+        QCOMPARE(m_prompts->printerSetupCount, 1);
+        QVERIFY(QFile::exists(pdf));
+    }
+
+    void withoutAPrinterPrintSaysSo()
+    {
+        if (!QPrinterInfo::defaultPrinterName().isEmpty())
+            QSKIP("this machine has a default printer");
+        fillPrinting(2, QStringLiteral("Book"));
+        handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->click();
+        QCOMPARE(m_prompts->shown.size(), size_t(1));
+        QVERIFY(m_prompts->lastMessage().text.startsWith(QLatin1String("Error ")));
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), QString());
+    }
+
+    void theDesignerShortcutNeedsTheAccessWord_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the word") << "qlom" << true;
+        QTest::newRow("another case") << "QLOM" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void theDesignerShortcutNeedsTheAccessWord()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        fillPrinting(1, QStringLiteral("Book"));
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
+        m_prompts->inputs.push_back(typed);
+        QTest::mouseDClick(window->lblRPTFileName, Qt::LeftButton);
+        QCOMPARE(m_prompts->inputRequests.size(), size_t(1));
+        QVERIFY(m_prompts->inputRequests[0].masked);
+        QCOMPARE(m_prompts->inputRequests[0].prompt, QStringLiteral("Enter Password"));
+        QCOMPARE(m_prompts->opened, opens ? QStringList{window->templatePath()} : QStringList());
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "tst_preview.moc"

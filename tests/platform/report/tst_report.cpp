@@ -1,0 +1,641 @@
+// The report engine: templates, layout on pages, and the PDF, printer and preview outputs,
+// read back with poppler's pdftotext and zxing-cpp.
+
+#include "ReportDocument.h"
+#include "ReportError.h"
+#include "ReportPageView.h"
+#include "ReportTemplate.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pl;
+
+namespace {
+
+const char *const RegisterTemplate = R"(# A register: 40 rows fit on a page (277 mm less 20 + 8 + 9 mm of headers, 6 mm a row).
+[report]
+title = Test Register
+page = A4
+orientation = portrait
+margins = 10 10 10 10
+font = Calibri 10
+
+[page-header height=20]
+text 0 0 190 8 font="Calibri 14 bold" align=center | {c1}
+text 0 8 190 6 align=center | {T16}
+[column-header height=8]
+text 0 1 30 6 font="Calibri 10 bold" | "S.N"
+text 30 1 100 6 font="Calibri 10 bold" | "Name"
+line 0 7.5 190 7.5 width=0.3
+[detail height=6]
+text 0 0 30 6 | {N1}
+text 30 0 100 6 | {T2}
+[page-footer height=9]
+text 0 2 190 6 align=right | "Page " & PageNumber & " of " & TotalPages
+)";
+
+const char *const ReportFooter = R"(
+[report-footer height=10]
+text 0 0 190 8 | "Rows: " & count()
+)";
+
+// Labels three across: nine lines of 30 mm fit in 277 mm, 27 labels a page.
+const char *const LabelTemplate = R"([report]
+page = A4
+margins = 10 10 10 10
+[detail height=30 columns=3 column-width=63]
+box 0 0 60 28 width=0.2
+text 2 2 56 6 | {T2}
+)";
+
+const char *const GroupTemplate = R"([report]
+page = A4
+margins = 10 10 10 10
+[page-header height=10]
+text 0 0 190 8 | {c1}
+[group-header T5 height=8]
+text 0 0 190 8 font="Calibri 11 bold" | "Group: " & {T5}
+[detail height=6]
+text 10 0 100 6 | {T2}
+[group-footer T5 height=8]
+text 10 0 180 8 | "Count " & count() & " Total " & number(sum({N1}), "0.00")
+[report-footer height=8]
+text 0 0 190 8 | "Grand total " & number(sum({N1}), "#,##0.00")
+)";
+
+ReportData stagingRows(int count)
+{
+    ReportData data;
+    for (int i = 1; i <= 26; ++i)
+        data.columns << QStringLiteral("T%1").arg(i);
+    data.columns << QStringLiteral("N1");
+    for (int i = 1; i <= 7; ++i)
+        data.columns << QStringLiteral("c%1").arg(i);
+    for (int row = 0; row < count; ++row) {
+        QVector<QVariant> cells(data.columns.size());
+        cells[1] = QStringLiteral("Row %1").arg(row + 1);
+        cells[15] = QStringLiteral("BOOK ISSUE REGISTER");
+        cells[26] = double(row + 1);
+        cells[27] = QStringLiteral("Quillon Public Library");
+        data.rows.append(cells);
+    }
+    return data;
+}
+
+void setCell(ReportData &data, int row, const QString &column, const QVariant &value)
+{
+    data.rows[row][data.columnIndex(column)] = value;
+}
+
+ReportDocument document(const QString &templateText, const ReportData &data, const QString &programFolder = {})
+{
+    return ReportDocument(ReportTemplate::parse(templateText, QStringLiteral("test.rpt")), data, programFolder);
+}
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString &path, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
+}
+
+QString pdfInfo(const QString &path, const QString &key)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption);
+    return line.match(run(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+}
+
+bool containsWord(const QString &text, const QString &words)
+{
+    return text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(words))));
+}
+
+// The box around the dark pixels of a grey-scale image.
+QRect darkArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] < 128)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void pageCount_data();
+    void pageCount();
+    void pdfShowsHeaderRowsAndPageNumbers();
+    void groupsHaveHeadersFootersAndSums();
+    void nestedGroupsCloseInnerFirst();
+    void sortOrdersNumbersAsNumbers();
+    void formats_data();
+    void formats();
+    void printsToPdfPrinter();
+    void printsChosenPageRange();
+    void previewShowsEveryPageOnTemplatePaper();
+    void pageViewShowsPagesAtZoom();
+    void parseErrorsNameTheLine_data();
+    void parseErrorsNameTheLine();
+    void missingTemplateIsFileNotFound();
+    void unknownColumnIsRefused();
+    void unwritablePdfIsReported();
+    void textIsClippedToItsBox();
+    void picturesLoadByContentAndMissingOnesStayBlank();
+    void libraryIsLoadedOnlyWhenCalled();
+    void barcodesDecodeAndFillTheirBox_data();
+    void barcodesDecodeAndFillTheirBox();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Without these fonts Qt writes PDFs without text and says nothing.
+    const QStringList families = QFontDatabase::families();
+    QVERIFY2(families.contains(QStringLiteral("Carlito")), "fonts-crosextra-carlito is not installed");
+    QVERIFY2(families.contains(QStringLiteral("DejaVu Sans")), "fonts-dejavu-core is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "poppler-utils is not installed");
+    // Creating a document maps the templates' font names to the installed ones.
+    document(QString::fromLatin1(RegisterTemplate), stagingRows(0));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Calibri"))).family(), QStringLiteral("Carlito"));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Verdana"))).family(), QStringLiteral("DejaVu Sans"));
+}
+
+void TestReport::pageCount_data()
+{
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+
+    const QString plain = QString::fromLatin1(RegisterTemplate);
+    const QString withFooter = plain + QString::fromLatin1(ReportFooter);
+    const QString labels = QString::fromLatin1(LabelTemplate);
+    QTest::newRow("no rows still give a page") << plain << 0 << 1;
+    QTest::newRow("one row") << plain << 1 << 1;
+    QTest::newRow("a full page") << plain << 40 << 1;
+    QTest::newRow("one row more") << plain << 41 << 2;
+    QTest::newRow("two full pages") << plain << 80 << 2;
+    QTest::newRow("10,000 rows") << plain << 10000 << 250;
+    QTest::newRow("footer fits") << withFooter << 38 << 1;
+    QTest::newRow("footer moves to a new page") << withFooter << 40 << 2;
+    QTest::newRow("labels: a full page") << labels << 27 << 1;
+    QTest::newRow("labels: one more") << labels << 28 << 2;
+}
+
+void TestReport::pageCount()
+{
+    QFETCH(QString, templateText);
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    QCOMPARE(document(templateText, stagingRows(rows)).pageCount(), pages);
+}
+
+void TestReport::pdfShowsHeaderRowsAndPageNumbers()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("register.pdf"));
+    document(QString::fromLatin1(RegisterTemplate), stagingRows(50)).exportPdf(pdf);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Test Register"));
+
+    const QString first = pdfText(pdf, 1);
+    QVERIFY2(first.contains(QStringLiteral("Quillon Public Library")), qPrintable(first));
+    QVERIFY(first.contains(QStringLiteral("BOOK ISSUE REGISTER")));
+    QVERIFY(first.contains(QStringLiteral("S.N")));
+    QVERIFY(containsWord(first, QStringLiteral("Row 1")));
+    QVERIFY(containsWord(first, QStringLiteral("Row 40")));
+    QVERIFY(!containsWord(first, QStringLiteral("Row 41")));
+    QVERIFY(first.contains(QStringLiteral("Page 1 of 2")));
+
+    const QString second = pdfText(pdf, 2);
+    QVERIFY(second.contains(QStringLiteral("Quillon Public Library")));
+    QVERIFY(second.contains(QStringLiteral("S.N")));
+    QVERIFY(containsWord(second, QStringLiteral("Row 41")));
+    QVERIFY(containsWord(second, QStringLiteral("Row 50")));
+    QVERIFY(!containsWord(second, QStringLiteral("Row 40")));
+    QVERIFY(second.contains(QStringLiteral("Page 2 of 2")));
+}
+
+void TestReport::groupsHaveHeadersFootersAndSums()
+{
+    ReportData data = stagingRows(6);
+    const QStringList groups{"Fiction", "Fiction", "History", "History", "History", "fiction"};
+    for (int row = 0; row < groups.size(); ++row)
+        setCell(data, row, QStringLiteral("T5"), groups[row]);
+    const QString pdf = m_dir.filePath(QStringLiteral("groups.pdf"));
+    document(QString::fromLatin1(GroupTemplate), data).exportPdf(pdf);
+
+    // Groups break where the column changes, in the rows' order; letter case does not break a group.
+    const QString text = pdfText(pdf).simplified();
+    const QString expected = QStringLiteral(
+        "Quillon Public Library Group: Fiction Row 1 Row 2 Count 2 Total 3.00 "
+        "Group: History Row 3 Row 4 Row 5 Count 3 Total 12.00 "
+        "Group: fiction Row 6 Count 1 Total 6.00 Grand total 21.00");
+    QCOMPARE(text, expected);
+}
+
+void TestReport::nestedGroupsCloseInnerFirst()
+{
+    ReportData data = stagingRows(5);
+    const QStringList outer{"A", "A", "A", "B", "B"};
+    const QStringList inner{"x", "x", "y", "y", "y"};
+    for (int row = 0; row < 5; ++row) {
+        setCell(data, row, QStringLiteral("T5"), outer[row]);
+        setCell(data, row, QStringLiteral("T6"), inner[row]);
+    }
+    const QString templateText = QString::fromLatin1(R"T([group-header T5 height=6]
+text 0 0 100 6 | "<" & {T5}
+[group-header T6 height=6]
+text 0 0 100 6 | "(" & {T6}
+[detail height=6]
+text 0 0 100 6 | {T2}
+[group-footer T6 height=6]
+text 0 0 100 6 | {T6} & ")" & count()
+[group-footer T5 height=6]
+text 0 0 100 6 | {T5} & ">" & count()
+)T");
+    const QString pdf = m_dir.filePath(QStringLiteral("nested.pdf"));
+    document(templateText, data).exportPdf(pdf);
+    // The inner group starts again where the outer one changes, even with the same inner value ("y").
+    QCOMPARE(pdfText(pdf).simplified(),
+             QStringLiteral("<A (x Row 1 Row 2 x)2 (y Row 3 y)1 A>3 <B (y Row 4 Row 5 y)2 B>2"));
+}
+
+void TestReport::sortOrdersNumbersAsNumbers()
+{
+    ReportData data = stagingRows(4);
+    const QList<double> numbers{10, 2, 1, 3};
+    for (int row = 0; row < 4; ++row)
+        setCell(data, row, QStringLiteral("N1"), numbers[row]);
+    const QString templateText = QString::fromLatin1(R"([report]
+sort = N1
+[detail height=6]
+text 0 0 100 6 | "#" & {N1} & " " & {T2}
+)");
+    const QString pdf = m_dir.filePath(QStringLiteral("sorted.pdf"));
+    document(templateText, data).exportPdf(pdf);
+    QCOMPARE(pdfText(pdf).simplified(), QStringLiteral("#1 Row 3 #2 Row 2 #3 Row 4 #10 Row 1"));
+}
+
+void TestReport::formats_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("number with decimals") << "number({T1}, \"0.00\")" << QVariant(1234.5) << "1234.50";
+    QTest::newRow("number grouped") << "number({T1}, \"#,##0.00\")" << QVariant(1234567.125) << "1,234,567.13";
+    QTest::newRow("number of text") << "number({T1}, \"0\")" << QVariant("37.5 rupees") << "38";
+    QTest::newRow("number of nothing") << "\"[\" & number({T1}, \"0.00\") & \"]\"" << QVariant() << "[]";
+    QTest::newRow("whole number plain") << "{T1}" << QVariant(3.0) << "3";
+    QTest::newRow("date dd-MMM-yy to dd-MM-yyyy") << "date({T1}, \"dd-MM-yyyy\")" << QVariant("05-Mar-24")
+                                                << "05-03-2024";
+    QTest::newRow("ISO date to dd-MMM-yy") << "date({T1}, \"dd-MMM-yy\")" << QVariant("2024-03-05") << "05-Mar-24";
+    QTest::newRow("two-digit year 30 is 1930") << "date({T1}, \"yyyy\")" << QVariant("01-Jan-30") << "1930";
+    QTest::newRow("date value") << "date({T1}, \"dd-MMM-yyyy\")" << QVariant(QDate(2023, 12, 31)) << "31-Dec-2023";
+    QTest::newRow("not a date stays") << "date({T1}, \"dd-MM-yyyy\")" << QVariant("pending") << "pending";
+    QTest::newRow("quotes and joins") << "\"He said \"\"hi\"\" on \" & {T1}" << QVariant("Monday")
+                                      << "He said \"hi\" on Monday";
+    QTest::newRow("page numbers") << "\"Page \" & PageNumber & \" of \" & TotalPages & \", record \" & RecordNumber"
+                                  << QVariant("x") << "Page 1 of 1, record 1";
+}
+
+void TestReport::formats()
+{
+    QFETCH(QString, expression);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    ReportData data;
+    data.columns << QStringLiteral("t1"); // fields match columns regardless of letter case
+    data.rows.append({value});
+    const QString pdf = m_dir.filePath(QStringLiteral("format.pdf"));
+    document(QStringLiteral("[detail height=8]\ntext 0 0 180 8 | ") + expression, data).exportPdf(pdf);
+    QCOMPARE(pdfText(pdf).trimmed(), expected);
+}
+
+void TestReport::printsToPdfPrinter()
+{
+    const QString templateText = QString::fromLatin1(RegisterTemplate)
+                                     .replace(QStringLiteral("orientation = portrait"),
+                                              QStringLiteral("orientation = landscape"));
+    const ReportDocument report = document(templateText, stagingRows(30));
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    report.printTo(printer);
+
+    // Landscape A4 leaves room for 25 rows a page: 190 mm less 37 mm of headers.
+    QCOMPARE(report.pageCount(), 2);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    const QString pageSize = pdfInfo(pdf, QStringLiteral("Page size"));
+    const QStringList points = pageSize.split(QLatin1Char(' '));
+    QVERIFY2(points.size() > 2 && qAbs(points[0].toDouble() - 841.9) < 1 && qAbs(points[2].toDouble() - 595.3) < 1,
+             qPrintable(pageSize));
+    const QString first = pdfText(pdf, 1);
+    QVERIFY(containsWord(first, QStringLiteral("Row 25")));
+    QVERIFY(!containsWord(first, QStringLiteral("Row 26")));
+    const QString second = pdfText(pdf, 2);
+    QVERIFY(second.contains(QStringLiteral("Quillon Public Library")));
+    QVERIFY(containsWord(second, QStringLiteral("Row 26")));
+    QVERIFY(containsWord(second, QStringLiteral("Row 30")));
+    QVERIFY(second.contains(QStringLiteral("Page 2 of 2")));
+}
+
+void TestReport::printsChosenPageRange()
+{
+    const ReportDocument report = document(QString::fromLatin1(RegisterTemplate), stagingRows(100));
+    QCOMPARE(report.pageCount(), 3);
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = m_dir.filePath(QStringLiteral("range.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    report.printTo(printer);
+
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QString text = pdfText(pdf);
+    QVERIFY(text.contains(QStringLiteral("Page 2 of 3")));
+    QVERIFY(containsWord(text, QStringLiteral("Row 41")));
+}
+
+void TestReport::previewShowsEveryPageOnTemplatePaper()
+{
+    const QString templateText = QString::fromLatin1(RegisterTemplate)
+                                     .replace(QStringLiteral("orientation = portrait"),
+                                              QStringLiteral("orientation = landscape"));
+    const ReportDocument report = document(templateText, stagingRows(100));
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
+            [&report](QPrinter *target) { report.printTo(*target); });
+    preview.updatePreview();
+    QCOMPARE(preview.pageCount(), report.pageCount());
+    QCOMPARE(preview.pageCount(), 4);
+    QCOMPARE(preview.orientation(), QPageLayout::Landscape);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+void TestReport::pageViewShowsPagesAtZoom()
+{
+    const ReportDocument report = document(QString::fromLatin1(RegisterTemplate), stagingRows(100));
+    ReportPageView view;
+    view.resize(900, 700);
+    view.setDocument(report);
+    view.setZoomPercent(115);
+    QCOMPARE(view.pageCount(), 3);
+    QCOMPARE(view.pageSizeOnScreen().width(), 210.0 / 25.4 * view.logicalDpiX() * 1.15);
+    QCOMPARE(view.pageSizeOnScreen().height(), 297.0 / 25.4 * view.logicalDpiX() * 1.15);
+
+    // At a zoom where the page fits, it is drawn white with its text, centred on the view's background.
+    view.setZoomPercent(60);
+    const QSizeF onScreen = view.pageSizeOnScreen();
+    const QImage shown = view.viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    const QRect page(qRound((view.viewport()->width() - onScreen.width()) / 2), 12, qFloor(onScreen.width()),
+                     qFloor(onScreen.height()));
+    QVERIFY(page.bottom() < shown.height());
+    const QRect inside = page.adjusted(2, 2, -2, -2);
+    QVERIFY(darkArea(shown.copy(inside)).isValid());
+    QCOMPARE(shown.pixelColor(inside.bottomLeft()), QColor(Qt::white));
+    QVERIFY(shown.pixelColor(page.left() - 4, page.center().y()) != QColor(Qt::white));
+
+    view.scrollToPage(2);
+    QCOMPARE(view.currentPage(), 2);
+    view.setZoomPercent(50);
+    QCOMPARE(view.currentPage(), 2);
+}
+
+void TestReport::parseErrorsNameTheLine_data()
+{
+    QTest::addColumn<QString>("templateText");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("what");
+
+    QTest::newRow("item before a section") << "text 0 0 10 10 | \"x\"" << 1 << "section";
+    QTest::newRow("unknown section") << "[detail height=5]\n[footer height=5]" << 2 << "unknown section [footer]";
+    QTest::newRow("band without height") << "# comment\n[detail]" << 2 << "height=";
+    QTest::newRow("unknown item") << "[detail height=5]\n\ntxt 0 0 10 5 | {T1}" << 3 << "unknown item 'txt'";
+    QTest::newRow("place not a number") << "[detail height=5]\ntext 0 zero 10 5 | {T1}" << 2 << "'zero'";
+    QTest::newRow("unknown option") << "[detail height=5]\ntext 0 0 10 5 size=3 | {T1}" << 2 << "size=3";
+    QTest::newRow("text without value") << "[detail height=5]\ntext 0 0 10 5" << 2 << "'|'";
+    QTest::newRow("open text") << "[detail height=5]\ntext 0 0 10 5 | \"Page " << 2 << "column 17: text without";
+    QTest::newRow("unknown function") << "[detail height=5]\ntext 0 0 10 5 | upper({T1})" << 2
+                                      << "unknown function 'upper'";
+    QTest::newRow("wrong argument count") << "[detail height=5]\ntext 0 0 10 5 | number({N1})" << 2
+                                          << "number takes 2 argument(s)";
+    QTest::newRow("barcode without a call") << "[detail height=5]\nbarcode 0 0 10 5 | {T1}" << 2
+                                            << "EAN8, EAN13, code128 or pdf417";
+    QTest::newRow("bad font") << "[report]\nfont = bold\n[detail height=5]" << 2 << "font";
+    QTest::newRow("unknown setting") << "[report]\npaper = A4\n[detail height=5]" << 2 << "unknown setting 'paper'";
+    QTest::newRow("report after bands") << "[detail height=5]\n[report]" << 2 << "[report]";
+    QTest::newRow("band twice") << "[detail height=5]\n[page-footer height=5]\n[detail height=5]" << 3 << "twice";
+    QTest::newRow("group without column") << "[group-header height=5]" << 1 << "column it groups by";
+    QTest::newRow("columns without width") << "[detail height=5 columns=3]" << 1 << "column-width=";
+    QTest::newRow("no detail band") << "[page-header height=5]" << 0 << "no [detail] band";
+    QTest::newRow("bands taller than the page") << "[report]\npage = 100x50\n[page-header height=40]\n[detail height=10]"
+                                                << 0 << "no room for the detail band";
+}
+
+void TestReport::parseErrorsNameTheLine()
+{
+    QFETCH(QString, templateText);
+    QFETCH(int, line);
+    QFETCH(QString, what);
+    try {
+        ReportTemplate::parse(templateText, QStringLiteral("Broken.rpt"));
+        QFAIL("the template was accepted");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::TemplateSyntax);
+        const QString where = line > 0 ? QStringLiteral("Broken.rpt line %1: ").arg(line) : QStringLiteral("Broken.rpt: ");
+        QVERIFY2(error.description().startsWith(where), qPrintable(error.description()));
+        QVERIFY2(error.description().contains(what), qPrintable(error.description()));
+    }
+}
+
+void TestReport::missingTemplateIsFileNotFound()
+{
+    try {
+        ReportDocument::open(m_dir.filePath(QStringLiteral("Reports/Nothing.rpt")), stagingRows(1));
+        QFAIL("a missing template was opened");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::FileNotFound);
+        QVERIFY(error.description().contains(QStringLiteral("Nothing.rpt")));
+    }
+}
+
+void TestReport::unknownColumnIsRefused()
+{
+    try {
+        document(QStringLiteral("[detail height=5]\ntext 0 0 10 5 | {T27}"), stagingRows(1));
+        QFAIL("a template with an unknown column was bound");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::UnknownColumn);
+        QVERIFY(error.description().contains(QStringLiteral("T27")));
+    }
+}
+
+void TestReport::unwritablePdfIsReported()
+{
+    const ReportDocument report = document(QString::fromLatin1(RegisterTemplate), stagingRows(1));
+    try {
+        report.exportPdf(m_dir.filePath(QStringLiteral("no/such/folder/out.pdf")));
+        QFAIL("the PDF export reported success");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::FileAccess);
+    }
+}
+
+void TestReport::textIsClippedToItsBox()
+{
+    ReportData data = stagingRows(1);
+    setCell(data, 0, QStringLiteral("T1"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    const QString templateText = QStringLiteral("[report]\npage = 100x20\nmargins = 0 0 0 0\n[detail height=20]\n"
+                                                "text 10 5 30 10 font=\"Calibri 12 bold\" | {T1}\n");
+    const double dpi = 100;
+    const QImage page =
+        document(templateText, data).pageImage(0, dpi).convertToFormat(QImage::Format_Grayscale8);
+    const QRect drawn = darkArea(page);
+    QVERIFY(drawn.isValid());
+    QVERIFY(drawn.left() >= qFloor(10 * dpi / 25.4));
+    QVERIFY2(drawn.right() <= qCeil(40 * dpi / 25.4), qPrintable(QString::number(drawn.right())));
+}
+
+void TestReport::picturesLoadByContentAndMissingOnesStayBlank()
+{
+    // Label pictures are bitmaps saved under a .jpg name, found under the program folder.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Bar")));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(m_dir.filePath(QStringLiteral("Bar/ABC1.jpg")), "BMP"));
+
+    ReportData data;
+    data.columns << QStringLiteral("CakeID") << QStringLiteral("FileName");
+    data.rows.append({QStringLiteral("1"), QStringLiteral("ABC1.jpg")});
+    data.rows.append({QStringLiteral("2"), QStringLiteral("missing.jpg")});
+    const QString templateText = QStringLiteral("[report]\npage = 100x100\nmargins = 0 0 0 0\n"
+                                                "[detail height=50]\n"
+                                                "picture 0 0 100 50 fit=stretch | \"Bar/\" & {FileName}\n");
+    const ReportDocument report = document(templateText, data, m_dir.path());
+    const QImage page = report.pageImage(0, 50);
+    QCOMPARE(page.pixelColor(page.width() / 2, page.height() / 4), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(page.width() / 2, page.height() * 3 / 4), QColor(Qt::white));
+}
+
+void TestReport::libraryIsLoadedOnlyWhenCalled()
+{
+    // Runs before any barcode test: the library, once loaded, stays loaded for the process.
+    const QByteArray realLibrary = qgetenv("PAGELARK_KESTREL_LIB");
+    QVERIFY2(!realLibrary.isEmpty(), "PAGELARK_KESTREL_LIB is not set");
+    qputenv("PAGELARK_KESTREL_LIB", m_dir.filePath(QStringLiteral("libMissing.so")).toLocal8Bit());
+    auto restore = qScopeGuard([&] { qputenv("PAGELARK_KESTREL_LIB", realLibrary); });
+
+    QCOMPARE(document(QString::fromLatin1(RegisterTemplate), stagingRows(3)).pageCount(), 1);
+    try {
+        document(QStringLiteral("[detail height=5]\ntext 0 0 50 5 | \"*\" & code128({T1})"), stagingRows(1));
+        QFAIL("a template calling the missing library was bound");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::FunctionLibrary);
+        QVERIFY(error.description().contains(QStringLiteral("libMissing.so")));
+    }
+}
+
+void TestReport::barcodesDecodeAndFillTheirBox_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("decoded");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QRectF>("box");
+
+    const QRectF wide(20, 20, 120, 30);
+    QTest::newRow("code128") << "code128" << "ACC-000123" << "ACC-000123" << int(ZXing::BarcodeFormat::Code128) << wide;
+    QTest::newRow("code128 digits") << "code128" << "12345678" << "12345678" << int(ZXing::BarcodeFormat::Code128)
+                                    << wide;
+    QTest::newRow("EAN13 adds its check digit") << "EAN13" << "590123412345" << "5901234123457"
+                                                << int(ZXing::BarcodeFormat::EAN13) << wide;
+    QTest::newRow("EAN8") << "EAN8" << "9638507" << "96385074" << int(ZXing::BarcodeFormat::EAN8) << wide;
+    QTest::newRow("pdf417") << "pdf417" << "Pagelark 42" << "Pagelark 42" << int(ZXing::BarcodeFormat::PDF417)
+                            << QRectF(20, 20, 150, 60);
+}
+
+void TestReport::barcodesDecodeAndFillTheirBox()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, text);
+    QFETCH(QString, decoded);
+    QFETCH(int, format);
+    QFETCH(QRectF, box);
+
+    ReportData data = stagingRows(1);
+    setCell(data, 0, QStringLiteral("T22"), text);
+    const QString templateText = QStringLiteral("[report]\npage = 200x100\nmargins = 0 0 0 0\n[detail height=100]\n"
+                                                "barcode %1 %2 %3 %4 | %5({T22})\n")
+                                     .arg(box.x())
+                                     .arg(box.y())
+                                     .arg(box.width())
+                                     .arg(box.height())
+                                     .arg(call);
+    const double dpi = 200;
+    const QImage page = document(templateText, data).pageImage(0, dpi).convertToFormat(QImage::Format_Grayscale8);
+
+    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
+                                static_cast<int>(page.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setFormats(static_cast<ZXing::BarcodeFormat>(format));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    QVERIFY2(result.isValid(), "the drawn barcode does not decode");
+    QCOMPARE(QString::fromStdString(result.text()), decoded);
+
+    // The modules fill the item's box: its first and last modules are bars.
+    const double pixelsPerMm = dpi / 25.4;
+    const QRectF expected(box.topLeft() * pixelsPerMm, box.size() * pixelsPerMm);
+    const QRect drawn = darkArea(page);
+    QVERIFY2(qAbs(drawn.left() - expected.left()) <= 1.5 && qAbs(drawn.right() + 1 - expected.right()) <= 1.5
+                 && qAbs(drawn.top() - expected.top()) <= 1.5 && qAbs(drawn.bottom() + 1 - expected.bottom()) <= 1.5,
+             qPrintable(QStringLiteral("drawn %1,%2 %3x%4, box %5,%6 %7x%8")
+                            .arg(drawn.x())
+                            .arg(drawn.y())
+                            .arg(drawn.width())
+                            .arg(drawn.height())
+                            .arg(expected.x())
+                            .arg(expected.y())
+                            .arg(expected.width())
+                            .arg(expected.height())));
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
