@@ -1,10 +1,9 @@
 #include "CompanyBackup.h"
 #include "MDIForm1.h"
 #include "ProgramState.h"
-#include "ScriptedPrompts.h"
+#include "ProgramSession.h"
 #include "Settings.h"
 #include "Startup.h"
-#include "TestProgramFolder.h"
 #include "WindowRegistry.h"
 #include "Windows.h"
 #include "frmAutoBackup.h"
@@ -22,40 +21,28 @@ class BackupTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    pltest::TestProgramFolder *m_home = nullptr;
     pltest::ScriptedPrompts *m_prompts = nullptr;
 
     // A company folder with its data file, opened as the program opens it.
     void openCompany(const QString &name)
     {
-        const QString folder = m_home->file(QStringLiteral("Data/Data 1"));
-        QDir().mkpath(folder);
-        QFile::copy(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")), folder + QStringLiteral("/Quillon12.mdb"));
-        program().CompanyFolder = folder;
-        program().CurrentCompanyName = name;
-        program().CompanyDb = pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), QStringLiteral("quorvantel"));
+        m_session->openTemplateCompany(name);
         program().CompanyDb->execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, 'A-1', 'Gitanjali')"));
     }
 
-    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void flushDeletes() { pltest::ProgramSession::flushDeletes(); }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<pltest::TestProgramFolder>();
-        m_prompts = pltest::ScriptedPrompts::install();
-        resetProgramState();
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-        registerProgramWindows();
-        openSystemDataFiles(program());
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_home = &m_session->home();
+        m_prompts = &m_session->prompts();
     }
 
-    void cleanup()
-    {
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-    }
+    void cleanup() { m_session.reset(); }
 
     void namesAreSafeAndZeroPadded_data()
     {

@@ -3,9 +3,8 @@
 #include "MDIForm1.h"
 #include "MenuModel.h"
 #include "ProgramState.h"
-#include "ScriptedPrompts.h"
+#include "ProgramSession.h"
 #include "Startup.h"
-#include "TestProgramFolder.h"
 #include "WindowRegistry.h"
 #include "Windows.h"
 
@@ -20,23 +19,9 @@ using namespace pagelark;
 
 namespace {
 
-// Stands in for a window whose own work is not the subject here.
-class StandInWindow : public ChildWindow
-{
-    Q_OBJECT
-public:
-    StandInWindow() : entry(new QLineEdit(this)) { (new QVBoxLayout(this))->addWidget(entry); }
-    QLineEdit *entry;
-};
-
-void registerStandIn(const QString &name)
-{
-    pl::WindowRegistry::instance().registerWindow(name, [] { return new StandInWindow; }, [] { mainWindow(); });
-}
-
 void flushDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pltest::ProgramSession::flushDeletes();
 }
 
 } // namespace
@@ -45,31 +30,22 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    std::unique_ptr<pltest::ProgramSession> m_session;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<pltest::TestProgramFolder>();
-        pltest::ScriptedPrompts::install();
-        resetProgramState();
-        auto &registry = pl::WindowRegistry::instance();
-        registry.reset();
-        flushDeletes();
-        registerProgramWindows();
-        registerStandIn(QStringLiteral("frmCompanyList"));
-        for (const MenuButton &button : MenuModel::library().buttons)
-            registerStandIn(button.windowName);
-        openSystemDataFiles(program());
-        program().CompanyDb = pl::Database::open(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")),
-                                                 QStringLiteral("quorvantel"));
+        m_session = std::make_unique<pltest::ProgramSession>([] {
+            registerProgramWindows();
+            // Stand-ins for the windows the menu opens; what they do is tested with each of them.
+            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+            for (const MenuButton &button : MenuModel::library().buttons)
+                pltest::ProgramSession::registerStandIn(button.windowName);
+        });
+        m_session->openTemplateCompany();
     }
 
-    void cleanup()
-    {
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-    }
+    void cleanup() { m_session.reset(); }
 
     void theMainWindowLoadsWithTheBlueThemeAndNoMenu()
     {
@@ -130,13 +106,14 @@ private slots:
         BuildRibbonMenu();
         auto *ribbon = mainWindow()->KiteRibbon1();
         emit ribbon->ButtonClick(key, QStringLiteral("caption"));
-        auto *opened = qobject_cast<StandInWindow *>(pl::WindowRegistry::instance().loaded(window));
+        QWidget *opened = pl::WindowRegistry::instance().loaded(window);
         QVERIFY(opened);
         QVERIFY(opened->isVisible());
-        opened->entry->setText(QStringLiteral("kept"));
+        auto *entry = opened->findChild<QLineEdit *>();
+        entry->setText(QStringLiteral("kept"));
         emit ribbon->ButtonClick(key, QStringLiteral("caption"));
         QCOMPARE(pl::WindowRegistry::instance().loaded(window), opened);
-        QCOMPARE(opened->entry->text(), QStringLiteral("kept"));
+        QCOMPARE(entry->text(), QStringLiteral("kept"));
         QCOMPARE(mainWindow()->workspace()->subWindowList().size(), 2); // the company list and this one
     }
 

@@ -1,10 +1,10 @@
 #include "MDIForm1.h"
 #include "ProgramState.h"
 #include "ReportPageView.h"
-#include "ScriptedPrompts.h"
+#include "PdfText.h"
+#include "ProgramSession.h"
 #include "Settings.h"
 #include "Startup.h"
-#include "TestProgramFolder.h"
 #include "WindowRegistry.h"
 #include "Windows.h"
 #include "frmPrint1.h"
@@ -15,7 +15,6 @@
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -41,27 +40,16 @@ text 40 0 120 6 | {T2}
 text 0 0 190 6 align=right | "Page " & PageNumber & " of " & TotalPages
 )";
 
-QString pdfText(const QString &pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 class PreviewTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    std::unique_ptr<pltest::ProgramSession> m_session;
     pltest::ScriptedPrompts *m_prompts = nullptr;
+
+    pltest::TestProgramFolder &home() { return m_session->home(); }
 
     void fillPrinting(int rows, const QString &prefix)
     {
@@ -84,31 +72,22 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<pltest::TestProgramFolder>();
-        m_prompts = pltest::ScriptedPrompts::install();
-        resetProgramState();
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-        registerProgramWindows();
-        openSystemDataFiles(program());
-        QFile file(m_home->file(QStringLiteral("BookList.rpt")));
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_prompts = &m_session->prompts();
+        QFile file(home().file(QStringLiteral("BookList.rpt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ListTemplate);
         frmPrint1::setPrinterFactory({});
     }
 
-    void cleanup()
-    {
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-    }
+    void cleanup() { m_session.reset(); }
 
     void theHandOffShowsTheReportAtItsZoom()
     {
         fillPrinting(100, QStringLiteral("Book"));
         frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
-        QCOMPARE(window->lblRPTFileName->text(), QStringLiteral("RPT File :") + m_home->file(QStringLiteral("BookList.rpt")));
-        QCOMPARE(window->templatePath(), m_home->file(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->lblRPTFileName->text(), QStringLiteral("RPT File :") + home().file(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->templatePath(), home().file(QStringLiteral("BookList.rpt")));
         QCOMPARE(window->CRViewer1->zoomPercent(), 115);
         QVERIFY(window->CRViewer1->pageCount() >= 3);
         QVERIFY(window->isVisible());
@@ -122,7 +101,7 @@ private slots:
         handOffReport({QStringLiteral("\\BookList.rpt")});
         QVERIFY(!window->cmdPrint->isVisibleTo(window));
         QTest::keyClick(window->cmdPDF, Qt::Key_Escape);
-        flushDeletes();
+        pltest::ProgramSession::flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmPrint1")));
         QVERIFY(handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->isVisibleTo(
             pl::WindowRegistry::instance().loaded(QStringLiteral("frmPrint1"))));
@@ -143,8 +122,8 @@ private slots:
         QCOMPARE(m_prompts->opened.size(), 1);
         const QString pdf = m_prompts->opened.first();
         QVERIFY(QFileInfo(pdf).fileName().contains(QRegularExpression(QStringLiteral("^\\d{10}(-\\d+)?\\.pdf$"))));
-        QCOMPARE(QFileInfo(pdf).absolutePath(), m_home->file(QStringLiteral("PDFs")));
-        const QString text = pdfText(pdf);
+        QCOMPARE(QFileInfo(pdf).absolutePath(), home().file(QStringLiteral("PDFs")));
+        const QString text = pltest::pdfText(pdf);
         QVERIFY2(text.contains(QLatin1String("Riverside College Library")), qPrintable(text.left(400)));
         QVERIFY(text.contains(QLatin1String("Previewed 60")));
         QVERIFY(!text.contains(QLatin1String("Later 1")));
@@ -162,7 +141,7 @@ private slots:
     {
         fillPrinting(30, QStringLiteral("Printed"));
         frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
-        const QString pdf = m_home->file(QStringLiteral("printed.pdf"));
+        const QString pdf = home().file(QStringLiteral("printed.pdf"));
         frmPrint1::setPrinterFactory([pdf] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -171,7 +150,7 @@ private slots:
         });
         window->cmdPrint->click();
         QVERIFY(m_prompts->shown.empty());
-        QVERIFY(pdfText(pdf).contains(QLatin1String("Printed 30")));
+        QVERIFY(pltest::pdfText(pdf).contains(QLatin1String("Printed 30")));
 
         // Printer Setup asks first, then prints.
         QFile::remove(pdf);

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "PdfText.h"
+
 #include <QtTest>
 
 using namespace pl;
@@ -103,27 +105,10 @@ ReportDocument document(const QString &templateText, const ReportData &data, con
     return ReportDocument(ReportTemplate::parse(templateText, QStringLiteral("test.rpt")), data, programFolder);
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString &path, int page = 0)
-{
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
-}
-
 QString pdfInfo(const QString &path, const QString &key)
 {
     const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption);
-    return line.match(run(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+    return line.match(pltest::runTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
 }
 
 bool containsWord(const QString &text, const QString &words)
@@ -231,7 +216,7 @@ void TestReport::pdfShowsHeaderRowsAndPageNumbers()
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Test Register"));
 
-    const QString first = pdfText(pdf, 1);
+    const QString first = pltest::pdfText(pdf, 1);
     QVERIFY2(first.contains(QStringLiteral("Quillon Public Library")), qPrintable(first));
     QVERIFY(first.contains(QStringLiteral("BOOK ISSUE REGISTER")));
     QVERIFY(first.contains(QStringLiteral("S.N")));
@@ -240,7 +225,7 @@ void TestReport::pdfShowsHeaderRowsAndPageNumbers()
     QVERIFY(!containsWord(first, QStringLiteral("Row 41")));
     QVERIFY(first.contains(QStringLiteral("Page 1 of 2")));
 
-    const QString second = pdfText(pdf, 2);
+    const QString second = pltest::pdfText(pdf, 2);
     QVERIFY(second.contains(QStringLiteral("Quillon Public Library")));
     QVERIFY(second.contains(QStringLiteral("S.N")));
     QVERIFY(containsWord(second, QStringLiteral("Row 41")));
@@ -259,7 +244,7 @@ void TestReport::groupsHaveHeadersFootersAndSums()
     document(QString::fromLatin1(GroupTemplate), data).exportPdf(pdf);
 
     // Groups break where the column changes, in the rows' order; letter case does not break a group.
-    const QString text = pdfText(pdf).simplified();
+    const QString text = pltest::pdfText(pdf).simplified();
     const QString expected = QStringLiteral(
         "Quillon Public Library Group: Fiction Row 1 Row 2 Count 2 Total 3.00 "
         "Group: History Row 3 Row 4 Row 5 Count 3 Total 12.00 "
@@ -290,7 +275,7 @@ text 0 0 100 6 | {T5} & ">" & count()
     const QString pdf = m_dir.filePath(QStringLiteral("nested.pdf"));
     document(templateText, data).exportPdf(pdf);
     // The inner group starts again where the outer one changes, even with the same inner value ("y").
-    QCOMPARE(pdfText(pdf).simplified(),
+    QCOMPARE(pltest::pdfText(pdf).simplified(),
              QStringLiteral("<A (x Row 1 Row 2 x)2 (y Row 3 y)1 A>3 <B (y Row 4 Row 5 y)2 B>2"));
 }
 
@@ -307,7 +292,7 @@ text 0 0 100 6 | "#" & {N1} & " " & {T2}
 )");
     const QString pdf = m_dir.filePath(QStringLiteral("sorted.pdf"));
     document(templateText, data).exportPdf(pdf);
-    QCOMPARE(pdfText(pdf).simplified(), QStringLiteral("#1 Row 3 #2 Row 2 #3 Row 4 #10 Row 1"));
+    QCOMPARE(pltest::pdfText(pdf).simplified(), QStringLiteral("#1 Row 3 #2 Row 2 #3 Row 4 #10 Row 1"));
 }
 
 void TestReport::formats_data()
@@ -343,7 +328,7 @@ void TestReport::formats()
     data.rows.append({value});
     const QString pdf = m_dir.filePath(QStringLiteral("format.pdf"));
     document(QStringLiteral("[detail height=8]\ntext 0 0 180 8 | ") + expression, data).exportPdf(pdf);
-    QCOMPARE(pdfText(pdf).trimmed(), expected);
+    QCOMPARE(pltest::pdfText(pdf).trimmed(), expected);
 }
 
 void TestReport::printsToPdfPrinter()
@@ -365,10 +350,10 @@ void TestReport::printsToPdfPrinter()
     const QStringList points = pageSize.split(QLatin1Char(' '));
     QVERIFY2(points.size() > 2 && qAbs(points[0].toDouble() - 841.9) < 1 && qAbs(points[2].toDouble() - 595.3) < 1,
              qPrintable(pageSize));
-    const QString first = pdfText(pdf, 1);
+    const QString first = pltest::pdfText(pdf, 1);
     QVERIFY(containsWord(first, QStringLiteral("Row 25")));
     QVERIFY(!containsWord(first, QStringLiteral("Row 26")));
-    const QString second = pdfText(pdf, 2);
+    const QString second = pltest::pdfText(pdf, 2);
     QVERIFY(second.contains(QStringLiteral("Quillon Public Library")));
     QVERIFY(containsWord(second, QStringLiteral("Row 26")));
     QVERIFY(containsWord(second, QStringLiteral("Row 30")));
@@ -388,7 +373,7 @@ void TestReport::printsChosenPageRange()
     report.printTo(printer);
 
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    const QString text = pdfText(pdf);
+    const QString text = pltest::pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("Page 2 of 3")));
     QVERIFY(containsWord(text, QStringLiteral("Row 41")));
 }

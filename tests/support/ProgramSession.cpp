@@ -1,0 +1,69 @@
+#include "ProgramSession.h"
+
+#include "ChildWindow.h"
+#include "MDIForm1.h"
+#include "ProgramState.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "WindowRegistry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace pltest {
+
+namespace {
+
+class StandInWindow : public pagelark::ChildWindow
+{
+public:
+    StandInWindow() : entry(new QLineEdit(this)) { (new QVBoxLayout(this))->addWidget(entry); }
+    QLineEdit *entry;
+};
+
+} // namespace
+
+ProgramSession::ProgramSession(const std::function<void()> &registerWindows) : m_prompts(ScriptedPrompts::install())
+{
+    pagelark::resetProgramState();
+    pl::WindowRegistry::instance().reset();
+    flushDeletes();
+    registerWindows();
+    pagelark::openSystemDataFiles(pagelark::program());
+}
+
+ProgramSession::~ProgramSession()
+{
+    pl::WindowRegistry::instance().reset();
+    flushDeletes();
+    pagelark::resetProgramState();
+}
+
+void ProgramSession::registerStandIn(const QString &name)
+{
+    pl::WindowRegistry::instance().registerWindow(name, [] { return new StandInWindow; },
+                                                  [] { pagelark::mainWindow(); });
+}
+
+void ProgramSession::openTemplateCompany(const QString &companyName)
+{
+    const QString folder = m_home.file(QStringLiteral("Data/Data 1"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/Quillon12.mdb");
+    QFile::remove(file);
+    QFile::copy(m_home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), file);
+    auto &state = pagelark::program();
+    state.CompanyFolder = folder;
+    state.CurrentCompanyName = companyName;
+    state.CompanyDb = pl::Database::open(file, pl::Settings::dataPassword());
+}
+
+void ProgramSession::flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace pltest
