@@ -3,6 +3,8 @@
 #include "MDIForm1.h"
 #include "WindowRegistry.h"
 #include "frmAutoBackup.h"
+#include "frmCompanyList.h"
+#include "frmCreateCompany.h"
 #include "frmPrint1.h"
 #include "frmSplash.h"
 
@@ -25,6 +27,8 @@ void registerProgramWindows()
     registry.registerWindow(QStringLiteral("MDIForm1"), [] { return new MDIForm1; });
     registry.registerWindow(QStringLiteral("frmSplash"), [] { return new frmSplash; });
     registerChild<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
+    registerChild<frmCompanyList>(QStringLiteral("frmCompanyList"));
+    registerChild<frmCreateCompany>(QStringLiteral("frmCreateCompany"));
     registerChild<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 

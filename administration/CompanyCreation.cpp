@@ -1,0 +1,216 @@
+#include "CompanyCreation.h"
+
+#include "CompanyFolders.h"
+#include "PasswordHash.h"
+#include "ProgramFolder.h"
+#include "ProgramState.h"
+#include "RuntimeError.h"
+#include "Settings.h"
+#include "VbFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace pagelark {
+
+namespace {
+
+constexpr long PathFileAccessError = 75;
+constexpr long ObjectNotSet = 91;
+
+const QString FirstUserId = QStringLiteral("2");
+const QString SuperUser = QStringLiteral("SUPER USER");
+
+QString companyFolderName(long long number)
+{
+    return QStringLiteral("Data %1").arg(number);
+}
+
+bool folderExists(const QString &parent, long long number)
+{
+    return !parent.isEmpty() && QFileInfo(QDir(parent).filePath(companyFolderName(number))).exists();
+}
+
+QString yearDate(const QDate &date)
+{
+    return pl::formatDate(date, QStringLiteral("dd-MMM-yy"));
+}
+
+// Empties the template's company rows and writes the new company's own, all in one go.
+void writeCompanyFile(pl::Database &db, const NewCompany &company)
+{
+    pl::Transaction change(db);
+    db.execute(QStringLiteral("DELETE FROM FinancialYear"));
+    db.execute(QStringLiteral("DELETE FROM Company"));
+    db.insert(QStringLiteral("FinancialYear"),
+              {{QStringLiteral("StartDate"), yearDate(company.yearStart)},
+               {QStringLiteral("EndDate"), yearDate(company.yearEnd)}});
+    db.insert(QStringLiteral("Company"), {
+                                             {QStringLiteral("CompanyName"), company.name},
+                                             {QStringLiteral("DealsIn"), company.dealsIn},
+                                             {QStringLiteral("Address"), company.address},
+                                             {QStringLiteral("Address2"), company.address2},
+                                             {QStringLiteral("city"), company.city},
+                                             {QStringLiteral("phone"), company.phone},
+                                             {QStringLiteral("mobile"), company.mobile},
+                                             {QStringLiteral("email"), company.email},
+                                             {QStringLiteral("Website"), company.website},
+                                             {QStringLiteral("TINNo"), company.vatNo},
+                                             {QStringLiteral("CSTNo"), company.cstNo},
+                                             {QStringLiteral("ITPan"), company.panNo},
+                                             {QStringLiteral("DLNo1"), company.dlNo1},
+                                             {QStringLiteral("DLNo2"), company.dlNo2},
+                                             {QStringLiteral("SubName"), company.stateCode},
+                                             {QStringLiteral("EnableSED"), company.state},
+                                             {QStringLiteral("DutyType"), company.gstNo},
+                                         });
+    db.insert(QStringLiteral("Users"), {
+                                           {QStringLiteral("UserID"), FirstUserId},
+                                           {QStringLiteral("UserName"), company.userName},
+                                           {QStringLiteral("UserFullName"), company.userName},
+                                           {QStringLiteral("UserPosition"), SuperUser},
+                                           {QStringLiteral("Password"), pl::PasswordHash::hash(company.password)},
+                                       });
+    db.execute(QStringLiteral("UPDATE Account SET State = ?, OT23 = ? WHERE AccountID IN (1)"),
+               {company.state, company.stateCode});
+    change.commit();
+}
+
+void addRegistryRow(pl::Database &registry, long long number, const QString &folder, const NewCompany &company)
+{
+    registry.insert(QStringLiteral("Company"), {
+                                                   {QStringLiteral("CompanyID"), number},
+                                                   {QStringLiteral("CompanyName"), company.name},
+                                                   {QStringLiteral("DealsIn"), company.dealsIn},
+                                                   {QStringLiteral("Address"), company.address},
+                                                   {QStringLiteral("Address2"), company.address2},
+                                                   {QStringLiteral("city"), company.city},
+                                                   {QStringLiteral("phone"), company.phone},
+                                                   {QStringLiteral("mobile"), company.mobile},
+                                                   {QStringLiteral("email"), company.email},
+                                                   {QStringLiteral("Website"), company.website},
+                                                   {QStringLiteral("TINNo"), company.vatNo},
+                                                   {QStringLiteral("CSTNo"), company.cstNo},
+                                                   {QStringLiteral("ITPan"), company.panNo},
+                                                   {QStringLiteral("path"), folder},
+                                                   {QStringLiteral("StartDate"), company.yearStart},
+                                                   {QStringLiteral("EndDate"), company.yearEnd},
+                                               });
+}
+
+} // namespace
+
+std::optional<CreationRefusal> checkNewCompany(const NewCompany &company)
+{
+    if (company.name.isEmpty())
+        return CreationRefusal{QStringLiteral("Pls Enter CompanyName First"), CompanyField::Name};
+    if (company.state.isEmpty())
+        return CreationRefusal{QStringLiteral("Pls Enter State Name"), CompanyField::State};
+    if (company.stateCode.isEmpty())
+        return CreationRefusal{QStringLiteral("Pls Enter Proper State Name"), CompanyField::StateCode};
+    if (company.mobile.isEmpty())
+        return CreationRefusal{QStringLiteral("Pls Enter Mobile No."), CompanyField::Mobile};
+    if (company.mobile.size() != 10)
+        return CreationRefusal{QStringLiteral("Pls Enter 10 Digit Mobile No."), CompanyField::Mobile};
+    return std::nullopt;
+}
+
+YearRange defaultFinancialYear(const QDate &today)
+{
+    const int firstYear = today.month() >= 4 ? today.year() : today.year() - 1;
+    return {QDate(firstYear, 4, 1), QDate(firstYear + 1, 3, 31)};
+}
+
+QDate financialYearEnd(const QDate &start)
+{
+    QDate yearLater = start.addYears(1);
+    // 29 February has no same date a year later: the year then ends on the last day of February.
+    if (yearLater.day() != start.day())
+        yearLater = yearLater.addDays(1);
+    return yearLater.addDays(-1);
+}
+
+QString properCaseName(const QString &name)
+{
+    if (name == name.toUpper())
+        return name;
+    QString result = name;
+    bool wordStart = true;
+    for (QChar &c : result) {
+        c = wordStart ? c.toUpper() : c.toLower();
+        wordStart = c.isSpace();
+    }
+    return result;
+}
+
+QString panFromGst(const QString &gstNo)
+{
+    return gstNo.mid(2, 10);
+}
+
+bool mobileAccepts(const QString &text, QChar typed)
+{
+    if (typed == QChar(8))
+        return true;
+    const QString candidate = (text + typed).trimmed();
+    bool isNumber = false;
+    QLocale().toDouble(candidate, &isNumber);
+    return isNumber;
+}
+
+CompanyCreation::CompanyCreation(ProgramState &state) : m_state(state) {}
+
+long long CompanyCreation::nextCompanyNumber() const
+{
+    if (!m_state.RegistryDb)
+        throw pl::RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    const QVariant largest = m_state.RegistryDb->scalar(QStringLiteral("SELECT Max(CompanyID) FROM Company"));
+    return (largest.isNull() ? 0 : largest.toLongLong()) + 1;
+}
+
+long long CompanyCreation::chooseCompanyNumber(const QString &rootText) const
+{
+    long long number = nextCompanyNumber();
+    const QString programData = pl::programPath(QStringLiteral("\\Data"));
+    if (!QFileInfo(programData).isDir())
+        throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+    const QString root = companyRootFolder(rootText);
+    while (folderExists(programData, number) || folderExists(root, number))
+        ++number;
+    return number;
+}
+
+CreatedCompany CompanyCreation::create(const NewCompany &company, const QString &rootText) const
+{
+    const long long number = chooseCompanyNumber(rootText);
+    const QString root = companyRootFolder(rootText);
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+    const QString folder = QDir::cleanPath(QDir(root).absoluteFilePath(companyFolderName(number)));
+
+    pl::Transaction registryChange(*m_state.RegistryDb);
+    addRegistryRow(*m_state.RegistryDb, number, folder, company);
+    if (!QDir().mkdir(folder))
+        throw pl::RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error"));
+    CreatedCompany created{number, folder, {}};
+    try {
+        const QString templateFile = pl::programPath(QStringLiteral("\\DB\\Quillon12_Backup.mdb"));
+        if (!QFileInfo(templateFile).isFile())
+            throw pl::RuntimeError(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found"));
+        const QString dataFile = companyDataFile(folder);
+        if (!QFile::copy(templateFile, dataFile))
+            throw pl::RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error"));
+        created.database = pl::Database::open(dataFile, pl::Settings::dataPassword());
+        writeCompanyFile(*created.database, company);
+        registryChange.commit();
+    } catch (...) {
+        created.database.reset();
+        QDir(folder).removeRecursively();
+        throw;
+    }
+    return created;
+}
+
+} // namespace pagelark

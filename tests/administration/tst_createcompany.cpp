@@ -1,0 +1,486 @@
+#include "ChildWindow.h"
+#include "CompanyCreation.h"
+#include "CompanyOpener.h"
+#include "OdbcDataSource.h"
+#include "PasswordHash.h"
+#include "ProgramState.h"
+#include "ProgramSession.h"
+#include "StateNames.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+#include "frmCompanyList.h"
+#include "frmCreateCompany.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+void flushDeletes()
+{
+    pltest::ProgramSession::flushDeletes();
+}
+
+frmCreateCompany *creationWindow()
+{
+    return qobject_cast<frmCreateCompany *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmCreateCompany")));
+}
+
+frmCompanyList *companyList()
+{
+    return qobject_cast<frmCompanyList *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList")));
+}
+
+void waitForList(frmCompanyList *list)
+{
+    if (!QTest::qWaitFor([list] { return !list->isReading(); }, 10000))
+        qWarning("the company list is still reading");
+}
+
+QStringList listedNames(const frmCompanyList *list)
+{
+    QStringList names;
+    for (int row = 0; row < list->Lv1->topLevelItemCount(); ++row)
+        names << list->Lv1->topLevelItem(row)->text(0);
+    return names;
+}
+
+// Types into a box the way a user does, focus first.
+void type(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class CreateCompanyTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    pltest::TestProgramFolder *m_home = nullptr;
+    pltest::ScriptedPrompts *m_prompts = nullptr;
+
+    // Opens the creation window from the company list with its button.
+    frmCreateCompany *openCreation()
+    {
+        auto *list = qobject_cast<frmCompanyList *>(showWindow(QStringLiteral("frmCompanyList")));
+        waitForList(list);
+        QTest::mouseClick(list->cmdNew, Qt::LeftButton);
+        flushDeletes();
+        return creationWindow();
+    }
+
+    // Fills the window with a company that can be created.
+    static void fillIn(frmCreateCompany *w, const QString &name, const QString &user, const QString &password)
+    {
+        type(w->txtCompanyName, name);
+        type(w->txtCity, QStringLiteral("Nashik"));
+        type(w->txtState->lineEdit(), QStringLiteral("Mah"));
+        w->txtstatecode->setFocus(); // leaving the state box looks its code up
+        type(w->txtMobile, QStringLiteral("9876543210"));
+        type(w->txtGSTNo, QStringLiteral("27ABCDE1234F1Z5"));
+        w->txtUserName->setFocus();
+        w->txtUserName->clear();
+        QTest::keyClicks(w->txtUserName, user);
+        w->txtPassword->clear();
+        type(w->txtPassword, password);
+    }
+
+    QString dataFolder(const QString &name) const { return QDir::cleanPath(m_home->file(QStringLiteral("Data/") + name)); }
+
+    long long registryCount() const
+    {
+        return program().RegistryDb->scalar(QStringLiteral("SELECT count(*) FROM Company")).toLongLong();
+    }
+
+private slots:
+    void init()
+    {
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        pltest::ProgramSession::registerStandIn(QStringLiteral("frmLogin"));
+        m_home = &m_session->home();
+        m_prompts = &m_session->prompts();
+    }
+
+    void cleanup() { m_session.reset(); }
+
+    void theEntriesAreCheckedInOrder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "" << "" << "" << "" << "Pls Enter CompanyName First";
+        QTest::newRow("no state") << "Lib" << "" << "27" << "9876543210" << "Pls Enter State Name";
+        QTest::newRow("state without code") << "Lib" << "Jammu & Kashmir" << "" << "9876543210" << "Pls Enter Proper State Name";
+        QTest::newRow("no mobile") << "Lib" << "Goa" << "30" << "" << "Pls Enter Mobile No.";
+        QTest::newRow("nine digits") << "Lib" << "Goa" << "30" << "987654321" << "Pls Enter 10 Digit Mobile No.";
+        QTest::newRow("blanks are content") << " " << " " << " " << "          " << "";
+    }
+    void theEntriesAreCheckedInOrder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, state);
+        QFETCH(QString, code);
+        QFETCH(QString, mobile);
+        QFETCH(QString, message);
+        NewCompany company;
+        company.name = name;
+        company.state = state;
+        company.stateCode = code;
+        company.mobile = mobile;
+        const auto refusal = checkNewCompany(company);
+        QCOMPARE(refusal ? refusal->message : QString(), message);
+    }
+
+    void theWindowRefusesBadEntriesWithItsTextsAndWritesNothing()
+    {
+        frmCreateCompany *w = openCreation();
+        QVERIFY(w);
+        QVERIFY(!companyList());
+        type(w->txtCompanyName, QStringLiteral("Lake Library"));
+        // A state of the list without a code: the code box is where the user must go on.
+        type(w->txtState->lineEdit(), QStringLiteral("Jammu & Kashmir"));
+        type(w->txtMobile, QStringLiteral("987654321"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter Proper State Name"));
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Don't Create Company"));
+        QCOMPARE(m_prompts->lastMessage().icon, pl::MessageIcon::Information);
+        QCOMPARE(QApplication::focusWidget(), w->txtstatecode);
+
+        QTest::keyClicks(w->txtstatecode, QStringLiteral("01"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter 10 Digit Mobile No."));
+        QCOMPARE(QApplication::focusWidget(), w->txtMobile);
+        QCOMPARE(registryCount(), 0);
+        QVERIFY(!QFileInfo::exists(dataFolder(QStringLiteral("Data 1"))));
+        QVERIFY(creationWindow());
+    }
+
+    void creatingACompanyWritesEveryPartAndListsIt()
+    {
+        frmCreateCompany *w = openCreation();
+        QCOMPARE(w->windowTitle(), QStringLiteral("CREATE COMPANY"));
+        QCOMPARE(w->labpath->text(), QStringLiteral("Data"));
+        QCOMPARE(w->labcompanyid->text(), QStringLiteral("1"));
+        QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("Secret9"));
+        w->DTPicker1->setDate(QDate(2024, 4, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("27"));
+        QCOMPARE(w->txtpanno->text(), QStringLiteral("ABCDE1234F"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+
+        QCOMPARE(m_prompts->lastMessage().text,
+                 QStringLiteral("New Company has been sucessfully created\r\rIn the next screen you will be prompted to "
+                                "login to the company\r\rBy Default Username = admin   Password = ******* is given"));
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Company Created Sucessfully"));
+        const QString folder = dataFolder(QStringLiteral("Data 1"));
+        QCOMPARE(program().CompanyFolder, folder);
+
+        pl::Recordset registry = program().RegistryDb->query(QStringLiteral("SELECT * FROM Company"));
+        QVERIFY(registry.next());
+        QCOMPARE(registry.number(QStringLiteral("CompanyID")), 1.0);
+        QCOMPARE(registry.text(QStringLiteral("CompanyName")), QStringLiteral("Lake Library"));
+        QCOMPARE(registry.text(QStringLiteral("ITPan")), QStringLiteral("ABCDE1234F"));
+        QCOMPARE(registry.text(QStringLiteral("path")), folder);
+        QCOMPARE(registry.text(QStringLiteral("StartDate")), QStringLiteral("2024-04-01"));
+        QCOMPARE(registry.text(QStringLiteral("EndDate")), QStringLiteral("2025-03-31"));
+        QVERIFY(!registry.next());
+
+        pl::Database &db = *program().CompanyDb;
+        QCOMPARE(db.path(), folder + QStringLiteral("/Quillon12.mdb"));
+        pl::Recordset company = db.query(QStringLiteral("SELECT * FROM Company"));
+        QVERIFY(company.next());
+        QCOMPARE(company.text(QStringLiteral("CompanyName")), QStringLiteral("Lake Library"));
+        QCOMPARE(company.text(QStringLiteral("city")), QStringLiteral("Nashik"));
+        QCOMPARE(company.text(QStringLiteral("EnableSED")), QStringLiteral("Maharashtra"));
+        QCOMPARE(company.text(QStringLiteral("SubName")), QStringLiteral("27"));
+        QCOMPARE(company.text(QStringLiteral("DutyType")), QStringLiteral("27ABCDE1234F1Z5"));
+        QVERIFY(!company.next());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT StartDate || ' ' || EndDate FROM FinancialYear")).toString(),
+                 QStringLiteral("01-Apr-24 31-Mar-25"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM FinancialYear")).toInt(), 1);
+        pl::Recordset user = db.query(QStringLiteral("SELECT * FROM Users"));
+        QVERIFY(user.next());
+        QCOMPARE(user.number(QStringLiteral("UserID")), 2.0);
+        QCOMPARE(user.text(QStringLiteral("UserName")), QStringLiteral("admin"));
+        QCOMPARE(user.text(QStringLiteral("UserFullName")), QStringLiteral("admin"));
+        QCOMPARE(user.text(QStringLiteral("UserPosition")), QStringLiteral("SUPER USER"));
+        QVERIFY(pl::PasswordHash::verify(QStringLiteral("secret9"), user.text(QStringLiteral("Password"))));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT State || '/' || OT23 FROM Account WHERE AccountID = 1")).toString(),
+                 QStringLiteral("Maharashtra/27"));
+
+        // Back in the company list, which finds the new company.
+        QVERIFY(!creationWindow());
+        frmCompanyList *list = companyList();
+        QVERIFY(list);
+        waitForList(list);
+        QCOMPARE(listedNames(list), QStringList({"Lake Library"}));
+    }
+
+    void twoCompaniesAreListedFilteredAndOpenedInTurn()
+    {
+        for (const QString name : {"Lake Library", "Hill Readers"}) {
+            frmCreateCompany *w = openCreation();
+            fillIn(w, name, QStringLiteral("admin"), QStringLiteral("pw"));
+            QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+            flushDeletes();
+        }
+        QCOMPARE(registryCount(), 2);
+        frmCompanyList *list = companyList();
+        waitForList(list);
+        QCOMPARE(listedNames(list), QStringList({"Lake Library", "Hill Readers"}));
+
+        QTest::keyClick(list->Lv1, 'h');
+        waitForList(list);
+        QCOMPARE(listedNames(list), QStringList({"Hill Readers"}));
+        QTest::keyClick(list->Lv1, Qt::Key_Backspace);
+        waitForList(list);
+
+        for (const QString folder : {"Data 1", "Data 2"}) {
+            list = qobject_cast<frmCompanyList *>(showWindow(QStringLiteral("frmCompanyList")));
+            waitForList(list);
+            const int row = folder == QLatin1String("Data 1") ? 0 : 1;
+            list->Lv1->setCurrentItem(list->Lv1->topLevelItem(row));
+            QTest::keyClick(list->Lv1, Qt::Key_Return);
+            flushDeletes();
+            QCOMPARE(program().CompanyFolder, dataFolder(folder));
+            QVERIFY(program().CompanyDb->columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
+            QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+            pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+            flushDeletes();
+        }
+        QCOMPARE(OdbcDataSource::userValue(CompanyDataSourceName, QStringLiteral("DBQ")),
+                 dataFolder(QStringLiteral("Data 2/Quillon12.mdb")));
+        QVERIFY(m_prompts->shownTexts().filter(QStringLiteral("Error")).isEmpty());
+    }
+
+    void theNumberSkipsFoldersThatExistAndNeverOverwritesOne()
+    {
+        program().RegistryDb->execute(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName) VALUES (4, 'Old')"));
+        for (const QString folder : {"Data 5", "Data 6"})
+            QDir().mkpath(dataFolder(folder));
+        QFile keep(dataFolder(QStringLiteral("Data 5/Quillon12.mdb")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("someone else's");
+        keep.close();
+
+        frmCreateCompany *w = openCreation();
+        QCOMPARE(w->labcompanyid->text(), QStringLiteral("5"));
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("pw"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+        QCOMPARE(program().CompanyFolder, dataFolder(QStringLiteral("Data 7")));
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT max(CompanyID) FROM Company")).toInt(), 7);
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        QCOMPARE(keep.readAll(), QByteArray("someone else's"));
+    }
+
+    void aCreationThatFailsSaysSoAndLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("broken");
+        QTest::newRow("no template") << "template";
+        QTest::newRow("no Data folder") << "data";
+    }
+    void aCreationThatFailsSaysSoAndLeavesNothingBehind()
+    {
+        QFETCH(QString, broken);
+        frmCreateCompany *w = openCreation();
+        const pl::DatabasePtr before = program().CompanyDb;
+        if (broken == QLatin1String("template"))
+            m_home->remove(QStringLiteral("DB/Quillon12_Backup.mdb"));
+        else
+            QDir(m_home->file(QStringLiteral("Data"))).removeRecursively();
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("pw"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+        const QString expected = broken == QLatin1String("template")
+            ? QStringLiteral("Error 53\r File not found \r\n\rPlease Contact Your Programvendor")
+            : QStringLiteral("Error 76\r Path not found \r\n\rPlease Contact Your Programvendor");
+        QCOMPARE(m_prompts->lastMessage().text, expected);
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), pl::ProgramTitle);
+        QCOMPARE(registryCount(), 0);
+        QVERIFY(!QFileInfo::exists(dataFolder(QStringLiteral("Data 1"))));
+        QCOMPARE(program().CompanyDb, before);
+        QVERIFY(creationWindow());
+        QVERIFY(!companyList());
+    }
+
+    void closeAndEscReturnToTheCompanyList()
+    {
+        frmCreateCompany *w = openCreation();
+        QTest::keyClick(w->txtCity, Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(!creationWindow());
+        QVERIFY(companyList());
+        w = openCreation();
+        QTest::mouseClick(w->cmdClose, Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(!creationWindow());
+        QVERIFY(companyList());
+    }
+
+    void enterMovesOnAndAppliesTheNameAndYearRules()
+    {
+        frmCreateCompany *w = openCreation();
+        type(w->txtCompanyName, QStringLiteral("city public library"));
+        QTest::keyClick(w->txtCompanyName, Qt::Key_Return);
+        QCOMPARE(w->txtCompanyName->text(), QStringLiteral("City Public Library"));
+        QCOMPARE(QApplication::focusWidget(), w->txtaddress);
+        w->DTPicker1->setDate(QDate(2024, 4, 1));
+        w->DTPicker1->setFocus();
+        QTest::keyClick(w->DTPicker1, Qt::Key_Return);
+        QCOMPARE(w->DTPicker2->date(), QDate(2025, 3, 31));
+        QCOMPARE(QApplication::focusWidget(), w->DTPicker2);
+        w->txtPassword->setFocus();
+        QTest::keyClick(w->txtPassword, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cmdsave);
+        QVERIFY(m_prompts->shown.empty());
+    }
+
+    void properCaseRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("lower case") << "city public library" << "City Public Library";
+        QTest::newRow("capitals stay") << "CITY PUBLIC LIBRARY" << "CITY PUBLIC LIBRARY";
+        QTest::newRow("mixed") << "McLean Library" << "Mclean Library";
+        QTest::newRow("digits only") << "123" << "123";
+    }
+    void properCaseRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QCOMPARE(properCaseName(typed), stored);
+    }
+
+    void financialYearRules_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QDate>("defaultStart");
+        QTest::addColumn<QDate>("defaultEnd");
+        QTest::addColumn<QDate>("endFromStart");
+        QTest::newRow("15 March") << QDate(2025, 3, 15) << QDate(2024, 4, 1) << QDate(2025, 3, 31) << QDate(2026, 3, 14);
+        QTest::newRow("1 April 2025") << QDate(2025, 4, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31) << QDate(2026, 3, 31);
+        // A year from 1 April 2024 ends on 31 March 2025, across the leap day.
+        QTest::newRow("1 April 2024") << QDate(2024, 4, 1) << QDate(2024, 4, 1) << QDate(2025, 3, 31) << QDate(2025, 3, 31);
+        QTest::newRow("1 March 2023") << QDate(2023, 3, 1) << QDate(2022, 4, 1) << QDate(2023, 3, 31) << QDate(2024, 2, 29);
+        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2023, 4, 1) << QDate(2024, 3, 31) << QDate(2025, 2, 28);
+    }
+    void financialYearRules()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QDate, defaultStart);
+        QFETCH(QDate, defaultEnd);
+        QFETCH(QDate, endFromStart);
+        const YearRange year = defaultFinancialYear(date);
+        QCOMPARE(year.start, defaultStart);
+        QCOMPARE(year.end, defaultEnd);
+        QCOMPARE(financialYearEnd(date), endFromStart);
+    }
+
+    void gstNumberSetsThePanWhenLeft_data()
+    {
+        QTest::addColumn<QString>("gst");
+        QTest::addColumn<QString>("pan");
+        QTest::newRow("full") << "27ABCDE1234F1Z5" << "ABCDE1234F";
+        QTest::newRow("code only") << "27" << "";
+        QTest::newRow("short") << "27ABC" << "ABC";
+        QTest::newRow("empty") << "" << "";
+    }
+    void gstNumberSetsThePanWhenLeft()
+    {
+        QFETCH(QString, gst);
+        QFETCH(QString, pan);
+        frmCreateCompany *w = openCreation();
+        type(w->txtpanno, QStringLiteral("TYPEDPAN"));
+        type(w->txtGSTNo, gst);
+        w->txtcstno->setFocus();
+        QCOMPARE(w->txtpanno->text(), pan);
+    }
+
+    void theMobileBoxTakesOnlyANumberOfTenCharacters()
+    {
+        frmCreateCompany *w = openCreation();
+        type(w->txtMobile, QStringLiteral("98a7-6"));
+        QCOMPARE(w->txtMobile->text(), QStringLiteral("9876"));
+        QTest::keyClick(w->txtMobile, Qt::Key_Backspace);
+        QCOMPARE(w->txtMobile->text(), QStringLiteral("987"));
+        QTest::keyClicks(w->txtMobile, QStringLiteral("654321099"));
+        QCOMPARE(w->txtMobile->text(), QStringLiteral("9876543210"));
+    }
+
+    void theStateListAndCodes()
+    {
+        QCOMPARE(stateList().size(), 40);
+        QCOMPARE(stateList().at(15), stateList().at(0));
+        QCOMPARE(stateList().at(39), stateList().at(33));
+        QCOMPARE(gstStateCode(QStringLiteral("Andhra Pradesh")), std::optional<QString>(QStringLiteral("37")));
+        QCOMPARE(gstStateCode(QStringLiteral("Jammu and Kashmir")), std::optional<QString>(QStringLiteral("01")));
+        QCOMPARE(gstStateCode(QStringLiteral("Andrapradesh(New)")), std::nullopt);
+        QCOMPARE(gstStateCode(QStringLiteral("punjab")), std::nullopt);
+        int withCode = 0;
+        for (const QString &state : stateList())
+            withCode += gstStateCode(state).has_value() ? 1 : 0;
+        QCOMPARE(withCode, 40 - 13 - 1); // thirteen names without a code, one of them listed twice
+    }
+
+    void theStateBoxCompletesWhileTyping()
+    {
+        frmCreateCompany *w = openCreation();
+        QLineEdit *box = w->txtState->lineEdit();
+        box->setFocus();
+        QCOMPARE(w->txtState->count(), 40);
+        QTest::keyClick(box, 'p');
+        QCOMPARE(box->text(), QStringLiteral("Pondicherry"));
+        QCOMPARE(box->selectedText(), QStringLiteral("ondicherry"));
+        QTest::keyClick(box, 'u');
+        QCOMPARE(box->text(), QStringLiteral("Punjab"));
+        QCOMPARE(box->selectedText(), QStringLiteral("njab"));
+        // The arrows never step through the list.
+        QTest::keyClick(box, Qt::Key_Down);
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(box->text(), QStringLiteral("Punjab"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtstatecode);
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("03"));
+
+        // A later visit keeps 40 entries; a state without a code keeps the code there.
+        box->setFocus();
+        QCOMPARE(w->txtState->count(), 40);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("Odi"));
+        QCOMPARE(box->text(), QStringLiteral("Odisha"));
+        w->txtPhone->setFocus();
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("03"));
+
+        // Backspace right after a completion only removes the completed part.
+        box->setFocus();
+        box->clear();
+        QTest::keyClick(box, 'g');
+        QCOMPARE(box->text(), QStringLiteral("Goa"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("G"));
+        // Deleting the whole text completes to the first entry, all of it selected.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QStringLiteral("Jammu & Kashmir"));
+        QCOMPARE(box->selectedText(), QStringLiteral("Jammu & Kashmir"));
+    }
+};
+
+QTEST_MAIN(CreateCompanyTest)
+#include "tst_createcompany.moc"

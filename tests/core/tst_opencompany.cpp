@@ -1,0 +1,152 @@
+#include "CompanyOpener.h"
+#include "OdbcDataSource.h"
+#include "tst_companylist_fixture.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace pagelark;
+using namespace companyfixture;
+
+class OpenCompanyTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    pltest::TestProgramFolder *m_home = nullptr;
+    pltest::ScriptedPrompts *m_prompts = nullptr;
+
+    static QString dsnValue(const QString &key) { return OdbcDataSource::userValue(CompanyDataSourceName, key); }
+
+    // Chooses the listed company of that name with Enter.
+    static void openFromList(const QString &name)
+    {
+        frmCompanyList *list = showCompanyList();
+        QVERIFY(list);
+        const QList<QTreeWidgetItem *> rows = list->Lv1->findItems(name, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        list->Lv1->setCurrentItem(rows.front());
+        QTest::keyClick(list->Lv1, Qt::Key_Return);
+        flushDeletes();
+    }
+
+    static QStringList upgradedColumns(pl::Database &db)
+    {
+        QStringList present;
+        for (const QString &table : {QStringLiteral("DbInfo"), QStringLiteral("FinancialYear")}) {
+            for (const char *column : {"ON1", "ON5", "OT1", "OT10"}) {
+                if (db.columnExists(table, QLatin1String(column)))
+                    present << table + QLatin1Char('.') + QLatin1String(column);
+            }
+        }
+        return present;
+    }
+
+private slots:
+    void init()
+    {
+        m_session = startProgram();
+        m_home = &m_session->home();
+        m_prompts = &m_session->prompts();
+    }
+    void cleanup() { m_session.reset(); }
+
+    void theUpgradeScriptsRunStatementByStatement()
+    {
+        const QStringList statements = schemaStatements(QStringLiteral(
+            "-- a comment line\nALTER TABLE A ADD COLUMN B REAL;\n\n-- another\nCREATE TABLE IF NOT EXISTS C (\n"
+            "    id INTEGER -- the key\n);\n"));
+        QCOMPARE(statements, QStringList({"ALTER TABLE A ADD COLUMN B REAL", "CREATE TABLE IF NOT EXISTS C (\n    id INTEGER \n)"}));
+    }
+
+    void openingACompanyUpgradesItRegistersTheSourceAndSignsIn()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"River Library", "Goa"}});
+        // Package.mdb as an older version shipped it: without the help-video tables.
+        program().PackageDb->execute(QStringLiteral("DROP TABLE IF EXISTS VideosLink"));
+        program().PackageDb->execute(QStringLiteral("DROP TABLE IF EXISTS MainVideos"));
+
+        openFromList(QStringLiteral("River Library"));
+        QVERIFY(m_prompts->shown.empty());
+        QCOMPARE(program().CompanyFolder, folder);
+        QCOMPARE(program().CompanyDb->path(), folder + QStringLiteral("/Quillon12.mdb"));
+        QCOMPARE(upgradedColumns(*program().CompanyDb),
+                 QStringList({"DbInfo.ON1", "DbInfo.ON5", "FinancialYear.ON1", "FinancialYear.ON5",
+                              "FinancialYear.OT1", "FinancialYear.OT10"}));
+        QVERIFY(program().PackageDb->tableExists(QStringLiteral("VideosLink")));
+        QVERIFY(program().PackageDb->columnExists(QStringLiteral("MainVideos"), QStringLiteral("ON1")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
+        QVERIFY(pl::WindowRegistry::instance().loaded(QStringLiteral("frmLogin"))->isVisible());
+
+        QCOMPARE(dsnValue(QStringLiteral("Driver")), CompanyDataSourceDriver);
+        QCOMPARE(dsnValue(QStringLiteral("DBQ")), folder + QStringLiteral("/Quillon12.mdb"));
+        QCOMPARE(dsnValue(QStringLiteral("Database")), folder + QStringLiteral("/Quillon12.mdb"));
+        QCOMPARE(dsnValue(QStringLiteral("UID")), QStringLiteral("Admin"));
+        QCOMPARE(dsnValue(QStringLiteral("OemToAnsi")), QStringLiteral("No"));
+        // No password goes into the ODBC file.
+        QCOMPARE(dsnValue(QStringLiteral("PWD")), QString());
+        QFile ini(m_home->odbcIni());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(!ini.readAll().contains("quorvantel"));
+    }
+
+    void openingAgainChangesNothingAndKeepsTheVideoRows()
+    {
+        makeCompany(*m_home, QStringLiteral("Data 1"), {{"River Library", "Goa"}});
+        openFromList(QStringLiteral("River Library"));
+        program().PackageDb->execute(QStringLiteral("INSERT INTO VideosLink (SerialNo, Title) VALUES (1, 'Intro')"));
+        program().CompanyDb->execute(QStringLiteral("INSERT INTO FinancialYear (StartDate, OT1) VALUES ('01-Apr-24', 'kept')"));
+        pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+        flushDeletes();
+
+        openFromList(QStringLiteral("River Library"));
+        QVERIFY(m_prompts->shown.empty());
+        QCOMPARE(program().PackageDb->scalar(QStringLiteral("SELECT Title FROM VideosLink")).toString(), QStringLiteral("Intro"));
+        QCOMPARE(program().CompanyDb->scalar(QStringLiteral("SELECT OT1 FROM FinancialYear")).toString(), QStringLiteral("kept"));
+    }
+
+    void aCompanyFileWithoutDbInfoStillOpens()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Library", "Goa"}});
+        pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)->execute(QStringLiteral("DROP TABLE DbInfo"));
+        openFromList(QStringLiteral("Old Library"));
+        QVERIFY(m_prompts->shown.empty());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(program().CompanyDb->columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
+    }
+
+    void theDataSourceNamesTheCompanyOpenedLast()
+    {
+        makeCompany(*m_home, QStringLiteral("Data 1"), {{"First Library", "Goa"}});
+        const QString second = makeCompany(*m_home, QStringLiteral("Data 2"), {{"Second Library", "Goa"}});
+        openFromList(QStringLiteral("First Library"));
+        pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+        flushDeletes();
+        openFromList(QStringLiteral("Second Library"));
+        QCOMPARE(dsnValue(QStringLiteral("DBQ")), second + QStringLiteral("/Quillon12.mdb"));
+        QCOMPARE(program().CompanyFolder, second);
+    }
+
+    void aCompanyThatFailsToOpenSaysWhyAndStaysInTheList()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Gone Library", "Goa"}});
+        frmCompanyList *list = showCompanyList();
+        const pl::DatabasePtr before = program().CompanyDb;
+        // The file goes away after it was listed.
+        QVERIFY(QFile::remove(folder + QStringLiteral("/Quillon12.mdb")));
+        // A double-click is a press, a release and the double-click itself.
+        const QPoint row = list->Lv1->visualItemRect(list->Lv1->topLevelItem(0)).center();
+        QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->Lv1->viewport(), Qt::LeftButton, {}, row);
+        flushDeletes();
+        QCOMPARE(m_prompts->shown.size(), size_t(1));
+        QVERIFY(m_prompts->lastMessage().text.startsWith(QStringLiteral("Error 14\r ")));
+        QCOMPARE(m_prompts->lastMessage().shownTitle(), QString());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QCOMPARE(program().CompanyDb, before);
+    }
+};
+
+QTEST_MAIN(OpenCompanyTest)
+#include "tst_opencompany.moc"
