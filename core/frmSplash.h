@@ -1,12 +1,22 @@
 #pragma once
-// The first window: the program's picture and version while the program gets ready.
+// The first window: the program's picture and version, and the vendor's release notice when there
+// is one. It hands over to the company list after a few seconds, or when the user goes on.
 
 #include <QPixmap>
 #include <QWidget>
 
+class QFrame;
 class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace pl {
+class Recordset;
+}
 
 namespace pagelark {
+
+struct ReleaseNotice;
 
 class frmSplash : public QWidget
 {
@@ -14,15 +24,47 @@ class frmSplash : public QWidget
 public:
     explicit frmSplash(QWidget *parent = nullptr);
 
-    // Replaces the picture with the one shipped in Package.mdb; throws when the file cannot be read.
+    static constexpr int SplashMilliseconds = 3500;
+    // The service may hold the splash up this long at most.
+    static constexpr long ReleaseNoticeTimeoutMs = 3000;
+
+    QTimer *Timer1;
+    QFrame *fraNewVersion;
+    QLabel *lblProduct;
+    QLabel *lblTitle;
+    QLabel *lblWhatsNew;
+    QLabel *Image1;
+    QLabel *lblCurrentVersion;
+    QLabel *lblNewVersion;
+    QPushButton *cmdContinue;
+    QLabel *lblClose;
+
+    // Replaces the picture with the one shipped in Package.mdb; throws when Develop cannot be read.
     void TestLoadPicture();
+    // Makes the picture in the field of the current row the window's picture; false when it is none.
+    bool LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName);
     QPixmap picture() const { return m_picture; }
+
+    bool noticeShown() const;
+
+    void Timer1_Timer();
+    void cmdContinue_Click();
+    void lblClose_Click();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildNoticePanel();
+    void ShowReleaseNotice();
+    void showNotice(const ReleaseNotice &notice);
+    // Closes the splash and shows the company list.
+    void leaveSplash();
+
     QPixmap m_picture;
+    bool m_left = false;
 };
 
 } // namespace pagelark

@@ -34,6 +34,10 @@ public:
     // The folder that stands for the backup drive root; empty means the program folder.
     static QString backupRoot();
 
+    // The per-user value "qav" that the sign-in window writes each time it opens; nothing reads it.
+    static QString qav();
+    static void setQav(const QString &value);
+
     static QVariant value(const QString &key, const QVariant &defaultValue = {});
     static void setValue(const QString &key, const QVariant &value);
     // The settings file in use.

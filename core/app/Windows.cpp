@@ -5,6 +5,7 @@
 #include "frmAutoBackup.h"
 #include "frmCompanyList.h"
 #include "frmCreateCompany.h"
+#include "frmLogin.h"
 #include "frmPrint1.h"
 #include "frmSplash.h"
 
@@ -29,6 +30,7 @@ void registerProgramWindows()
     registerChild<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
     registerChild<frmCompanyList>(QStringLiteral("frmCompanyList"));
     registerChild<frmCreateCompany>(QStringLiteral("frmCreateCompany"));
+    registerChild<frmLogin>(QStringLiteral("frmLogin"));
     registerChild<frmPrint1>(QStringLiteral("frmPrint1"));
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// Addresses of the vendor's web services. Their host comes from the settings; an empty setting
+// keeps the program off-line, and then no request is made at all.
+
+#include <QString>
+
+namespace pagelark {
+
+// The service base from the settings with the path appended; "" when the base is empty.
+QString vendorServiceAddress(const QString &serviceBase, const QString &pathAndQuery);
+
+QString releaseNoticeAddress();
+QString updaterAddress();
+
+} // namespace pagelark

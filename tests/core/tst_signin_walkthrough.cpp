@@ -1,0 +1,138 @@
+// The way from the start to a signed-in main window, through the real windows: splash with a
+// release notice, company list, sign-in. Under Xvfb (scripts/gui-walkthrough) it keeps screenshots.
+
+#include "KiteRibbon.h"
+#include "LocalHttpServer.h"
+#include "MDIForm1.h"
+#include "PasswordHash.h"
+#include "ProgramFolder.h"
+#include "ProgramState.h"
+#include "ScriptedPrompts.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestProgramFolder.h"
+#include "WindowRegistry.h"
+#include "Windows.h"
+#include "frmLogin.h"
+#include "frmSplash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Under a real display the whole screen is kept; headless, the window draws itself.
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PAGELARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const bool realDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QPixmap shot = realDisplay ? QGuiApplication::primaryScreen()->grabWindow(0) : window->grab();
+    QVERIFY(shot.save(QDir(folder).filePath(name)));
+}
+
+void createCompany(const QString &folder)
+{
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("Quillon12.mdb"));
+    QVERIFY(QFile::copy(pl::programPath(QStringLiteral("\\DB\\Quillon12_Backup.mdb")), file));
+    pl::DatabasePtr db = pl::Database::open(file, pl::Settings::dataPassword());
+    db->insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), QStringLiteral("Riverside School")},
+                                           {QStringLiteral("city"), QStringLiteral("Northtown")}});
+    db->insert(QStringLiteral("FinancialYear"), {{QStringLiteral("StartDate"), QStringLiteral("01-Apr-24")},
+                                                 {QStringLiteral("EndDate"), QStringLiteral("31-Mar-25")}});
+    db->insert(QStringLiteral("Users"), {{QStringLiteral("UserID"), 2},
+                                         {QStringLiteral("UserName"), QStringLiteral("ADMIN")},
+                                         {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
+                                         {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("secret"))}});
+}
+
+} // namespace
+
+class SignInWalkthrough : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromTheSplashToTheSignedInMainWindow()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+        registerProgramWindows();
+        if (!pl::WindowRegistry::instance().isRegistered(QStringLiteral("frmCompanyList")))
+            QSKIP("The company list is not part of this build yet");
+        createCompany(home.file(QStringLiteral("Data/Data 1")));
+
+        pltest::LocalHttpServer vendor;
+        vendor.setRoute(QStringLiteral("/test/json.php"),
+                        {200,
+                         R"([{"title":"Pagelark 070601","whatsnew":"Faster book lists and a new member ledger.",)"
+                         R"("version":"070601","version1":"23","notification":""}])",
+                         "application/json", false});
+        pl::Settings::setValue(QStringLiteral("web/releaseNoticeUrl"), vendor.url(QString()));
+
+        QVERIFY(Main());
+        auto *splash = pl::WindowRegistry::instance().window<frmSplash>(QStringLiteral("frmSplash"));
+        QVERIFY(splash && splash->isVisible());
+        QVERIFY(splash->noticeShown());
+        screenshot(splash, QStringLiteral("1-splash-with-notice.png"));
+        QTest::mouseClick(splash->cmdContinue, Qt::LeftButton);
+
+        QWidget *listWindow = nullptr;
+        QTRY_VERIFY((listWindow = pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList"))));
+        auto *list = listWindow->findChild<QTreeWidget *>();
+        QVERIFY(list);
+        QTRY_COMPARE(list->topLevelItemCount(), 1);
+        QVERIFY(!mainWindow()->KiteRibbon1()->isVisible());
+        screenshot(mainWindow(), QStringLiteral("2-company-list.png"));
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+
+        frmLogin *login = nullptr;
+        QTRY_VERIFY((login = qobject_cast<frmLogin *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmLogin")))));
+        QTRY_VERIFY(login->isVisible());
+        QCOMPARE(prompts->shownTexts(), QStringList());
+        QCOMPARE(program().CurrentCompanyName, QString());
+        login->txtUserName->setFocus();
+        QTest::keyClicks(login->txtUserName, QStringLiteral("admin"));
+        QTest::keyClick(login->txtUserName, Qt::Key_Return);
+        QTest::keyClicks(login->txtPassword, QStringLiteral("SECRET"));
+        screenshot(mainWindow(), QStringLiteral("3-sign-in.png"));
+        QTest::keyClick(login->txtPassword, Qt::Key_Return);
+        QTest::keyClick(login->cmdLogin, Qt::Key_Return);
+
+        QVERIFY(prompts->shown.empty());
+        QVERIFY(mainWindow()->KiteRibbon1()->isVisible());
+        QCOMPARE(mainWindow()->KiteRibbon1()->model().buttons().size(), 12);
+        QVERIFY(mainWindow()->windowTitle().contains(
+            QStringLiteral(" #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")));
+        QTRY_VERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        screenshot(mainWindow(), QStringLiteral("4-signed-in.png"));
+
+        pl::WindowRegistry::instance().reset();
+        flushDeletes();
+    }
+};
+
+QTEST_MAIN(SignInWalkthrough)
+#include "tst_signin_walkthrough.moc"
