@@ -3,6 +3,8 @@
 #include "MDIForm1.h"
 #include "WindowRegistry.h"
 #include "frmAutoBackup.h"
+#include "frmBook.h"
+#include "frmBookList.h"
 #include "frmCompanyList.h"
 #include "frmCreateCompany.h"
 #include "frmLogin.h"
@@ -28,6 +30,8 @@ void registerProgramWindows()
     registry.registerWindow(QStringLiteral("MDIForm1"), [] { return new MDIForm1; });
     registry.registerWindow(QStringLiteral("frmSplash"), [] { return new frmSplash; });
     registerChild<frmAutoBackup>(QStringLiteral("frmAutoBackup"));
+    registerChild<frmBook>(QStringLiteral("frmBook"));
+    registerChild<frmBookList>(QStringLiteral("frmBookList"));
     registerChild<frmCompanyList>(QStringLiteral("frmCompanyList"));
     registerChild<frmCreateCompany>(QStringLiteral("frmCreateCompany"));
     registerChild<frmLogin>(QStringLiteral("frmLogin"));

@@ -1,0 +1,59 @@
+#pragma once
+// A started program with the template company open, and small helpers to put books, vouchers
+// and rights rows into it.
+
+#include "ProgramSession.h"
+#include "ProgramState.h"
+#include "Windows.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace booktest {
+
+inline std::unique_ptr<pltest::ProgramSession> startWithCompany()
+{
+    auto session = std::make_unique<pltest::ProgramSession>(pagelark::registerProgramWindows);
+    session->openTemplateCompany();
+    return session;
+}
+
+inline pl::Database &db()
+{
+    return *pagelark::program().CompanyDb;
+}
+
+// A book on the shelf; empty columns stay NULL.
+inline void addBook(long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
+                    const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
+{
+    db().execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Subject, Edition, OT11, OT14) "
+                                "VALUES (?, ?, ?, ?, '1st', 'Rack 1', ?)"),
+                 {id, accession, title, subject, barcode});
+}
+
+inline void addVoucher(long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
+{
+    db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (?, ?, ?)"),
+                 {voucherId, type, bookId});
+}
+
+inline void addRights(const QString &position, const QString &add, const QString &modify, const QString &remove,
+                      const QString &entry = QStringLiteral("Book"))
+{
+    db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                                "VALUES (?, ?, ?, ?, ?, 'Y')"),
+                 {position, entry, add, modify, remove});
+}
+
+inline QVariant bookValue(long long id, const QString &column)
+{
+    return db().scalar(QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(column), {id});
+}
+
+inline long long bookCount()
+{
+    return db().scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong();
+}
+
+} // namespace booktest

@@ -1,0 +1,508 @@
+#include "BookFixture.h"
+#include "DrawBar.h"
+#include "FocusColours.h"
+#include "Geometry.h"
+#include "MDIForm1.h"
+#include "ModVoucherUpdate.h"
+#include "PageLinkBar.h"
+#include "PictureBox.h"
+#include "WindowRegistry.h"
+#include "frmBook.h"
+#include "frmBookList.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace pagelark;
+using namespace booktest;
+
+namespace {
+
+frmBook *bookWindow()
+{
+    return qobject_cast<frmBook *>(showWindow(QStringLiteral("frmBook")));
+}
+
+frmBookList *listWindow()
+{
+    return qobject_cast<frmBookList *>(showWindow(QStringLiteral("frmBookList")));
+}
+
+void focus(QWidget *field)
+{
+    field->setFocus();
+    QApplication::processEvents();
+}
+
+void pressEnter(QWidget *field)
+{
+    focus(field);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+QStringList keysShown(const QTreeWidget *list)
+{
+    QStringList keys;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        keys.append(list->topLevelItem(i)->text(0));
+    return keys;
+}
+
+void tick(QTreeWidget *list, const QString &key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(0) == key)
+            list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+}
+
+void addIssuedBook(long long id)
+{
+    addBook(id, QStringLiteral("500"), QStringLiteral("Issued Title"));
+    db().execute(QStringLiteral("UPDATE Book SET Status = 'Issue', IssueID = 7, Name = 'Member One', RollNo = 'R1', "
+                                "CardID = 3, CardNo = 15, IssueDate = '05-Jan-24', Cost = 99.5 WHERE BookID = ?"),
+                 {id});
+}
+
+} // namespace
+
+class BookWindowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+    pltest::ScriptedPrompts &prompts() { return m_session->prompts(); }
+
+    // A fresh window in "&Save" mode with the focus in the accession field.
+    frmBook *startNewBook()
+    {
+        frmBook *form = bookWindow();
+        mainWindow()->activateWindow();
+        if (!QTest::qWaitForWindowActive(mainWindow()))
+            qWarning("main window not active");
+        form->cmdNew->click();
+        focus(form->txtTitle);
+        focus(form->txtAccessionNo);
+        return form;
+    }
+
+    void openBook(double key)
+    {
+        program().EditRecordID = key;
+        LoadBookForEdit();
+    }
+
+private slots:
+    void init() { m_session = startWithCompany(); }
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        pltest::ProgramSession::flushDeletes();
+        m_session.reset();
+    }
+
+    void enterAndSaveANewBook()
+    {
+        addBook(1, QStringLiteral("104"));
+        frmBook *form = bookWindow();
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+        QVERIFY(!form->fraForm->isEnabled());
+        QVERIFY(!form->cmdDelete->isEnabled());
+        QVERIFY(form->Picture2->isHidden());
+
+        form = startNewBook();
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Save"));
+        QVERIFY(form->fraForm->isEnabled());
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("105"));
+        pressEnter(form->txtAccessionNo);
+        QCOMPARE(form->txtBarcode->text(), QStringLiteral("105"));
+        QVERIFY(!form->Picture2->isHidden());
+        QCOMPARE(form->Picture2->innerWidth(), 13 * 5 * code39NarrowWidth(form->Picture2->innerHeight())
+                                                   + 2 * code39NarrowWidth(form->Picture2->innerHeight()));
+        QCOMPARE(QApplication::focusWidget(), form->txtBarcode);
+
+        form->txtTitle->setText(QStringLiteral("Gitanjali"));
+        pressEnter(form->txtTitle);
+        QCOMPARE(QApplication::focusWidget(), form->cboAuthor);
+        QTest::keyClicks(form->cboAuthor, QStringLiteral("Tagore"));
+        QTest::keyClick(form->cboAuthor, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->cboPublisher);
+        form->txtCost->setText(QStringLiteral("12.50"));
+        form->cmdNew->click();
+
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QString()));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Information);
+        QCOMPARE(bookValue(2, QStringLiteral("AccessionNo")).toString(), QStringLiteral("105"));
+        QCOMPARE(bookValue(2, QStringLiteral("OT14")).toString(), QStringLiteral("105"));
+        QCOMPARE(bookValue(2, QStringLiteral("Author")).toString(), QStringLiteral("Tagore"));
+        QCOMPARE(bookValue(2, QStringLiteral("Cost")).toDouble(), 12.5);
+        QCOMPARE(bookValue(2, QStringLiteral("Status")).toString(), QStringLiteral("Available"));
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+        QVERIFY(!form->fraForm->isEnabled());
+        QVERIFY(form->txtTitle->text().isEmpty());
+        QVERIFY(form->Picture2->image().allGray());
+    }
+
+    void refusedSaves_data()
+    {
+        QTest::addColumn<QString>("accession");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<pl::MessageIcon>("icon");
+        QTest::newRow("no accession") << "" << "T" << "Enter Accession No." << pl::MessageIcon::Information;
+        QTest::newRow("no title") << "77" << "" << "Enter Title" << pl::MessageIcon::Information;
+        QTest::newRow("stored accession, other case") << "a-5" << "T" << "Accession No. Already Exits"
+                                                      << pl::MessageIcon::Critical;
+        QTest::newRow("accession pattern reaching a stored one") << "A*" << "T" << "Accession No. Already Exits"
+                                                                 << pl::MessageIcon::Critical;
+    }
+    void refusedSaves()
+    {
+        QFETCH(QString, accession);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(pl::MessageIcon, icon);
+        addBook(1, QStringLiteral("A-5"));
+        frmBook *form = startNewBook();
+        form->txtAccessionNo->setText(accession);
+        form->txtTitle->setText(title);
+        focus(form->cmdNew);
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, message);
+        QCOMPARE(prompts().lastMessage().icon, icon);
+        QCOMPARE(bookCount(), 1LL);
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Save"));
+        if (title.isEmpty()) {
+            QCOMPARE(QApplication::focusWidget(), form->txtTitle);
+        } else {
+            // The accession field takes the focus again and is numbered afresh.
+            QApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+            QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("1"));
+        }
+    }
+
+    void enterChecksKeepTheTypedText()
+    {
+        addBook(1, QStringLiteral("A-5"), QStringLiteral("Gitanjali"));
+        frmBook *form = startNewBook();
+        form->txtAccessionNo->setText(QStringLiteral("a-5"));
+        form->txtBarcode->clear();
+        pressEnter(form->txtAccessionNo);
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Accession No. Already Exits"));
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("a-5"));
+        QCOMPARE(form->txtBarcode->text(), QStringLiteral("a-5"));
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+
+        form->txtBarcode->setText(QStringLiteral("XYZ"));
+        form->txtAccessionNo->setText(QStringLiteral("9"));
+        pressEnter(form->txtAccessionNo);
+        QCOMPARE(form->txtBarcode->text(), QStringLiteral("XYZ"));
+
+        form->txtTitle->setText(QStringLiteral("gitanjali"));
+        pressEnter(form->txtTitle);
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Title Already Exits"));
+        QCOMPARE(QApplication::focusWidget(), form->txtTitle);
+        // Moving on and saving stores the repeated title: only Enter checks titles.
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(bookCount(), 2LL);
+    }
+
+    void enterWalksTheFixedOrder()
+    {
+        frmBook *form = startNewBook();
+        const QList<QWidget *> chain = {form->cboAuthor,   form->cboPublisher, form->cboSubject,  form->txtYear,
+                                        form->txtPages,    form->cboEdition,   form->txtLocation, form->txtVol,
+                                        form->txtISBN,     form->cboStream,    form->cboTopic,    form->cboCategory,
+                                        form->cboSource,   form->cboCourse,    form->txtBillNo,   form->txtDate,
+                                        form->txtBookNo,   form->txtWithdrawlNo, form->txtCost,   form->txtRemarks,
+                                        form->cmdNew};
+        pressEnter(form->txtBarcode);
+        QCOMPARE(QApplication::focusWidget(), form->txtTitle);
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            pressEnter(chain[i]);
+            QCOMPARE(QApplication::focusWidget(), chain[i + 1]);
+        }
+    }
+
+    void focusColours()
+    {
+        frmBook *form = startNewBook();
+        const QColor focused = pl::vbColor(FocusColours::EntryFocused);
+        const QColor normal = pl::vbColor(FocusColours::EntryNormal);
+        focus(form->txtTitle);
+        QCOMPARE(FocusColours::backgroundOf(form->txtTitle), focused);
+        focus(form->txtYear);
+        QCOMPARE(FocusColours::backgroundOf(form->txtTitle), normal);
+        QCOMPARE(FocusColours::backgroundOf(form->txtYear), normal);
+        focus(form->txtWithdrawlNo);
+        QCOMPARE(FocusColours::backgroundOf(form->txtWithdrawlNo), normal);
+        focus(form->cboAuthor);
+        QCOMPARE(FocusColours::backgroundOf(form->cboAuthor), focused);
+    }
+
+    void openAnIssuedBookAndChangeIt()
+    {
+        addIssuedBook(3);
+        addBook(4, QStringLiteral("600"), QStringLiteral("Shelf Title"));
+        openBook(3);
+        auto *form = pl::WindowRegistry::instance().window<frmBook>(QStringLiteral("frmBook"));
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+        QVERIFY(form->cmdDelete->isEnabled());
+        QVERIFY(form->fraForm->isEnabled());
+        QCOMPARE(form->txtTitle->text(), QStringLiteral("Issued Title"));
+        QCOMPARE(form->txtCost->text(), QStringLiteral("99.5"));
+        QCOMPARE(form->lblAvailable->text(), QStringLiteral("Issue"));
+        QCOMPARE(form->lblIssueDetail->text(),
+                 QStringLiteral("Issued to Card No : 15 , Name : Member One As On 05-01-2024"));
+
+        // Another book's accession is accepted in a modification; key and issue columns stay.
+        form->txtAccessionNo->setText(QStringLiteral("600"));
+        form->cboAuthor->setText(QStringLiteral("New Author"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(bookCount(), 2LL);
+        QCOMPARE(bookValue(3, QStringLiteral("AccessionNo")).toString(), QStringLiteral("600"));
+        QCOMPARE(bookValue(3, QStringLiteral("Author")).toString(), QStringLiteral("New Author"));
+        QCOMPARE(bookValue(3, QStringLiteral("Status")).toString(), QStringLiteral("Issue"));
+        QCOMPARE(bookValue(3, QStringLiteral("IssueID")).toLongLong(), 7LL);
+        QCOMPARE(bookValue(3, QStringLiteral("CardNo")).toLongLong(), 15LL);
+        QCOMPARE(bookValue(3, QStringLiteral("IssueDate")).toString(), QStringLiteral("05-Jan-24"));
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+
+        // An available book after the issued one clears the issue line.
+        openBook(3);
+        openBook(4);
+        QCOMPARE(form->lblAvailable->text(), QStringLiteral("Available"));
+        QVERIFY(form->lblIssueDetail->text().isEmpty());
+    }
+
+    void aKeyWithoutABookChangesNothing()
+    {
+        addBook(1, QStringLiteral("1"));
+        frmBook *form = bookWindow();
+        openBook(99);
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+        QVERIFY(!form->cmdDelete->isEnabled());
+        QVERIFY(!form->fraForm->isEnabled());
+        openBook(1);
+        openBook(99);
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("1"));
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<QStringList>("row"); // Add, Modify, Delete; empty: no row
+        QTest::addColumn<bool>("newAtLoad");
+        QTest::addColumn<bool>("saveWhenOpened");
+        QTest::addColumn<bool>("deleteWhenOpened");
+        QTest::newRow("no row: as designed") << QStringList{} << true << true << true;
+        QTest::newRow("all granted") << QStringList{"Y", "Y", "Y"} << true << true << true;
+        QTest::newRow("no adding hides the button for good") << QStringList{"N", "Y", "Y"} << false << false << true;
+        QTest::newRow("no modifying") << QStringList{"Y", "N", "Y"} << true << false << true;
+        QTest::newRow("no deleting") << QStringList{"Y", "Y", "N"} << true << true << false;
+        QTest::newRow("only an exact Y grants") << QStringList{"y", "Y", "yes"} << false << false << false;
+    }
+    void rights()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(bool, newAtLoad);
+        QFETCH(bool, saveWhenOpened);
+        QFETCH(bool, deleteWhenOpened);
+        program().CurrentUserPosition = QStringLiteral("Clerk");
+        if (!row.isEmpty())
+            addRights(QStringLiteral("Clerk"), row[0], row[1], row[2]);
+        addBook(1, QStringLiteral("1"));
+        frmBook *form = bookWindow();
+        QCOMPARE(!form->cmdNew->isHidden(), newAtLoad);
+        openBook(1);
+        QCOMPARE(!form->cmdNew->isHidden(), saveWhenOpened);
+        QCOMPARE(!form->cmdDelete->isHidden(), deleteWhenOpened);
+        QVERIFY(!form->cmdList->isHidden());
+        // A fresh window starts again from the rights row.
+        form->Unload();
+        pltest::ProgramSession::flushDeletes();
+        QCOMPARE(!bookWindow()->cmdNew->isHidden(), newAtLoad);
+    }
+
+    void deletingABook()
+    {
+        addIssuedBook(3);
+        addBook(4, QStringLiteral("4"));
+        addVoucher(1, 4);
+        frmBook *form = bookWindow();
+
+        openBook(3);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
+        QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Can't be Delete")));
+        QCOMPARE(bookCount(), 2LL);
+
+        openBook(4);
+        prompts().answers.push_back(pl::MessageAnswer::No);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Are You Sure To Delete this Book"));
+        QCOMPARE(bookCount(), 2LL);
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+
+        // Past vouchers do not stop this delete.
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
+        QCOMPARE(bookCount(), 1LL);
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+        QVERIFY(!form->cmdDelete->isEnabled());
+    }
+
+    void escClosesTheEntryWindow()
+    {
+        frmBook *form = startNewBook();
+        QPointer<frmBook> guard(form);
+        QTest::keyClick(form->txtTitle, Qt::Key_Escape);
+        pltest::ProgramSession::flushDeletes();
+        QVERIFY(!guard);
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+    }
+
+    void listPages()
+    {
+        for (int i = 1; i <= 106; ++i)
+            addBook(i, QString::number(i));
+        frmBookList *list = listWindow();
+        QCOMPARE(list->fraWindow->linkCaptions(), (QStringList{"1", "2", "3", "4", "5", "->>"}));
+        QCOMPARE(list->fraWindow->T_Results->text(), QStringLiteral("106"));
+        QCOMPARE(list->fraWindow->T_Showing_Records->text(), QStringLiteral("1 - 21"));
+        QCOMPARE(list->txtV1->text(), QStringLiteral("21"));
+        QCOMPARE(list->Lv1->topLevelItem(0)->text(1), QStringLiteral("1"));
+        QCOMPARE(list->fraWindow->T_Page().first()->palette().color(QPalette::WindowText), pl::vbColor(0xFF));
+
+        list->fraWindow->clickLink(5); // "->>"
+        QCOMPARE(list->fraWindow->linkCaptions(), (QStringList{"<<-", "6"}));
+        QCOMPARE(keysShown(list->Lv1), QStringList{"106"});
+        QCOMPARE(list->txtV1->text(), QStringLiteral("1"));
+        list->fraWindow->clickLink(0); // "<<-"
+        QCOMPARE(list->fraWindow->T_Showing_Records->text(), QStringLiteral("85 - 105"));
+
+        // Without fast search the whole result loads at once.
+        list->chkEnableFastSearch->click();
+        QVERIFY(list->fraWindow->isHidden());
+        list->cmdSearch1->click();
+        QCOMPARE(list->Lv1->topLevelItemCount(), 106);
+        QCOMPARE(list->txtV1->text(), QStringLiteral("106"));
+        list->chkEnableFastSearch->click();
+        list->cmdSearch1->click();
+        QCOMPARE(list->Lv1->topLevelItemCount(), 21);
+    }
+
+    void listSearchAndOrder()
+    {
+        addBook(1, QStringLiteral("2"), QStringLiteral("O'Neill"), QStringLiteral("50"));
+        addBook(2, QStringLiteral("10"), QStringLiteral("Other"), QStringLiteral("BC1"));
+        addBook(3, QStringLiteral("1"), QStringLiteral("Plays"), QVariant(), QVariant());
+        frmBookList *list = listWindow();
+        QCOMPARE(keysShown(list->Lv1), (QStringList{"3", "1", "2"}));
+        list->txtSearch1->setText(QStringLiteral("o'"));
+        list->cmdSearch1->click();
+        QCOMPARE(keysShown(list->Lv1), QStringList{"1"});
+        list->txtSearch1->clear();
+        list->optBarcode->click();
+        QCOMPARE(keysShown(list->Lv1), (QStringList{"2", "3", "1"}));
+
+        list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
+        emit list->Lv1->itemClicked(list->Lv1->topLevelItem(0), 0);
+        QCOMPARE(list->lblStatus->text(), QStringLiteral("Available"));
+    }
+
+    void bulkDelete()
+    {
+        for (int i = 1; i <= 4; ++i)
+            addBook(i, QString::number(i));
+        addVoucher(1, 2, QStringLiteral("Issue"));
+        frmBookList *list = listWindow();
+
+        prompts().answers.push_back(pl::MessageAnswer::No);
+        list->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("You have selected to delete 0 Items\r\rAre you sure to Delete these Books?"));
+        QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Confirm Delete")));
+        QCOMPARE(prompts().lastMessage().buttons, pl::MessageButtons::YesNo);
+
+        tick(list->Lv1, QStringLiteral("1"));
+        tick(list->Lv1, QStringLiteral("2"));
+        tick(list->Lv1, QStringLiteral("3"));
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        list->cmdDelete->click();
+        QCOMPARE(prompts().shownTexts().mid(prompts().shownTexts().size() - 2),
+                 (QStringList{"You have selected to delete 3 Items\r\rAre you sure to Delete these Books?",
+                              "Delete Selected Books"}));
+        QCOMPARE(keysShown(list->Lv1), (QStringList{"2", "4"}));
+        for (int i = 0; i < list->Lv1->topLevelItemCount(); ++i)
+            QCOMPARE(list->Lv1->topLevelItem(i)->checkState(0), Qt::Unchecked);
+
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        list->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Delete Selected Books"));
+        QCOMPARE(bookCount(), 2LL);
+    }
+
+    void selectAllTicksTheRowsNowListed()
+    {
+        addBook(1, QStringLiteral("1"));
+        addBook(2, QStringLiteral("2"));
+        frmBookList *list = listWindow();
+        list->chkSelectAll->click();
+        QCOMPARE(list->Lv1->topLevelItem(1)->checkState(0), Qt::Checked);
+        list->cmdSearch1->click();
+        QVERIFY(list->chkSelectAll->isChecked());
+        QCOMPARE(list->Lv1->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        tick(list->Lv1, QStringLiteral("2"));
+        list->chkSelectAll->click();
+        QCOMPARE(list->Lv1->topLevelItem(1)->checkState(0), Qt::Unchecked);
+    }
+
+    void escClosesPanelsFirst()
+    {
+        frmBookList *list = listWindow();
+        QPointer<frmBookList> guard(list);
+        list->cmdSearch->click();
+        list->cmdImport->click();
+        QTest::keyClick(list->Lv1, Qt::Key_Escape);
+        QVERIFY(list->fraImport->isHidden());
+        QVERIFY(!list->fraSearch->isHidden());
+        QTest::keyClick(list->Lv1, Qt::Key_Escape);
+        QVERIFY(list->fraSearch->isHidden());
+        QTest::keyClick(list->Lv1, Qt::Key_Escape);
+        pltest::ProgramSession::flushDeletes();
+        QVERIFY(!guard);
+    }
+
+    void enterInTheListOpensTheBook()
+    {
+        frmBookList *list = listWindow();
+        focus(list->Lv1);
+        QTest::keyClick(list->Lv1, Qt::Key_Return);
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+
+        addBook(8, QStringLiteral("8"), QStringLiteral("Found"));
+        list->cmdSearch1->click();
+        list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
+        focus(list->Lv1);
+        QTest::keyClick(list->Lv1, Qt::Key_Return);
+        auto *form = pl::WindowRegistry::instance().window<frmBook>(QStringLiteral("frmBook"));
+        QCOMPARE(program().EditRecordID, 8.0);
+        QCOMPARE(form->txtTitle->text(), QStringLiteral("Found"));
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+    }
+};
+
+QTEST_MAIN(BookWindowsTest)
+#include "tst_bookwindows.moc"
