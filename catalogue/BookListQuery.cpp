@@ -53,11 +53,10 @@ QStringList qualified(const QStringList &columns)
     return result;
 }
 
-// Val(column) with null as 0. A text of digits and points reads the same through the engine's own
-// conversion, which is much cheaper than the Val function; every other text goes through Val.
+// Val(column), with null as 0.
 QString numericOrderKey(const QString &column)
 {
-    return QStringLiteral("IFNULL(CASE WHEN %1 GLOB '*[^0-9.]*' THEN Val(%1) ELSE CAST(%1 AS REAL) END, 0)").arg(column);
+    return QStringLiteral("IFNULL(Val(%1), 0)").arg(column);
 }
 
 } // namespace

@@ -42,7 +42,9 @@ MDIForm1::MDIForm1(QWidget *parent)
     colours.setColor(QPalette::Window, pl::vbColor(m_ribbon->backColor()));
     setPalette(colours);
     setAutoFillBackground(true);
-    m_workspace->setBackground(QBrush(m_ribbon->loadBackground()));
+    m_background = m_ribbon->loadBackground();
+    m_workspace->installEventFilter(this);
+    fitBackground();
     m_ribbon->setImageList(&m_images);
     m_ribbon->setButtonCenter(false);
     setWindowTitle(executableName());
@@ -53,6 +55,22 @@ MDIForm1::MDIForm1(QWidget *parent)
     // The desktop session ending is never held up by the close rule.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding(); });
+}
+
+// The background picture is stretched over the whole workspace rather than tiled.
+void MDIForm1::fitBackground()
+{
+    if (m_background.isNull() || m_workspace->size().isEmpty())
+        return;
+    m_workspace->setBackground(
+        QBrush(m_background.scaled(m_workspace->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_workspace && event->type() == QEvent::Resize)
+        fitBackground();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QString MDIForm1::executableName()

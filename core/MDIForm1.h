@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -42,14 +43,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onButtonClick(const QString &key, const QString &caption);
     void unloadChildren();
+    void fitBackground();
 
     pl::ribbon::KiteRibbon *m_ribbon;
     QMdiArea *m_workspace;
     QList<QIcon> m_images;
+    QPixmap m_background;
     bool m_sessionEnding = false;
 };
 

@@ -33,7 +33,10 @@ void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
     case SQLITE_NULL: sqlite3_result_null(context); return;
     case SQLITE_INTEGER: sqlite3_result_int64(context, sqlite3_value_int64(argv[0])); return;
     case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
-    default: sqlite3_result_double(context, Val(textArgument(argv[0]))); return;
+    default:
+        sqlite3_result_double(context, Val(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0])));
+        return;
     }
 }
 
@@ -64,7 +67,10 @@ void likeWith(sqlite3_context *context, sqlite3_value *textValue, sqlite3_value 
         sqlite3_result_error(context, "Invalid pattern string", -1);
         return;
     }
-    sqlite3_result_int(context, pattern->matches(textArgument(textValue)) ? 1 : 0);
+    sqlite3_result_int(context, pattern->matchesUtf8(reinterpret_cast<const char *>(sqlite3_value_text(textValue)),
+                                                     sqlite3_value_bytes(textValue))
+                                    ? 1
+                                    : 0);
 }
 
 void sqlLike(sqlite3_context *context, int, sqlite3_value **argv)
@@ -204,7 +210,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
         throw error;
     }
     sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -16000;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     registerFunctions(db);
     return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath()));
 }

@@ -1,6 +1,8 @@
 #include "JetFunctions.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace pl {
 
@@ -12,6 +14,50 @@ bool isBlank(QChar c)
 }
 
 } // namespace
+
+double Val(const char *text, int length)
+{
+    int i = 0;
+    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    const int start = i;
+    auto isDigit = [&](int at) { return at < length && text[at] >= '0' && text[at] <= '9'; };
+    if (i < length && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    int digits = 0;
+    while (isDigit(i)) {
+        ++i;
+        ++digits;
+    }
+    if (i < length && text[i] == '.') {
+        ++i;
+        while (isDigit(i)) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    int end = i;
+    if (i < length && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        int j = i + 1;
+        if (j < length && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        const int expStart = j;
+        while (isDigit(j))
+            ++j;
+        if (j > expStart)
+            end = j;
+    }
+    std::string number(text + start, size_t(end - start));
+    for (char &c : number) {
+        if (c == 'd' || c == 'D')
+            c = 'e';
+    }
+    char *parsedEnd = nullptr;
+    const double value = std::strtod(number.c_str(), &parsedEnd);
+    return std::isfinite(value) ? value : 0.0;
+}
 
 double Val(QStringView text)
 {
@@ -101,6 +147,40 @@ LikePattern::LikePattern(const QString &pattern)
             m_tokens.push_back({Token::Literal, QString(c.toCaseFolded()), {}, false});
         }
     }
+    if (!m_tokens.empty() && m_tokens.back().kind == Token::AnyRun) {
+        QByteArray prefix;
+        bool plain = true;
+        for (size_t t = 0; plain && t + 1 < m_tokens.size(); ++t) {
+            const Token &token = m_tokens[t];
+            plain = token.kind == Token::Literal && token.chars[0].unicode() < 128;
+            if (plain)
+                prefix.append(char(token.chars[0].unicode()));
+        }
+        if (plain)
+            m_asciiPrefix = prefix;
+    }
+}
+
+bool LikePattern::matchesUtf8(const char *text, int length) const
+{
+    if (!m_valid)
+        return false;
+    if (m_asciiPrefix) {
+        const QByteArray &prefix = *m_asciiPrefix;
+        if (length < prefix.size())
+            return matches(QString::fromUtf8(text, length));
+        for (int i = 0; i < prefix.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            // Outside ASCII the full case folding decides.
+            if (c >= 128)
+                return matches(QString::fromUtf8(text, length));
+            const char lower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
+            if (lower != prefix[i])
+                return false;
+        }
+        return true;
+    }
+    return matches(QString::fromUtf8(text, length));
 }
 
 bool LikePattern::setContains(const Token &token, QChar c)

@@ -2,13 +2,18 @@
 // Two rules of the original data engine that the program relies on, kept in C++ and in SQL.
 
 #include <QString>
+#include <QByteArray>
 #include <QStringView>
+#include <optional>
+#include <vector>
 
 namespace pl {
 
 // The number at the start of a text after leading blanks; 0 when there is none.
 // "12.50" -> 12.5, "1,200" -> 1, "abc" -> 0, "  7x" -> 7.
 double Val(QStringView text);
+// The same rule on UTF-8 bytes (only ASCII characters can be part of a number).
+double Val(const char *text, int length);
 
 // Pattern match of the original engine's Like: case-insensitive, "*" any run, "?" one character,
 // "#" one digit, "[abc]", "[a-z]" and "[!abc]" character lists. Brackets escape: "[*]" is a star.
@@ -17,6 +22,8 @@ class LikePattern
 public:
     explicit LikePattern(const QString &pattern);
     bool matches(QStringView text) const;
+    // The same match on UTF-8 bytes; cheap for the common "plain text then *" patterns on ASCII text.
+    bool matchesUtf8(const char *text, int length) const;
     bool isValid() const { return m_valid; }
 
 private:
@@ -32,6 +39,8 @@ private:
 
     std::vector<Token> m_tokens;
     bool m_valid = true;
+    // Set when the pattern is ASCII literals followed by one "*": the lower-case literals.
+    std::optional<QByteArray> m_asciiPrefix;
 };
 
 bool jetLike(QStringView text, const QString &pattern);

@@ -107,6 +107,11 @@ private slots:
         };
         QCOMPARE(titles(QStringLiteral("*")), QStringList({"Alpha", "beta"}));
         QCOMPARE(titles(QStringLiteral("B*")), QStringList({"beta"}));
+        QCOMPARE(titles(QStringLiteral("ALP*")), QStringList({"Alpha"}));
+        QCOMPARE(titles(QStringLiteral("Alphabet*")), QStringList());
+        // Letters outside ASCII fold their case too.
+        db->execute(QStringLiteral("INSERT INTO Book (BookID, title) VALUES (4, 'Éclairs')"));
+        QCOMPARE(titles(QStringLiteral("éc*")), QStringList({"Éclairs"}));
         // A quote in the typed text is just a character.
         QCOMPARE(titles(QStringLiteral("x' OR '1'='1")), QStringList());
         QCOMPARE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull(), true);
