@@ -39,6 +39,19 @@ QString yearDate(const QDate &date)
 }
 
 // Empties the template's company rows and writes the new company's own, all in one go.
+// The company's details as both the registry and the company file keep them.
+pl::ColumnValues detailColumns(const NewCompany &company)
+{
+    return {
+        {QStringLiteral("CompanyName"), company.name}, {QStringLiteral("DealsIn"), company.dealsIn},
+        {QStringLiteral("Address"), company.address},  {QStringLiteral("Address2"), company.address2},
+        {QStringLiteral("city"), company.city},        {QStringLiteral("phone"), company.phone},
+        {QStringLiteral("mobile"), company.mobile},    {QStringLiteral("email"), company.email},
+        {QStringLiteral("Website"), company.website},  {QStringLiteral("TINNo"), company.vatNo},
+        {QStringLiteral("CSTNo"), company.cstNo},      {QStringLiteral("ITPan"), company.panNo},
+    };
+}
+
 void writeCompanyFile(pl::Database &db, const NewCompany &company)
 {
     pl::Transaction change(db);
@@ -47,25 +60,15 @@ void writeCompanyFile(pl::Database &db, const NewCompany &company)
     db.insert(QStringLiteral("FinancialYear"),
               {{QStringLiteral("StartDate"), yearDate(company.yearStart)},
                {QStringLiteral("EndDate"), yearDate(company.yearEnd)}});
-    db.insert(QStringLiteral("Company"), {
-                                             {QStringLiteral("CompanyName"), company.name},
-                                             {QStringLiteral("DealsIn"), company.dealsIn},
-                                             {QStringLiteral("Address"), company.address},
-                                             {QStringLiteral("Address2"), company.address2},
-                                             {QStringLiteral("city"), company.city},
-                                             {QStringLiteral("phone"), company.phone},
-                                             {QStringLiteral("mobile"), company.mobile},
-                                             {QStringLiteral("email"), company.email},
-                                             {QStringLiteral("Website"), company.website},
-                                             {QStringLiteral("TINNo"), company.vatNo},
-                                             {QStringLiteral("CSTNo"), company.cstNo},
-                                             {QStringLiteral("ITPan"), company.panNo},
-                                             {QStringLiteral("DLNo1"), company.dlNo1},
-                                             {QStringLiteral("DLNo2"), company.dlNo2},
-                                             {QStringLiteral("SubName"), company.stateCode},
-                                             {QStringLiteral("EnableSED"), company.state},
-                                             {QStringLiteral("DutyType"), company.gstNo},
-                                         });
+    pl::ColumnValues companyRow = detailColumns(company);
+    companyRow.insert(companyRow.end(), {
+                                            {QStringLiteral("DLNo1"), company.dlNo1},
+                                            {QStringLiteral("DLNo2"), company.dlNo2},
+                                            {QStringLiteral("SubName"), company.stateCode},
+                                            {QStringLiteral("EnableSED"), company.state},
+                                            {QStringLiteral("DutyType"), company.gstNo},
+                                        });
+    db.insert(QStringLiteral("Company"), companyRow);
     db.insert(QStringLiteral("Users"), {
                                            {QStringLiteral("UserID"), FirstUserId},
                                            {QStringLiteral("UserName"), company.userName},
@@ -80,24 +83,15 @@ void writeCompanyFile(pl::Database &db, const NewCompany &company)
 
 void addRegistryRow(pl::Database &registry, long long number, const QString &folder, const NewCompany &company)
 {
-    registry.insert(QStringLiteral("Company"), {
-                                                   {QStringLiteral("CompanyID"), number},
-                                                   {QStringLiteral("CompanyName"), company.name},
-                                                   {QStringLiteral("DealsIn"), company.dealsIn},
-                                                   {QStringLiteral("Address"), company.address},
-                                                   {QStringLiteral("Address2"), company.address2},
-                                                   {QStringLiteral("city"), company.city},
-                                                   {QStringLiteral("phone"), company.phone},
-                                                   {QStringLiteral("mobile"), company.mobile},
-                                                   {QStringLiteral("email"), company.email},
-                                                   {QStringLiteral("Website"), company.website},
-                                                   {QStringLiteral("TINNo"), company.vatNo},
-                                                   {QStringLiteral("CSTNo"), company.cstNo},
-                                                   {QStringLiteral("ITPan"), company.panNo},
-                                                   {QStringLiteral("path"), folder},
-                                                   {QStringLiteral("StartDate"), company.yearStart},
-                                                   {QStringLiteral("EndDate"), company.yearEnd},
-                                               });
+    pl::ColumnValues registryRow{{QStringLiteral("CompanyID"), number}};
+    const pl::ColumnValues details = detailColumns(company);
+    registryRow.insert(registryRow.end(), details.begin(), details.end());
+    registryRow.insert(registryRow.end(), {
+                                              {QStringLiteral("path"), folder},
+                                              {QStringLiteral("StartDate"), company.yearStart},
+                                              {QStringLiteral("EndDate"), company.yearEnd},
+                                          });
+    registry.insert(QStringLiteral("Company"), registryRow);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+// The entry of every benchmark that needs a Qt application: headless, with the program's allocator
+// settings, then Google Benchmark.
+
+#include "ReportAllocator.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's own main() does.
+    pl::tuneAllocatorForReports();
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
