@@ -25,9 +25,9 @@ QString loginTimeText(const QString &stored)
 SignInCheck SignIn::check(const QString &userName, const QString &password) const
 {
     SignInCheck result;
-    // UserName compares without regard to case; the name is only ever a bound value.
-    pl::Recordset user = m_db.query(QStringLiteral("SELECT * FROM Users WHERE UserName = ? ORDER BY UserID"),
-                                    {userName});
+    // The names compare in upper case, letters of every script included; the name is only ever a bound value.
+    pl::Recordset user = m_db.query(QStringLiteral("SELECT * FROM Users WHERE UCase(UserName) = ? ORDER BY UserID"),
+                                    {userName.toUpper()});
     if (!user.next())
         return result;
     result.user.userId = qint64(user.number(QStringLiteral("UserID")));

@@ -40,6 +40,17 @@ void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
     }
 }
 
+// UCase(x): the text in upper case, every script included; null stays null.
+void sqlUCase(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray upper = textArgument(argv[0]).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 void deletePattern(void *pattern)
 {
     delete static_cast<LikePattern *>(pattern);
@@ -87,6 +98,7 @@ void registerFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
+    sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
     sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
     sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
 }

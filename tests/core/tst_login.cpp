@@ -199,6 +199,14 @@ private slots:
         QCOMPARE(company().scalar(QStringLiteral("SELECT UserID FROM Login")).toInt(), 3);
     }
 
+    void namesMatchInAnyCaseBeyondAscii()
+    {
+        addUser(9, QStringLiteral("Ärzte Kammer"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+        signIn(openLogin(), QStringLiteral("ärzte kammer"), QStringLiteral("PW"));
+        QVERIFY(m_prompts->shown.empty());
+        QCOMPARE(program().CurrentUserName, QStringLiteral("Ärzte Kammer"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("name");

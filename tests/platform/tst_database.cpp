@@ -120,6 +120,9 @@ private slots:
     void textComparesWithoutCase()
     {
         auto db = freshDatabase(QStringLiteral("nocase.db"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT UCase(?)"), {QStringLiteral("ärzte o'neil")}).toString(),
+                 QStringLiteral("ÄRZTE O'NEIL"));
+        QVERIFY(db->scalar(QStringLiteral("SELECT UCase(NULL)")).isNull());
         QCOMPARE(db->scalar(QStringLiteral("SELECT BookID FROM Book WHERE title = ?"), {QStringLiteral("ALPHA")}).toInt(),
                  1);
     }
