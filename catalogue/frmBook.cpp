@@ -222,7 +222,7 @@ void frmBook::buildForm()
     place(0, QStringLiteral("Bill No."), txtBillNo, 1);
     place(2, QStringLiteral("Date"), txtDate, 1);
     place(4, QStringLiteral("Book No."), txtBookNo, 1);
-    place(6, QStringLiteral("Withdrawl No && Date"), txtWithdrawlNo, 1);
+    place(6, QStringLiteral("Withdrawl No & Date"), txtWithdrawlNo, 1);
     ++row;
     wholeLeft(QStringLiteral("Book Cost"), txtCost);
     wholeRight(QStringLiteral("Remarks"), txtRemarks);

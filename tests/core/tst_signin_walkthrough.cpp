@@ -1,5 +1,5 @@
 // The way from the start to a signed-in main window, through the real windows: splash with a
-// release notice, company list, sign-in. Under Xvfb (scripts/gui-walkthrough) it keeps screenshots.
+// release notice, company list, sign-in, then the book windows from the menu. Under Xvfb (scripts/gui-walkthrough) it keeps screenshots.
 
 #include "KiteRibbon.h"
 #include "LocalHttpServer.h"
@@ -128,6 +128,14 @@ private slots:
             QStringLiteral(" #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")));
         QTRY_VERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
         screenshot(mainWindow(), QStringLiteral("4-signed-in.png"));
+
+        // The menu opens its windows.
+        emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("0"), QStringLiteral("New Book Entry"));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+        screenshot(mainWindow(), QStringLiteral("5-book-entry.png"));
+        emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("3"), QStringLiteral("List of Books"));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBookList")));
+        screenshot(mainWindow(), QStringLiteral("6-book-list.png"));
 
         pl::WindowRegistry::instance().reset();
         flushDeletes();
