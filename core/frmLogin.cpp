@@ -1,5 +1,7 @@
 #include "frmLogin.h"
 
+#include "frmSplash.h"
+
 #include "Geometry.h"
 #include "Http.h"
 #include "JetFunctions.h"
@@ -74,6 +76,7 @@ frmLogin::frmLogin(QWidget *parent) : ChildWindow(parent)
     setWindowTitle(QStringLiteral("LOGIN"));
     setFixedSize(pl::twipsToPixels(QSize(20400, 9795)));
     buildControls();
+    m_picture = frmSplash::shippedPicture();
     setPlacement(Placement::TopLeft);
     load();
 }
@@ -304,6 +307,13 @@ void frmLogin::paintEvent(QPaintEvent *)
     painter.setBrush(pl::vbColor(0xDFB33E));
     for (const QLabel *hotspot : lblFacebook)
         painter.drawEllipse(hotspot->geometry().adjusted(6, 0, -6, 0));
+    // The program's picture fills the rest of the window, kept in proportion.
+    if (!m_picture.isNull()) {
+        const QRect area = rect().adjusted(sideBar.width(), 0, 0, 0).marginsRemoved(QMargins(40, 40, 40, 40));
+        const QSize size = m_picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+        const QRect target(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        painter.drawPixmap(target, m_picture);
+    }
 }
 
 } // namespace pagelark

@@ -4,6 +4,8 @@
 
 #include "ChildWindow.h"
 
+#include <QPixmap>
+
 #include <array>
 
 class QFrame;
@@ -51,6 +53,8 @@ private:
     void DownloadUpdater();
     void signIn();
     void backToCompanyList();
+
+    QPixmap m_picture;
 };
 
 } // namespace pagelark

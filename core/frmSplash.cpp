@@ -111,6 +111,21 @@ void frmSplash::TestLoadPicture()
         LoadPictureFromDB(rs, QStringLiteral("SplashPicture"));
 }
 
+QPixmap frmSplash::shippedPicture()
+{
+    QPixmap pixmap;
+    if (const pl::DatabasePtr &package = program().PackageDb) {
+        try {
+            pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
+            if (rs.next())
+                pixmap.loadFromData(rs.value(0).toByteArray());
+        } catch (const pl::RuntimeError &) {
+            return QPixmap();
+        }
+    }
+    return pixmap;
+}
+
 bool frmSplash::LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName)
 {
     try {
