@@ -92,7 +92,7 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
     txtMobile->setMaxLength(10);
     // A password never shows in the clear.
     txtPassword->setEchoMode(QLineEdit::Password);
-    const QString preset = pl::Settings::value(QStringLiteral("company/firstUserPreset"), QStringLiteral("1")).toString();
+    const QString preset = pl::Settings::firstUserPreset();
     txtUserName->setText(preset);
     txtPassword->setText(preset);
     labcompanyid->setVisible(false);

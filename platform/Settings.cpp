@@ -86,6 +86,11 @@ QString Settings::messageSenderProgram()
     return value(QStringLiteral("messaging/senderProgram"), QStringLiteral("wa/wa")).toString();
 }
 
+QString Settings::firstUserPreset()
+{
+    return value(QStringLiteral("company/firstUserPreset"), QStringLiteral("1")).toString();
+}
+
 QString Settings::backupRoot()
 {
     return value(QStringLiteral("backup/root")).toString();

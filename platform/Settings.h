@@ -31,6 +31,9 @@ public:
     // The external message sender, relative to the program folder.
     static QString messageSenderProgram();
 
+    // What the company creation window fills into the first user's name and password boxes.
+    static QString firstUserPreset();
+
     // The folder that stands for the backup drive root; empty means the program folder.
     static QString backupRoot();
 
