@@ -5,11 +5,10 @@
 #include "MenuModel.h"
 #include "PasswordHash.h"
 #include "ProgramState.h"
-#include "ScriptedPrompts.h"
+#include "ProgramSession.h"
 #include "Settings.h"
 #include "SignIn.h"
 #include "Startup.h"
-#include "TestProgramFolder.h"
 #include "VbFormat.h"
 #include "WindowRegistry.h"
 #include "Windows.h"
@@ -26,19 +25,9 @@ using namespace pagelark;
 
 namespace {
 
-class StandInWindow : public ChildWindow
-{
-    Q_OBJECT
-};
-
-void registerStandIn(const QString &name)
-{
-    pl::WindowRegistry::instance().registerWindow(name, [] { return new StandInWindow; }, [] { mainWindow(); });
-}
-
 void flushDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pltest::ProgramSession::flushDeletes();
 }
 
 pl::Database &company()
@@ -67,7 +56,8 @@ class LoginTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    pltest::TestProgramFolder *m_home = nullptr;
     pltest::ScriptedPrompts *m_prompts = nullptr;
 
     frmLogin *openLogin()
@@ -97,21 +87,17 @@ class LoginTest : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<pltest::TestProgramFolder>();
-        m_prompts = pltest::ScriptedPrompts::install();
-        resetProgramState();
-        auto &registry = pl::WindowRegistry::instance();
-        registry.reset();
-        flushDeletes();
-        registerProgramWindows();
-        registerStandIn(QStringLiteral("frmCompanyList"));
-        for (const MenuButton &button : MenuModel::library().buttons)
-            registerStandIn(button.windowName);
-        openSystemDataFiles(program());
+        m_session = std::make_unique<pltest::ProgramSession>([] {
+            registerProgramWindows();
+            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+            for (const MenuButton &button : MenuModel::library().buttons)
+                pltest::ProgramSession::registerStandIn(button.windowName);
+        });
+        m_home = &m_session->home();
+        m_prompts = &m_session->prompts();
+        m_session->openTemplateCompany();
         program().ProgramVersion = ProgramVersionNumber;
-        program().CompanyFolder = m_home->file(QStringLiteral("Data/Data 1"));
-        program().CompanyDb = pl::Database::open(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")),
-                                                 pl::Settings::dataPassword());
+        program().CurrentCompanyName.clear();
         company().insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), QStringLiteral("Riverside School")},
                                                      {QStringLiteral("city"), QStringLiteral("Northtown")},
                                                      {QStringLiteral("email"), QStringLiteral("desk@riverside.example")}});
@@ -121,11 +107,7 @@ private slots:
         addUser(3, QStringLiteral("O'Brien"), QStringLiteral("LIBRARIAN"), QStringLiteral("pw"));
     }
 
-    void cleanup()
-    {
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
-    }
+    void cleanup() { m_session.reset(); }
 
     void theExampleCaption()
     {

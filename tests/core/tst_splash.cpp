@@ -4,10 +4,9 @@
 #include "ProgramEnd.h"
 #include "ProgramState.h"
 #include "ReleaseNotice.h"
-#include "ScriptedPrompts.h"
+#include "ProgramSession.h"
 #include "Settings.h"
 #include "Startup.h"
-#include "TestProgramFolder.h"
 #include "WindowRegistry.h"
 #include "Windows.h"
 #include "frmSplash.h"
@@ -28,14 +27,9 @@ namespace {
 
 const QString NoticePath = QStringLiteral("/test/json.php");
 
-class StandInWindow : public ChildWindow
-{
-    Q_OBJECT
-};
-
 void flushDeletes()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pltest::ProgramSession::flushDeletes();
 }
 
 QByteArray notice(const QByteArray &version1Field, const QByteArray &extra = QByteArray())
@@ -53,7 +47,8 @@ class SplashTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::TestProgramFolder> m_home;
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    pltest::TestProgramFolder *m_home = nullptr;
     std::unique_ptr<pltest::LocalHttpServer> m_server;
     pltest::ScriptedPrompts *m_prompts = nullptr;
     int m_ends = 0;
@@ -84,17 +79,13 @@ class SplashTest : public QObject
 private slots:
     void init()
     {
-        m_home = std::make_unique<pltest::TestProgramFolder>();
+        m_session = std::make_unique<pltest::ProgramSession>([] {
+            registerProgramWindows();
+            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+        });
+        m_home = &m_session->home();
+        m_prompts = &m_session->prompts();
         m_server = std::make_unique<pltest::LocalHttpServer>();
-        m_prompts = pltest::ScriptedPrompts::install();
-        resetProgramState();
-        auto &registry = pl::WindowRegistry::instance();
-        registry.reset();
-        flushDeletes();
-        registerProgramWindows();
-        registry.registerWindow(QStringLiteral("frmCompanyList"), [] { return new StandInWindow; },
-                                [] { mainWindow(); });
-        openSystemDataFiles(program());
         m_ends = 0;
         setEndProgramHandler([this] { ++m_ends; });
     }
@@ -102,8 +93,7 @@ private slots:
     void cleanup()
     {
         setEndProgramHandler({});
-        pl::WindowRegistry::instance().reset();
-        flushDeletes();
+        m_session.reset();
         m_server.reset();
     }
 
