@@ -18,7 +18,6 @@ namespace pagelark {
 namespace {
 
 constexpr long PathFileAccessError = 75;
-constexpr long ObjectNotSet = 91;
 
 const QString FirstUserId = QStringLiteral("2");
 const QString SuperUser = QStringLiteral("SUPER USER");
@@ -158,9 +157,7 @@ CompanyCreation::CompanyCreation(ProgramState &state) : m_state(state) {}
 
 long long CompanyCreation::nextCompanyNumber() const
 {
-    if (!m_state.RegistryDb)
-        throw pl::RuntimeError(ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    const QVariant largest = m_state.RegistryDb->scalar(QStringLiteral("SELECT Max(CompanyID) FROM Company"));
+    const QVariant largest = pl::required(m_state.RegistryDb).scalar(QStringLiteral("SELECT Max(CompanyID) FROM Company"));
     return (largest.isNull() ? 0 : largest.toLongLong()) + 1;
 }
 

@@ -79,11 +79,9 @@ void frmAutoBackup::cmdBackup_Click()
 {
     try {
         const ProgramState &state = program();
-        if (!state.CompanyDb || !state.RegistryDb)
-            throw pl::RuntimeError(91, QStringLiteral("No company is open"));
         const CompanyBackup backup(backupRoot());
-        const QString archive = backup.makeArchive(*state.CompanyDb, *state.RegistryDb, state.CurrentCompanyName,
-                                                   QDateTime::currentDateTime());
+        const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
+                                                   state.CurrentCompanyName, QDateTime::currentDateTime());
         pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
                         QStringLiteral("Backup Saved"));
         CompanyBackup::copyArchive(archive, txtPath->text());

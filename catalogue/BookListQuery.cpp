@@ -2,8 +2,6 @@
 
 #include "VbFormat.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QHash>
 
 namespace pagelark {
@@ -145,23 +143,17 @@ std::vector<BookListRow> BookListQuery::rowsOf(pl::Database &db, const std::vect
     return result;
 }
 
-std::pair<long long, long long> BookListPages::stampOf(pl::Database &db)
-{
-    // Changes made through this connection, and a counter that moves when another connection writes.
-    return {sqlite3_total_changes(db.handle()), db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
-}
-
 void BookListPages::reload(pl::Database &db, const BookListFilter &filter)
 {
     m_filter = filter;
     m_db = &db;
-    m_stamp = stampOf(db);
+    m_stamp = db.changeStamp();
     m_keys = BookListQuery(db, filter).keys();
 }
 
 void BookListPages::refreshIfChanged(pl::Database &db)
 {
-    if (m_db != &db || stampOf(db) != m_stamp)
+    if (m_db != &db || db.changeStamp() != m_stamp)
         reload(db, m_filter);
 }
 

@@ -60,7 +60,6 @@ public:
 
 private:
     void refreshIfChanged(pl::Database &db);
-    static std::pair<long long, long long> stampOf(pl::Database &db);
 
     BookListFilter m_filter;
     std::vector<long long> m_keys;

@@ -43,9 +43,14 @@ void ChildWindow::moveToTwips(int left, int top)
     applyPosition();
 }
 
+const QWidget *ChildWindow::frame() const
+{
+    return parentWidget() ? parentWidget() : this;
+}
+
 QPoint ChildWindow::positionTwips() const
 {
-    const QWidget *frame = parentWidget() ? parentWidget() : this;
+    const QWidget *frame = this->frame();
     return QPoint(int(pl::pixelsToTwips(frame->x())), int(pl::pixelsToTwips(frame->y())));
 }
 
@@ -59,14 +64,12 @@ void ChildWindow::applyPosition()
 
 int ChildWindow::widthTwips() const
 {
-    const QWidget *frame = parentWidget() ? parentWidget() : this;
-    return int(pl::pixelsToTwips(frame->width()));
+    return int(pl::pixelsToTwips(frame()->width()));
 }
 
 int ChildWindow::heightTwips() const
 {
-    const QWidget *frame = parentWidget() ? parentWidget() : this;
-    return int(pl::pixelsToTwips(frame->height()));
+    return int(pl::pixelsToTwips(frame()->height()));
 }
 
 void ChildWindow::centreInMainWindow()

@@ -39,6 +39,8 @@ protected:
 
 private:
     void applyPosition();
+    // The frame the window sits in inside the main window, or the window itself before it is shown.
+    const QWidget *frame() const;
 
     std::optional<QPoint> m_positionTwips;
     Placement m_placement = Placement::AsIs;

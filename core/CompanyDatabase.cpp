@@ -6,9 +6,7 @@ namespace pagelark {
 
 pl::Database &companyDatabase()
 {
-    if (!program().CompanyDb)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    return *program().CompanyDb;
+    return pl::required(program().CompanyDb);
 }
 
 } // namespace pagelark

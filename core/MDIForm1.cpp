@@ -1,6 +1,7 @@
 #include "MDIForm1.h"
 
 #include "ChildWindow.h"
+#include "CompanyDatabase.h"
 #include "Geometry.h"
 #include "KiteRibbon.h"
 #include "MenuIcons.h"
@@ -166,10 +167,8 @@ MDIForm1 *mainWindow()
 
 void BuildRibbonMenu()
 {
-    if (!program().CompanyDb)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
     // The options are read to the end, as the company file is checked here; none is used.
-    pl::Recordset options = program().CompanyDb->query(QStringLiteral("SELECT * FROM Options"));
+    pl::Recordset options = companyDatabase().query(QStringLiteral("SELECT * FROM Options"));
     while (options.next())
         options.value(QStringLiteral("OT10"));
 

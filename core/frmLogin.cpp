@@ -1,9 +1,7 @@
 #include "frmLogin.h"
 
-#include "frmSplash.h"
-
+#include "CompanyDatabase.h"
 #include "Geometry.h"
-#include "Http.h"
 #include "JetFunctions.h"
 #include "MDIForm1.h"
 #include "ProgramFolder.h"
@@ -13,6 +11,7 @@
 #include "SignIn.h"
 #include "VendorService.h"
 #include "WindowHelpers.h"
+#include "frmSplash.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -144,9 +143,7 @@ void frmLogin::load()
 void frmLogin::GetLoginDetail()
 {
     lblLastLogin->setAlignment(Qt::AlignCenter);
-    if (!program().CompanyDb)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    lblLastLogin->setText(SignIn(*program().CompanyDb).lastLoginText());
+    lblLastLogin->setText(SignIn(companyDatabase()).lastLoginText());
 }
 
 void frmLogin::DownloadUpdater()
@@ -154,7 +151,7 @@ void frmLogin::DownloadUpdater()
     // The updater is only fetched, never started; without a configured service nothing is asked.
     const QString address = updaterAddress();
     if (!address.isEmpty())
-        pl::Http::download(address, pl::programPath(QStringLiteral("\\Nexvane.exe")), UpdaterTimeoutMs);
+        DownloadUrlToFile(address, pl::programPath(QStringLiteral("\\Nexvane.exe")));
 }
 
 void frmLogin::loginida()
@@ -178,9 +175,7 @@ void frmLogin::cmdLogin_Click()
 
 void frmLogin::signIn()
 {
-    if (!program().CompanyDb)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    pl::Database &db = *program().CompanyDb;
+    pl::Database &db = companyDatabase();
     SignIn rules(db);
     const SignInCheck check = rules.check(txtUserName->text(), txtPassword->text());
     if (check.outcome == SignInCheck::Outcome::UnknownUser) {
@@ -227,9 +222,7 @@ void frmLogin::signIn()
 void frmLogin::lblFacebook_Click(int index)
 {
     try {
-        if (!program().PackageDb)
-            throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-        pl::Recordset develop = program().PackageDb->query(QStringLiteral("SELECT * FROM Develop"));
+        pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
         if (!develop.next())
             return;
         const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));

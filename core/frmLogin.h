@@ -40,7 +40,6 @@ public:
     void lblFacebook_Click(int index);
 
     // The updater download may hold the window up this long at most.
-    static constexpr long UpdaterTimeoutMs = 8000;
 
 protected:
     bool previewKey(QKeyEvent *event) override;

@@ -134,19 +134,17 @@ std::unique_ptr<QPrinter> frmPrint1::newPrinter()
     return std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
 }
 
-void frmPrint1::printOn(QPrinter &printer) const
+void frmPrint1::printOn(QPrinter &printer, const pl::ReportDocument &document)
 {
     printer.setCopyCount(1);
-    handedReport().printTo(printer);
+    document.printTo(printer);
 }
 
 void frmPrint1::cmdPrint_Click()
 {
     try {
         const pl::ReportDocument &document = handedReport();
-        std::unique_ptr<QPrinter> printer = newPrinter();
-        printer->setCopyCount(1);
-        document.printTo(*printer);
+        printOn(*newPrinter(), document);
     } catch (const pl::RuntimeError &error) {
         showError(this, error);
     }
@@ -160,7 +158,7 @@ void frmPrint1::cmdPrinterSetup_Click()
         document.applyPageLayout(*printer);
         pl::Prompts::instance().printerSetup(this, *printer);
         // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
-        printOn(*printer);
+        printOn(*printer, document);
     } catch (const pl::RuntimeError &error) {
         showError(this, error);
     }
@@ -230,10 +228,8 @@ bool frmPrint1::eventFilter(QObject *watched, QEvent *event)
 pl::ReportData readStagingRows(StagingTable table)
 {
     const ProgramState &state = program();
-    const pl::DatabasePtr &db = table == StagingTable::Printing ? state.RegistryDb : state.LabelDb;
-    if (!db)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    pl::Recordset rs = db->query(table == StagingTable::Printing ? QStringLiteral("SELECT * FROM [Printing]")
+    pl::Database &db = pl::required(table == StagingTable::Printing ? state.RegistryDb : state.LabelDb);
+    pl::Recordset rs = db.query(table == StagingTable::Printing ? QStringLiteral("SELECT * FROM [Printing]")
                                                                  : QStringLiteral("SELECT * FROM [Cake]"));
     pl::ReportData data;
     for (int i = 0; i < rs.fieldCount(); ++i)

@@ -68,7 +68,7 @@ protected:
 
 private:
     const pl::ReportDocument &handedReport() const;
-    void printOn(QPrinter &printer) const;
+    static void printOn(QPrinter &printer, const pl::ReportDocument &document);
     static std::unique_ptr<QPrinter> newPrinter();
 
     std::optional<pl::ReportDocument> m_report;

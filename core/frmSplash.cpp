@@ -103,10 +103,7 @@ void frmSplash::buildNoticePanel()
 
 void frmSplash::TestLoadPicture()
 {
-    const pl::DatabasePtr &package = program().PackageDb;
-    if (!package)
-        throw pl::RuntimeError(91, QStringLiteral("Object variable or With block variable not set"));
-    pl::Recordset rs = package->query(QStringLiteral("SELECT * FROM Develop"));
+    pl::Recordset rs = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
     if (rs.next())
         LoadPictureFromDB(rs, QStringLiteral("SplashPicture"));
 }

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "JetFunctions.h"
+#include "VbFormat.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -288,6 +289,11 @@ void Database::insert(const QString &table, const ColumnValues &values)
     execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), params);
 }
 
+std::pair<long long, long long> Database::changeStamp()
+{
+    return {sqlite3_total_changes(m_db), scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
+}
+
 bool Database::tableExists(const QString &table)
 {
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
@@ -440,7 +446,7 @@ QString Recordset::text(const QString &name) const
         const double d = v.toDouble();
         if (d == double(qlonglong(d)))
             return QString::number(qlonglong(d));
-        return QString::number(d, 'g', 15);
+        return numberText(d);
     }
     return v.toString();
 }

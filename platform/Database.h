@@ -52,6 +52,10 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Adds one row; the column names come from the program, never from input.
     void insert(const QString &table, const ColumnValues &values);
+    // Moves whenever the file changes, through this connection or another one: results read before
+    // can be kept while it stays the same.
+    std::pair<long long, long long> changeStamp();
+
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
@@ -60,9 +64,9 @@ public:
     void rollback();
     bool inTransaction() const;
 
+private:
     sqlite3 *handle() const { return m_db; }
 
-private:
     Database(sqlite3 *db, QString path);
     static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, int flags);
     friend class Recordset;
@@ -73,6 +77,14 @@ private:
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
+
+// The file a handle holds; a handle that holds none raises "Object variable ... not set".
+inline Database &required(const DatabasePtr &db)
+{
+    if (!db)
+        throw objectNotSet();
+    return *db;
+}
 
 // A forward-only result. Fields are found by name without regard to case.
 class Recordset

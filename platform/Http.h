@@ -20,11 +20,13 @@ class Http
 public:
     static constexpr long ConnectTimeoutMs = 3000;
     static constexpr long TotalTimeoutMs = 6000;
+    // A download may take a little longer, but a stalled host still gives up within seconds.
+    static constexpr long DownloadTimeoutMs = 8000;
 
     static HttpReply get(const QString &url, long totalTimeoutMs = TotalTimeoutMs);
     // Writes the body into the file only when the whole transfer succeeded with a 2xx status;
     // otherwise nothing new is left on disk.
-    static bool download(const QString &url, const QString &filePath, long totalTimeoutMs = 30000);
+    static bool download(const QString &url, const QString &filePath, long totalTimeoutMs = DownloadTimeoutMs);
 };
 
 } // namespace pl

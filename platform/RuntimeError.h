@@ -32,12 +32,18 @@ inline constexpr long SubscriptOutOfRange = 9;
 inline constexpr long TypeMismatch = 13;
 inline constexpr long InvalidProcedureCall = 5;
 inline constexpr long FileNotFound = 53;
+inline constexpr long ObjectNotSet = 91;
 inline constexpr long PathNotFound = 76;
 } // namespace ErrorNumber
 
 inline RuntimeError subscriptOutOfRange()
 {
     return RuntimeError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+}
+
+inline RuntimeError objectNotSet()
+{
+    return RuntimeError(ErrorNumber::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
 }
 
 } // namespace pl

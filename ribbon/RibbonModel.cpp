@@ -48,7 +48,7 @@ void RibbonModel::setImageList(const QList<QIcon> *images, QSize imageSize)
 QPixmap RibbonModel::pictureOf(int number) const
 {
     if (!m_images)
-        throw RuntimeError(ModelError::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+        throw objectNotSet();
     if (number < 1 || number > m_images->size())
         throw RuntimeError(ModelError::ImageIndexOutOfBounds, QStringLiteral("Index out of bounds"));
     // A copy: later changes to the image list do not reach the button.

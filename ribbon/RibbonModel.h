@@ -33,9 +33,8 @@ struct RibbonButton
     QString toolTip;
 };
 
-// Run-time error numbers the model raises besides "Subscript out of range".
+// Run-time error number the model raises besides "Subscript out of range" and "Object variable ... not set".
 namespace ModelError {
-inline constexpr long ObjectNotSet = 91;
 inline constexpr long ImageIndexOutOfBounds = 35600;
 } // namespace ModelError
 
