@@ -1,8 +1,8 @@
-#include "CompanyBackup.h"
+#include "administration/CompanyBackup.h"
 
-#include "RuntimeError.h"
-#include "Settings.h"
-#include "VbFormat.h"
+#include "platform/data/RuntimeError.h"
+#include "platform/data/Settings.h"
+#include "platform/data/VbFormat.h"
 
 #include <QCryptographicHash>
 #include <QDir>

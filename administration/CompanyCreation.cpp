@@ -1,12 +1,12 @@
-#include "CompanyCreation.h"
+#include "administration/CompanyCreation.h"
 
-#include "CompanyFolders.h"
-#include "PasswordHash.h"
-#include "ProgramFolder.h"
-#include "ProgramState.h"
-#include "RuntimeError.h"
-#include "Settings.h"
-#include "VbFormat.h"
+#include "core/company/CompanyFolders.h"
+#include "platform/data/PasswordHash.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/RuntimeError.h"
+#include "platform/data/Settings.h"
+#include "platform/data/VbFormat.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Making a new company: its number, its registry row, its folder and data file, its financial
 // year, its details and its first user. Either all of it is made or none of it.
 
-#include "Database.h"
+#include "platform/data/Database.h"
 
 #include <QDate>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "StateNames.h"
+#include "administration/StateNames.h"
 
 #include <QHash>
 

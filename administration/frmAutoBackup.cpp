@@ -1,14 +1,14 @@
-#include "frmAutoBackup.h"
+#include "administration/frmAutoBackup.h"
 
-#include "CompanyBackup.h"
-#include "Geometry.h"
-#include "KiteRibbon.h"
-#include "MDIForm1.h"
-#include "ProgramFolder.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "Settings.h"
-#include "WindowHelpers.h"
+#include "administration/CompanyBackup.h"
+#include "platform/widgets/Geometry.h"
+#include "ribbon/KiteRibbon.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/data/Settings.h"
+#include "core/controls/WindowHelpers.h"
 
 #include <QDateTime>
 #include <QGroupBox>

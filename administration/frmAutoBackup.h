@@ -2,7 +2,7 @@
 // The window the main window shows instead of closing: back up the company, end the program,
 // or dismiss it and go on working.
 
-#include "ChildWindow.h"
+#include "core/shell/ChildWindow.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,12 +1,12 @@
-#include "frmCreateCompany.h"
+#include "administration/frmCreateCompany.h"
 
-#include "CompanyCreation.h"
-#include "CompanyFolders.h"
-#include "Geometry.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "Settings.h"
-#include "StateNames.h"
+#include "administration/CompanyCreation.h"
+#include "core/company/CompanyFolders.h"
+#include "platform/widgets/Geometry.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/data/Settings.h"
+#include "administration/StateNames.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The company creation window: the new company's details, state, financial year and first user.
 
-#include "ChildWindow.h"
+#include "core/shell/ChildWindow.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "BookListQuery.h"
+#include "catalogue/BookListQuery.h"
 
-#include "VbFormat.h"
+#include "platform/data/VbFormat.h"
 
 #include <QHash>
 

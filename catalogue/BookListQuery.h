@@ -2,7 +2,7 @@
 // The book list: books whose five filter columns start with the typed texts, ordered by the
 // numeric value of the accession number or of the barcode, read whole or one page at a time.
 
-#include "Database.h"
+#include "platform/data/Database.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "BookRecord.h"
+#include "catalogue/BookRecord.h"
 
-#include "VbFormat.h"
+#include "platform/data/VbFormat.h"
 
 namespace pagelark {
 

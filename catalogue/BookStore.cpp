@@ -1,9 +1,8 @@
-#include "BookStore.h"
+#include "catalogue/BookStore.h"
 
-#include "Geometry.h"
-#include "JetFunctions.h"
-#include "CompanyDatabase.h"
-#include "VbFormat.h"
+#include "platform/data/JetFunctions.h"
+#include "core/company/CompanyDatabase.h"
+#include "platform/data/VbFormat.h"
 
 namespace pagelark {
 

@@ -2,8 +2,8 @@
 // The rules and statements of table Book for the book entry window: numbering, duplicate checks,
 // saving, reading one book, and deleting.
 
-#include "BookRecord.h"
-#include "Database.h"
+#include "catalogue/BookRecord.h"
+#include "platform/data/Database.h"
 
 #include <optional>
 

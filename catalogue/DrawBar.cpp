@@ -1,8 +1,8 @@
-#include "DrawBar.h"
+#include "catalogue/DrawBar.h"
 
-#include "Geometry.h"
-#include "PictureBox.h"
-#include "RuntimeError.h"
+#include "platform/widgets/Geometry.h"
+#include "catalogue/PictureBox.h"
+#include "platform/data/RuntimeError.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "ModVoucherUpdate.h"
+#include "catalogue/ModVoucherUpdate.h"
 
-#include "BookStore.h"
-#include "EntryFormMode.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "WindowRegistry.h"
-#include "frmBook.h"
+#include "catalogue/BookStore.h"
+#include "core/controls/EntryFormMode.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "catalogue/frmBook.h"
 
 #include <QFrame>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "PictureBox.h"
+#include "catalogue/PictureBox.h"
 
-#include "Geometry.h"
+#include "platform/widgets/Geometry.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

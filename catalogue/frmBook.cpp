@@ -1,15 +1,15 @@
-#include "frmBook.h"
+#include "catalogue/frmBook.h"
 
-#include "BookStore.h"
-#include "CompanyDatabase.h"
-#include "DrawBar.h"
-#include "FocusColours.h"
-#include "Geometry.h"
-#include "JetFunctions.h"
-#include "PictureBox.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "RightsRow.h"
+#include "catalogue/BookStore.h"
+#include "core/company/CompanyDatabase.h"
+#include "catalogue/DrawBar.h"
+#include "core/controls/FocusColours.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/data/JetFunctions.h"
+#include "catalogue/PictureBox.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "core/company/RightsRow.h"
 
 #include <QEvent>
 #include <QFrame>

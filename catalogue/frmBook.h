@@ -1,10 +1,10 @@
 #pragma once
 // The book entry window: enter a new book, change or delete one the book list opened.
 
-#include "BookRecord.h"
-#include "ChildWindow.h"
-#include "EnterOrder.h"
-#include "EntryFormMode.h"
+#include "catalogue/BookRecord.h"
+#include "core/shell/ChildWindow.h"
+#include "core/controls/EnterOrder.h"
+#include "core/controls/EntryFormMode.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
-#include "frmBookList.h"
+#include "catalogue/frmBookList.h"
 
-#include "BookStore.h"
-#include "CompanyDatabase.h"
-#include "Geometry.h"
-#include "JetFunctions.h"
-#include "ModVoucherUpdate.h"
-#include "PageLinkBar.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "WindowHelpers.h"
+#include "catalogue/BookStore.h"
+#include "core/company/CompanyDatabase.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/data/JetFunctions.h"
+#include "catalogue/ModVoucherUpdate.h"
+#include "core/controls/PageLinkBar.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "core/controls/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QEvent>

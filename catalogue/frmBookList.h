@@ -2,8 +2,8 @@
 // The book list: search by five columns, order, pages of 21 rows, ticking and bulk delete,
 // and opening a book for modification.
 
-#include "BookListQuery.h"
-#include "ChildWindow.h"
+#include "catalogue/BookListQuery.h"
+#include "core/shell/ChildWindow.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,7 +1,7 @@
-#include "KiteRibbon.h"
+#include "ribbon/KiteRibbon.h"
 
-#include "Geometry.h"
-#include "RibbonTheme.h"
+#include "platform/widgets/Geometry.h"
+#include "ribbon/RibbonTheme.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -3,10 +3,10 @@
 // buttons), picks a colour theme and hands it an image list; the ribbon lays itself out, lights what
 // lies under the pointer and reports clicks through TabClick, CatClick and ButtonClick.
 
-#include "RibbonHover.h"
-#include "RibbonLayout.h"
-#include "RibbonModel.h"
-#include "RibbonScene.h"
+#include "ribbon/RibbonHover.h"
+#include "ribbon/RibbonLayout.h"
+#include "ribbon/RibbonModel.h"
+#include "ribbon/RibbonScene.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "RibbonHover.h"
+#include "ribbon/RibbonHover.h"
 
-#include "RibbonScene.h"
+#include "ribbon/RibbonScene.h"
 
 #include <functional>
 

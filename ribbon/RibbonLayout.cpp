@@ -1,8 +1,8 @@
-#include "RibbonLayout.h"
+#include "ribbon/RibbonLayout.h"
 
-#include "Geometry.h"
-#include "RibbonModel.h"
-#include "RibbonScene.h"
+#include "platform/widgets/Geometry.h"
+#include "ribbon/RibbonModel.h"
+#include "ribbon/RibbonScene.h"
 
 #include <initializer_list>
 

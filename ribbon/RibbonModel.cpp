@@ -1,6 +1,6 @@
-#include "RibbonModel.h"
+#include "ribbon/RibbonModel.h"
 
-#include "RuntimeError.h"
+#include "platform/data/RuntimeError.h"
 
 namespace pl::ribbon {
 

@@ -1,8 +1,8 @@
-#include "RibbonScene.h"
+#include "ribbon/RibbonScene.h"
 
-#include "Geometry.h"
-#include "RibbonTheme.h"
-#include "RuntimeError.h"
+#include "platform/widgets/Geometry.h"
+#include "ribbon/RibbonTheme.h"
+#include "platform/data/RuntimeError.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "RibbonTheme.h"
+#include "ribbon/RibbonTheme.h"
 
-#include "Geometry.h"
-#include "RuntimeError.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/data/RuntimeError.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "SplashArt.h"
+#include "tools/SplashArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // Builds one encrypted data file of the program folder from SQL scripts.
 // Usage: pagelark_mkdata OUTPUT PASSWORD [--splash WIDTHxHEIGHT] SCRIPT...
 
-#include "Database.h"
-#include "SplashArt.h"
+#include "platform/data/Database.h"
+#include "tools/SplashArt.h"
 
 #include <QBuffer>
 #include <QFile>

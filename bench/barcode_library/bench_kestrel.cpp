@@ -1,6 +1,6 @@
 // Encoding speed of the report function library through its C interface.
 
-#include "CRUFLKestrel.h"
+#include "barcode_library/CRUFLKestrel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,14 @@
 // The book list and the book entry window on a catalogue of 100,000 books.
 
-#include "Database.h"
-#include "PageLinkBar.h"
-#include "ProgramState.h"
-#include "ScriptedPrompts.h"
-#include "TestProgramFolder.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmBook.h"
-#include "frmBookList.h"
+#include "platform/data/Database.h"
+#include "core/controls/PageLinkBar.h"
+#include "core/shell/ProgramState.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestProgramFolder.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "catalogue/frmBook.h"
+#include "catalogue/frmBookList.h"
 
 #include <QApplication>
 #include <QDir>

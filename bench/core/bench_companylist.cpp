@@ -1,15 +1,15 @@
 // From showing the company list to the last of 20 companies listed.
 
-#include "ChildWindow.h"
-#include "Database.h"
-#include "MDIForm1.h"
-#include "ProgramState.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "TestProgramFolder.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmCompanyList.h"
+#include "core/shell/ChildWindow.h"
+#include "platform/data/Database.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "tests/support/TestProgramFolder.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QApplication>
 #include <QDir>

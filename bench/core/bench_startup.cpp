@@ -1,10 +1,10 @@
 // Opening the four data files and reaching the splash window.
 
-#include "ProgramState.h"
-#include "Startup.h"
-#include "TestProgramFolder.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
+#include "core/shell/ProgramState.h"
+#include "core/shell/Startup.h"
+#include "tests/support/TestProgramFolder.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The entry of every benchmark that needs a Qt application: headless, with the program's allocator
 // settings, then Google Benchmark.
 
-#include "ReportAllocator.h"
+#include "platform/report/ReportAllocator.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "BarcodeDrawing.h"
+#include "platform/report/BarcodeDrawing.h"
 
-#include "KestrelGlyphs.h"
+#include "barcode_library/KestrelGlyphs.h"
 
 #include <QPainter>
 

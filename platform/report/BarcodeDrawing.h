@@ -2,7 +2,7 @@
 // Draws a barcode glyph string of the function library as bar modules filling a box
 // (Linux has no barcode fonts to print the glyphs with).
 
-#include "KestrelFunctions.h"
+#include "platform/report/KestrelFunctions.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,8 +1,8 @@
-#include "KestrelFunctions.h"
+#include "platform/report/KestrelFunctions.h"
 
-#include "ReportError.h"
+#include "platform/report/ReportError.h"
 
-#include "CRUFLKestrel.h"
+#include "barcode_library/CRUFLKestrel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ReportAllocator.h"
+#include "platform/report/ReportAllocator.h"
 
 #include <cstdlib> // defines __GLIBC__ on glibc systems
 

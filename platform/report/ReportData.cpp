@@ -1,4 +1,4 @@
-#include "ReportData.h"
+#include "platform/report/ReportData.h"
 
 namespace pl {
 

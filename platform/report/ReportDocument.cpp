@@ -1,12 +1,12 @@
-#include "ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
-#include "KestrelFunctions.h"
-#include "ReportError.h"
-#include "ReportPageRenderer.h"
-#include "ReportPagination.h"
-#include "ReportPictureCache.h"
-#include "ReportTemplate.h"
-#include "ReportValueFormat.h"
+#include "platform/report/KestrelFunctions.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPageRenderer.h"
+#include "platform/report/ReportPagination.h"
+#include "platform/report/ReportPictureCache.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/report/ReportValueFormat.h"
 
 #include <QCoreApplication>
 #include <QFont>

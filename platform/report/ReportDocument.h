@@ -3,7 +3,7 @@
 // the printer and the PDF export all draw the same document, so they show the same pages.
 // Copies share the laid-out pages.
 
-#include "ReportData.h"
+#include "platform/report/ReportData.h"
 
 #include <QImage>
 #include <QPageLayout>

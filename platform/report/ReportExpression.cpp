@@ -1,7 +1,7 @@
-#include "ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 
-#include "ReportData.h"
-#include "ReportValueFormat.h"
+#include "platform/report/ReportData.h"
+#include "platform/report/ReportValueFormat.h"
 
 namespace pl {
 

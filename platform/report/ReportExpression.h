@@ -5,7 +5,7 @@
 //   functions number(x, "0.00"), date(x, "dd-MM-yyyy"), sum(x), count(),
 //   and the barcode library's EAN8(x), EAN13(x), code128(x), pdf417(x).
 
-#include "KestrelFunctions.h"
+#include "platform/report/KestrelFunctions.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "ReportPageRenderer.h"
+#include "platform/report/ReportPageRenderer.h"
 
-#include "BarcodeDrawing.h"
-#include "ReportPagination.h"
-#include "ReportPictureCache.h"
-#include "ReportTemplate.h"
+#include "platform/report/BarcodeDrawing.h"
+#include "platform/report/ReportPagination.h"
+#include "platform/report/ReportPictureCache.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QDir>
 #include <QPaintDevice>

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the placed bands of one page with a painter: texts, lines, boxes, pictures and barcodes.
 
-#include "ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 
 #include <QFont>
 #include <QRectF>

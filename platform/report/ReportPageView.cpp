@@ -1,4 +1,4 @@
-#include "ReportPageView.h"
+#include "platform/report/ReportPageView.h"
 
 #include <QPainter>
 #include <QPaintEvent>

@@ -2,7 +2,7 @@
 // Shows the pages of a report one under the other at a zoom, drawing only the pages in sight, so the first
 // page of a long report shows at once (QPrintPreviewWidget draws every page before it shows one).
 
-#include "ReportDocument.h"
+#include "platform/report/ReportDocument.h"
 
 #include <QAbstractScrollArea>
 #include <QCache>

@@ -1,6 +1,6 @@
-#include "ReportPagination.h"
+#include "platform/report/ReportPagination.h"
 
-#include "ReportTemplate.h"
+#include "platform/report/ReportTemplate.h"
 
 namespace pl {
 

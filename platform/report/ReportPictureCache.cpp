@@ -1,4 +1,4 @@
-#include "ReportPictureCache.h"
+#include "platform/report/ReportPictureCache.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,6 @@
-#include "ReportTemplate.h"
+#include "platform/report/ReportTemplate.h"
 
-#include "ReportError.h"
+#include "platform/report/ReportError.h"
 
 #include <QFile>
 #include <QFileInfo>

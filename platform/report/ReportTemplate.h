@@ -2,7 +2,7 @@
 // A report template: paper, bands and their items, read from the engine's text format
 // (described in resources/reports/README.md). Immutable once loaded; shared by the documents made from it.
 
-#include "ReportExpression.h"
+#include "platform/report/ReportExpression.h"
 
 #include <QColor>
 #include <QMarginsF>

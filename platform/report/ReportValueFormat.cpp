@@ -1,4 +1,4 @@
-#include "ReportValueFormat.h"
+#include "platform/report/ReportValueFormat.h"
 
 #include <QDate>
 #include <QDateTime>

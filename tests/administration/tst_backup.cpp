@@ -1,12 +1,12 @@
-#include "CompanyBackup.h"
-#include "MDIForm1.h"
-#include "ProgramState.h"
-#include "ProgramSession.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmAutoBackup.h"
+#include "administration/CompanyBackup.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "tests/support/ProgramSession.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "administration/frmAutoBackup.h"
 
 #include <QDir>
 #include <QFile>

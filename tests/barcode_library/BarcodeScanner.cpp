@@ -1,4 +1,4 @@
-#include "BarcodeScanner.h"
+#include "tests/barcode_library/BarcodeScanner.h"
 
 #include <ReadBarcode.h>
 

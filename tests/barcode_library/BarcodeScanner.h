@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KestrelGlyphs.h"
+#include "barcode_library/KestrelGlyphs.h"
 
 #include <QByteArray>
 #include <QImage>

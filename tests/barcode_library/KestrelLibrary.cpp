@@ -1,4 +1,4 @@
-#include "KestrelLibrary.h"
+#include "tests/barcode_library/KestrelLibrary.h"
 
 #include <QLibrary>
 

@@ -1,5 +1,5 @@
-#include "BarcodeScanner.h"
-#include "KestrelLibrary.h"
+#include "tests/barcode_library/BarcodeScanner.h"
+#include "tests/barcode_library/KestrelLibrary.h"
 
 #include <QtTest>
 

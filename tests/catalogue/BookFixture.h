@@ -2,9 +2,9 @@
 // A started program with the template company open, and small helpers to put books, vouchers
 // and rights rows into it.
 
-#include "ProgramSession.h"
-#include "ProgramState.h"
-#include "Windows.h"
+#include "tests/support/ProgramSession.h"
+#include "core/shell/ProgramState.h"
+#include "app/Windows.h"
 
 #include <QtTest>
 #include <memory>

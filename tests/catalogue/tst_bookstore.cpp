@@ -1,7 +1,7 @@
-#include "BookFixture.h"
-#include "BookListQuery.h"
-#include "BookStore.h"
-#include "RightsRow.h"
+#include "tests/catalogue/BookFixture.h"
+#include "catalogue/BookListQuery.h"
+#include "catalogue/BookStore.h"
+#include "core/company/RightsRow.h"
 
 using namespace pagelark;
 using namespace booktest;

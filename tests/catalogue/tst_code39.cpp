@@ -1,5 +1,5 @@
-#include "DrawBar.h"
-#include "PictureBox.h"
+#include "catalogue/DrawBar.h"
+#include "catalogue/PictureBox.h"
 
 #include <QImage>
 #include <QPainter>

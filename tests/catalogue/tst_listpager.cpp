@@ -1,4 +1,4 @@
-#include "ListPager.h"
+#include "core/controls/ListPager.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "CompanyFolders.h"
-#include "tst_companylist_fixture.h"
+#include "core/company/CompanyFolders.h"
+#include "tests/core/tst_companylist_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

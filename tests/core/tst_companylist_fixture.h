@@ -1,14 +1,14 @@
 #pragma once
 // Company folders made straight on disk for the company list and opening tests.
 
-#include "ChildWindow.h"
-#include "Database.h"
-#include "MDIForm1.h"
-#include "ProgramSession.h"
-#include "ProgramState.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmCompanyList.h"
+#include "core/shell/ChildWindow.h"
+#include "platform/data/Database.h"
+#include "core/shell/MDIForm1.h"
+#include "tests/support/ProgramSession.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "ChildWindow.h"
-#include "KiteRibbon.h"
-#include "MDIForm1.h"
-#include "MenuModel.h"
-#include "ProgramState.h"
-#include "ProgramSession.h"
-#include "Startup.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
+#include "core/shell/ChildWindow.h"
+#include "ribbon/KiteRibbon.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/MenuModel.h"
+#include "core/shell/ProgramState.h"
+#include "tests/support/ProgramSession.h"
+#include "core/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

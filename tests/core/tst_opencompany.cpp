@@ -1,6 +1,6 @@
-#include "CompanyOpener.h"
-#include "OdbcDataSource.h"
-#include "tst_companylist_fixture.h"
+#include "core/company/CompanyOpener.h"
+#include "core/company/OdbcDataSource.h"
+#include "tests/core/tst_companylist_fixture.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,13 +1,13 @@
-#include "MDIForm1.h"
-#include "ProgramState.h"
-#include "ReportPageView.h"
-#include "PdfText.h"
-#include "ProgramSession.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmPrint1.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/report/ReportPageView.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/ProgramSession.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "core/preview/frmPrint1.h"
 
 #include <QDir>
 #include <QFile>

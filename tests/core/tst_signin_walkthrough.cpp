@@ -1,20 +1,20 @@
 // The way from the start to a signed-in main window, through the real windows: splash with a
 // release notice, company list, sign-in, then the book windows from the menu. Under Xvfb (scripts/gui-walkthrough) it keeps screenshots.
 
-#include "KiteRibbon.h"
-#include "LocalHttpServer.h"
-#include "MDIForm1.h"
-#include "PasswordHash.h"
-#include "ProgramFolder.h"
-#include "ProgramState.h"
-#include "ScriptedPrompts.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "TestProgramFolder.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmLogin.h"
-#include "frmSplash.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/support/LocalHttpServer.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/data/PasswordHash.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "tests/support/TestProgramFolder.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "core/company/frmLogin.h"
+#include "core/shell/frmSplash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "Database.h"
-#include "ProgramState.h"
-#include "ScriptedPrompts.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "TestProgramFolder.h"
-#include "VbFormat.h"
-#include "WindowRegistry.h"
-#include "Windows.h"
-#include "frmSplash.h"
+#include "platform/data/Database.h"
+#include "core/shell/ProgramState.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "tests/support/TestProgramFolder.h"
+#include "platform/data/VbFormat.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "app/Windows.h"
+#include "core/shell/frmSplash.h"
 
 #include <QFile>
 #include <QtTest>

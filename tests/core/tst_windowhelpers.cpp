@@ -1,6 +1,6 @@
-#include "LocalHttpServer.h"
-#include "ScriptedPrompts.h"
-#include "WindowHelpers.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "core/controls/WindowHelpers.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,5 +1,5 @@
-#include "Database.h"
-#include "JetFunctions.h"
+#include "platform/data/Database.h"
+#include "platform/data/JetFunctions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

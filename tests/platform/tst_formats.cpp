@@ -1,5 +1,5 @@
-#include "Geometry.h"
-#include "VbFormat.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/data/VbFormat.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "Http.h"
-#include "LocalHttpServer.h"
+#include "platform/net/Http.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QFile>

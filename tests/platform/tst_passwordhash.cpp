@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "platform/data/PasswordHash.h"
 
 #include <QtTest>
 

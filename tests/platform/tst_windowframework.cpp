@@ -1,7 +1,7 @@
-#include "KeyPreview.h"
-#include "Prompts.h"
-#include "ScriptedPrompts.h"
-#include "WindowRegistry.h"
+#include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/Prompts.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "platform/widgets/WindowRegistry.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

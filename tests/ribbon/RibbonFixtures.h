@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the ribbon tests: the main window's menu model and an image list for it.
 
-#include "KiteRibbon.h"
+#include "ribbon/KiteRibbon.h"
 
 #include <QIcon>
 #include <QList>

@@ -2,10 +2,10 @@
 // screenshot of it: ribbon-BLACK.png, ribbon-BLUE.png, ribbon-SILVER.png in the folder given.
 // Run under Xvfb through scripts/ribbon-screenshots.
 
-#include "KiteRibbon.h"
-#include "Geometry.h"
-#include "RibbonFixtures.h"
-#include "RibbonTheme.h"
+#include "ribbon/KiteRibbon.h"
+#include "platform/widgets/Geometry.h"
+#include "tests/ribbon/RibbonFixtures.h"
+#include "ribbon/RibbonTheme.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The ribbon under the mouse: hover looks, the pressed look, tab selection and the three events.
 
-#include "KiteRibbon.h"
-#include "RibbonFixtures.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/ribbon/RibbonFixtures.h"
 
 #include <QApplication>
 #include <QHelpEvent>

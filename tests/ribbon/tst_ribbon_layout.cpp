@@ -1,7 +1,7 @@
 // Where the ribbon places its pieces: the tab strip, the group row and the buttons, in twips.
 
-#include "KiteRibbon.h"
-#include "RibbonFixtures.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/ribbon/RibbonFixtures.h"
 
 #include <QFontInfo>
 #include <QTest>

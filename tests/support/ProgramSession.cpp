@@ -1,11 +1,11 @@
-#include "ProgramSession.h"
+#include "tests/support/ProgramSession.h"
 
-#include "ChildWindow.h"
-#include "MDIForm1.h"
-#include "ProgramState.h"
-#include "Settings.h"
-#include "Startup.h"
-#include "WindowRegistry.h"
+#include "core/shell/ChildWindow.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/Settings.h"
+#include "core/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // A started program for a window test: a fresh program folder, scripted prompts, every window
 // registered and the system data files open. Make one in init() and drop it in cleanup().
 
-#include "ScriptedPrompts.h"
-#include "TestProgramFolder.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // Prompts for tests: answers come from queues, and everything shown is recorded.
 
-#include "Prompts.h"
+#include "platform/widgets/Prompts.h"
 
 #include <QPair>
 #include <deque>

@@ -1,10 +1,10 @@
 // Speed of the report engine on a 10,000-row register: the whole PDF, and the first page of the preview
 // (in the engine's page view, and for comparison in QPrintPreviewWidget, which draws every page first).
 
-#include "ReportAllocator.h"
-#include "ReportDocument.h"
-#include "ReportPageView.h"
-#include "ReportTemplate.h"
+#include "platform/report/ReportAllocator.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // The report engine: templates, layout on pages, and the PDF, printer and preview outputs,
 // read back with poppler's pdftotext and zxing-cpp.
 
-#include "ReportDocument.h"
-#include "ReportError.h"
-#include "ReportPageView.h"
-#include "ReportTemplate.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <ZXing/ReadBarcode.h>
 
@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "PdfText.h"
+#include "tests/support/PdfText.h"
 
 #include <QtTest>
 

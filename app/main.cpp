@@ -1,0 +1,20 @@
+#include "platform/widgets/Prompts.h"
+#include "platform/report/ReportAllocator.h"
+#include "core/shell/Startup.h"
+#include "app/Windows.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    // Long reports allocate and free large buffers per page; keep them in the process.
+    pl::tuneAllocatorForReports();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pagelark"));
+    QApplication::setOrganizationName(QStringLiteral("Pagelark"));
+
+    pagelark::registerProgramWindows();
+    if (!pagelark::Main())
+        return 1;
+    return QApplication::exec();
+}

@@ -1,0 +1,92 @@
+#include "core/company/CompanyOpener.h"
+
+#include "core/company/CompanyFolders.h"
+#include "platform/data/Database.h"
+#include "core/company/OdbcDataSource.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/Settings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initSchemaResources()
+{
+    Q_INIT_RESOURCE(schema_upgrades);
+}
+
+namespace pagelark {
+
+namespace {
+
+QString schemaScript(const QString &name)
+{
+    initSchemaResources();
+    QFile file(QStringLiteral(":/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void upgrade(const pl::DatabasePtr &db, const QString &scriptName)
+{
+    if (db)
+        runEachStatement(*db, schemaStatements(schemaScript(scriptName)));
+}
+
+} // namespace
+
+QStringList schemaStatements(const QString &script)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    QString text = script;
+    text.remove(comment);
+    QStringList statements;
+    for (const QString &part : text.split(QLatin1Char(';'))) {
+        const QString statement = part.trimmed();
+        if (!statement.isEmpty())
+            statements.append(statement);
+    }
+    return statements;
+}
+
+int runEachStatement(pl::Database &db, const QStringList &statements)
+{
+    int succeeded = 0;
+    for (const QString &statement : statements) {
+        try {
+            db.execute(statement);
+            ++succeeded;
+        } catch (const pl::DbError &) {
+            // Already there: nothing to do.
+        }
+    }
+    return succeeded;
+}
+
+void RegisterCompanyDsn(const QString &folder)
+{
+    const QString dataFile = companyDataFile(folder).trimmed();
+    OdbcDataSource::writeUserDataSource(CompanyDataSourceName, CompanyDataSourceDriver,
+                                        {{QStringLiteral("UID"), QStringLiteral("Admin")},
+                                         {QStringLiteral("DBQ"), dataFile},
+                                         {QStringLiteral("OemToAnsi"), QStringLiteral("No")},
+                                         {QStringLiteral("Database"), dataFile}});
+}
+
+void UpgradeDatabaseSchema()
+{
+    upgrade(program().CompanyDb, QStringLiteral("upgrade-company.sql"));
+    upgrade(program().PackageDb, QStringLiteral("upgrade-package.sql"));
+}
+
+void openCompany(const QString &folder)
+{
+    ProgramState &state = program();
+    state.CompanyFolder = folder;
+    RegisterCompanyDsn(folder);
+    state.CompanyDb = pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword());
+    UpgradeDatabaseSchema();
+}
+
+} // namespace pagelark

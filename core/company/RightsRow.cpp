@@ -1,0 +1,30 @@
+#include "core/company/RightsRow.h"
+
+namespace pagelark {
+
+namespace {
+
+// Only an exact "Y" grants; "y", blanks and nulls do not.
+bool granted(const pl::Recordset &row, const QString &flag)
+{
+    return row.text(flag) == QStringLiteral("Y");
+}
+
+} // namespace
+
+RightsRow RightsRow::lookup(pl::Database &db, const QString &entry, const QString &position)
+{
+    pl::Recordset row = db.query(
+        QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND Position LIKE ?"), {entry, position});
+    RightsRow rights;
+    if (!row.next())
+        return rights;
+    rights.found = true;
+    rights.add = granted(row, QStringLiteral("Add"));
+    rights.modify = granted(row, QStringLiteral("Modify"));
+    rights.remove = granted(row, QStringLiteral("Delete"));
+    rights.print = granted(row, QStringLiteral("Print"));
+    return rights;
+}
+
+} // namespace pagelark

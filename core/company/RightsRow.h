@@ -1,0 +1,23 @@
+#pragma once
+// The rights row of a position for one entry window: table UserProfile, flags "Y" or "N".
+
+#include "platform/data/Database.h"
+
+#include <QString>
+
+namespace pagelark {
+
+struct RightsRow
+{
+    bool found = false;
+    bool add = false;
+    bool modify = false;
+    bool remove = false;
+    bool print = false;
+
+    // The first row for the entry whose position matches the given position as a Like pattern.
+    // Without a row, found stays false and the window keeps its buttons as designed.
+    static RightsRow lookup(pl::Database &db, const QString &entry, const QString &position);
+};
+
+} // namespace pagelark

@@ -1,0 +1,312 @@
+#include "core/company/frmLogin.h"
+
+#include "core/company/CompanyDatabase.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/data/JetFunctions.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/data/Settings.h"
+#include "core/company/SignIn.h"
+#include "core/shell/VendorService.h"
+#include "core/controls/WindowHelpers.h"
+#include "core/shell/frmSplash.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace pagelark {
+
+namespace {
+
+const char *const LinkColumns[] = {"OM6", "OM7", "OM8"};
+
+QFont calibri(double pointSize, bool bold, bool italic = false)
+{
+    QFont font(QStringLiteral("Calibri"));
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void setColours(QWidget *widget, std::uint32_t text, std::uint32_t back)
+{
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Text, pl::vbColor(text));
+    colours.setColor(QPalette::WindowText, pl::vbColor(text));
+    colours.setColor(QPalette::ButtonText, pl::vbColor(text));
+    colours.setColor(QPalette::Base, pl::vbColor(back));
+    colours.setColor(QPalette::Window, pl::vbColor(back));
+    colours.setColor(QPalette::Button, pl::vbColor(back));
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
+}
+
+template<typename Widget>
+Widget *placed(QWidget *parent, const QRect &twips, Widget *widget)
+{
+    widget->setParent(parent);
+    widget->setGeometry(pl::twipsToPixels(twips));
+    return widget;
+}
+
+bool isWebAddress(const QString &text)
+{
+    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// The sign-in command reports its failures without the blank after the carriage return.
+QString signInFailureText(const pl::RuntimeError &error)
+{
+    return QStringLiteral("Error %1\r%2").arg(error.number()).arg(error.description());
+}
+
+} // namespace
+
+frmLogin::frmLogin(QWidget *parent) : ChildWindow(parent)
+{
+    setWindowTitle(QStringLiteral("LOGIN"));
+    setFixedSize(pl::twipsToPixels(QSize(20400, 9795)));
+    buildControls();
+    m_picture = frmSplash::shippedPicture();
+    setPlacement(Placement::TopLeft);
+    load();
+}
+
+void frmLogin::buildControls()
+{
+    lblH1 = placed(this, QRect(1320, 7080, 3045, 270), new QLabel);
+    lblH2 = placed(this, QRect(1320, 7440, 3045, 270), new QLabel);
+    lblH3 = placed(this, QRect(1320, 7800, 3045, 270), new QLabel);
+    for (QLabel *decoration : {lblH1, lblH2, lblH3})
+        setColours(decoration, 0x000000, 0xC0FFC0);
+
+    txtUserName = placed(this, QRect(1800, 3630, 3465, 345), new QLineEdit(QStringLiteral("Enter User Name")));
+    txtPassword = placed(this, QRect(1800, 4665, 3345, 345), new QLineEdit(QStringLiteral("Enter Password")));
+    for (QLineEdit *box : {txtUserName, txtPassword}) {
+        box->setFont(calibri(14.25, true));
+        setColours(box, 0x808080, 0xFFFFFF);
+        box->installEventFilter(this);
+    }
+    cmdLogin = placed(this, QRect(2040, 5250, 2940, 435), new QPushButton(QStringLiteral("&LOGIN")));
+    cmdLogin->setFont(calibri(12, true));
+    cmdLogin->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: none; }")
+                                .arg(pl::vbColor(0xDFB33E).name()));
+    lblLastLogin = placed(this, QRect(1560, 5940, 4005, 270), new QLabel);
+    lblLastLogin->setFont(calibri(11.25, false, true));
+    QPalette lastLoginColours = lblLastLogin->palette();
+    lastLoginColours.setColor(QPalette::WindowText, pl::vbColor(0xC0));
+    lblLastLogin->setPalette(lastLoginColours);
+
+    const QRect hotspots[] = {{1800, 9000, 615, 375}, {3120, 9000, 615, 375}, {4440, 9000, 495, 375}};
+    for (int i = 0; i < 3; ++i) {
+        lblFacebook[i] = placed(this, hotspots[i], new QLabel);
+        lblFacebook[i]->setCursor(Qt::PointingHandCursor);
+        lblFacebook[i]->installEventFilter(this);
+    }
+
+    fraLoginID = new QFrame(this);
+    txtLoginID = new QLineEdit(fraLoginID);
+    fraLoginID->hide();
+
+    setTabOrder(txtUserName, txtPassword);
+    setTabOrder(txtPassword, cmdLogin);
+
+    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+    // From its first change on the password box hides what it holds.
+    connect(txtPassword, &QLineEdit::textChanged, this, [this] { txtPassword->setEchoMode(QLineEdit::Password); });
+}
+
+void frmLogin::load()
+{
+    try {
+        placeTopLeft();
+        pl::Settings::setQav(QStringLiteral("0"));
+        QPalette colours = lblLastLogin->palette();
+        colours.setColor(QPalette::Window, pl::vbColor(0xFFFFFF));
+        lblLastLogin->setPalette(colours);
+        lblLastLogin->setAutoFillBackground(true);
+        GetLoginDetail();
+        DownloadUpdater();
+    } catch (const pl::RuntimeError &error) {
+        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
+    }
+}
+
+void frmLogin::GetLoginDetail()
+{
+    lblLastLogin->setAlignment(Qt::AlignCenter);
+    lblLastLogin->setText(SignIn(companyDatabase()).lastLoginText());
+}
+
+void frmLogin::DownloadUpdater()
+{
+    // The updater is only fetched, never started; without a configured service nothing is asked.
+    const QString address = updaterAddress();
+    if (!address.isEmpty())
+        DownloadUrlToFile(address, pl::programPath(QStringLiteral("\\Nexvane.exe")));
+}
+
+void frmLogin::loginida()
+{
+    txtLoginID->setText(QString::number(SignIn(*program().CompanyDb).nextLoginNumber()));
+}
+
+void frmLogin::MnuItemEnable()
+{
+    // Every user gets the same menu: each window applies its own rights.
+}
+
+void frmLogin::cmdLogin_Click()
+{
+    try {
+        signIn();
+    } catch (const pl::RuntimeError &error) {
+        pl::showMessage(this, signInFailureText(error), pl::MessageIcon::Information);
+    }
+}
+
+void frmLogin::signIn()
+{
+    pl::Database &db = companyDatabase();
+    SignIn rules(db);
+    const SignInCheck check = rules.check(txtUserName->text(), txtPassword->text());
+    if (check.outcome == SignInCheck::Outcome::UnknownUser) {
+        pl::showMessage(this, QStringLiteral("Invalid Password"), pl::MessageIcon::Information,
+                        QStringLiteral("Login Info"));
+        txtPassword->setFocus();
+        if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
+            pl::showMessage(this, QStringLiteral("Complete Information"), pl::MessageIcon::Information,
+                            QStringLiteral("ok"));
+        return;
+    }
+    if (check.outcome == SignInCheck::Outcome::WrongPassword) {
+        pl::showMessage(this, QStringLiteral("Invalid Password"), pl::MessageIcon::Information,
+                        QStringLiteral("Login Info"));
+        return;
+    }
+
+    // Everything that can fail is read first and the log row goes in with the menu, so a failed
+    // sign-in leaves neither a log row nor a half signed-in program behind.
+    const QString financialYear = rules.financialYearText();
+    const CompanyDetails company = rules.company();
+    {
+        pl::Transaction transaction(db);
+        loginida();
+        rules.recordLogin(qint64(pl::Val(txtLoginID->text())), check.user.userId, QDateTime::currentDateTime());
+        BuildRibbonMenu();
+        transaction.commit();
+    }
+    MnuItemEnable();
+
+    ProgramState &state = program();
+    state.CurrentUserName = check.user.userName;
+    state.CurrentUserPosition = check.user.position;
+    state.LoginPosition = check.user.position;
+    state.CurrentCompanyCity = company.city;
+    state.CurrentCompanyName = company.name;
+    state.CurrentCompanyEmail = company.email;
+    mainWindow()->setWindowTitle(signedInCaption({MDIForm1::executableName(), state.ProgramVersion, company.name,
+                                                  company.city, financialYear, state.CurrentUserName,
+                                                  state.LoginPosition, state.CompanyFolder}));
+    Unload();
+}
+
+void frmLogin::lblFacebook_Click(int index)
+{
+    try {
+        pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
+        if (!develop.next())
+            return;
+        const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
+        // Only web addresses are handed to the desktop: a stored text is never run as a command.
+        if (isWebAddress(link))
+            pl::Prompts::instance().openWithShell(link);
+    } catch (const pl::RuntimeError &error) {
+        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
+    }
+}
+
+void frmLogin::backToCompanyList()
+{
+    Unload();
+    showWindow(QStringLiteral("frmCompanyList"));
+}
+
+bool frmLogin::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
+        backToCompanyList();
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget *focus = focusWidget();
+    if (focus == txtUserName) {
+        txtPassword->setFocus();
+        return true;
+    }
+    if (focus == txtPassword) {
+        cmdLogin->setFocus();
+        return true;
+    }
+    if (focus == cmdLogin) {
+        cmdLogin->click();
+        return true;
+    }
+    return false;
+}
+
+bool frmLogin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == txtUserName || watched == txtPassword)) {
+        SelectAllText(static_cast<QLineEdit *>(watched));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 3; ++i) {
+            if (watched == lblFacebook[i]) {
+                lblFacebook_Click(i);
+                return true;
+            }
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmLogin::paintEvent(QPaintEvent *)
+{
+    // Our own background: a side bar with the sign-in panel and the three link marks under the hotspots.
+    QPainter painter(this);
+    painter.fillRect(rect(), pl::vbColor(0xF7EFE6));
+    const QRect sideBar = pl::twipsToPixels(QRect(0, 0, 6600, 9795));
+    painter.fillRect(sideBar, pl::vbColor(0x6B3A1F));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(pl::vbColor(0xFFFFFF));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(pl::twipsToPixels(QRect(1080, 2640, 4560, 3900)), 8, 8);
+    painter.setPen(pl::vbColor(0x6B3A1F));
+    painter.setFont(calibri(18, true));
+    painter.drawText(pl::twipsToPixels(QRect(1080, 2760, 4560, 600)), Qt::AlignCenter, QStringLiteral("Sign in"));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pl::vbColor(0xDFB33E));
+    for (const QLabel *hotspot : lblFacebook)
+        painter.drawEllipse(hotspot->geometry().adjusted(6, 0, -6, 0));
+    // The program's picture fills the rest of the window, kept in proportion.
+    if (!m_picture.isNull()) {
+        const QRect area = rect().adjusted(sideBar.width(), 0, 0, 0).marginsRemoved(QMargins(40, 40, 40, 40));
+        const QSize size = m_picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+        const QRect target(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        painter.drawPixmap(target, m_picture);
+    }
+}
+
+} // namespace pagelark

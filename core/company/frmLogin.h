@@ -1,0 +1,59 @@
+#pragma once
+// The sign-in window: checks a user of the chosen company, logs the sign-in, sets the caption
+// and has the menu built. Esc goes back to the company list.
+
+#include "core/shell/ChildWindow.h"
+
+#include <QPixmap>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pagelark {
+
+class frmLogin : public ChildWindow
+{
+    Q_OBJECT
+public:
+    explicit frmLogin(QWidget *parent = nullptr);
+
+    QLineEdit *txtUserName;
+    QLineEdit *txtPassword;
+    QPushButton *cmdLogin;
+    QLabel *lblLastLogin;
+    std::array<QLabel *, 3> lblFacebook;
+    QLabel *lblH1;
+    QLabel *lblH2;
+    QLabel *lblH3;
+    QFrame *fraLoginID;
+    QLineEdit *txtLoginID;
+
+    void loginida();
+    void MnuItemEnable();
+    void GetLoginDetail();
+
+    void cmdLogin_Click();
+    void lblFacebook_Click(int index);
+
+    // The updater download may hold the window up this long at most.
+
+protected:
+    bool previewKey(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void load();
+    void DownloadUpdater();
+    void signIn();
+    void backToCompanyList();
+
+    QPixmap m_picture;
+};
+
+} // namespace pagelark

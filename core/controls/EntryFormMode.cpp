@@ -1,0 +1,30 @@
+#include "core/controls/EntryFormMode.h"
+
+namespace pagelark {
+
+namespace {
+const QString IdleCaption = QStringLiteral("&New");
+const QString AddingCaption = QStringLiteral("&Save");
+const QString UpdatingCaption = QStringLiteral("&Update");
+} // namespace
+
+QString entryModeCaption(EntryMode mode)
+{
+    switch (mode) {
+    case EntryMode::Idle: return IdleCaption;
+    case EntryMode::Adding: return AddingCaption;
+    case EntryMode::Updating: return UpdatingCaption;
+    }
+    return UpdatingCaption;
+}
+
+EntryMode entryModeOf(const QString &caption)
+{
+    if (caption == IdleCaption)
+        return EntryMode::Idle;
+    if (caption == AddingCaption)
+        return EntryMode::Adding;
+    return EntryMode::Updating;
+}
+
+} // namespace pagelark

@@ -1,0 +1,104 @@
+#include "core/controls/WindowHelpers.h"
+
+#include "platform/widgets/Geometry.h"
+#include "platform/net/Http.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QListView>
+#include <QPalette>
+#include <QTableView>
+#include <QTreeView>
+
+namespace pagelark {
+
+namespace {
+
+bool isReportView(const QAbstractItemView *list)
+{
+    return qobject_cast<const QTreeView *>(list) || qobject_cast<const QTableView *>(list);
+}
+
+void clearStripes(QAbstractItemView *list)
+{
+    list->setAlternatingRowColors(false);
+    list->setPalette(QPalette());
+    list->update();
+}
+
+} // namespace
+
+int stripeRowHeight(const QFont &font)
+{
+    return 1 + QFontMetrics(font).boundingRect(QStringLiteral("W")).height();
+}
+
+void StripeListView(QAbstractItemView *list, std::uint32_t firstColour, std::uint32_t secondColour)
+{
+    if (!list)
+        return;
+    if (!isReportView(list)) {
+        clearStripes(list);
+        return;
+    }
+    // The colours follow the rows whatever the font or the width, so the stripes always line up.
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, pl::vbColor(firstColour));
+    palette.setColor(QPalette::AlternateBase, pl::vbColor(secondColour));
+    list->setPalette(palette);
+    list->setAlternatingRowColors(true);
+    list->update();
+}
+
+int folderBrowseFlags(const FolderBrowseOptions &options)
+{
+    int flags = 1;
+    if (options.includeFiles)
+        flags += 0x4000;
+    if (options.newDialogStyle)
+        flags += 0x40;
+    if (options.dontGoBelowDomain)
+        flags += 2;
+    if (options.returnFileSystemAncestors)
+        flags += 8;
+    if (options.editBox)
+        flags += 0x10;
+    return flags;
+}
+
+QString PickFolder(QWidget *owner, const QString &title, const QString &startFolder, const FolderBrowseOptions &options)
+{
+    const QString chosen = pl::Prompts::instance().folder(owner, title, startFolder, options.includeFiles);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return QString();
+    return QFileInfo(chosen).absoluteFilePath();
+}
+
+void SelectAllText(QLineEdit *box)
+{
+    box->setSelection(0, int(box->text().size()));
+}
+
+QString HttpGetText(const QString &url)
+{
+    const pl::HttpReply reply = pl::Http::get(url);
+    return reply.ok ? QString::fromUtf8(reply.body) : QString();
+}
+
+std::optional<QPrinterInfo> GetDefaultPrinter()
+{
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull() || printer.printerName().isEmpty())
+        return std::nullopt;
+    return printer;
+}
+
+void DownloadUrlToFile(const QString &url, const QString &filePath)
+{
+    pl::Http::download(url, filePath);
+}
+
+} // namespace pagelark

@@ -1,0 +1,262 @@
+#include "core/preview/frmPrint1.h"
+
+#include "platform/widgets/Geometry.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/data/Settings.h"
+#include "platform/data/VbFormat.h"
+#include "platform/widgets/WindowRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pagelark {
+
+namespace {
+
+const QString RptPrefix = QStringLiteral("RPT File :");
+constexpr int ButtonRowHeightTwips = 750;
+
+frmPrint1::PrinterFactory &printerFactory()
+{
+    static frmPrint1::PrinterFactory factory;
+    return factory;
+}
+
+QPushButton *placedButton(QWidget *parent, const QString &caption, const QRect &twips, const QFont &font)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setFont(font);
+    button->setGeometry(pl::twipsToPixels(twips));
+    return button;
+}
+
+void showError(QWidget *parent, const pl::RuntimeError &error)
+{
+    pl::showMessage(parent, error.messageText(), pl::MessageIcon::Information, QString());
+}
+
+} // namespace
+
+frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
+{
+    setWindowTitle(QStringLiteral("PRINT PREVIEW"));
+    QFont buttonFont(QStringLiteral("Carlito"));
+    buttonFont.setPointSizeF(11.25);
+    buttonFont.setBold(true);
+
+    auto *buttonRow = new QWidget(this);
+    buttonRow->setFixedHeight(pl::twipsToPixels(ButtonRowHeightTwips));
+    lblRPTFileName = new QLabel(buttonRow);
+    lblRPTFileName->setFont(buttonFont);
+    lblRPTFileName->move(pl::twipsToPixels(990), pl::twipsToPixels(400));
+    lblRPTFileName->installEventFilter(this);
+    cmdPrint = placedButton(buttonRow, QStringLiteral("&Print"), QRect(7320, 250, 1275, 375), buttonFont);
+    cmdEmail = placedButton(buttonRow, QStringLiteral("&Email"), QRect(13080, 255, 1275, 375), buttonFont);
+    cmdWhatsapp = placedButton(buttonRow, QStringLiteral("&Whatsapp"), QRect(10200, 250, 1515, 375), buttonFont);
+    cmdPDF = placedButton(buttonRow, QStringLiteral("PDF &File"), QRect(11760, 250, 1275, 375), buttonFont);
+    cmdPrinterSetup = placedButton(buttonRow, QStringLiteral("Printer Setup"), QRect(8640, 250, 1515, 375), buttonFont);
+    cmdClose = placedButton(buttonRow, QStringLiteral("&Close"), QRect(14400, 250, 1275, 375), buttonFont);
+    setTabOrder(cmdPrint, cmdEmail);
+    setTabOrder(cmdEmail, cmdWhatsapp);
+    setTabOrder(cmdWhatsapp, cmdPDF);
+    setTabOrder(cmdPDF, cmdPrinterSetup);
+    setTabOrder(cmdPrinterSetup, cmdClose);
+
+    txtToEmail = new QLineEdit(this);
+    txtToEmail->hide();
+    txtMobile = new QLineEdit(this);
+    txtMobile->hide();
+
+    CRViewer1 = new pl::ReportPageView(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buttonRow);
+    layout->addWidget(CRViewer1, 1);
+
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrint1::cmdPrint_Click);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::cmdPrinterSetup_Click);
+    connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::cmdPDF_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPrint1::cmdClose_Click);
+
+    setPlacement(Placement::TopLeft);
+    // The window fills the main window's workspace.
+    const MDIForm1 *main = mainWindow();
+    resize(pl::twipsToPixels(QSize(main->ScaleWidth(), main->ScaleHeight())));
+}
+
+void frmPrint1::setReport(const pl::ReportDocument &document, int zoomPercent)
+{
+    m_report = document;
+    CRViewer1->setDocument(document);
+    CRViewer1->setZoomPercent(zoomPercent);
+}
+
+QString frmPrint1::templatePath() const
+{
+    QString path = lblRPTFileName->text();
+    path.remove(RptPrefix);
+    return path;
+}
+
+const pl::ReportDocument &frmPrint1::handedReport() const
+{
+    if (!m_report)
+        throw pl::ReportError(pl::ReportErrorNumber::FileNotFound,
+                              QStringLiteral("File not found: %1").arg(templatePath()));
+    return *m_report;
+}
+
+void frmPrint1::setPrinterFactory(PrinterFactory factory)
+{
+    printerFactory() = std::move(factory);
+}
+
+std::unique_ptr<QPrinter> frmPrint1::newPrinter()
+{
+    if (printerFactory())
+        return printerFactory()();
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        throw pl::ReportError(pl::ReportErrorNumber::Printer, QStringLiteral("No printers are installed."));
+    return std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
+}
+
+void frmPrint1::printOn(QPrinter &printer, const pl::ReportDocument &document)
+{
+    printer.setCopyCount(1);
+    document.printTo(printer);
+}
+
+void frmPrint1::cmdPrint_Click()
+{
+    try {
+        const pl::ReportDocument &document = handedReport();
+        printOn(*newPrinter(), document);
+    } catch (const pl::RuntimeError &error) {
+        showError(this, error);
+    }
+}
+
+void frmPrint1::cmdPrinterSetup_Click()
+{
+    try {
+        const pl::ReportDocument &document = handedReport();
+        std::unique_ptr<QPrinter> printer = newPrinter();
+        document.applyPageLayout(*printer);
+        pl::Prompts::instance().printerSetup(this, *printer);
+        // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
+        printOn(*printer, document);
+    } catch (const pl::RuntimeError &error) {
+        showError(this, error);
+    }
+}
+
+QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment)
+{
+    const QString stamp = pl::formatDateTime(moment, QStringLiteral("ddMMHHmmss"));
+    QString path = QDir(folder).filePath(stamp + QStringLiteral(".pdf"));
+    // An export in the same second never replaces the earlier file.
+    for (int counter = 2; QFileInfo::exists(path); ++counter)
+        path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(stamp).arg(counter));
+    return path;
+}
+
+QString frmPrint1::exportPdf(const QDateTime &moment) const
+{
+    const QString folder = pl::programPath(QStringLiteral("\\PDFs"));
+    if (!QDir().mkpath(folder))
+        throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(folder));
+    const QString path = pdfPath(folder, moment);
+    handedReport().exportPdf(path);
+    return path;
+}
+
+void frmPrint1::cmdPDF_Click()
+{
+    try {
+        const QString path = exportPdf();
+        pl::Prompts::instance().openWithShell(path);
+    } catch (const pl::RuntimeError &error) {
+        showError(this, error);
+    }
+}
+
+void frmPrint1::cmdClose_Click()
+{
+    Unload();
+}
+
+void frmPrint1::lblRPTFileName_DblClick()
+{
+    // The access word is a setting and is typed masked; anything else does nothing.
+    const QString answer = pl::Prompts::instance().input(
+        this, pl::InputRequest{QStringLiteral("Enter Password"), QString(), QString(), true});
+    if (!answer.isEmpty() && answer == pl::Settings::designerAccessWord())
+        pl::Prompts::instance().openWithShell(templatePath());
+}
+
+bool frmPrint1::previewKey(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    cmdClose_Click();
+    return true;
+}
+
+bool frmPrint1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblRPTFileName && event->type() == QEvent::MouseButtonDblClick) {
+        lblRPTFileName_DblClick();
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+pl::ReportData readStagingRows(StagingTable table)
+{
+    const ProgramState &state = program();
+    pl::Database &db = pl::required(table == StagingTable::Printing ? state.RegistryDb : state.LabelDb);
+    pl::Recordset rs = db.query(table == StagingTable::Printing ? QStringLiteral("SELECT * FROM [Printing]")
+                                                                 : QStringLiteral("SELECT * FROM [Cake]"));
+    pl::ReportData data;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        data.columns << rs.fieldName(i);
+    while (rs.next()) {
+        QVector<QVariant> row;
+        row.reserve(data.columns.size());
+        for (int i = 0; i < data.columns.size(); ++i)
+            row << rs.value(i);
+        data.rows << row;
+    }
+    return data;
+}
+
+frmPrint1 *handOffReport(const ReportHandOff &handOff)
+{
+    const QString path = pl::programPath(handOff.templateName);
+    const pl::ReportDocument document =
+        pl::ReportDocument::open(path, readStagingRows(handOff.rows), pl::programFolder());
+    auto *window = pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1"));
+    window->lblRPTFileName->setText(RptPrefix + path);
+    window->lblRPTFileName->adjustSize();
+    window->setReport(document, handOff.zoomPercent);
+    if (handOff.hidePrint)
+        window->cmdPrint->setVisible(false);
+    window->Show();
+    return window;
+}
+
+} // namespace pagelark

@@ -1,0 +1,95 @@
+#pragma once
+// The report preview window: every printed document of the program is shown here, then printed,
+// saved as PDF, mailed or handed to the message sender. It keeps the document it was handed, so
+// every output is exactly what was previewed.
+
+#include "core/shell/ChildWindow.h"
+#include "platform/report/ReportDocument.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+
+namespace pl {
+class ReportPageView;
+}
+
+namespace pagelark {
+
+class frmPrint1 : public ChildWindow
+{
+    Q_OBJECT
+public:
+    explicit frmPrint1(QWidget *parent = nullptr);
+
+    QLabel *lblRPTFileName;
+    QPushButton *cmdPrint;
+    QPushButton *cmdEmail;
+    QPushButton *cmdWhatsapp;
+    QPushButton *cmdPDF;
+    QPushButton *cmdPrinterSetup;
+    QPushButton *cmdClose;
+    pl::ReportPageView *CRViewer1;
+    // Remembered for the window's lifetime: the last mail recipient and message number.
+    QLineEdit *txtToEmail;
+    QLineEdit *txtMobile;
+    QString MailAttachmentPath;
+
+    // The viewer's report source, viewed at the zoom in percent.
+    void setReport(const pl::ReportDocument &document, int zoomPercent);
+    std::optional<pl::ReportDocument> report() const { return m_report; }
+    // The caption less every "RPT File :".
+    QString templatePath() const;
+
+    void cmdPrint_Click();
+    void cmdPrinterSetup_Click();
+    void cmdPDF_Click();
+    void cmdClose_Click();
+    void lblRPTFileName_DblClick();
+
+    // Exports the previewed document to PDFs/ under a name no earlier export has; returns its path.
+    QString exportPdf(const QDateTime &moment = QDateTime::currentDateTime()) const;
+    // PDFs/ + "ddMMHHmmss" + ".pdf"; a counter is added when that file exists already.
+    static QString pdfPath(const QString &folder, const QDateTime &moment);
+
+    // Where Print and Printer Setup send the document; the default printer unless a test says otherwise.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterFactory(PrinterFactory factory);
+
+protected:
+    bool previewKey(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const pl::ReportDocument &handedReport() const;
+    static void printOn(QPrinter &printer, const pl::ReportDocument &document);
+    static std::unique_ptr<QPrinter> newPrinter();
+
+    std::optional<pl::ReportDocument> m_report;
+};
+
+// Which staging rows a report reads.
+enum class StagingTable { Printing, Cake };
+
+// Every row of a staging table, as a report reads them.
+pl::ReportData readStagingRows(StagingTable table);
+
+struct ReportHandOff
+{
+    QString templateName;      // relative to the program folder, e.g. "\\BookList.rpt"
+    StagingTable rows = StagingTable::Printing;
+    int zoomPercent = 115;
+    bool hidePrint = false;    // the label catalogue has no Print
+};
+
+// Opens the template on the staging rows and shows it in the preview window.
+// Throws pl::RuntimeError (a missing or broken template, rows the template cannot use).
+frmPrint1 *handOffReport(const ReportHandOff &handOff);
+
+} // namespace pagelark

@@ -1,0 +1,36 @@
+#pragma once
+// What happens between launching the program and the splash window.
+
+#include "platform/data/Database.h"
+#include "core/shell/ProgramState.h"
+
+#include <QString>
+#include <vector>
+
+namespace pagelark {
+
+struct DataFileSpec
+{
+    QString relativeName;  // as the program names it, e.g. "\BarDb\dbCake.mdb"
+    bool mandatory;
+    pl::DatabasePtr ProgramState::*slot;
+};
+
+// The system data files in the order they are opened.
+const std::vector<DataFileSpec> &systemDataFiles();
+
+// Opens every system data file into the program state. A mandatory file that fails, or an optional
+// one that is present but fails, throws pl::DbError; the files opened before it are released.
+void openSystemDataFiles(ProgramState &state);
+
+// The program's short-date format is its own: the desktop's settings are never changed.
+void SetShortDateFormat();
+
+// The text shown when the start fails, from the engine's number and description.
+QString startupFailureText(const pl::DbError &error);
+
+// The program's entry: opens the data files, sets the date format and shows the splash.
+// Returns false when the start failed (the failure has been shown and no window is open).
+bool Main();
+
+} // namespace pagelark

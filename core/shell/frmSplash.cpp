@@ -1,0 +1,232 @@
+#include "core/shell/frmSplash.h"
+
+#include "core/shell/ChildWindow.h"
+#include "platform/widgets/Geometry.h"
+#include "core/shell/ProgramEnd.h"
+#include "platform/data/ProgramFolder.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "core/shell/ReleaseNotice.h"
+#include "core/shell/VendorService.h"
+#include "platform/widgets/WindowRegistry.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace pagelark {
+
+namespace {
+
+QLabel *placedLabel(QWidget *parent, const QRect &twips, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(pl::twipsToPixels(twips));
+    return label;
+}
+
+void setPointSize(QWidget *widget, double pointSize, bool bold)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this))
+{
+    setFixedSize(pl::twipsToPixels(QSize(9765, 6105)));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    buildNoticePanel();
+    Timer1->setInterval(SplashMilliseconds);
+    Timer1->setSingleShot(false);
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    Timer1->start();
+
+    program().ProgramVersion = ProgramVersionNumber;
+    bool pictureRead = true;
+    try {
+        TestLoadPicture();
+    } catch (const pl::RuntimeError &) {
+        // Without Develop the window keeps its plain look and asks the vendor nothing.
+        pictureRead = false;
+    }
+    if (pictureRead)
+        ShowReleaseNotice();
+    lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
+    lblCurrentVersion->adjustSize();
+    if (noticeShown())
+        Timer1->stop();
+}
+
+void frmSplash::buildNoticePanel()
+{
+    fraNewVersion = new QFrame(this);
+    fraNewVersion->setGeometry(pl::twipsToPixels(QRect(0, 0, 9975, 6135)));
+    fraNewVersion->setAutoFillBackground(true);
+    QPalette colours = fraNewVersion->palette();
+    colours.setColor(QPalette::Window, pl::vbColor(0xEEDDBB));
+    fraNewVersion->setPalette(colours);
+
+    Image1 = placedLabel(fraNewVersion, QRect(0, 0, 9755, 5175));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblProduct = placedLabel(fraNewVersion, QRect(240, 0, 6615, 375), QStringLiteral("Daily Updates Reminder"));
+    setPointSize(lblProduct, 14, true);
+    lblTitle = placedLabel(fraNewVersion, QRect(240, 480, 9615, 375), QStringLiteral("Real Time Benifits"));
+    setPointSize(lblTitle, 12, true);
+    lblWhatsNew = placedLabel(fraNewVersion, QRect(240, 960, 9495, 4095));
+    lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblWhatsNew->setWordWrap(true);
+    lblCurrentVersion = placedLabel(fraNewVersion, QRect(4200, 5280, 1980, 285));
+    lblNewVersion = placedLabel(fraNewVersion, QRect(4200, 5640, 1860, 285));
+    cmdContinue = new QPushButton(QStringLiteral("Continue"), fraNewVersion);
+    cmdContinue->setGeometry(pl::twipsToPixels(QRect(7680, 5400, 1695, 495)));
+    lblClose = placedLabel(fraNewVersion, QRect(9480, 0, 255, 375), QStringLiteral("X"));
+    setPointSize(lblClose, 12, true);
+    lblClose->setCursor(Qt::PointingHandCursor);
+
+    connect(cmdContinue, &QPushButton::clicked, this, &frmSplash::cmdContinue_Click);
+    lblClose->installEventFilter(this);
+    // The window sees no key its button has taken: Esc on Continue stays with the button.
+    cmdContinue->installEventFilter(this);
+    fraNewVersion->hide();
+}
+
+void frmSplash::TestLoadPicture()
+{
+    pl::Recordset rs = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
+    if (rs.next())
+        LoadPictureFromDB(rs, QStringLiteral("SplashPicture"));
+}
+
+QPixmap frmSplash::shippedPicture()
+{
+    QPixmap pixmap;
+    if (const pl::DatabasePtr &package = program().PackageDb) {
+        try {
+            pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
+            if (rs.next())
+                pixmap.loadFromData(rs.value(0).toByteArray());
+        } catch (const pl::RuntimeError &) {
+            return QPixmap();
+        }
+    }
+    return pixmap;
+}
+
+bool frmSplash::LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName)
+{
+    try {
+        QPixmap pixmap;
+        if (!pixmap.loadFromData(adoRS.value(sFieldName).toByteArray()))
+            return false;
+        m_picture = pixmap;
+        update();
+        return true;
+    } catch (const pl::RuntimeError &) {
+        return false;
+    }
+}
+
+bool frmSplash::noticeShown() const
+{
+    return !fraNewVersion->isHidden();
+}
+
+void frmSplash::ShowReleaseNotice()
+{
+    const ReleaseNoticeReply reply = ReleaseNoticeReply::fetch(releaseNoticeAddress(), ReleaseNoticeTimeoutMs);
+    if (reply.kind == ReleaseNoticeReply::Kind::Nothing)
+        return;
+    // From here on the user goes on by hand, whatever the answer holds.
+    fraNewVersion->show();
+    if (reply.kind == ReleaseNoticeReply::Kind::Notice)
+        showNotice(reply.notice);
+}
+
+void frmSplash::showNotice(const ReleaseNotice &notice)
+{
+    lblTitle->setText(notice.title);
+    lblWhatsNew->setText(notice.whatsNew);
+    lblNewVersion->setText(QStringLiteral("Release Version : #") + notice.version);
+    lblNewVersion->adjustSize();
+    if (notice.endsProgram()) {
+        pl::showMessage(this, notice.notification, pl::MessageIcon::Critical, QString());
+        m_left = true;
+        Timer1->stop();
+        hide();
+        EndProgram();
+        return;
+    }
+    const QString picture = notice.picturePath(pl::programPath(QStringLiteral("\\Updates\\")));
+    if (!picture.isEmpty())
+        Image1->setPixmap(QPixmap(picture));
+}
+
+void frmSplash::leaveSplash()
+{
+    if (m_left)
+        return;
+    m_left = true;
+    Timer1->stop();
+    hide();
+    pl::WindowRegistry::instance().unload(QStringLiteral("frmSplash"));
+    showWindow(QStringLiteral("frmCompanyList"));
+}
+
+void frmSplash::Timer1_Timer()
+{
+    if (!noticeShown())
+        leaveSplash();
+}
+
+void frmSplash::cmdContinue_Click()
+{
+    leaveSplash();
+}
+
+void frmSplash::lblClose_Click()
+{
+    leaveSplash();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        leaveSplash();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool frmSplash::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+        lblClose_Click();
+        return true;
+    }
+    if (watched == cmdContinue && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_picture.isNull())
+        painter.fillRect(rect(), palette().window());
+    else
+        painter.drawPixmap(rect(), m_picture);
+}
+
+} // namespace pagelark

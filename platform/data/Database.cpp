@@ -1,0 +1,485 @@
+#include "platform/data/Database.h"
+
+#include "platform/data/JetFunctions.h"
+#include "platform/data/VbFormat.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace pl {
+
+namespace {
+
+DbError engineError(sqlite3 *db, int code)
+{
+    const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return DbError(code, QString::fromUtf8(message ? message : sqlite3_errstr(code)));
+}
+
+QString textArgument(sqlite3_value *value)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
+}
+
+// Val(x): numbers pass through, text gives its numeric prefix, null stays null.
+void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(context); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(context, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
+    default:
+        sqlite3_result_double(context, Val(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0])));
+        return;
+    }
+}
+
+// UCase(x): the text in upper case, every script included; null stays null.
+void sqlUCase(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray upper = textArgument(argv[0]).toUpper().toUtf8();
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+void deletePattern(void *pattern)
+{
+    delete static_cast<LikePattern *>(pattern);
+}
+
+// like(pattern, text) is what SQLite calls for "text LIKE pattern"; jetlike(text, pattern) reads naturally.
+void likeWith(sqlite3_context *context, sqlite3_value *textValue, sqlite3_value *patternValue, int patternArg)
+{
+    if (sqlite3_value_type(textValue) == SQLITE_NULL || sqlite3_value_type(patternValue) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The pattern is compiled once per statement, not once per row.
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, patternArg));
+    if (!pattern) {
+        pattern = new LikePattern(textArgument(patternValue));
+        sqlite3_set_auxdata(context, patternArg, pattern, deletePattern);
+        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, patternArg));
+        if (!pattern) {
+            sqlite3_result_int(context, LikePattern(textArgument(patternValue)).matches(textArgument(textValue)));
+            return;
+        }
+    }
+    if (!pattern->isValid()) {
+        sqlite3_result_error(context, "Invalid pattern string", -1);
+        return;
+    }
+    sqlite3_result_int(context, pattern->matchesUtf8(reinterpret_cast<const char *>(sqlite3_value_text(textValue)),
+                                                     sqlite3_value_bytes(textValue))
+                                    ? 1
+                                    : 0);
+}
+
+void sqlLike(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    likeWith(context, argv[1], argv[0], 0);
+}
+
+void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    likeWith(context, argv[0], argv[1], 1);
+}
+
+void registerFunctions(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
+    sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
+    sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
+}
+
+void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(stmt, index,
+                                   value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+}
+
+} // namespace
+
+// A prepared statement that finalises itself.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql, const QVariantList &params) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            throw engineError(db, rc);
+        if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters"));
+        }
+        try {
+            for (int i = 0; i < params.size(); ++i)
+                bindValue(db, m_stmt, i + 1, params[i]);
+        } catch (...) {
+            sqlite3_finalize(m_stmt);
+            throw;
+        }
+    }
+    ~Statement()
+    {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+    }
+    sqlite3_stmt *release()
+    {
+        sqlite3_stmt *stmt = m_stmt;
+        m_stmt = nullptr;
+        return stmt;
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Database::~Database()
+{
+    sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, int flags)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError error = engineError(db, rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    const QByteArray key = password.toUtf8();
+    rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        DbError error = engineError(db, rc);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+    registerFunctions(db);
+    return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath()));
+}
+
+std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
+    return openWithFlags(path, password, SQLITE_OPEN_READWRITE);
+}
+
+std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: %1").arg(path));
+    return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+int Database::execute(const QString &sql, const QVariantList &params)
+{
+    Statement statement(m_db, sql, params);
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        throw engineError(m_db, rc);
+    return sqlite3_changes(m_db);
+}
+
+void Database::executeScript(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw DbError(rc, text);
+    }
+}
+
+Recordset Database::query(const QString &sql, const QVariantList &params)
+{
+    Statement statement(m_db, sql, params);
+    return Recordset(shared_from_this(), statement.release());
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Recordset rs = query(sql, params);
+    return rs.next() ? rs.value(0) : QVariant();
+}
+
+void Database::insert(const QString &table, const ColumnValues &values)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList params;
+    for (const auto &[name, value] : values) {
+        names << QLatin1Char('[') + name + QLatin1Char(']');
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), params);
+}
+
+std::pair<long long, long long> Database::changeStamp()
+{
+    return {sqlite3_total_changes(m_db), scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table})
+               .toInt()
+        > 0;
+}
+
+bool Database::columnExists(const QString &table, const QString &column)
+{
+    Recordset rs = query(QStringLiteral("PRAGMA table_info([%1])").arg(table));
+    while (rs.next()) {
+        if (rs.text(QStringLiteral("name")).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Database::beginTransaction()
+{
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Database::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+Recordset::Recordset(DatabasePtr db, sqlite3_stmt *stmt) : m_db(std::move(db)), m_stmt(stmt)
+{
+    const int count = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i)).toLower();
+        if (!m_fields.contains(name))
+            m_fields.insert(name, i);
+    }
+}
+
+Recordset::Recordset(Recordset &&other) noexcept
+    : m_db(std::move(other.m_db)), m_stmt(std::exchange(other.m_stmt, nullptr)), m_fields(std::move(other.m_fields)),
+      m_onRow(other.m_onRow)
+{
+}
+
+Recordset &Recordset::operator=(Recordset &&other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = std::move(other.m_db);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_fields = std::move(other.m_fields);
+        m_onRow = other.m_onRow;
+    }
+    return *this;
+}
+
+Recordset::~Recordset()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool Recordset::next()
+{
+    if (!m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        m_onRow = true;
+        return true;
+    }
+    m_onRow = false;
+    if (rc != SQLITE_DONE)
+        throw engineError(m_db->handle(), rc);
+    return false;
+}
+
+int Recordset::fieldCount() const
+{
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Recordset::fieldName(int index) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return m_fields.value(name.toLower(), -1);
+}
+
+void Recordset::requireRow() const
+{
+    // Reading past the end is the engine's "No current record".
+    if (!m_onRow)
+        throw DbError(3021, QStringLiteral("No current record."));
+}
+
+QVariant Recordset::value(int index) const
+{
+    requireRow();
+    switch (sqlite3_column_type(m_stmt, index)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+    }
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+    }
+    }
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DbError(3265, QStringLiteral("Item not found in this collection."));
+    return value(index);
+}
+
+bool Recordset::isNull(const QString &name) const
+{
+    return value(name).isNull();
+}
+
+QString Recordset::text(const QString &name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        // Whole numbers stored as real read back without ".0".
+        const double d = v.toDouble();
+        if (d == double(qlonglong(d)))
+            return QString::number(qlonglong(d));
+        return numberText(d);
+    }
+    return v.toString();
+}
+
+double Recordset::number(const QString &name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString)
+        return Val(v.toString());
+    return v.toDouble();
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+} // namespace pl

@@ -1,0 +1,31 @@
+#include "platform/data/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace pl {
+
+QString programFolder()
+{
+    const QString home = qEnvironmentVariable("PAGELARK_HOME");
+    if (!home.isEmpty())
+        return QDir(home).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}
+
+QString toNativeSeparators(const QString &path)
+{
+    QString result = path;
+    result.replace(u'\\', u'/');
+    return result;
+}
+
+QString programPath(const QString &relativeName)
+{
+    QString relative = toNativeSeparators(relativeName);
+    while (relative.startsWith(u'/'))
+        relative.remove(0, 1);
+    return QDir(programFolder()).filePath(relative);
+}
+
+} // namespace pl

@@ -1,0 +1,109 @@
+#include "platform/data/Settings.h"
+
+#include <QSettings>
+
+namespace pl {
+
+namespace {
+
+QSettings store()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pagelark"),
+                     QStringLiteral("Pagelark"));
+}
+
+} // namespace
+
+QVariant Settings::value(const QString &key, const QVariant &defaultValue)
+{
+    return store().value(key, defaultValue);
+}
+
+void Settings::setValue(const QString &key, const QVariant &value)
+{
+    QSettings settings = store();
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+QString Settings::fileName()
+{
+    return store().fileName();
+}
+
+QString Settings::dataPassword()
+{
+    return value(QStringLiteral("data/password"), QStringLiteral("quorvantel")).toString();
+}
+
+QString Settings::designerAccessWord()
+{
+    return value(QStringLiteral("report/designerAccessWord"), QStringLiteral("qlom")).toString();
+}
+
+QString Settings::mailHost()
+{
+    return value(QStringLiteral("mail/host"), QStringLiteral("smtp.gmail.com")).toString();
+}
+
+int Settings::mailPort()
+{
+    return value(QStringLiteral("mail/port"), 465).toInt();
+}
+
+QString Settings::mailDomain()
+{
+    return value(QStringLiteral("mail/domain"), QStringLiteral("gmail.com")).toString();
+}
+
+QString Settings::mailExampleAddress()
+{
+    return value(QStringLiteral("mail/exampleAddress"), QStringLiteral("yourname@gmail.com")).toString();
+}
+
+QString Settings::mailCaFile()
+{
+    return value(QStringLiteral("mail/caFile")).toString();
+}
+
+QString Settings::releaseNoticeUrl()
+{
+    return value(QStringLiteral("web/releaseNoticeUrl")).toString();
+}
+
+QString Settings::videoListUrl()
+{
+    return value(QStringLiteral("web/videoListUrl")).toString();
+}
+
+QString Settings::updateUrl()
+{
+    return value(QStringLiteral("web/updateUrl")).toString();
+}
+
+QString Settings::messageSenderProgram()
+{
+    return value(QStringLiteral("messaging/senderProgram"), QStringLiteral("wa/wa")).toString();
+}
+
+QString Settings::firstUserPreset()
+{
+    return value(QStringLiteral("company/firstUserPreset"), QStringLiteral("1")).toString();
+}
+
+QString Settings::backupRoot()
+{
+    return value(QStringLiteral("backup/root")).toString();
+}
+
+QString Settings::qav()
+{
+    return value(QStringLiteral("qav/qav/qav")).toString();
+}
+
+void Settings::setQav(const QString &newValue)
+{
+    setValue(QStringLiteral("qav/qav/qav"), newValue);
+}
+
+} // namespace pl

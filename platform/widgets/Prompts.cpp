@@ -1,0 +1,144 @@
+#include "platform/widgets/Prompts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QUrl>
+
+namespace pl {
+
+namespace {
+
+std::unique_ptr<Prompts> &current()
+{
+    static std::unique_ptr<Prompts> prompts = std::make_unique<QtPrompts>();
+    return prompts;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Abort: return MessageAnswer::Abort;
+    case QMessageBox::Ignore: return MessageAnswer::Ignore;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+} // namespace
+
+Prompts &Prompts::instance()
+{
+    return *current();
+}
+
+void Prompts::install(std::unique_ptr<Prompts> prompts)
+{
+    current() = std::move(prompts);
+}
+
+MessageAnswer showMessage(QWidget *parent, const QString &text, MessageIcon icon, std::optional<QString> title,
+                          MessageButtons buttons)
+{
+    return Prompts::instance().message(parent, Message{text, std::move(title), icon, buttons});
+}
+
+bool askYesNo(QWidget *parent, const QString &text, std::optional<QString> title, MessageIcon icon)
+{
+    return showMessage(parent, text, icon, std::move(title), MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+MessageAnswer QtPrompts::message(QWidget *parent, const Message &message)
+{
+    QMessageBox box(boxIcon(message.icon), message.shownTitle(), message.text, standardButtons(message.buttons),
+                    parent);
+    return answerOf(box.exec());
+}
+
+QString QtPrompts::input(QWidget *parent, const InputRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, request.title.value_or(ProgramTitle), request.prompt,
+                                               request.masked ? QLineEdit::Password : QLineEdit::Normal,
+                                               request.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QString QtPrompts::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString QtPrompts::saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QString QtPrompts::folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles)
+{
+    QFileDialog::Options options;
+    if (!includeFiles)
+        options |= QFileDialog::ShowDirsOnly;
+    // A start folder that does not exist leaves the dialog at its default place.
+    const QString start = QFileInfo(startFolder).isDir() ? startFolder : QString();
+    return QFileDialog::getExistingDirectory(parent, title, start, options);
+}
+
+bool QtPrompts::openWithShell(const QString &target)
+{
+    // A path is always a path: it is never read as an address or a command.
+    const bool isAddress = target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        || target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    const QUrl url = isAddress ? QUrl(target, QUrl::StrictMode) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+bool QtPrompts::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace pl
+
+namespace pl {
+
+bool QtPrompts::printerSetup(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace pl
