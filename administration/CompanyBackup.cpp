@@ -17,10 +17,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr long PathFileAccessError = 75;
-constexpr long PathNotFound = 76;
-constexpr long FileNotFound = 53;
-
 [[noreturn]] void fail(long number, const QString &description)
 {
     throw pl::RuntimeError(number, description);
@@ -29,7 +25,7 @@ constexpr long FileNotFound = 53;
 void ensureFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
-        fail(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(path));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(path));
 }
 
 // A copy taken through the open connection, so it is consistent even while the program writes.
@@ -55,12 +51,12 @@ void writeZip(const QString &source, const QString &entryName, const QString &ar
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
-        fail(FileNotFound, QStringLiteral("File not found: %1").arg(source));
+        fail(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(source));
     const QString partial = archivePath + QStringLiteral(".part");
     ArchivePtr writer(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(writer.get());
     if (archive_write_open_filename(writer.get(), QFile::encodeName(partial).constData()) != ARCHIVE_OK)
-        fail(PathFileAccessError, QString::fromUtf8(archive_error_string(writer.get())));
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(writer.get())));
     std::unique_ptr<archive_entry, void (*)(archive_entry *)> entry(archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), entryName.toUtf8().constData());
     archive_entry_set_size(entry.get(), input.size());
@@ -76,12 +72,12 @@ void writeZip(const QString &source, const QString &entryName, const QString &ar
     if (!ok) {
         const QString message = QString::fromUtf8(archive_error_string(writer.get()));
         QFile::remove(partial);
-        fail(PathFileAccessError, QStringLiteral("Archive not written: %1").arg(message));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Archive not written: %1").arg(message));
     }
     QFile::remove(archivePath);
     if (!QFile::rename(partial, archivePath)) {
         QFile::remove(partial);
-        fail(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(archivePath));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(archivePath));
     }
 }
 
@@ -141,7 +137,7 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
         QString entry;
         const QByteArray packed = readSingleEntry(backup.archive, &entry);
         if (QCryptographicHash::hash(packed, QCryptographicHash::Sha256) != fileDigest(backup.temporaryCopy))
-            fail(PathFileAccessError, QStringLiteral("The archive does not match the data file"));
+            fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("The archive does not match the data file"));
     } catch (...) {
         QFile::remove(backup.temporaryCopy);
         throw;
@@ -155,20 +151,20 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
 QString CompanyBackup::copyArchive(const QString &archive, const QString &folder)
 {
     if (!QFileInfo(archive).isFile())
-        fail(FileNotFound, QStringLiteral("File not found: %1").arg(archive));
+        fail(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(archive));
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        fail(PathNotFound, QStringLiteral("Path not found: %1").arg(folder));
+        fail(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found: %1").arg(folder));
     const QString target = QDir(folder).filePath(QFileInfo(archive).fileName());
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(archive).absoluteFilePath())
         return target;
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
     if (!QFile::copy(archive, partial))
-        fail(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(target));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(target));
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        fail(PathFileAccessError, QStringLiteral("Path/File access error: %1").arg(target));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(target));
     }
     return target;
 }
@@ -178,10 +174,10 @@ QByteArray CompanyBackup::readSingleEntry(const QString &archivePath, QString *e
     ArchivePtr reader(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-        fail(PathFileAccessError, QString::fromUtf8(archive_error_string(reader.get())));
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(reader.get())));
     archive_entry *entry = nullptr;
     if (archive_read_next_header(reader.get(), &entry) != ARCHIVE_OK)
-        fail(PathFileAccessError, QStringLiteral("The archive holds no file"));
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("The archive holds no file"));
     if (entryName)
         *entryName = QString::fromUtf8(archive_entry_pathname_utf8(entry));
     QByteArray data;
@@ -190,7 +186,7 @@ QByteArray CompanyBackup::readSingleEntry(const QString &archivePath, QString *e
     while ((read = archive_read_data(reader.get(), block, sizeof block)) > 0)
         data.append(block, read);
     if (read < 0)
-        fail(PathFileAccessError, QString::fromUtf8(archive_error_string(reader.get())));
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(reader.get())));
     return data;
 }
 

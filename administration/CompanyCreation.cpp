@@ -17,7 +17,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr long PathFileAccessError = 75;
 
 const QString FirstUserId = QStringLiteral("2");
 const QString SuperUser = QStringLiteral("SUPER USER");
@@ -184,7 +183,7 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
     pl::Transaction registryChange(*m_state.RegistryDb);
     addRegistryRow(*m_state.RegistryDb, number, folder, company);
     if (!QDir().mkdir(folder))
-        throw pl::RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error"));
+        throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
     CreatedCompany created{number, folder, {}};
     try {
         const QString templateFile = pl::programPath(QStringLiteral("\\DB\\Quillon12_Backup.mdb"));
@@ -192,7 +191,7 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
             throw pl::RuntimeError(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found"));
         const QString dataFile = companyDataFile(folder);
         if (!QFile::copy(templateFile, dataFile))
-            throw pl::RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error"));
+            throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
         created.database = pl::Database::open(dataFile, pl::Settings::dataPassword());
         writeCompanyFile(*created.database, company);
         registryChange.commit();

@@ -69,7 +69,7 @@ void DrawBarcode(QString text, PictureBox &surface)
     const double barBottom = surface.innerHeight() - 1.5 * th;
     const auto fitWidth = [&surface](double pixelsWanted) {
         if (surface.innerWidth() <= 0)
-            throw pl::RuntimeError(11, QStringLiteral("Division by zero"));
+            throw pl::RuntimeError(pl::ErrorNumber::DivisionByZero, QStringLiteral("Division by zero"));
         surface.setOuterWidthTwips(surface.outerWidthTwips() * pixelsWanted / surface.innerWidth());
     };
     fitWidth(framed.size() * 1.1 * narrow * 15);

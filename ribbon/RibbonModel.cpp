@@ -50,7 +50,7 @@ QPixmap RibbonModel::pictureOf(int number) const
     if (!m_images)
         throw objectNotSet();
     if (number < 1 || number > m_images->size())
-        throw RuntimeError(ModelError::ImageIndexOutOfBounds, QStringLiteral("Index out of bounds"));
+        throw RuntimeError(pl::ErrorNumber::ImageIndexOutOfBounds, QStringLiteral("Index out of bounds"));
     // A copy: later changes to the image list do not reach the button.
     return m_images->at(number - 1).pixmap(m_imageSize);
 }

@@ -33,11 +33,6 @@ struct RibbonButton
     QString toolTip;
 };
 
-// Run-time error number the model raises besides "Subscript out of range" and "Object variable ... not set".
-namespace ModelError {
-inline constexpr long ImageIndexOutOfBounds = 35600;
-} // namespace ModelError
-
 class RibbonModel
 {
 public:

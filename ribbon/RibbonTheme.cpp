@@ -79,11 +79,11 @@ QPixmap loadSkinPicture(int id, const QString &theme)
     registerSkinResources();
     const QString path = QStringLiteral(":/ribbon/%1/%2.png").arg(theme).arg(id);
     if (!QFile::exists(path))
-        throw RuntimeError(SkinError::ResourceNotFound,
+        throw RuntimeError(pl::ErrorNumber::ResourceNotFound,
                            QStringLiteral("Resource with identifier '%1' not found").arg(id));
     QPixmap picture;
     if (!picture.load(path))
-        throw RuntimeError(SkinError::InvalidPicture, QStringLiteral("Invalid picture"));
+        throw RuntimeError(pl::ErrorNumber::InvalidPicture, QStringLiteral("Invalid picture"));
     return picture;
 }
 

@@ -52,12 +52,6 @@ inline constexpr int ButtonLeft = 138, ButtonCenter = 139, ButtonRight = 140;
 inline constexpr int Background = 141;
 } // namespace SkinId
 
-// Error numbers of a picture that cannot be had.
-namespace SkinError {
-inline constexpr long ResourceNotFound = 326;
-inline constexpr long InvalidPicture = 481;
-} // namespace SkinError
-
 // Reads one skin picture of a theme from the compiled-in resources; throws pl::RuntimeError
 // when it is missing or cannot be decoded. Every call reads the resource again.
 QPixmap loadSkinPicture(int id, const QString &theme);

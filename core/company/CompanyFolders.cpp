@@ -10,7 +10,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr long PathFileAccessError = 75;
 
 // The sub-folders of one folder, in name order; throws when the folder cannot be listed.
 QStringList subFolders(const QString &folder)
@@ -19,7 +18,7 @@ QStringList subFolders(const QString &folder)
     if (!info.isDir())
         throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     if (!info.isReadable() || !info.isExecutable())
-        throw pl::RuntimeError(PathFileAccessError, QStringLiteral("Path/File access error"));
+        throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
     const QDir dir(folder);
     QStringList paths;
     const QStringList names =

@@ -65,7 +65,7 @@ CompanyDetails SignIn::company() const
 {
     pl::Recordset company = m_db.query(QStringLiteral("SELECT * FROM Company"));
     if (!company.next())
-        throw pl::RuntimeError(3021, QStringLiteral("No current record."));
+        throw pl::RuntimeError(pl::ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
     return {company.text(QStringLiteral("CompanyName")), company.text(QStringLiteral("city")),
             company.text(QStringLiteral("email"))};
 }

@@ -237,7 +237,7 @@ void frmCompanyList::GetLoadCompany()
     const QTreeWidgetItem *row = Lv1->currentItem();
     try {
         if (!row)
-            throw pl::RuntimeError(91, QStringLiteral("No company is selected"));
+            throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
         openCompany(row->text(FolderColumn));
     } catch (const pl::RuntimeError &error) {
         pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());

@@ -8,12 +8,17 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 namespace pl {
 
 namespace {
+
+// How long a statement waits for another connection that holds the file, in milliseconds.
+constexpr int BusyTimeoutMs = 5000;
 
 DbError engineError(sqlite3 *db, int code)
 {
@@ -95,13 +100,17 @@ void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
     likeWith(context, argv[0], argv[1], 1);
 }
 
-void registerFunctions(sqlite3 *db)
+int registerFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
-    sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
-    sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
+    int rc = sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
+    return rc;
 }
 
 void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
@@ -153,54 +162,98 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value
         throw engineError(db, rc);
 }
 
+void checked(sqlite3 *db, int rc)
+{
+    if (rc != SQLITE_OK)
+        throw engineError(db, rc);
+}
+
+// How many prepared statements a connection keeps for reuse.
+constexpr std::size_t StatementCacheSize = 48;
+
 } // namespace
 
-// A prepared statement that finalises itself.
-class Statement
+// One prepared statement; finalised when the last user lets go.
+struct StatementHandle
 {
-public:
-    Statement(sqlite3 *db, const QString &sql, const QVariantList &params) : m_db(db)
-    {
-        const QByteArray text = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
-        if (rc != SQLITE_OK)
-            throw engineError(db, rc);
-        if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters"));
-        }
-        try {
-            for (int i = 0; i < params.size(); ++i)
-                bindValue(db, m_stmt, i + 1, params[i]);
-        } catch (...) {
-            sqlite3_finalize(m_stmt);
-            throw;
-        }
-    }
-    ~Statement()
-    {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
-    }
-    sqlite3_stmt *release()
-    {
-        sqlite3_stmt *stmt = m_stmt;
-        m_stmt = nullptr;
-        return stmt;
-    }
-    sqlite3_stmt *get() const { return m_stmt; }
+    StatementHandle(sqlite3 *db, sqlite3_stmt *stmt) : db(db), stmt(stmt) {}
+    ~StatementHandle() { sqlite3_finalize(stmt); }
+    StatementHandle(const StatementHandle &) = delete;
+    StatementHandle &operator=(const StatementHandle &) = delete;
 
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    // Clears the last run's state and values, and binds new ones.
+    void bind(const QVariantList &params)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (sqlite3_bind_parameter_count(stmt) != params.size())
+            throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters"));
+        for (int i = 0; i < params.size(); ++i)
+            bindValue(db, stmt, i + 1, params[i]);
+    }
+
+    int runToEnd()
+    {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        const int changes = sqlite3_changes(db);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            throw engineError(db, rc);
+        return changes;
+    }
+
+    sqlite3 *db;
+    sqlite3_stmt *stmt;
 };
 
 Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
 
 Database::~Database()
 {
+    m_cache.clear();
     sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<StatementHandle> Database::prepareHandle(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw engineError(m_db, rc);
+    }
+    return std::make_shared<StatementHandle>(m_db, stmt);
+}
+
+std::shared_ptr<StatementHandle> Database::cachedHandle(const QString &sql)
+{
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->first != sql)
+            continue;
+        // Still read by a recordset: give this caller a statement of its own.
+        if (it->second.use_count() > 1)
+            return prepareHandle(sql);
+        std::rotate(m_cache.begin(), it, it + 1);
+        return m_cache.front().second;
+    }
+    auto handle = prepareHandle(sql);
+    m_cache.insert(m_cache.begin(), {sql, handle});
+    if (m_cache.size() > StatementCacheSize)
+        m_cache.pop_back();
+    return handle;
+}
+
+void Database::run(const char *sql)
+{
+    checked(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    return Statement(shared_from_this(), prepareHandle(sql));
 }
 
 std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, int flags)
@@ -213,18 +266,22 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
         sqlite3_close_v2(db);
         throw error;
     }
+    // Another program may be committing to the file: wait for it from the very first statement on.
+    rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
     const QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = registerFunctions(db);
     if (rc != SQLITE_OK) {
         DbError error = engineError(db, rc);
         sqlite3_close_v2(db);
         throw error;
     }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
-    registerFunctions(db);
     return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath()));
 }
 
@@ -244,13 +301,9 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
 
 int Database::execute(const QString &sql, const QVariantList &params)
 {
-    Statement statement(m_db, sql, params);
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE)
-        throw engineError(m_db, rc);
-    return sqlite3_changes(m_db);
+    auto handle = cachedHandle(sql);
+    handle->bind(params);
+    return handle->runToEnd();
 }
 
 void Database::executeScript(const QString &sql)
@@ -266,8 +319,9 @@ void Database::executeScript(const QString &sql)
 
 Recordset Database::query(const QString &sql, const QVariantList &params)
 {
-    Statement statement(m_db, sql, params);
-    return Recordset(shared_from_this(), statement.release());
+    auto handle = cachedHandle(sql);
+    handle->bind(params);
+    return Recordset(shared_from_this(), std::move(handle));
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
@@ -312,28 +366,13 @@ bool Database::columnExists(const QString &table, const QString &column)
     return false;
 }
 
-void Database::beginTransaction()
-{
-    execute(QStringLiteral("BEGIN IMMEDIATE"));
-}
-
-void Database::commit()
-{
-    execute(QStringLiteral("COMMIT"));
-}
-
-void Database::rollback()
-{
-    if (inTransaction())
-        execute(QStringLiteral("ROLLBACK"));
-}
-
 bool Database::inTransaction() const
 {
-    return sqlite3_get_autocommit(m_db) == 0;
+    return m_transactionDepth > 0;
 }
 
-Recordset::Recordset(DatabasePtr db, sqlite3_stmt *stmt) : m_db(std::move(db)), m_stmt(stmt)
+Recordset::Recordset(DatabasePtr db, std::shared_ptr<StatementHandle> handle)
+    : m_db(std::move(db)), m_handle(std::move(handle)), m_stmt(m_handle->stmt)
 {
     const int count = sqlite3_column_count(m_stmt);
     for (int i = 0; i < count; ++i) {
@@ -344,33 +383,43 @@ Recordset::Recordset(DatabasePtr db, sqlite3_stmt *stmt) : m_db(std::move(db)), 
 }
 
 Recordset::Recordset(Recordset &&other) noexcept
-    : m_db(std::move(other.m_db)), m_stmt(std::exchange(other.m_stmt, nullptr)), m_fields(std::move(other.m_fields)),
-      m_onRow(other.m_onRow)
+    : m_db(std::move(other.m_db)), m_handle(std::move(other.m_handle)), m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_fields(std::move(other.m_fields)), m_onRow(other.m_onRow), m_done(other.m_done)
 {
 }
 
 Recordset &Recordset::operator=(Recordset &&other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        release();
         m_db = std::move(other.m_db);
+        m_handle = std::move(other.m_handle);
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_fields = std::move(other.m_fields);
         m_onRow = other.m_onRow;
+        m_done = other.m_done;
     }
     return *this;
 }
 
 Recordset::~Recordset()
 {
+    release();
+}
+
+// Hands the statement back ready for its next run (a cached statement is reused).
+void Recordset::release()
+{
     if (m_stmt)
-        sqlite3_finalize(m_stmt);
+        sqlite3_reset(m_stmt);
+    m_stmt = nullptr;
+    m_handle.reset();
 }
 
 bool Recordset::next()
 {
-    if (!m_stmt)
+    // A finished statement would start over if stepped again.
+    if (!m_stmt || m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
@@ -378,6 +427,7 @@ bool Recordset::next()
         return true;
     }
     m_onRow = false;
+    m_done = true;
     if (rc != SQLITE_DONE)
         throw engineError(m_db->handle(), rc);
     return false;
@@ -402,7 +452,7 @@ void Recordset::requireRow() const
 {
     // Reading past the end is the engine's "No current record".
     if (!m_onRow)
-        throw DbError(3021, QStringLiteral("No current record."));
+        throw DbError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
 QVariant Recordset::value(int index) const
@@ -427,7 +477,7 @@ QVariant Recordset::value(const QString &name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw DbError(3265, QStringLiteral("Item not found in this collection."));
+        throw DbError(ErrorNumber::ItemNotFound, QStringLiteral("Item not found in this collection."));
     return value(index);
 }
 
@@ -461,16 +511,57 @@ double Recordset::number(const QString &name) const
     return v.toDouble();
 }
 
+qint64 Recordset::key(const QString &name) const
+{
+    const QVariant v = value(name);
+    switch (v.typeId()) {
+    case QMetaType::LongLong: return v.toLongLong();
+    case QMetaType::Double: return roundHalfEven(v.toDouble());
+    default: return v.isNull() ? 0 : roundHalfEven(Val(v.toString()));
+    }
+}
+
+Statement::Statement(DatabasePtr db, std::shared_ptr<StatementHandle> handle)
+    : m_db(std::move(db)), m_handle(std::move(handle))
+{
+}
+
+Statement::~Statement() = default;
+
+int Statement::execute(const QVariantList &params)
+{
+    m_handle->bind(params);
+    return m_handle->runToEnd();
+}
+
+Recordset Statement::query(const QVariantList &params)
+{
+    m_handle->bind(params);
+    return Recordset(m_db, m_handle);
+}
+
+QVariant Statement::scalar(const QVariantList &params)
+{
+    Recordset rs = query(params);
+    return rs.next() ? rs.value(0) : QVariant();
+}
+
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    m_db.beginTransaction();
+    if (m_db.m_transactionDepth == 0) {
+        m_db.run("BEGIN IMMEDIATE");
+    } else {
+        m_savepoint = "sp" + QByteArray::number(++m_db.m_savepointCounter);
+        m_db.run(QByteArray("SAVEPOINT " + m_savepoint).constData());
+    }
+    ++m_db.m_transactionDepth;
 }
 
 Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_db.rollback();
+            rollback();
         } catch (...) {
         }
     }
@@ -478,8 +569,24 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_db.commit();
+    if (m_done)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The transaction is already finished"));
+    m_db.run(m_savepoint.isEmpty() ? "COMMIT" : QByteArray("RELEASE " + m_savepoint).constData());
     m_done = true;
+    --m_db.m_transactionDepth;
+}
+
+void Transaction::rollback()
+{
+    m_done = true;
+    --m_db.m_transactionDepth;
+    if (m_savepoint.isEmpty()) {
+        // The engine may have rolled back already (a full disk, an interrupt).
+        if (sqlite3_get_autocommit(m_db.m_db) == 0)
+            m_db.run("ROLLBACK");
+    } else {
+        m_db.run(QByteArray("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint).constData());
+    }
 }
 
 } // namespace pl

@@ -4,6 +4,7 @@
 
 #include "platform/data/RuntimeError.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ public:
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
 class Recordset;
+class Statement;
+struct StatementHandle;
 
 class Database : public std::enable_shared_from_this<Database>
 {
@@ -43,7 +46,11 @@ public:
 
     QString path() const { return m_path; }
 
-    // Runs one statement; returns the number of rows it changed.
+    // A statement prepared once, to be bound and run many times (a loop over rows).
+    Statement prepare(const QString &sql);
+
+    // Runs one statement; returns the number of rows it changed. The statement is prepared once and kept
+    // in a small cache, so the statements a store runs on every keystroke or row are not parsed again.
     int execute(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements without parameters (schema files).
     void executeScript(const QString &sql);
@@ -59,9 +66,7 @@ public:
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
-    void beginTransaction();
-    void commit();
-    void rollback();
+    // True while a Transaction is open on this connection.
     bool inTransaction() const;
 
 private:
@@ -69,11 +74,20 @@ private:
 
     Database(sqlite3 *db, QString path);
     static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, int flags);
+    // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
+    std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
+    std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
+    void run(const char *sql);
     friend class Recordset;
     friend class Statement;
+    friend class Transaction;
 
     sqlite3 *m_db;
     QString m_path;
+    // Most recently used first; a handle is free when the cache holds the only reference.
+    std::vector<std::pair<QString, std::shared_ptr<StatementHandle>>> m_cache;
+    int m_transactionDepth = 0;
+    int m_savepointCounter = 0;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
@@ -105,19 +119,52 @@ public:
     // The value as text, "" for null: how the windows put a field into a text box.
     QString text(const QString &name) const;
     double number(const QString &name) const;
+    // A key column: a 64-bit integer, 0 for null. Text holding a whole number is read as that number.
+    qint64 key(const QString &name) const;
 
 private:
     friend class Database;
-    Recordset(DatabasePtr db, sqlite3_stmt *stmt);
+    friend class Statement;
+    Recordset(DatabasePtr db, std::shared_ptr<StatementHandle> handle);
     void requireRow() const;
+    void release();
 
     DatabasePtr m_db;
+    std::shared_ptr<StatementHandle> m_handle;
     sqlite3_stmt *m_stmt = nullptr;
     QHash<QString, int> m_fields;
     bool m_onRow = false;
+    bool m_done = false;
+};
+
+// A statement prepared once and run many times with new values: bulk changes and imports prepare their
+// INSERT or DELETE once and run it for every row inside one transaction.
+class Statement
+{
+public:
+    Statement(Statement &&) noexcept = default;
+    Statement &operator=(Statement &&) noexcept = default;
+    ~Statement();
+
+    // Binds the values and runs the statement to its end; returns the number of rows it changed.
+    int execute(const QVariantList &params = {});
+    // Binds the values and returns the rows; the statement is ready again once the recordset is gone.
+    Recordset query(const QVariantList &params = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QVariantList &params = {});
+
+private:
+    friend class Database;
+    Statement(DatabasePtr db, std::shared_ptr<StatementHandle> handle);
+
+    DatabasePtr m_db;
+    std::shared_ptr<StatementHandle> m_handle;
 };
 
 // Commits on commit(), rolls back when left without it: a change of several rows happens whole or not at all.
+// Transactions nest: one opened inside another is a savepoint of the outer one, so a store's write can run
+// inside a caller's transaction. An inner commit keeps its rows for the outer transaction to commit or roll
+// back with everything else; an inner rollback undoes only its own rows.
 class Transaction
 {
 public:
@@ -128,7 +175,10 @@ public:
     void commit();
 
 private:
+    void rollback();
+
     Database &m_db;
+    QByteArray m_savepoint; // empty for the outermost transaction
     bool m_done = false;
 };
 

@@ -12,7 +12,7 @@ void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw RuntimeError(7, QStringLiteral("The password library could not start"));
+        throw RuntimeError(ErrorNumber::OutOfMemory, QStringLiteral("The password library could not start"));
 }
 
 QByteArray normalised(const QString &password)
@@ -30,7 +30,7 @@ QString PasswordHash::hash(const QString &password)
     if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
-        throw RuntimeError(7, QStringLiteral("Out of memory"));
+        throw RuntimeError(ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"));
     return QString::fromLatin1(out);
 }
 

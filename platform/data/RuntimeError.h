@@ -1,6 +1,8 @@
 #pragma once
 // A run-time error as the program reports it: a number and a description.
 
+#include "platform/data/ErrorNumbers.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -25,16 +27,6 @@ private:
     QString m_description;
 };
 
-// The standard run-time error numbers the program raises itself.
-namespace ErrorNumber {
-inline constexpr long Overflow = 6;
-inline constexpr long SubscriptOutOfRange = 9;
-inline constexpr long TypeMismatch = 13;
-inline constexpr long InvalidProcedureCall = 5;
-inline constexpr long FileNotFound = 53;
-inline constexpr long ObjectNotSet = 91;
-inline constexpr long PathNotFound = 76;
-} // namespace ErrorNumber
 
 inline RuntimeError subscriptOutOfRange()
 {

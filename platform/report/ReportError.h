@@ -8,11 +8,11 @@ namespace pl {
 
 namespace ReportErrorNumber {
 inline constexpr long FileNotFound = ErrorNumber::FileNotFound;
-inline constexpr long FileAccess = 75;        // the output file cannot be written
-inline constexpr long TemplateSyntax = 20515; // a template line the engine does not understand
-inline constexpr long UnknownColumn = 20532;  // a field the bound rows do not have
-inline constexpr long FunctionLibrary = 20599; // the barcode function library cannot be loaded or failed
-inline constexpr long Printer = 20527;        // the printer refused the job
+inline constexpr long FileAccess = ErrorNumber::PathFileAccess;
+inline constexpr long TemplateSyntax = ErrorNumber::TemplateSyntax;
+inline constexpr long UnknownColumn = ErrorNumber::UnknownColumn;
+inline constexpr long FunctionLibrary = ErrorNumber::FunctionLibrary;
+inline constexpr long Printer = ErrorNumber::Printer;
 } // namespace ReportErrorNumber
 
 class ReportError : public RuntimeError

@@ -173,6 +173,89 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 2);
     }
 
+    void nestedTransactionsJoinTheOuterOne()
+    {
+        auto db = freshDatabase(QStringLiteral("nested.db"));
+        const QString count = QStringLiteral("SELECT count(*) FROM Book");
+        // An inner commit keeps its rows only as long as the outer transaction does.
+        {
+            pl::Transaction outer(*db);
+            db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (10)"));
+            {
+                pl::Transaction inner(*db);
+                db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (11)"));
+                inner.commit();
+            }
+            QVERIFY(db->inTransaction());
+            QCOMPARE(db->scalar(count).toInt(), 5);
+        }
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(db->scalar(count).toInt(), 3);
+
+        // An inner rollback undoes only its own rows; the outer commit keeps the rest.
+        {
+            pl::Transaction outer(*db);
+            db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (10)"));
+            try {
+                pl::Transaction inner(*db);
+                db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (11)"));
+                db->execute(QStringLiteral("INSERT INTO Book (BookID) VALUES (1)")); // duplicate key
+                inner.commit();
+                QFAIL("the duplicate key should have failed");
+            } catch (const DbError &) {
+            }
+            outer.commit();
+        }
+        QCOMPARE(db->scalar(QStringLiteral("SELECT group_concat(BookID) FROM (SELECT BookID FROM Book ORDER BY 1)"))
+                     .toString(),
+                 QStringLiteral("1,2,3,10"));
+    }
+
+    void preparedStatementsRunManyTimes()
+    {
+        auto db = freshDatabase(QStringLiteral("prepared.db"));
+        {
+            pl::Transaction tx(*db);
+            pl::Statement insert = db->prepare(QStringLiteral("INSERT INTO Book (BookID, title) VALUES (?, ?)"));
+            for (int id = 100; id < 110; ++id)
+                QCOMPARE(insert.execute({id, QStringLiteral("Book %1").arg(id)}), 1);
+            tx.commit();
+        }
+        pl::Statement titleOf = db->prepare(QStringLiteral("SELECT title FROM Book WHERE BookID = ?"));
+        QCOMPARE(titleOf.scalar({105}).toString(), QStringLiteral("Book 105"));
+        QCOMPARE(titleOf.scalar({1}).toString(), QStringLiteral("Alpha"));
+        QVERIFY(!titleOf.scalar({999}).isValid());
+        QVERIFY_THROWS_EXCEPTION(DbError, titleOf.scalar({}));
+    }
+
+    void theSameQueryCanBeReadInsideItself()
+    {
+        // A cached statement still being read is not handed out again.
+        auto db = freshDatabase(QStringLiteral("reentrant.db"));
+        const QString sql = QStringLiteral("SELECT BookID FROM Book WHERE BookID >= ? ORDER BY BookID");
+        QStringList pairs;
+        pl::Recordset outer = db->query(sql, {1});
+        while (outer.next()) {
+            pl::Recordset inner = db->query(sql, {outer.key(QStringLiteral("BookID"))});
+            while (inner.next())
+                pairs << QStringLiteral("%1-%2").arg(outer.key(QStringLiteral("BookID"))).arg(inner.key(QStringLiteral("BookID")));
+        }
+        QCOMPARE(pairs.join(u' '), QStringLiteral("1-1 1-2 1-3 2-2 2-3 3-3"));
+        // A finished recordset stays finished instead of starting over.
+        QVERIFY(!outer.next());
+    }
+
+    void keysReadAsWholeNumbers()
+    {
+        auto db = freshDatabase(QStringLiteral("keys.db"));
+        pl::Recordset rs = db->query(QStringLiteral("SELECT 9007199254740993 AS big, '42' AS text, NULL AS none, 2.5 AS half"));
+        QVERIFY(rs.next());
+        QCOMPARE(rs.key(QStringLiteral("big")), Q_INT64_C(9007199254740993));
+        QCOMPARE(rs.key(QStringLiteral("text")), Q_INT64_C(42));
+        QCOMPARE(rs.key(QStringLiteral("none")), Q_INT64_C(0));
+        QCOMPARE(rs.key(QStringLiteral("half")), Q_INT64_C(2));
+    }
+
     void openingFailsClearly()
     {
         freshDatabase(QStringLiteral("locked.db"));

@@ -164,7 +164,7 @@ void RibbonThemeTest::missingPictureIsAnError()
         loadSkinPicture(104, QStringLiteral("BLUE"));
         QFAIL("a missing picture was loaded");
     } catch (const pl::RuntimeError &error) {
-        QCOMPARE(error.number(), SkinError::ResourceNotFound);
+        QCOMPARE(error.number(), pl::ErrorNumber::ResourceNotFound);
     }
 }
 
