@@ -25,6 +25,9 @@ inline constexpr long ImageIndexOutOfBounds = 35600;
 inline constexpr long NoCurrentRecord = 3021;
 inline constexpr long ItemNotFound = 3265;
 
+// Spreadsheet files that cannot be written or read.
+inline constexpr long Spreadsheet = 1004;
+
 // Report engine.
 inline constexpr long TemplateSyntax = 20515;   // a template line the engine does not understand
 inline constexpr long Printer = 20527;          // the printer refused the job
