@@ -133,33 +133,68 @@ CardStore::Removal CardStore::remove(qint64 cardId)
     return deleted > 0 ? Removal::Removed : Removal::NotFound;
 }
 
-CardListRow CardStore::listRowFrom(const pl::Recordset &row)
+namespace {
+
+// The list's columns in the order the list query reads them.
+const QString ListColumns = QStringLiteral(
+    "SELECT CardID, CardNo, Name, GroupName, RollNo, OT11, OT13, OT14, Contact1, Remarks, OD1, OT15 FROM Card ");
+
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return pl::numberText(value.toDouble());
+    return value.toString();
+}
+
+// Stored dates are "yyyy-MM-dd"; anything else goes through the general reader.
+std::optional<QDate> dateOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const QString text = value.toString();
+    const QDate iso = QDate::fromString(text, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    return pl::parseDate(text);
+}
+
+// "dd-MMM-yy" with English month names, as the list shows dates.
+QString shortListDate(const QDate &date)
+{
+    static const char *const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1StringView(Months[date.month() - 1]))
+        .arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+CardListRow listRow(const pl::Recordset &row)
 {
     CardListRow item;
-    item.cardId = row.key(QStringLiteral("CardID"));
-    item.validUpto = storedDate(row, QStringLiteral("OD1"));
-    item.photo = row.text(QStringLiteral("OT15"));
+    item.cardId = row.value(0).toLongLong();
     item.cells.reserve(CardListColumnCount);
-    item.cells << row.text(QStringLiteral("CardNo")) << row.text(QStringLiteral("Name"))
-               << row.text(QStringLiteral("GroupName")) << row.text(QStringLiteral("RollNo"))
-               << row.text(QStringLiteral("OT11")) << row.text(QStringLiteral("OT13"))
-               << row.text(QStringLiteral("OT14")) << row.text(QStringLiteral("Contact1"))
-               << row.text(QStringLiteral("Remarks"))
-               << (item.validUpto ? pl::formatDate(*item.validUpto, QStringLiteral("dd-MMM-yy")) : QString());
+    for (int i = 1; i <= 9; ++i)
+        item.cells << cellText(row.value(i));
+    item.validUpto = dateOf(row.value(10));
+    item.cells << (item.validUpto ? shortListDate(*item.validUpto) : QString());
+    item.photo = cellText(row.value(11));
     return item;
 }
 
+} // namespace
+
 std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 {
-    static const QString Columns = QStringLiteral(
-        "SELECT CardID, CardNo, Name, GroupName, RollNo, OT11, OT13, OT14, Contact1, Remarks, OD1, OT15 FROM Card ");
     pl::Recordset row = filter.byValidity()
-        ? m_db.query(Columns + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
+        ? m_db.query(ListColumns + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
                      {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)})
-        : m_db.query(Columns + QStringLiteral("ORDER BY CardNo, CardID"));
+        : m_db.query(ListColumns + QStringLiteral("ORDER BY CardNo, CardID"));
     std::vector<CardListRow> rows;
     while (row.next())
-        rows.push_back(listRowFrom(row));
+        rows.push_back(listRow(row));
     return rows;
 }
 

@@ -94,7 +94,6 @@ public:
     CardImportResult importCards(const std::vector<CardImportRow> &rows);
 
     static CardRecord fromRow(const pl::Recordset &row);
-    static CardListRow listRowFrom(const pl::Recordset &row);
 
 private:
     void insert(const CardRecord &card);
