@@ -57,7 +57,7 @@ protected:
             return false;
         txtTitle->setText(note->second);
         if (storeFails)
-            throw pl::RuntimeError(3021, QStringLiteral("Either BOF or EOF is True."));
+            throw pl::RuntimeError(pl::ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
         txtRemark->setText(QStringLiteral("remark %1").arg(key));
         return true;
     }
@@ -224,7 +224,7 @@ private slots:
         note->setMode(EntryMode::Adding);
         note->storeFails = true;
         note->openForUpdate(1);
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Error 3021\r Either BOF or EOF is True."));
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Error 3021\r No current record."));
         QCOMPARE(note->txtTitle->text(), QStringLiteral("First"));
         QCOMPARE(note->mode(), EntryMode::Adding);
         QVERIFY(!note->cmdDelete->isEnabled());
