@@ -4,6 +4,8 @@
 #include "administration/frmCreateCompany.h"
 #include "catalogue/frmBook.h"
 #include "catalogue/frmBookList.h"
+#include "catalogue/frmGroup.h"
+#include "catalogue/frmLibraryCard.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
 #include "core/preview/frmPrint1.h"
@@ -34,6 +36,8 @@ void registerProgramWindows()
     registerChild<frmBookList>();
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();
+    registerChild<frmGroup>();
+    registerChild<frmLibraryCard>();
     registerChild<frmLogin>();
     registerChild<frmPrint1>();
 }

@@ -1,0 +1,479 @@
+#include "tests/catalogue/BookFixture.h"
+#include "tests/support/PythonScript.h"
+#include "catalogue/CardStore.h"
+#include "catalogue/EntryList.h"
+#include "catalogue/frmGroup.h"
+#include "catalogue/frmLibraryCard.h"
+#include "core/preview/frmPrint1.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/widgets/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace pagelark;
+using namespace booktest;
+
+namespace {
+
+void focus(QWidget *field)
+{
+    field->setFocus();
+    QApplication::processEvents();
+}
+
+void pressEnter(QWidget *field)
+{
+    focus(field);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void click(QWidget *label)
+{
+    QTest::mouseClick(label, Qt::LeftButton);
+}
+
+// Selects the row of this key and presses Enter in the list, as a user opens a row.
+void openRow(EntryList *list, qint64 key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (EntryList::keyOf(list->topLevelItem(i)) == key)
+            list->setCurrentItem(list->topLevelItem(i));
+    pressEnter(list);
+}
+
+QStringList column(const QTreeWidget *list, int index)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(index);
+    return texts;
+}
+
+void addGroup(qint64 id, const QString &name, double maxBooks = 0)
+{
+    db().execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) VALUES (?, ?, 1, ?, 7)"),
+                 {id, name, maxBooks});
+}
+
+void addCard(qint64 id, qint64 cardNo, const QString &name, const QVariant &groupId = {}, const QVariant &valid = {})
+{
+    db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, Name, GroupID, GroupName, OD1) "
+                                "VALUES (?, ?, ?, ?, (SELECT GroupName FROM Group1 WHERE GroupID = ?), ?)"),
+                 {id, cardNo, name, groupId, groupId, valid});
+}
+
+void addCardVoucher(qint64 voucherId, qint64 cardId)
+{
+    db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CardID) VALUES (?, 'Issue', ?)"),
+                 {voucherId, cardId});
+}
+
+qint64 rows(const QString &table)
+{
+    return db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+QVariant cardValue(qint64 id, const QString &name)
+{
+    return db().scalar(QStringLiteral("SELECT %1 FROM Card WHERE CardID = ?").arg(name), {id});
+}
+
+} // namespace
+
+class CardWindowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+    pltest::ScriptedPrompts &prompts() { return m_session->prompts(); }
+
+    frmGroup *groupWindow() { return showWindow<frmGroup>(); }
+    frmLibraryCard *cardWindow()
+    {
+        frmLibraryCard *form = showWindow<frmLibraryCard>();
+        mainWindow()->activateWindow();
+        if (!QTest::qWaitForWindowActive(mainWindow()))
+            qWarning("main window not active");
+        return form;
+    }
+
+    QString photoFile(Qt::GlobalColor colour)
+    {
+        const QString path = m_session->home().file(QStringLiteral("photo-%1.jpg").arg(int(colour)));
+        QImage photo(90, 110, QImage::Format_RGB32);
+        photo.fill(colour);
+        photo.save(path, "PNG"); // a picture whose name says otherwise still loads
+        return path;
+    }
+
+private slots:
+    void init() { m_session = startWithCompany(); }
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        pltest::ProgramSession::flushDeletes();
+        m_session.reset();
+    }
+
+    void menuButtonsOpenBothWindows()
+    {
+        QVERIFY(qobject_cast<frmGroup *>(showWindow(QStringLiteral("frmGroup"))));
+        QVERIFY(qobject_cast<frmLibraryCard *>(showWindow(QStringLiteral("frmLibraryCard"))));
+    }
+
+    void groupsAreEnteredChangedAndDeleted()
+    {
+        frmGroup *form = groupWindow();
+        QCOMPARE(form->cmdsave->text(), QStringLiteral("&Save"));
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter Group Name"));
+        QCOMPARE(rows("Group1"), 0);
+
+        form->txtGroupName->setText(QStringLiteral("O'Neil's 10%"));
+        pressEnter(form->txtGroupName);
+        QCOMPARE(QApplication::focusWidget(), form->txtFinePerDay);
+        form->txtFinePerDay->setText(QStringLiteral("2.5"));
+        form->txtMaxBooks->setText(QStringLiteral("3 books"));
+        form->txtMaxDay->setText(QStringLiteral("abc"));
+        pressEnter(form->txtRemarks);
+        QCOMPARE(QApplication::focusWidget(), form->cmdsave);
+        QCOMPARE(rows("Group1"), 0); // Enter only moves the focus
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Group has been Saved sucessfully"));
+        QCOMPARE(db().scalar("SELECT FinePerDay FROM Group1 WHERE GroupID = 1").toDouble(), 2.5);
+        QCOMPARE(db().scalar("SELECT MaxBooks FROM Group1 WHERE GroupID = 1").toDouble(), 3.0);
+        QCOMPARE(db().scalar("SELECT MaxDays FROM Group1 WHERE GroupID = 1").toDouble(), 0.0);
+        QVERIFY(form->txtGroupName->text().isEmpty());
+        QCOMPARE(form->groupId(), 0); // no stale key after the save
+
+        form->txtGroupName->setText(QStringLiteral("Arts"));
+        form->cmdsave->click();
+        QCOMPARE(column(form->Lv1, 1), (QStringList{"Arts", "O'Neil's 10%"}));
+        QCOMPARE(column(form->Lv1, 0), (QStringList{"2", "1"}));
+
+        // Opening from the list, then changing keeps the key.
+        openRow(form->Lv1, 1);
+        QCOMPARE(form->cmdsave->text(), QStringLiteral("&Update"));
+        QCOMPARE(form->txtGroupName->text(), QStringLiteral("O'Neil's 10%"));
+        QCOMPARE(form->txtFinePerDay->text(), QStringLiteral("2.5"));
+        QCOMPARE(form->txtMaxDay->text(), QStringLiteral("0"));
+        QCOMPARE(form->txtGroupID->text(), QStringLiteral("1"));
+        QCOMPARE(QApplication::focusWidget(), form->txtGroupName);
+        form->txtGroupName->setText(QStringLiteral("Commerce"));
+        form->cmdsave->click();
+        QCOMPARE(rows("Group1"), 2);
+        QCOMPARE(db().scalar("SELECT GroupName FROM Group1 WHERE GroupID = 1").toString(), QStringLiteral("Commerce"));
+        QCOMPARE(column(form->Lv1, 1), (QStringList{"Arts", "Commerce"}));
+
+        // Delete with nothing opened does nothing and says so.
+        form->cmdDelete_Click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Open a group from the list to delete it"));
+        QCOMPARE(rows("Group1"), 2);
+
+        // A group a card uses is refused before the question.
+        addCard(1, 1, QStringLiteral("Asha"), 2);
+        openRow(form->Lv1, 2);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Group has been use in Transaction Can't be Deleted"));
+        QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Can't be Delete")));
+        QCOMPARE(rows("Group1"), 2);
+
+        openRow(form->Lv1, 1);
+        prompts().answers.push_back(pl::MessageAnswer::No);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Are You Sure To Delete this Group"));
+        QCOMPARE(rows("Group1"), 2);
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Group Deleted Sucessfully"));
+        QCOMPARE(rows("Group1"), 1);
+        QCOMPARE(form->groupId(), 0);
+        QCOMPARE(form->cmdsave->text(), QStringLiteral("&Save"));
+
+        QTest::keyClick(form->txtGroupName, Qt::Key_Escape);
+        pltest::ProgramSession::flushDeletes();
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmGroup")));
+    }
+
+    void aFailedGroupSaveKeepsTheWindow()
+    {
+        frmGroup *form = groupWindow();
+        db().executeScript(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Group1 "
+                                          "BEGIN SELECT RAISE(ABORT, 'disk is full'); END;"));
+        form->txtGroupName->setText(QStringLiteral("Staff"));
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("disk is full \r\n"));
+        QCOMPARE(form->txtGroupName->text(), QStringLiteral("Staff"));
+    }
+
+    void cardRights_data()
+    {
+        QTest::addColumn<QStringList>("row"); // Add, Modify, Delete, Print; empty: no row
+        QTest::addColumn<bool>("saveAtLoad");
+        QTest::addColumn<bool>("saveWhenOpened");
+        QTest::addColumn<bool>("deleteWhenOpened");
+        QTest::addColumn<bool>("printWhenOpened");
+        QTest::newRow("no row") << QStringList{} << true << true << true << true;
+        QTest::newRow("all granted") << QStringList{"Y", "Y", "Y", "Y"} << true << true << true << true;
+        QTest::newRow("no adding") << QStringList{"N", "Y", "Y", "Y"} << false << false << true << true;
+        QTest::newRow("no modifying") << QStringList{"Y", "N", "Y", "Y"} << true << false << true << true;
+        QTest::newRow("no deleting") << QStringList{"Y", "Y", "N", "Y"} << true << true << false << true;
+        QTest::newRow("no printing") << QStringList{"Y", "Y", "Y", "N"} << true << true << true << false;
+        QTest::newRow("only Y grants") << QStringList{"y", "", "Yes", "n"} << false << false << false << false;
+    }
+    void cardRights()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(bool, saveAtLoad);
+        QFETCH(bool, saveWhenOpened);
+        QFETCH(bool, deleteWhenOpened);
+        QFETCH(bool, printWhenOpened);
+        program().CurrentUserPosition = QStringLiteral("Clerk");
+        if (!row.isEmpty())
+            db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                                        "VALUES ('Clerk', 'Card', ?, ?, ?, ?)"),
+                         {row[0], row[1], row[2], row[3]});
+        addCard(1, 5, QStringLiteral("Asha"));
+        frmLibraryCard *form = cardWindow();
+        QCOMPARE(!form->cmdsave->isHidden(), saveAtLoad);
+        QVERIFY(!form->cmdDelete->isEnabled());
+        openRow(form->Lv1, 1);
+        QCOMPARE(!form->cmdsave->isHidden(), saveWhenOpened);
+        QCOMPARE(!form->cmdDelete->isHidden(), deleteWhenOpened);
+        QCOMPARE(!form->cmdPrint->isHidden(), printWhenOpened);
+        QCOMPARE(form->cmdsave->text(), QStringLiteral("&Update"));
+
+        // The Enter walk never lands on a hidden Save.
+        pressEnter(form->dtpValidDate);
+        if (saveWhenOpened)
+            QCOMPARE(QApplication::focusWidget(), form->cmdsave);
+        else
+            QVERIFY(QApplication::focusWidget() != form->cmdsave);
+
+        // The import adds cards like the Save does, so it needs the same right.
+        form->txtFromRow->setText(QStringLiteral("4"));
+        form->txtToRow->setText(QStringLiteral("5"));
+        form->txtPath->setText(m_session->home().file(QStringLiteral("none.xlsx")));
+        form->cmdImportData->click();
+        if (!saveAtLoad)
+            QCOMPARE(prompts().lastMessage().text, QStringLiteral("You have no right to add cards"));
+        else
+            QVERIFY(prompts().lastMessage().text.startsWith(QStringLiteral("Error 53")));
+    }
+
+    void cardsAreEnteredChangedAndDeleted()
+    {
+        addGroup(1, QStringLiteral("Staff"));
+        addGroup(2, QStringLiteral("O'Neil's"));
+        addCard(7, 41, QStringLiteral("Existing"));
+        frmLibraryCard *form = cardWindow();
+        QCOMPARE(form->cboGroupName->count(), 2);
+        QCOMPARE(form->cboGroupName->currentText(), QStringLiteral("O'Neil's"));
+        QCOMPARE(form->dtpValidDate->date(), QDate::currentDate());
+        focus(form->txtRollNo);
+        focus(form->txtCardNo);
+        QCOMPARE(form->txtCardNo->text(), QStringLiteral("42"));
+
+        // Numbers circulation could never find are refused.
+        for (const auto &[typed, message] : std::vector<std::pair<QString, QString>>{
+                 {QStringLiteral(""), QStringLiteral("Enter Card No.")},
+                 {QStringLiteral("12A"), QStringLiteral("Card No. must be a whole number")},
+                 {QStringLiteral("0"), QStringLiteral("Card No. must be greater than 0")}}) {
+            form->txtCardNo->setText(typed);
+            form->txtName->setText(QStringLiteral("Binu"));
+            form->cmdsave->click();
+            QCOMPARE(prompts().lastMessage().text, message);
+        }
+        QCOMPARE(rows("Card"), 1);
+
+        form->txtCardNo->setText(QStringLiteral("5000000000"));
+        form->txtName->clear();
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter Card Name"));
+
+        const QString photo = photoFile(Qt::blue);
+        form->txtName->setText(QStringLiteral("Binu"));
+        form->txtFatherName->setText(QStringLiteral("Ravi"));
+        form->txtCity->setText(QStringLiteral("Ludhiana"));
+        form->txtRemarks->setText(QStringLiteral("kept"));
+        form->cboGroupName->setCurrentIndex(0);
+        form->dtpValidDate->setDate(QDate(2031, 3, 31));
+        prompts().files.push_back(photo);
+        click(form->lblAddPicture);
+        QCOMPARE(form->txtPhoto->text(), photo);
+        QVERIFY(!form->imgHappy->pixmap().isNull());
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Card has been Added"));
+        QCOMPARE(cardValue(8, "CardNo").toLongLong(), 5000000000LL);
+        QCOMPARE(cardValue(8, "GroupID").toLongLong(), 2);
+        QCOMPARE(cardValue(8, "GroupName").toString(), QStringLiteral("O'Neil's"));
+        QCOMPARE(cardValue(8, "OD1").toString(), QStringLiteral("2031-03-31"));
+        QCOMPARE(cardValue(8, "OT15").toString(), photo);
+        // Cleared for the next card, keeping remarks, group and date; no key left behind.
+        QVERIFY(form->txtName->text().isEmpty());
+        QVERIFY(form->txtPhoto->text().isEmpty());
+        QCOMPARE(form->txtRemarks->text(), QStringLiteral("kept"));
+        QCOMPARE(form->cardId(), 0);
+        QCOMPARE(column(form->Lv1, 2), (QStringList{"Existing", "Binu"}));
+
+        // Opened from the list: every field, the group by its current name, the date and the photo.
+        db().execute(QStringLiteral("UPDATE Group1 SET GroupName = 'Renamed' WHERE GroupID = 2"));
+        form->imgHappy->clear();
+        openRow(form->Lv1, 8);
+        QCOMPARE(form->cmdsave->text(), QStringLiteral("&Update"));
+        QVERIFY(form->cmdDelete->isEnabled());
+        QCOMPARE(form->txtCardNo->text(), QStringLiteral("5000000000"));
+        QCOMPARE(form->txtFatherName->text(), QStringLiteral("Ravi"));
+        QCOMPARE(form->cboGroupName->currentText(), QStringLiteral("Renamed"));
+        QCOMPARE(form->dtpValidDate->date(), QDate(2031, 3, 31));
+        QCOMPARE(form->imgHappy->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+        form->txtName->setText(QStringLiteral("Binu Rani"));
+        form->cmdsave->click();
+        QCOMPARE(rows("Card"), 2);
+        QCOMPARE(cardValue(8, "Name").toString(), QStringLiteral("Binu Rani"));
+        QCOMPARE(cardValue(8, "GroupName").toString(), QStringLiteral("Renamed"));
+
+        // A card without a group or photo opens with none shown.
+        openRow(form->Lv1, 7);
+        QCOMPARE(form->cboGroupName->currentIndex(), -1);
+        QVERIFY(form->imgHappy->pixmap().isNull());
+
+        // Delete: guarded by vouchers, and no key once done.
+        addCardVoucher(1, 7);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Card has been use in Transaction Can't be Deleted"));
+        QCOMPARE(rows("Card"), 2);
+        openRow(form->Lv1, 8);
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Card Deleted Sucessfully"));
+        QCOMPARE(rows("Card"), 1);
+        QCOMPARE(form->cardId(), 0);
+        QVERIFY(!form->cmdDelete->isEnabled());
+        form->cmdDelete_Click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Open a card from the list to delete it"));
+    }
+
+    void aPictureThatCannotLoadChangesNothing()
+    {
+        frmLibraryCard *form = cardWindow();
+        const QString notAPicture = m_session->home().file(QStringLiteral("notes.jpg"));
+        QFile file(notAPicture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+        file.close();
+        prompts().files.push_back(notAPicture);
+        const int before = int(prompts().shown.size());
+        click(form->imgHappy);
+        QVERIFY(form->txtPhoto->text().isEmpty());
+        QCOMPARE(int(prompts().shown.size()), before);
+        prompts().files.push_back(QString());
+        click(form->lblAddPicture);
+        QVERIFY(form->txtPhoto->text().isEmpty());
+    }
+
+    void theValidityPanelFiltersTheList()
+    {
+        addCard(1, 1, QStringLiteral("Ends in March"), {}, QStringLiteral("2025-03-31"));
+        addCard(2, 2, QStringLiteral("Ends in April"), {}, QStringLiteral("2024-04-01"));
+        addCard(3, 3, QStringLiteral("No date"));
+        addCard(4, 4, QStringLiteral("Ends later"), {}, QStringLiteral("2026-01-01"));
+        frmLibraryCard *form = cardWindow();
+        QCOMPARE(form->Lv1->topLevelItemCount(), 4);
+        QCOMPARE(form->Lv1->topLevelItem(0)->text(10), QStringLiteral("31-Mar-25"));
+        form->cmdValidity->click();
+        QVERIFY(form->fraValidity->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->dtpFromDate);
+        form->dtpFromDate->setDate(QDate(2024, 4, 1));
+        form->dtpToDate->setDate(QDate(2025, 3, 31));
+        pressEnter(form->dtpFromDate);
+        QCOMPARE(QApplication::focusWidget(), form->dtpToDate);
+        pressEnter(form->dtpToDate);
+        QCOMPARE(QApplication::focusWidget(), form->cmdSearch);
+        form->cmdSearch->click();
+        QVERIFY(!form->fraValidity->isVisible());
+        QCOMPARE(column(form->Lv1, 2), (QStringList{"Ends in March", "Ends in April"}));
+
+        // Esc with the panel open closes the whole window.
+        form->cmdValidity->click();
+        QTest::keyClick(form->dtpFromDate, Qt::Key_Escape);
+        pltest::ProgramSession::flushDeletes();
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLibraryCard")));
+    }
+
+    void tickedCardsArePrinted()
+    {
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Sunrise Library', 'Ludhiana')"));
+        addGroup(1, QStringLiteral("Staff"));
+        for (int i = 1; i <= 5; ++i)
+            addCard(i, i, QStringLiteral("Member %1").arg(i), 1, QStringLiteral("2030-01-0%1").arg(i));
+        frmLibraryCard *form = cardWindow();
+        form->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        form->Lv1->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        form->cmdPrint->click();
+        pl::Database &registry = *program().RegistryDb;
+        QCOMPARE(registry.scalar("SELECT count(*) FROM Printing").toInt(), 2);
+        QCOMPARE(registry.scalar("SELECT group_concat(T2, '|') FROM Printing").toString(),
+                 QStringLiteral("Member 2|Member 4"));
+        auto *preview = qobject_cast<frmPrint1 *>(pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1")));
+        QVERIFY(preview->isVisible());
+        QVERIFY(preview->lblRPTFileName->text().startsWith(QStringLiteral("RPT File :")));
+        QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("Card.rpt")));
+        QCOMPARE(preview->report()->pageCount(), 1);
+    }
+
+    void cardsGoToASheetAndComeBack()
+    {
+        program().CurrentCompanyName = QStringLiteral("Sunrise Library");
+        addGroup(1, QStringLiteral("Staff"));
+        addCard(1, 11, QStringLiteral("Asha"), 1);
+        addCard(2, 12, QStringLiteral("Binu"));
+        frmLibraryCard *form = cardWindow();
+        click(form->lblExport);
+        QCOMPARE(prompts().opened.size(), 1);
+        const QString sheet = prompts().opened.first();
+        QVERIFY2(sheet.contains(QStringLiteral("/Exports/")), qPrintable(sheet));
+        const QJsonObject cells =
+            pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {sheet}).object().value("cells").toObject();
+        QCOMPARE(cells.value("A1").toObject().value("v").toString(), QStringLiteral("Sunrise Library"));
+        QCOMPARE(cells.value("E5").toObject().value("v").toString(), QStringLiteral("Binu"));
+
+        // The card open in the window stays as it is while the import adds cards.
+        openRow(form->Lv1, 2);
+        form->txtName->setText(QStringLiteral("Binu, being changed"));
+        click(form->lblImport);
+        QVERIFY(form->fraImport->isVisible());
+        prompts().files.push_back(sheet);
+        form->cmdSelectExcelFile->click();
+        QCOMPARE(form->txtPath->text(), sheet);
+        QCOMPARE(form->txtToRow->text(), QStringLiteral("5"));
+        form->cmdImportData->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter From Row No. of Entries"));
+        form->txtFromRow->setText(QStringLiteral("6"));
+        form->cmdImportData->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("To Row No. can't be less than From Row No."));
+        QCOMPARE(rows("Card"), 2);
+        form->txtFromRow->setText(QStringLiteral("4"));
+        form->cmdImportData->click();
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("2 cards sucessfully added\r1 of them have no group: their group name was not found"));
+        QVERIFY(!form->fraImport->isVisible());
+        QCOMPARE(rows("Card"), 4);
+        QCOMPARE(cardValue(3, "GroupID").toLongLong(), 1);
+        QCOMPARE(cardValue(4, "Name").toString(), QStringLiteral("Binu"));
+        QCOMPARE(form->cardId(), 2);
+        QCOMPARE(form->txtName->text(), QStringLiteral("Binu, being changed"));
+        form->cmdsave->click();
+        QCOMPARE(cardValue(2, "Name").toString(), QStringLiteral("Binu, being changed"));
+        QCOMPARE(rows("Card"), 4);
+    }
+};
+
+QTEST_MAIN(CardWindowsTest)
+#include "tst_cardwindows.moc"
