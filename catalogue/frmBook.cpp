@@ -331,8 +331,10 @@ void frmBook::cmdNew_Click()
 {
     const EntryMode current = mode();
     if (current == EntryMode::Idle) {
-        setMode(EntryMode::Adding);
+        // The focus arrives before the mode changes, so pressing New numbers nothing yet.
+        fraForm->setEnabled(true);
         txtAccessionNo->setFocus();
+        setMode(EntryMode::Adding);
         return;
     }
     guarded(this, [this, current] {

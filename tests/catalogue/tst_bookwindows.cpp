@@ -149,6 +149,19 @@ private slots:
         QVERIFY(form->Picture2->image().allGray());
     }
 
+    void pressingNewOnlyOpensTheFields()
+    {
+        addBook(1, QStringLiteral("104"));
+        frmBook *form = bookWindow();
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        form->cmdNew->click();
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        // The focus came before the mode: numbering waits for the field's next focus.
+        QVERIFY(form->txtAccessionNo->text().isEmpty());
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Save"));
+    }
+
     void refusedSaves_data()
     {
         QTest::addColumn<QString>("accession");
