@@ -109,7 +109,7 @@ private slots:
 
     void aMissingTemplateFailsTheHandOff()
     {
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, handOffReport({QStringLiteral("\\Card.rpt")}));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, handOffReport({QStringLiteral("\\NoSuchReport.rpt")}));
     }
 
     void pdfHoldsWhatWasPreviewedAndNeverOverwrites()
