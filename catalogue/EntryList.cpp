@@ -31,7 +31,10 @@ EntryList::EntryList(const std::vector<ListColumn> &columns, QWidget *parent)
 
 QTreeWidgetItem *EntryList::addRow(qint64 key, const QStringList &cells)
 {
-    auto *item = new QTreeWidgetItem(QStringList{QString::number(key)} + cells);
+    // The key rides in the hidden first column's data; a narrow first column (the card list's tick
+    // boxes) then shows no clipped digits.
+    auto *item = new QTreeWidgetItem(QStringList{QString()} + cells);
+    item->setData(0, Qt::UserRole, key);
     for (int i = 0; i < int(m_columns.size()); ++i)
         item->setTextAlignment(i, m_columns[std::size_t(i)].alignment | Qt::AlignVCenter);
     return item;
@@ -39,7 +42,7 @@ QTreeWidgetItem *EntryList::addRow(qint64 key, const QStringList &cells)
 
 qint64 EntryList::keyOf(const QTreeWidgetItem *item)
 {
-    return item ? item->text(0).toLongLong() : 0;
+    return item ? item->data(0, Qt::UserRole).toLongLong() : 0;
 }
 
 void EntryList::openItem(QTreeWidgetItem *item)

@@ -1,6 +1,6 @@
 #pragma once
-// The list of an entry window (groups, cards): a report-style list whose hidden first column holds
-// each row's key, opened by a double-click or Enter.
+// The list of an entry window (groups, cards): a report-style list whose first column holds each
+// row's key, opened by a double-click or Enter.
 
 #include <QTreeWidget>
 #include <functional>
@@ -23,7 +23,7 @@ public:
 
     // Called with the key of the row opened by a double-click, or by Enter on the selected row.
     void onOpen(std::function<void(qint64)> open) { m_open = std::move(open); }
-    // Adds a row: the key goes into the first column's text, the cells into the others.
+    // Makes a row: the key goes into the first column, the cells into the others.
     QTreeWidgetItem *addRow(qint64 key, const QStringList &cells);
     static qint64 keyOf(const QTreeWidgetItem *item);
 

@@ -1,5 +1,6 @@
 #include "catalogue/frmGroup.h"
 
+#include "catalogue/EnterClicks.h"
 #include "catalogue/EntryList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -51,7 +52,8 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
     button->setFont(programFont(QStringLiteral("Calibri"), 10, true));
     fillColour(button, back);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
-                                         "QPushButton:focus { border: 2px solid black; }")
+                                         "QPushButton:focus { border: 2px solid black; }"
+                                         "QPushButton:disabled { background-color: #A8A8A8; }")
                               .arg(button->palette().color(QPalette::Window).name()));
     return button;
 }
@@ -249,6 +251,8 @@ bool frmGroup::previewKey(QKeyEvent *event)
         Unload();
         return true;
     }
+    if (enterClicksButton(event, focusWidget()))
+        return true;
     return m_enterOrder.handle(event, focusWidget());
 }
 

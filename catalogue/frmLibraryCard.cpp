@@ -2,6 +2,7 @@
 
 #include "catalogue/CardPrint.h"
 #include "catalogue/CardSheet.h"
+#include "catalogue/EnterClicks.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/GroupStore.h"
 #include "core/company/CompanyDatabase.h"
@@ -144,10 +145,9 @@ void frmLibraryCard::buildHeader()
     auto *band = placed(this, QRect(0, 0, 15255, 920), new QFrame);
     fillColour(band, White);
     auto *fill = placed(band, QRect(0, 0, 15375, 855), new QFrame);
-    fillColour(fill, Band);
-    fill->setFrameShape(QFrame::Box);
-    fill->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #004080; }"));
-    Q_UNUSED(BandBorder);
+    fill->setObjectName(QStringLiteral("bandFill"));
+    fill->setStyleSheet(QStringLiteral("QFrame#bandFill { background-color: %1; border: 1px solid %2; }")
+                            .arg(pl::vbColor(Band).name(), pl::vbColor(BandBorder).name()));
     for (int top : {120, 720}) {
         auto *line = placed(band, QRect(120, top, 2520, 15), new QFrame);
         fillColour(line, White);
@@ -648,6 +648,8 @@ bool frmLibraryCard::previewKey(QKeyEvent *event)
         return true;
     }
     QWidget *focus = focusWidget();
+    if (enterClicksButton(event, focus))
+        return true;
     if (fraValidity->isVisible() && focus && fraValidity->isAncestorOf(focus))
         return m_validityOrder.handle(event, focus);
     return m_enterOrder.handle(event, focus);

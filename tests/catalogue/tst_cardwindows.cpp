@@ -144,7 +144,7 @@ private slots:
         pressEnter(form->txtRemarks);
         QCOMPARE(QApplication::focusWidget(), form->cmdsave);
         QCOMPARE(rows("Group1"), 0); // Enter only moves the focus
-        form->cmdsave->click();
+        QTest::keyClick(form->cmdsave, Qt::Key_Return); // and the next Enter saves
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Group has been Saved sucessfully"));
         QCOMPARE(db().scalar("SELECT FinePerDay FROM Group1 WHERE GroupID = 1").toDouble(), 2.5);
         QCOMPARE(db().scalar("SELECT MaxBooks FROM Group1 WHERE GroupID = 1").toDouble(), 3.0);
@@ -155,7 +155,8 @@ private slots:
         form->txtGroupName->setText(QStringLiteral("Arts"));
         form->cmdsave->click();
         QCOMPARE(column(form->Lv1, 1), (QStringList{"Arts", "O'Neil's 10%"}));
-        QCOMPARE(column(form->Lv1, 0), (QStringList{"2", "1"}));
+        QCOMPARE(EntryList::keyOf(form->Lv1->topLevelItem(0)), 2);
+        QCOMPARE(EntryList::keyOf(form->Lv1->topLevelItem(1)), 1);
 
         // Opening from the list, then changing keeps the key.
         openRow(form->Lv1, 1);
