@@ -6,6 +6,7 @@
 #include "platform/sheets/SheetWriter.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 
 namespace pagelark {
@@ -40,14 +41,23 @@ int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, co
     for (int column = 1; column <= LastColumn; ++column)
         sheet.writeText(HeaderRow, column, names.at(column - 1), header);
 
-    pl::Statement read = db.prepare(QStringLiteral("SELECT * FROM Card WHERE CardID = ?"));
+    // One pass over the table rather than one query per listed card.
+    QHash<qint64, CardRecord> cards;
+    cards.reserve(qsizetype(keys.size()));
+    for (const qint64 key : keys)
+        cards.insert(key, CardRecord());
+    pl::Recordset all = db.query(QStringLiteral("SELECT * FROM Card"));
+    while (all.next()) {
+        const qint64 key = all.key(QStringLiteral("CardID"));
+        if (const auto wanted = cards.find(key); wanted != cards.end())
+            *wanted = CardStore::fromRow(all);
+    }
     int row = HeaderRow;
     int written = 0;
     for (const qint64 key : keys) {
-        pl::Recordset found = read.query({key});
-        if (!found.next())
-            continue;
-        const CardRecord card = CardStore::fromRow(found);
+        const CardRecord &card = cards[key];
+        if (card.cardId != key || key == 0)
+            continue; // gone since the list was read
         ++row;
         ++written;
         sheet.writeNumber(row, 1, written);
