@@ -202,6 +202,23 @@ private slots:
         QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmGroup")));
     }
 
+    void keysBeyondSixteenBitsOpen()
+    {
+        addGroup(70000, QStringLiteral("Wide"));
+        addCard(5000000000LL, 3, QStringLiteral("Far key"), 70000);
+        frmGroup *groups = groupWindow();
+        openRow(groups->Lv1, 70000);
+        QCOMPARE(groups->groupId(), 70000);
+        QCOMPARE(groups->txtGroupName->text(), QStringLiteral("Wide"));
+        frmLibraryCard *cards = cardWindow();
+        openRow(cards->Lv1, 5000000000LL);
+        QCOMPARE(cards->cardId(), 5000000000LL);
+        QCOMPARE(cards->cboGroupName->currentText(), QStringLiteral("Wide"));
+        cards->txtName->setText(QStringLiteral("Far key, changed"));
+        cards->cmdsave->click();
+        QCOMPARE(cardValue(5000000000LL, "Name").toString(), QStringLiteral("Far key, changed"));
+    }
+
     void aFailedGroupSaveKeepsTheWindow()
     {
         frmGroup *form = groupWindow();
