@@ -1,0 +1,315 @@
+#include "administration/frmUsers.h"
+
+#include "administration/AdminWindowHelpers.h"
+#include "administration/PositionStore.h"
+#include "administration/UserStore.h"
+#include "core/company/CompanyDatabase.h"
+#include "core/controls/WindowHelpers.h"
+#include "platform/widgets/Geometry.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace pagelark {
+
+namespace {
+
+constexpr int NameLimit = 15;
+const QString KeptPasswordHint = QStringLiteral("(unchanged)");
+
+UserStore users()
+{
+    return UserStore(companyDatabase());
+}
+
+} // namespace
+
+frmUsers::frmUsers(QWidget *parent)
+    : ChildWindow(parent), fraUser(new QGroupBox(QStringLiteral("User's Information"))), txtUserName(new QLineEdit),
+      cboPosition(new QComboBox), txtPassword(new QLineEdit), lblShow(new QLabel(QStringLiteral("Show Password"))),
+      txtUserID(new QLineEdit(this)), cmdAdd(new QPushButton), cmdDelete(new QPushButton(QStringLiteral("De&lete"))),
+      cmdClose(new QPushButton(QStringLiteral("&Close"))), fraUserList(new QGroupBox(QStringLiteral("User's List"))),
+      txtSearch(new QLineEdit), Lv1(new QTreeWidget), lblCount(new QLabel)
+{
+    setWindowTitle(QStringLiteral("User's Information"));
+
+    auto *heading = new QLabel(QStringLiteral("User's Information"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(14);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+
+    txtUserName->setMaxLength(NameLimit);
+    txtPassword->setMaxLength(NameLimit);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cboPosition->setEditable(false);
+    cboPosition->setMinimumWidth(pl::twipsToPixels(3000));
+    lblShow->setCursor(Qt::PointingHandCursor);
+    lblShow->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
+    lblShow->installEventFilter(this);
+    txtPassword->installEventFilter(this);
+    txtUserID->hide();
+
+    auto *passwordRow = new QHBoxLayout;
+    passwordRow->setContentsMargins(0, 0, 0, 0);
+    passwordRow->addWidget(txtPassword, 1);
+    passwordRow->addWidget(lblShow);
+    auto *form = new QFormLayout(fraUser);
+    form->addRow(QStringLiteral("User Name:"), txtUserName);
+    form->addRow(QStringLiteral("Position:"), cboPosition);
+    form->addRow(QStringLiteral("Password:"), passwordRow);
+    fraUser->setEnabled(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *button : {cmdAdd, cmdDelete, cmdClose}) {
+        button->setMinimumWidth(pl::twipsToPixels(1300));
+        buttons->addWidget(button);
+    }
+    cmdDelete->setEnabled(false);
+
+    txtSearch->setMaxLength(NameLimit);
+    Lv1->setColumnCount(4);
+    Lv1->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("S.N"), QStringLiteral("User Name"),
+                          QStringLiteral("Position")});
+    Lv1->setRootIsDecorated(false);
+    Lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lv1->setColumnHidden(0, true);
+    Lv1->setColumnWidth(1, pl::twipsToPixels(882));
+    Lv1->setColumnWidth(2, pl::twipsToPixels(5292));
+    Lv1->setColumnWidth(3, pl::twipsToPixels(2646));
+    Lv1->setMinimumWidth(pl::twipsToPixels(882 + 5292 + 2646 + 400));
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("User Name : ")));
+    searchRow->addWidget(txtSearch, 1);
+    auto *listLayout = new QVBoxLayout(fraUserList);
+    listLayout->addLayout(searchRow);
+    listLayout->addWidget(Lv1, 1);
+    listLayout->addWidget(lblCount);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(fraUser);
+    layout->addLayout(buttons);
+    layout->addWidget(fraUserList, 1);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &ChildWindow::Unload);
+    connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::Lv1_DblClick);
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { trapped(this, [this] { Lv1Load(); }); });
+
+    m_enterOrder.setOrder({txtUserName, cboPosition, txtPassword, cmdAdd});
+    setPlacement(Placement::TopLeft);
+    setMode(EntryMode::Idle);
+    StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
+    trapped(this, [this] {
+        LoadAllPosition();
+        Lv1Load();
+        GetUserPositionAdd();
+    });
+}
+
+void frmUsers::setMode(EntryMode mode)
+{
+    m_mode = mode;
+    cmdAdd->setText(entryModeCaption(mode));
+}
+
+void frmUsers::LoadAllPosition()
+{
+    cboPosition->clear();
+    m_extraPosition = -1;
+    for (const QString &position : users().positionChoices(signedInUser()))
+        cboPosition->addItem(position);
+    cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
+}
+
+void frmUsers::Lv1Load()
+{
+    Lv1->clear();
+    int number = 0;
+    for (const UserRow &user : users().list(txtSearch->text())) {
+        auto *item = new QTreeWidgetItem(Lv1, {QString::number(user.id), QString::number(++number), user.name,
+                                               user.position});
+        item->setData(0, Qt::UserRole, user.id);
+    }
+    lblCount->setText(QStringLiteral("#Count : %1").arg(number));
+}
+
+void frmUsers::GetUserPositionAdd()
+{
+    const SignedInUser me = signedInUser();
+    cmdAdd->setVisible(users().mayAdd(me));
+    lblShow->setVisible(me.isSuperUser());
+}
+
+void frmUsers::cmdAdd_Click()
+{
+    if (m_mode == EntryMode::Idle) {
+        fraUser->setEnabled(true);
+        txtUserName->setFocus();
+        setMode(EntryMode::Adding);
+        return;
+    }
+    trapped(this, [this] { saveUser(); });
+}
+
+void frmUsers::saveUser()
+{
+    const bool changing = m_mode == EntryMode::Updating;
+    UserEntry entry{changing ? m_userId : 0, txtUserName->text(), cboPosition->currentText(), std::nullopt};
+    if (!changing || !txtPassword->text().isEmpty())
+        entry.password = txtPassword->text();
+    UserStore store = users();
+    const std::optional<UserRefusal> refusal =
+        changing ? store.modify(entry, signedInUser()) : store.add(entry, signedInUser());
+    if (refusal) {
+        QWidget *fields[] = {txtUserName, cboPosition, txtPassword, nullptr};
+        tell(this, refusal->message, fields[int(refusal->field)]);
+        return;
+    }
+    m_userId = entry.id;
+    txtUserID->setText(QString::number(m_userId));
+    tell(this, QStringLiteral("New User has been Added"));
+    Lv1Load();
+    emptyFields();
+    setMode(EntryMode::Idle);
+    cmdDelete->setEnabled(false);
+    cmdAdd->setFocus();
+}
+
+void frmUsers::emptyFields()
+{
+    txtUserName->setMaxLength(NameLimit);
+    txtUserName->clear();
+    txtPassword->clear();
+    txtPassword->setPlaceholderText(QString());
+    txtPassword->setEchoMode(QLineEdit::Password);
+    if (m_extraPosition >= 0) {
+        cboPosition->removeItem(m_extraPosition);
+        m_extraPosition = -1;
+    }
+}
+
+void frmUsers::cmdDelete_Click()
+{
+    trapped(this, [this] {
+        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
+            return;
+        if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
+            tell(this, refusal->message);
+            return;
+        }
+        setMode(EntryMode::Idle);
+        fraUser->setEnabled(true);
+        cmdDelete->setEnabled(false);
+        m_userId = 0;
+        txtUserID->clear();
+        tell(this, QStringLiteral("User Delete"));
+        emptyFields();
+        Lv1Load();
+    });
+}
+
+void frmUsers::selectPosition(const QString &position)
+{
+    if (m_extraPosition >= 0) {
+        cboPosition->removeItem(m_extraPosition);
+        m_extraPosition = -1;
+    }
+    int at = cboPosition->findText(position, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at < 0) {
+        // A position given up since, or one this user may not hand out: shown, not offered to others.
+        cboPosition->addItem(position);
+        at = m_extraPosition = cboPosition->count() - 1;
+    }
+    cboPosition->setCurrentIndex(at);
+}
+
+void frmUsers::Lv1_DblClick()
+{
+    trapped(this, [this] {
+        const std::optional<UserRow> user = users().find(rowKey(Lv1));
+        if (!user) {
+            tell(this, QStringLiteral("This user no longer exists"));
+            Lv1Load();
+            return;
+        }
+        m_userId = user->id;
+        txtUserID->setText(QString::number(user->id));
+        showWhole(txtUserName, user->name, NameLimit);
+        selectPosition(user->position);
+        txtPassword->clear();
+        txtPassword->setEchoMode(QLineEdit::Password);
+        fraUser->setEnabled(true);
+        txtUserName->setFocus();
+        if (UserStore::mayChange(signedInUser())) {
+            txtPassword->setPlaceholderText(KeptPasswordHint);
+            setMode(EntryMode::Updating);
+            lblShow->show();
+            cmdDelete->setEnabled(true);
+        } else {
+            // The details may be looked at, not changed, until the window is closed.
+            lblShow->hide();
+            cmdAdd->hide();
+            cmdDelete->hide();
+        }
+    });
+}
+
+void frmUsers::lblShow_Click()
+{
+    txtPassword->setEchoMode(QLineEdit::Normal);
+    txtUserName->setFocus();
+}
+
+void frmUsers::openPositions()
+{
+    if (!PositionStore::mayChange(signedInUser())) {
+        tell(this, QStringLiteral("Only a SUPER USER can change positions and rights"));
+        return;
+    }
+    showWindow(QStringLiteral("frmPosition"));
+}
+
+bool frmUsers::previewKey(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Unload();
+        return true;
+    case Qt::Key_F3:
+        if (cboPosition->hasFocus()) {
+            openPositions();
+            return true;
+        }
+        return false;
+    default:
+        return m_enterOrder.handle(event, focusWidget());
+    }
+}
+
+bool frmUsers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblShow && event->type() == QEvent::MouseButtonRelease) {
+        lblShow_Click();
+        return true;
+    }
+    // Whatever was shown is masked again as soon as the box is entered.
+    if (watched == txtPassword && event->type() == QEvent::FocusIn)
+        txtPassword->setEchoMode(QLineEdit::Password);
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace pagelark
