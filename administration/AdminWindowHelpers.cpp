@@ -1,5 +1,8 @@
 #include "administration/AdminWindowHelpers.h"
 
+#include "platform/data/RuntimeError.h"
+#include "platform/widgets/Prompts.h"
+
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>

@@ -1,11 +1,7 @@
 #pragma once
 // What the company details, users and positions windows share.
 
-#include "platform/data/RuntimeError.h"
-#include "platform/widgets/Prompts.h"
-
 #include <QString>
-#include <utility>
 
 class QIcon;
 class QLineEdit;
@@ -20,20 +16,6 @@ void showWhole(QLineEdit *box, const QString &text, int typingLimit);
 
 // A refusal or confirmation: information icon, empty title; the focus goes to the field when one is given.
 void tell(QWidget *window, const QString &text, QWidget *focus = nullptr);
-
-// Runs a handler; a run-time error it raises is shown as "Error n" CR " description" with the
-// information icon and an empty title, and the handler's later steps do not run.
-template<typename Action>
-bool trapped(QWidget *window, Action &&action)
-{
-    try {
-        std::forward<Action>(action)();
-        return true;
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(window, error.messageText(), pl::MessageIcon::Information, QString());
-        return false;
-    }
-}
 
 // The key kept in a list row's hidden first column.
 qint64 rowKey(const QTreeWidget *list);

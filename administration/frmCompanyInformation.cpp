@@ -5,6 +5,8 @@
 #include "core/company/CompanyDatabase.h"
 #include "core/company/SignIn.h"
 #include "core/controls/EnterOrder.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/Settings.h"
@@ -44,11 +46,7 @@ frmCompanyInformation::frmCompanyInformation(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Company Information"));
 
-    auto *heading = new QLabel(QStringLiteral("LIBRARY INFO"));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(14);
-    heading->setFont(headingFont);
+    auto *heading = boldLabel(QStringLiteral("LIBRARY INFO"), 14);
     heading->setAlignment(Qt::AlignCenter);
 
     txtPassword->setEchoMode(QLineEdit::Password);
@@ -99,7 +97,7 @@ frmCompanyInformation::frmCompanyInformation(QWidget *parent)
 
 void frmCompanyInformation::LvLoad()
 {
-    trapped(this, [this] {
+    guarded(this, [this] {
         const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase()).read();
         if (!info)
             return;
@@ -109,12 +107,12 @@ void frmCompanyInformation::LvLoad()
         showWhole(txtPhone, info->phone, BoxLimit);
         showWhole(txtEmail, info->senderEmail, BoxLimit);
         txtPassword->setPlaceholderText(info->mailPasswordStored ? StoredPasswordHint : QString());
-    });
+    }, ErrorMessage::information());
 }
 
 void frmCompanyInformation::cmdApply_Click()
 {
-    trapped(this, [this] {
+    guarded(this, [this] {
         CompanyInfoChange change{txtCompanyName->text(), txtAddress->text(), txtCity->text(),
                                  txtPhone->text(),       txtEmail->text(),   std::nullopt};
         if (m_passwordTyped)
@@ -126,7 +124,7 @@ void frmCompanyInformation::cmdApply_Click()
         takeSignedInDetails(program(), change);
         refreshMainWindowCaption();
         pl::showMessage(this, QStringLiteral("Company Update"), pl::MessageIcon::Information);
-    });
+    }, ErrorMessage::information());
 }
 
 void frmCompanyInformation::refreshMainWindowCaption()

@@ -16,6 +16,8 @@ class frmCompanyInformation : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmCompanyInformation"};
+
     explicit frmCompanyInformation(QWidget *parent = nullptr);
 
     QLineEdit *txtCompanyName;

@@ -2,6 +2,8 @@
 
 #include "administration/AdminWindowHelpers.h"
 #include "core/company/CompanyDatabase.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
@@ -37,7 +39,7 @@ QCheckBox *box(const char *caption)
 } // namespace
 
 frmPosition::frmPosition(QWidget *parent)
-    : ChildWindow(parent), txtPositionName(new QLineEdit), txtPositionID(new QLineEdit(this)),
+    : EntryWindow(QString(), parent), txtPositionName(new QLineEdit), txtPositionID(new QLineEdit(this)),
       chkBookAdd(box("Add")), chkBookModify(box("Modify")), chkBookDelete(box("Delete")), chkBookPrint(box("Print")),
       chkCardAdd(box("Add")), chkCardModify(box("Modify")), chkCardDelete(box("Delete")), chkCardPrint(box("Print")),
       chkUserAdd(box("Add")), chkUserModify(box("Modify")), chkUserDelete(box("Delete")), chkUserPrint(box("Print")),
@@ -49,11 +51,7 @@ frmPosition::frmPosition(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("USER POSITION"));
 
-    auto *heading = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(14);
-    heading->setFont(headingFont);
+    auto *heading = boldLabel(QStringLiteral("USER POSITION ENTRY FORM"), 14);
 
     auto *information = new QGroupBox(QStringLiteral("Position Information"));
     auto *nameRow = new QHBoxLayout(information);
@@ -109,13 +107,15 @@ frmPosition::frmPosition(QWidget *parent)
     connect(cmdClose, &QPushButton::clicked, this, &ChildWindow::Unload);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::Lv1_DblClick);
     // The list follows the search box at every keystroke.
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { trapped(this, [this] { Lv1Load(); }); });
+    connect(txtSearch, &QLineEdit::textChanged, this,
+            [this] { guarded(this, [this] { Lv1Load(); }, ErrorMessage::information()); });
 
-    setPlacement(Placement::TopLeft);
+    // There is no idle mode here: the window is ready for a new position from the start.
+    setControls({cmdAdd, cmdDelete, information, txtPositionName, {txtPositionName, txtPositionID}});
     setMode(EntryMode::Adding);
-    cmdDelete->setEnabled(false);
+    setPlacement(Placement::TopLeft);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
-    trapped(this, [this] { Lv1Load(); });
+    guarded(this, [this] { Lv1Load(); }, ErrorMessage::information());
 }
 
 std::array<QCheckBox *, 4> frmPosition::rightsRow(int entry) const
@@ -127,12 +127,6 @@ std::array<QCheckBox *, 4> frmPosition::rightsRow(int entry) const
     case 3: return {chkBookIssueAdd, chkBookIssueModify, chkBookIssueDelete, chkBookIssuePrint};
     default: return {chkBookReceiptAdd, chkBookReceiptModify, chkBookReceiptDelete, chkBookReceiptPrint};
     }
-}
-
-void frmPosition::setMode(EntryMode mode)
-{
-    m_mode = mode;
-    cmdAdd->setText(entryModeCaption(mode));
 }
 
 void frmPosition::showRights(const std::array<RightsFlags, RightsEntryCount> &rights)
@@ -159,13 +153,11 @@ std::array<RightsFlags, RightsEntryCount> frmPosition::typedRights() const
 
 void frmPosition::CleanBox()
 {
-    txtPositionName->clear();
-    txtPositionID->clear();
+    clearFields();
     m_positionId = 0;
     // A new position starts with no rights, not with those of the one shown last.
     showRights({});
     setMode(EntryMode::Adding);
-    cmdDelete->setEnabled(false);
     txtPositionName->setFocus();
 }
 
@@ -180,16 +172,17 @@ void frmPosition::Lv1Load()
 
 void frmPosition::cmdAdd_Click()
 {
-    trapped(this, [this] {
+    guarded(this, [this] {
         if (txtPositionName->text().trimmed().isEmpty()) {
             pl::showMessage(this, QStringLiteral("Enter Position Name"), pl::MessageIcon::Information);
             txtPositionName->setFocus();
             return;
         }
-        PositionEntry entry{m_mode == EntryMode::Updating ? m_positionId : 0, txtPositionName->text(), typedRights()};
+        const bool changing = mode() == EntryMode::Updating;
+        PositionEntry entry{changing ? m_positionId : 0, txtPositionName->text(), typedRights()};
         PositionStore store = positions();
         const std::optional<PositionRefusal> refusal =
-            m_mode == EntryMode::Updating ? store.modify(entry, signedInUser()) : store.add(entry, signedInUser());
+            changing ? store.modify(entry, signedInUser()) : store.add(entry, signedInUser());
         if (refusal) {
             tell(this, refusal->message, refusal->field == PositionField::Name ? txtPositionName : nullptr);
             return;
@@ -197,12 +190,12 @@ void frmPosition::cmdAdd_Click()
         tell(this, QStringLiteral("New Position has been Added"));
         CleanBox();
         Lv1Load();
-    });
+    }, ErrorMessage::information());
 }
 
 void frmPosition::cmdDelete_Click()
 {
-    trapped(this, [this] {
+    guarded(this, [this] {
         const QString question = QStringLiteral("Position Name : ") + txtPositionName->text()
             + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
         if (!pl::askYesNo(this, question, QString(), pl::MessageIcon::Critical))
@@ -214,25 +207,38 @@ void frmPosition::cmdDelete_Click()
         tell(this, QStringLiteral("Position Delete"));
         Lv1Load();
         CleanBox();
-    });
+    }, ErrorMessage::information());
 }
 
-void frmPosition::Lv1_DblClick()
+bool frmPosition::loadRecord(qint64 key)
 {
-    trapped(this, [this] {
-        const std::optional<PositionEntry> position = positions().find(rowKey(Lv1));
-        if (!position) {
+    const std::optional<PositionEntry> position = positions().find(key);
+    if (!position)
+        return false;
+    m_positionId = position->id;
+    txtPositionID->setText(QString::number(position->id));
+    txtPositionName->setText(position->name);
+    showRights(position->rights);
+    return true;
+}
+
+void frmPosition::openForUpdate(qint64 key)
+{
+    Show();
+    guarded(this, [this, key] {
+        if (!loadRecord(key)) {
             tell(this, QStringLiteral("This position no longer exists"));
             Lv1Load();
             return;
         }
-        m_positionId = position->id;
-        txtPositionID->setText(QString::number(position->id));
-        txtPositionName->setText(position->name);
-        showRights(position->rights);
         setMode(EntryMode::Updating);
-        cmdDelete->setEnabled(true);
-    });
+        txtPositionName->setFocus();
+    }, ErrorMessage::information());
+}
+
+void frmPosition::Lv1_DblClick()
+{
+    guarded(this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
 }
 
 bool frmPosition::previewKey(QKeyEvent *event)

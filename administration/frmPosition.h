@@ -3,8 +3,7 @@
 // Reached from the users window (F3 in its position box) by a signed-in "SUPER USER".
 
 #include "administration/PositionStore.h"
-#include "core/controls/EntryFormMode.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/EntryWindow.h"
 
 #include <array>
 
@@ -15,10 +14,12 @@ class QTreeWidget;
 
 namespace pagelark {
 
-class frmPosition : public ChildWindow
+class frmPosition : public EntryWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmPosition"};
+
     explicit frmPosition(QWidget *parent = nullptr);
 
     QLineEdit *txtPositionName;
@@ -43,20 +44,20 @@ public:
     void cmdDelete_Click();
     void Lv1_DblClick();
 
-    EntryMode mode() const { return m_mode; }
+    // Opens the position with its rights for a change.
+    void openForUpdate(qint64 key) override;
     qint64 positionId() const { return m_positionId; }
     // The boxes of one entry row.
     std::array<QCheckBox *, 4> rightsRow(int entry) const;
 
 protected:
     bool previewKey(QKeyEvent *event) override;
+    bool loadRecord(qint64 key) override;
 
 private:
-    void setMode(EntryMode mode);
     void showRights(const std::array<RightsFlags, RightsEntryCount> &rights);
     std::array<RightsFlags, RightsEntryCount> typedRights() const;
 
-    EntryMode m_mode = EntryMode::Adding;
     qint64 m_positionId = 0;
 };
 

@@ -3,7 +3,10 @@
 #include "administration/AdminWindowHelpers.h"
 #include "administration/PositionStore.h"
 #include "administration/UserStore.h"
+#include "administration/frmPosition.h"
 #include "core/company/CompanyDatabase.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
@@ -34,7 +37,7 @@ UserStore users()
 } // namespace
 
 frmUsers::frmUsers(QWidget *parent)
-    : ChildWindow(parent), fraUser(new QGroupBox(QStringLiteral("User's Information"))), txtUserName(new QLineEdit),
+    : EntryWindow(QStringLiteral("User"), parent), fraUser(new QGroupBox(QStringLiteral("User's Information"))), txtUserName(new QLineEdit),
       cboPosition(new QComboBox), txtPassword(new QLineEdit), lblShow(new QLabel(QStringLiteral("Show Password"))),
       txtUserID(new QLineEdit(this)), cmdAdd(new QPushButton), cmdDelete(new QPushButton(QStringLiteral("De&lete"))),
       cmdClose(new QPushButton(QStringLiteral("&Close"))), fraUserList(new QGroupBox(QStringLiteral("User's List"))),
@@ -42,11 +45,7 @@ frmUsers::frmUsers(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("User's Information"));
 
-    auto *heading = new QLabel(QStringLiteral("User's Information"));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(14);
-    heading->setFont(headingFont);
+    auto *heading = boldLabel(QStringLiteral("User's Information"), 14);
     heading->setAlignment(Qt::AlignCenter);
 
     txtUserName->setMaxLength(NameLimit);
@@ -68,7 +67,6 @@ frmUsers::frmUsers(QWidget *parent)
     form->addRow(QStringLiteral("User Name:"), txtUserName);
     form->addRow(QStringLiteral("Position:"), cboPosition);
     form->addRow(QStringLiteral("Password:"), passwordRow);
-    fraUser->setEnabled(false);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -76,7 +74,6 @@ frmUsers::frmUsers(QWidget *parent)
         button->setMinimumWidth(pl::twipsToPixels(1300));
         buttons->addWidget(button);
     }
-    cmdDelete->setEnabled(false);
 
     txtSearch->setMaxLength(NameLimit);
     Lv1->setColumnCount(4);
@@ -107,23 +104,17 @@ frmUsers::frmUsers(QWidget *parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &ChildWindow::Unload);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmUsers::Lv1_DblClick);
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { trapped(this, [this] { Lv1Load(); }); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] { guarded(this, [this] { Lv1Load(); }); });
 
+    setControls({cmdAdd, cmdDelete, fraUser, txtUserName, {txtUserName, txtPassword}});
     m_enterOrder.setOrder({txtUserName, cboPosition, txtPassword, cmdAdd});
     setPlacement(Placement::TopLeft);
-    setMode(EntryMode::Idle);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
-    trapped(this, [this] {
+    guarded(this, [this] {
         LoadAllPosition();
         Lv1Load();
-        GetUserPositionAdd();
+        applyRights();
     });
-}
-
-void frmUsers::setMode(EntryMode mode)
-{
-    m_mode = mode;
-    cmdAdd->setText(entryModeCaption(mode));
 }
 
 void frmUsers::LoadAllPosition()
@@ -147,27 +138,25 @@ void frmUsers::Lv1Load()
     lblCount->setText(QStringLiteral("#Count : %1").arg(number));
 }
 
-void frmUsers::GetUserPositionAdd()
+void frmUsers::applyRights()
 {
-    const SignedInUser me = signedInUser();
-    cmdAdd->setVisible(users().mayAdd(me));
-    lblShow->setVisible(me.isSuperUser());
+    GetUserPositionAdd();
+    lblShow->setVisible(signedInUser().isSuperUser());
 }
 
 void frmUsers::cmdAdd_Click()
 {
-    if (m_mode == EntryMode::Idle) {
-        fraUser->setEnabled(true);
-        txtUserName->setFocus();
+    if (mode() == EntryMode::Idle) {
         setMode(EntryMode::Adding);
+        txtUserName->setFocus();
         return;
     }
-    trapped(this, [this] { saveUser(); });
+    guarded(this, [this] { saveUser(); }, ErrorMessage::information());
 }
 
 void frmUsers::saveUser()
 {
-    const bool changing = m_mode == EntryMode::Updating;
+    const bool changing = mode() == EntryMode::Updating;
     UserEntry entry{changing ? m_userId : 0, txtUserName->text(), cboPosition->currentText(), std::nullopt};
     if (!changing || !txtPassword->text().isEmpty())
         entry.password = txtPassword->text();
@@ -184,18 +173,20 @@ void frmUsers::saveUser()
     tell(this, QStringLiteral("New User has been Added"));
     Lv1Load();
     emptyFields();
-    setMode(EntryMode::Idle);
-    cmdDelete->setEnabled(false);
     cmdAdd->setFocus();
 }
 
 void frmUsers::emptyFields()
 {
+    clearFields();
     txtUserName->setMaxLength(NameLimit);
-    txtUserName->clear();
-    txtPassword->clear();
     txtPassword->setPlaceholderText(QString());
     txtPassword->setEchoMode(QLineEdit::Password);
+    dropExtraPosition();
+}
+
+void frmUsers::dropExtraPosition()
+{
     if (m_extraPosition >= 0) {
         cboPosition->removeItem(m_extraPosition);
         m_extraPosition = -1;
@@ -204,30 +195,24 @@ void frmUsers::emptyFields()
 
 void frmUsers::cmdDelete_Click()
 {
-    trapped(this, [this] {
+    guarded(this, [this] {
         if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
             return;
         if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
             tell(this, refusal->message);
             return;
         }
-        setMode(EntryMode::Idle);
-        fraUser->setEnabled(true);
-        cmdDelete->setEnabled(false);
         m_userId = 0;
         txtUserID->clear();
         tell(this, QStringLiteral("User Delete"));
         emptyFields();
         Lv1Load();
-    });
+    }, ErrorMessage::information());
 }
 
 void frmUsers::selectPosition(const QString &position)
 {
-    if (m_extraPosition >= 0) {
-        cboPosition->removeItem(m_extraPosition);
-        m_extraPosition = -1;
-    }
+    dropExtraPosition();
     int at = cboPosition->findText(position, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (at < 0) {
         // A position given up since, or one this user may not hand out: shown, not offered to others.
@@ -237,35 +222,47 @@ void frmUsers::selectPosition(const QString &position)
     cboPosition->setCurrentIndex(at);
 }
 
-void frmUsers::Lv1_DblClick()
+bool frmUsers::loadRecord(qint64 key)
 {
-    trapped(this, [this] {
-        const std::optional<UserRow> user = users().find(rowKey(Lv1));
-        if (!user) {
+    const std::optional<UserRow> user = users().find(key);
+    if (!user)
+        return false;
+    m_userId = user->id;
+    txtUserID->setText(QString::number(user->id));
+    showWhole(txtUserName, user->name, NameLimit);
+    selectPosition(user->position);
+    txtPassword->clear();
+    txtPassword->setEchoMode(QLineEdit::Password);
+    return true;
+}
+
+void frmUsers::openForUpdate(qint64 key)
+{
+    Show();
+    guarded(this, [this, key] {
+        if (!loadRecord(key)) {
             tell(this, QStringLiteral("This user no longer exists"));
             Lv1Load();
             return;
         }
-        m_userId = user->id;
-        txtUserID->setText(QString::number(user->id));
-        showWhole(txtUserName, user->name, NameLimit);
-        selectPosition(user->position);
-        txtPassword->clear();
-        txtPassword->setEchoMode(QLineEdit::Password);
-        fraUser->setEnabled(true);
-        txtUserName->setFocus();
         if (UserStore::mayChange(signedInUser())) {
             txtPassword->setPlaceholderText(KeptPasswordHint);
             setMode(EntryMode::Updating);
             lblShow->show();
-            cmdDelete->setEnabled(true);
         } else {
             // The details may be looked at, not changed, until the window is closed.
+            fraUser->setEnabled(true);
             lblShow->hide();
             cmdAdd->hide();
             cmdDelete->hide();
         }
-    });
+        txtUserName->setFocus();
+    }, ErrorMessage::information());
+}
+
+void frmUsers::Lv1_DblClick()
+{
+    guarded(this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
 }
 
 void frmUsers::lblShow_Click()
@@ -280,7 +277,7 @@ void frmUsers::openPositions()
         tell(this, QStringLiteral("Only a SUPER USER can change positions and rights"));
         return;
     }
-    showWindow(QStringLiteral("frmPosition"));
+    showWindow<frmPosition>();
 }
 
 bool frmUsers::previewKey(QKeyEvent *event)
@@ -290,7 +287,7 @@ bool frmUsers::previewKey(QKeyEvent *event)
         Unload();
         return true;
     case Qt::Key_F3:
-        if (cboPosition->hasFocus()) {
+        if (focusWidget() == cboPosition) {
             openPositions();
             return true;
         }

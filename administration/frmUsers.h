@@ -3,8 +3,7 @@
 // add may add users; only a signed-in "SUPER USER" may change or delete them.
 
 #include "core/controls/EnterOrder.h"
-#include "core/controls/EntryFormMode.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/EntryWindow.h"
 
 class QComboBox;
 class QGroupBox;
@@ -15,10 +14,12 @@ class QTreeWidget;
 
 namespace pagelark {
 
-class frmUsers : public ChildWindow
+class frmUsers : public EntryWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmUsers"};
+
     explicit frmUsers(QWidget *parent = nullptr);
 
     QGroupBox *fraUser;
@@ -39,30 +40,32 @@ public:
 
     void LoadAllPosition();
     void Lv1Load();
-    void GetUserPositionAdd();
+    // The "User" row's Add right, and the Show Password label for a signed-in "SUPER USER".
+    void applyRights();
 
     void cmdAdd_Click();
     void cmdDelete_Click();
     void Lv1_DblClick();
     void lblShow_Click();
 
-    EntryMode mode() const { return m_mode; }
+    // Opens the user: a signed-in "SUPER USER" may change it, anyone else only looks at it.
+    void openForUpdate(qint64 key) override;
     qint64 userId() const { return m_userId; }
 
 protected:
     bool previewKey(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool loadRecord(qint64 key) override;
 
 private:
-    void setMode(EntryMode mode);
     void saveUser();
     void emptyFields();
     // Selects the position in the box, adding it for this user alone when the list does not hold it.
     void selectPosition(const QString &position);
+    void dropExtraPosition();
     void openPositions();
 
     EnterOrder m_enterOrder;
-    EntryMode m_mode = EntryMode::Idle;
     qint64 m_userId = 0;
     // A position shown for an opened user that the list does not offer, or -1.
     int m_extraPosition = -1;
