@@ -91,6 +91,8 @@ frmCompanyInformation::frmCompanyInformation(QWidget *parent)
     });
 
     m_enterOrder.setOrder({txtCompanyName, txtAddress, txtCity, txtPhone, txtEmail, txtPassword, cmdApply});
+    // Enter on a focused button presses it.
+    cmdApply->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
     LvLoad();
 }

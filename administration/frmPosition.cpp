@@ -113,6 +113,10 @@ frmPosition::frmPosition(QWidget *parent)
     // There is no idle mode here: the window is ready for a new position from the start.
     setControls({cmdAdd, cmdDelete, information, txtPositionName, {txtPositionName, txtPositionID}});
     setMode(EntryMode::Adding);
+    // Enter on a focused button presses it.
+    cmdAdd->setAutoDefault(true);
+    cmdDelete->setAutoDefault(true);
+    cmdClose->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
     guarded(this, [this] { Lv1Load(); }, ErrorMessage::information());

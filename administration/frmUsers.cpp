@@ -57,6 +57,7 @@ frmUsers::frmUsers(QWidget *parent)
     lblShow->setStyleSheet(QStringLiteral("color: #0000c0; text-decoration: underline;"));
     lblShow->installEventFilter(this);
     txtPassword->installEventFilter(this);
+    cboPosition->installEventFilter(this);
     txtUserID->hide();
 
     auto *passwordRow = new QHBoxLayout;
@@ -108,6 +109,10 @@ frmUsers::frmUsers(QWidget *parent)
 
     setControls({cmdAdd, cmdDelete, fraUser, txtUserName, {txtUserName, txtPassword}});
     m_enterOrder.setOrder({txtUserName, cboPosition, txtPassword, cmdAdd});
+    // Enter on a focused button presses it.
+    cmdAdd->setAutoDefault(true);
+    cmdDelete->setAutoDefault(true);
+    cmdClose->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
     guarded(this, [this] {
@@ -119,11 +124,14 @@ frmUsers::frmUsers(QWidget *parent)
 
 void frmUsers::LoadAllPosition()
 {
+    const QString chosen = cboPosition->currentText();
     cboPosition->clear();
     m_extraPosition = -1;
     for (const QString &position : users().positionChoices(signedInUser()))
         cboPosition->addItem(position);
-    cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
+    // A reload keeps the choice when it is still offered; the first load picks the first position.
+    const int kept = cboPosition->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    cboPosition->setCurrentIndex(kept >= 0 ? kept : cboPosition->count() > 0 ? 0 : -1);
 }
 
 void frmUsers::Lv1Load()
@@ -303,6 +311,10 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
         lblShow_Click();
         return true;
     }
+    // Back from the positions window, the box offers what was saved there, unless it shows an opened
+    // user's own position.
+    if (watched == cboPosition && event->type() == QEvent::FocusIn && m_extraPosition < 0)
+        guarded(this, [this] { LoadAllPosition(); }, ErrorMessage::information());
     // Whatever was shown is masked again as soon as the box is entered.
     if (watched == txtPassword && event->type() == QEvent::FocusIn)
         txtPassword->setEchoMode(QLineEdit::Password);

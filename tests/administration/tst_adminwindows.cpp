@@ -320,6 +320,11 @@ private slots:
         QTest::keyClick(positions->txtSearch, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmPosition>());
+
+        // Back in the users window, the box offers the positions as they are now.
+        users->Show();
+        users->cboPosition->setFocus();
+        QTRY_COMPARE(entries(users->cboPosition), (QStringList{"Counter", "Desk 'A'", "SUPER USER"}));
     }
 
     void companyDetailsApplyWholeAndRefreshTheSignedInProgram()
