@@ -1,6 +1,5 @@
 #include "catalogue/frmGroup.h"
 
-#include "catalogue/EnterClicks.h"
 #include "catalogue/EntryList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -50,6 +49,8 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
 {
     auto *button = placed(parent, twips, new QPushButton(caption));
     button->setFont(programFont(QStringLiteral("Calibri"), 10, true));
+    // Enter on a focused button presses it.
+    button->setAutoDefault(true);
     fillColour(button, back);
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
                                          "QPushButton:focus { border: 2px solid black; }"
@@ -251,8 +252,6 @@ bool frmGroup::previewKey(QKeyEvent *event)
         Unload();
         return true;
     }
-    if (enterClicksButton(event, focusWidget()))
-        return true;
     return m_enterOrder.handle(event, focusWidget());
 }
 

@@ -2,7 +2,6 @@
 
 #include "catalogue/CardPrint.h"
 #include "catalogue/CardSheet.h"
-#include "catalogue/EnterClicks.h"
 #include "catalogue/EntryList.h"
 #include "catalogue/GroupStore.h"
 #include "core/company/CompanyDatabase.h"
@@ -77,6 +76,8 @@ QPushButton *button(QWidget *parent, const QRect &twips, const QString &caption)
 {
     auto *item = placed(parent, twips, new QPushButton(caption));
     item->setFont(programFont(Calibri, 10, true));
+    // Enter on a focused button presses it.
+    item->setAutoDefault(true);
     return item;
 }
 
@@ -648,8 +649,6 @@ bool frmLibraryCard::previewKey(QKeyEvent *event)
         return true;
     }
     QWidget *focus = focusWidget();
-    if (enterClicksButton(event, focus))
-        return true;
     if (fraValidity->isVisible() && focus && fraValidity->isAncestorOf(focus))
         return m_validityOrder.handle(event, focus);
     return m_enterOrder.handle(event, focus);
