@@ -1,14 +1,16 @@
 #include "administration/frmAutoBackup.h"
 
 #include "administration/CompanyBackup.h"
-#include "platform/widgets/Geometry.h"
-#include "ribbon/KiteRibbon.h"
-#include "core/shell/MDIForm1.h"
-#include "platform/data/ProgramFolder.h"
-#include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
-#include "platform/data/Settings.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/ProgramFolder.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+#include "ribbon/KiteRibbon.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -30,13 +32,9 @@ frmAutoBackup::frmAutoBackup(QWidget *parent)
     setWindowTitle(QStringLiteral("AUTO BACKUP"));
     setFixedSize(pl::twipsToPixels(QSize(7200, 2400)));
 
-    auto *title = new QLabel(QStringLiteral("Auto Backup"));
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(12);
-    title->setFont(titleFont);
+    auto *title = boldLabel(QStringLiteral("Auto Backup"), 12);
     lblClose->setCursor(Qt::PointingHandCursor);
-    lblClose->setFont(titleFont);
+    setFontSize(lblClose, 12);
     lblClose->installEventFilter(this);
     auto *strip = new QHBoxLayout;
     strip->addWidget(title);
@@ -77,17 +75,18 @@ QString frmAutoBackup::backupRoot()
 
 void frmAutoBackup::cmdBackup_Click()
 {
-    try {
-        const ProgramState &state = program();
-        const CompanyBackup backup(backupRoot());
-        const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
-                                                   state.CurrentCompanyName, QDateTime::currentDateTime());
-        pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
-                        QStringLiteral("Backup Saved"));
-        CompanyBackup::copyArchive(archive, txtPath->text());
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(
+        this,
+        [this] {
+            const ProgramState &state = program();
+            const CompanyBackup backup(backupRoot());
+            const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
+                                                       state.CurrentCompanyName, QDateTime::currentDateTime());
+            pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
+                            QStringLiteral("Backup Saved"));
+            CompanyBackup::copyArchive(archive, txtPath->text());
+        },
+        ErrorMessage::information());
 }
 
 void frmAutoBackup::cmdPath_Click()

@@ -3,6 +3,7 @@
 // or dismiss it and go on working.
 
 #include "core/shell/ChildWindow.h"
+#include "core/shell/WindowNames.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,8 @@ class frmAutoBackup : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName = windowname::AutoBackup;
+
     explicit frmAutoBackup(QWidget *parent = nullptr);
 
     QLineEdit *txtPath;

@@ -1,12 +1,15 @@
 #include "administration/frmCreateCompany.h"
 
 #include "administration/CompanyCreation.h"
-#include "core/company/CompanyFolders.h"
-#include "platform/widgets/Geometry.h"
-#include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
-#include "platform/data/Settings.h"
 #include "administration/StateNames.h"
+#include "core/company/CompanyFolders.h"
+#include "core/company/frmCompanyList.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,11 +69,6 @@ QDateEdit *datePicker()
     return picker;
 }
 
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 } // namespace
 
 frmCreateCompany::frmCreateCompany(QWidget *parent)
@@ -100,10 +98,18 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
         button->setAutoDefault(true); // Enter on a focused button presses it
     buildLayout();
 
-    m_enterOrder = {txtCompanyName, txtaddress, txtaddress2, txtCity,  txtState, txtstatecode,
-                    txtPhone,       txtMobile,  txtEmail,    txtwebsite, txtvatno, txtGSTNo,
-                    txtpanno,       txtcstno,   txtdlno1,    txtdlno2, txtdealsin, DTPicker1,
-                    DTPicker2,      txtUserName, txtPassword, cmdsave};
+    m_enterOrder.setOrder({txtCompanyName, txtaddress, txtaddress2, txtCity,  txtState, txtstatecode,
+                           txtPhone,       txtMobile,  txtEmail,    txtwebsite, txtvatno, txtGSTNo,
+                           txtpanno,       txtcstno,   txtdlno1,    txtdlno2, txtdealsin, DTPicker1,
+                           DTPicker2,      txtUserName, txtPassword, cmdsave});
+    m_enterOrder.setStep(txtCompanyName, [this] {
+        txtCompanyName->setText(properCaseName(txtCompanyName->text()));
+        m_enterOrder.moveOn(txtCompanyName);
+    });
+    m_enterOrder.setStep(DTPicker1, [this] {
+        DTPicker2->setDate(financialYearEnd(DTPicker1->date()));
+        m_enterOrder.moveOn(DTPicker1);
+    });
     for (QObject *watched : std::initializer_list<QObject *>{txtState, txtState->lineEdit(), txtGSTNo, Image1})
         watched->installEventFilter(this);
 
@@ -112,27 +118,16 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
     connect(txtState->lineEdit(), &QLineEdit::textEdited, this, &frmCreateCompany::txtState_Change);
 
     setPlacement(Placement::TopLeft);
-    try {
-        pathload();
-    } catch (const pl::RuntimeError &) {
-        // The root stays empty.
-    }
-    try {
-        ida();
-    } catch (const pl::RuntimeError &) {
-        // Create reads the number again.
-    }
+    // Without them the root stays empty, and Create reads the number again.
+    attempted([this] { pathload(); });
+    attempted([this] { ida(); });
     setFinancialYear();
     txtCompanyName->setFocus();
 }
 
 void frmCreateCompany::buildLayout()
 {
-    auto *headline = new QLabel(QStringLiteral("Create a New Company"));
-    QFont headlineFont = headline->font();
-    headlineFont.setBold(true);
-    headlineFont.setPointSizeF(14);
-    headline->setFont(headlineFont);
+    auto *headline = boldLabel(QStringLiteral("Create a New Company"), 14);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(32, 32));
     Image1->setCursor(Qt::PointingHandCursor);
     auto *top = new QHBoxLayout;
@@ -259,12 +254,15 @@ void frmCreateCompany::cmdsave_Click()
     }
     m_creating = true;
     CreatedCompany created;
-    try {
-        ida();
-        created = CompanyCreation(program()).create(company, labpath->text());
-    } catch (const pl::RuntimeError &error) {
+    const bool done = guarded(
+        this,
+        [this, &company, &created] {
+            ida();
+            created = CompanyCreation(program()).create(company, labpath->text());
+        },
+        ErrorMessage(&creationFailureText, pl::MessageIcon::Information));
+    if (!done) {
         m_creating = false;
-        pl::showMessage(this, creationFailureText(error), pl::MessageIcon::Information);
         return;
     }
     labcompanyid->setText(QString::number(created.number));
@@ -278,7 +276,7 @@ void frmCreateCompany::cmdsave_Click()
 void frmCreateCompany::backToCompanyList()
 {
     Unload();
-    showWindow(QStringLiteral("frmCompanyList"));
+    showWindow<frmCompanyList>();
 }
 
 void frmCreateCompany::cmdClose_Click()
@@ -289,26 +287,6 @@ void frmCreateCompany::cmdClose_Click()
 void frmCreateCompany::Image1_Click()
 {
     Unload();
-}
-
-QWidget *frmCreateCompany::enterField(QWidget *focus) const
-{
-    for (QWidget *widget = focus; widget && widget != this; widget = widget->parentWidget()) {
-        const qsizetype index = m_enterOrder.indexOf(widget);
-        // The last field only receives the focus: Enter there is the button's own.
-        if (index >= 0)
-            return index + 1 < m_enterOrder.size() ? widget : nullptr;
-    }
-    return nullptr;
-}
-
-void frmCreateCompany::enterPressed(QWidget *field)
-{
-    if (field == txtCompanyName)
-        txtCompanyName->setText(properCaseName(txtCompanyName->text()));
-    else if (field == DTPicker1)
-        DTPicker2->setDate(financialYearEnd(DTPicker1->date()));
-    m_enterOrder[m_enterOrder.indexOf(field) + 1]->setFocus(Qt::TabFocusReason);
 }
 
 void frmCreateCompany::txtState_Change(const QString &text)
@@ -364,13 +342,9 @@ bool frmCreateCompany::previewKey(QKeyEvent *event)
     const bool inStateBox = focus && (focus == txtState || txtState->isAncestorOf(focus));
     if (inStateBox && txtState_KeyDown(event))
         return true;
-    if (isEnter(event)) {
-        if (QWidget *field = enterField(focus)) {
-            enterPressed(field);
-            return true;
-        }
-        return false;
-    }
+    // Enter on the last entry, the Create button, is the button's own.
+    if (m_enterOrder.handle(event, focus))
+        return true;
     if (focus == txtMobile)
         return txtMobile_KeyPress(event);
     return false;

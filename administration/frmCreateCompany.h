@@ -1,7 +1,9 @@
 #pragma once
 // The company creation window: the new company's details, state, financial year and first user.
 
+#include "core/controls/EnterOrder.h"
 #include "core/shell/ChildWindow.h"
+#include "core/shell/WindowNames.h"
 
 #include <QHash>
 #include <QList>
@@ -20,6 +22,8 @@ class frmCreateCompany : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName = windowname::CreateCompany;
+
     explicit frmCreateCompany(QWidget *parent = nullptr);
 
     QLineEdit *txtCompanyName;
@@ -68,16 +72,14 @@ private:
     void buildLayout();
     void setFinancialYear();
     NewCompany entries() const;
-    QWidget *enterField(QWidget *focus) const;
-    void enterPressed(QWidget *field);
     void txtState_Change(const QString &text);
     bool txtState_KeyDown(QKeyEvent *event);
     void txtState_LostFocus();
     bool txtMobile_KeyPress(QKeyEvent *event);
     void backToCompanyList();
 
-    // Enter moves the focus along this order.
-    QList<QWidget *> m_enterOrder;
+    // Enter moves the focus along this order, as Tab would.
+    EnterOrder m_enterOrder{Qt::TabFocusReason};
     // While not 0 the state box completes nothing.
     int m_completions = 0;
     bool m_creating = false;

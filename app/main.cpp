@@ -1,7 +1,7 @@
-#include "platform/widgets/Prompts.h"
-#include "platform/report/ReportAllocator.h"
-#include "core/shell/Startup.h"
 #include "app/Windows.h"
+#include "core/shell/Startup.h"
+#include "platform/report/ReportAllocator.h"
+#include "platform/widgets/Fonts.h"
 
 #include <QApplication>
 
@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagelark"));
     QApplication::setOrganizationName(QStringLiteral("Pagelark"));
+    pl::substituteWindowsFonts();
 
     pagelark::registerProgramWindows();
     if (!pagelark::Main())

@@ -1,15 +1,15 @@
 #include "catalogue/frmBook.h"
 
 #include "catalogue/BookStore.h"
-#include "core/company/CompanyDatabase.h"
 #include "catalogue/DrawBar.h"
-#include "core/controls/FocusColours.h"
-#include "platform/widgets/Geometry.h"
-#include "platform/data/JetFunctions.h"
 #include "catalogue/PictureBox.h"
+#include "catalogue/frmBookList.h"
+#include "core/controls/FocusColours.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/shell/ProgramState.h"
+#include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
-#include "core/company/RightsRow.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -26,28 +26,14 @@ namespace pagelark {
 namespace {
 
 constexpr std::uint32_t HeaderBand = 0xDFB33E;
+constexpr std::uint32_t BandText = 0xFFFFFF;
 constexpr std::uint32_t FieldText = 0x800000;
 constexpr std::uint32_t IssueLineText = 0x000080;
 
-const QString RightsEntry = QStringLiteral("Book");
-
-void paintBand(QWidget *widget, std::uint32_t colour)
+void paintBand(QWidget *widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, pl::vbColor(colour));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    widget->setPalette(palette);
-}
-
-QLabel *boldLabel(const QString &text, double points)
-{
-    auto *label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setPointSizeF(points);
-    label->setFont(font);
-    return label;
+    fillColour(widget, HeaderBand);
+    textColour(widget, BandText);
 }
 
 void tell(QWidget *parent, const QString &text, pl::MessageIcon icon)
@@ -55,25 +41,17 @@ void tell(QWidget *parent, const QString &text, pl::MessageIcon icon)
     pl::showMessage(parent, text, icon, QString());
 }
 
-void showRunTimeError(QWidget *parent, const pl::RuntimeError &error)
-{
-    pl::showMessage(parent, error.messageText());
-}
-
 } // namespace
 
 frmBook::frmBook(QWidget *parent)
-    : ChildWindow(parent), lblHeader(boldLabel(QStringLiteral("BOOK ENTRY"), 14)), lblAvailable(boldLabel(QString(), 10)),
+    : EntryWindow(QStringLiteral("Book"), parent), lblHeader(boldLabel(QStringLiteral("BOOK ENTRY"), 14)), lblAvailable(boldLabel(QString(), 10)),
       lblIssueDetail(boldLabel(QString(), 9)), cmdNew(new QPushButton(entryModeCaption(EntryMode::Idle))),
       cmdDelete(new QPushButton(QStringLiteral("&Delete"))), cmdList(new QPushButton(QStringLiteral("&List"))),
       cmdClose(new QPushButton(QStringLiteral("&Close"))), fraForm(new QFrame), Picture2(new PictureBox)
 {
     setWindowTitle(QStringLiteral("BOOK ENTRY"));
     setFixedSize(pl::twipsToPixels(QSize(15195, 8745)));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    fillColour(this, 0xFFFFFF);
 
     txtAccessionNo = makeField(BookColumn::AccessionNo, 50);
     txtBarcode = makeField(BookColumn::OT14, 50);
@@ -121,8 +99,7 @@ frmBook::frmBook(QWidget *parent)
     });
     txtAccessionNo->installEventFilter(this);
 
-    fraForm->setEnabled(false);
-    cmdDelete->setEnabled(false);
+    setControls({cmdNew, cmdDelete, fraForm, txtAccessionNo, {m_fields.begin(), m_fields.end()}});
     setPlacement(Placement::TopLeft);
     GetUserPositionAdd();
 }
@@ -133,14 +110,8 @@ QLineEdit *frmBook::makeField(BookColumn column, int maxLength)
     box->setObjectName(bookColumnName(column));
     if (maxLength > 0) {
         box->setMaxLength(maxLength);
-        QFont font = box->font();
-        font.setBold(true);
-        font.setPointSize(12);
-        box->setFont(font);
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Text, pl::vbColor(FieldText));
-        palette.setColor(QPalette::Base, pl::vbColor(FocusColours::EntryNormal));
-        box->setPalette(palette);
+        setFontSize(box, 12);
+        fieldColours(box, FocusColours::EntryNormal, FieldText);
     } else {
         box->setMaxLength(32767);
         box->hide();
@@ -153,7 +124,7 @@ void frmBook::buildHeader()
 {
     auto *band = new QFrame;
     band->setFixedHeight(pl::twipsToPixels(920));
-    paintBand(band, HeaderBand);
+    paintBand(band);
     lblAvailable->setAlignment(Qt::AlignCenter);
     auto *row = new QHBoxLayout(band);
     row->addWidget(lblHeader);
@@ -175,7 +146,7 @@ void frmBook::buildForm()
     int row = 0;
     const auto heading = [&](const QString &text) {
         QLabel *label = boldLabel(text, 9);
-        paintBand(label, HeaderBand);
+        paintBand(label);
         grid->addWidget(label, row++, 0, 1, 8);
     };
     // Each half of a row holds one field across both of its slots, or two fields side by side.
@@ -211,9 +182,7 @@ void frmBook::buildForm()
     wholeLeft(QStringLiteral("Topic"), cboTopic);
     ++row;
     wholeLeft(QStringLiteral("Category"), cboCategory);
-    QPalette issuePalette = lblIssueDetail->palette();
-    issuePalette.setColor(QPalette::WindowText, pl::vbColor(IssueLineText));
-    lblIssueDetail->setPalette(issuePalette);
+    textColour(lblIssueDetail, IssueLineText);
     grid->addWidget(lblIssueDetail, row++, 4, 1, 4);
     heading(QStringLiteral("Purchase / Stock Input / Other Details"));
     wholeLeft(QStringLiteral("Source"), cboSource);
@@ -259,17 +228,19 @@ void frmBook::buildEnterOrder()
     m_enterOrder.setStep(txtTitle, [this] { titleEntered(); });
 }
 
-EntryMode frmBook::mode() const
-{
-    return entryModeOf(cmdNew->text());
-}
-
 BookRecord frmBook::record() const
 {
     BookRecord book;
     for (int i = 0; i < BookColumnCount; ++i)
         book[BookColumn(i)] = m_fields[std::size_t(i)]->text();
+    book[BookColumn::BookID] = QString::number(m_bookId);
     return book;
+}
+
+void frmBook::setBookId(qint64 key)
+{
+    m_bookId = key;
+    txtBookID->setText(QString::number(key));
 }
 
 void frmBook::showRecord(const BookRecord &book)
@@ -280,20 +251,27 @@ void frmBook::showRecord(const BookRecord &book)
     lblIssueDetail->setText(bookIssueLine(book));
 }
 
+bool frmBook::loadRecord(qint64 key)
+{
+    const std::optional<BookRecord> book = BookStore::ofCompany().find(key);
+    if (!book)
+        return false;
+    showRecord(*book);
+    m_bookId = key;
+    return true;
+}
+
 void frmBook::CleanBox()
 {
     lblAvailable->clear();
     lblIssueDetail->clear();
-    for (QLineEdit *box : m_fields)
-        box->clear();
-    cmdNew->setText(entryModeCaption(EntryMode::Idle));
-    fraForm->setEnabled(false);
-    cmdDelete->setEnabled(false);
+    clearFields();
+    m_bookId = 0;
 }
 
 void frmBook::ida()
 {
-    txtBookID->setText(QString::number(BookStore::ofCompany().nextBookId()));
+    setBookId(BookStore::ofCompany().nextBookId());
 }
 
 void frmBook::GetBookNo()
@@ -323,7 +301,7 @@ bool frmBook::alreadyBookName()
 
 bool frmBook::recordentry()
 {
-    if (BookStore::ofCompany().isOut(pl::Val(txtBookID->text()))) {
+    if (BookStore::ofCompany().isOut(m_bookId)) {
         pl::showMessage(this, QStringLiteral("This Master has been use in Transaction Can't be Deleted"),
                         pl::MessageIcon::Critical, QStringLiteral("Can't be Delete"));
         return false;
@@ -331,61 +309,35 @@ bool frmBook::recordentry()
     return true;
 }
 
-void frmBook::GetUserPositionAdd()
-{
-    try {
-        const RightsRow rights = RightsRow::lookup(companyDatabase(), RightsEntry, program().CurrentUserPosition);
-        if (rights.found)
-            cmdNew->setVisible(rights.add);
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
-}
-
-void frmBook::GetUserPositionModify()
-{
-    const RightsRow rights = RightsRow::lookup(companyDatabase(), RightsEntry, program().CurrentUserPosition);
-    if (!rights.found)
-        return;
-    if (rights.modify)
-        cmdNew->setText(entryModeCaption(EntryMode::Updating));
-    else
-        cmdNew->hide();
-    cmdDelete->setVisible(rights.remove);
-}
-
 void frmBook::accessionEntered()
 {
-    try {
+    guarded(this, [this] {
         if (alreadyAccessionNo())
             txtBarcode->setFocus();
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    });
     if (txtBarcode->text().isEmpty())
         txtBarcode->setText(txtAccessionNo->text());
 }
 
 void frmBook::titleEntered()
 {
-    try {
+    guarded(this, [this] {
         if (alreadyBookName())
             cboAuthor->setFocus();
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    });
 }
 
 void frmBook::cmdNew_Click()
 {
     const EntryMode current = mode();
     if (current == EntryMode::Idle) {
+        // The focus arrives before the mode changes, so pressing New numbers nothing yet.
         fraForm->setEnabled(true);
         txtAccessionNo->setFocus();
-        cmdNew->setText(entryModeCaption(EntryMode::Adding));
+        setMode(EntryMode::Adding);
         return;
     }
-    try {
+    guarded(this, [this, current] {
         if (txtAccessionNo->text().isEmpty()) {
             tell(this, QStringLiteral("Enter Accession No."), pl::MessageIcon::Information);
             txtAccessionNo->setFocus();
@@ -407,29 +359,25 @@ void frmBook::cmdNew_Click()
         }
         tell(this, QStringLiteral("New Book has been Added"), pl::MessageIcon::Information);
         CleanBox();
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    });
 }
 
 void frmBook::cmdDelete_Click()
 {
-    try {
+    guarded(this, [this] {
         if (!recordentry())
             return;
         if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Book"), QString()))
             return;
-        BookStore::ofCompany().remove(pl::Val(txtBookID->text()));
+        BookStore::ofCompany().remove(m_bookId);
         tell(this, QStringLiteral("Book Deleted Sucessfully"), pl::MessageIcon::Information);
         CleanBox();
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    });
 }
 
 void frmBook::cmdList_Click()
 {
-    showWindow(QStringLiteral("frmBookList"));
+    showWindow<frmBookList>();
 }
 
 void frmBook::cmdClose_Click()
@@ -450,14 +398,16 @@ bool frmBook::previewKey(QKeyEvent *event)
 
 bool frmBook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
-        try {
-            GetBookNo();
-        } catch (const pl::RuntimeError &error) {
-            showRunTimeError(this, error);
-        }
-    }
-    return ChildWindow::eventFilter(watched, event);
+    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding)
+        guarded(this, [this] { GetBookNo(); });
+    return EntryWindow::eventFilter(watched, event);
+}
+
+void LoadBookForEdit()
+{
+    // Touching the window loads it (placement and the Add right) before anything is filled.
+    if (auto *form = pl::WindowRegistry::instance().window<frmBook>())
+        form->openForUpdate(program().EditRecordID);
 }
 
 } // namespace pagelark

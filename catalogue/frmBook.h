@@ -2,9 +2,8 @@
 // The book entry window: enter a new book, change or delete one the book list opened.
 
 #include "catalogue/BookRecord.h"
-#include "core/shell/ChildWindow.h"
 #include "core/controls/EnterOrder.h"
-#include "core/controls/EntryFormMode.h"
+#include "core/controls/EntryWindow.h"
 
 #include <array>
 
@@ -17,10 +16,12 @@ namespace pagelark {
 
 class PictureBox;
 
-class frmBook : public ChildWindow
+class frmBook : public EntryWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmBook"};
+
     explicit frmBook(QWidget *parent = nullptr);
 
     QLabel *lblHeader;
@@ -37,10 +38,12 @@ public:
     QLineEdit *txtAccessionNo, *txtBarcode, *txtTitle, *cboAuthor, *cboPublisher, *cboSubject, *txtYear, *txtPages,
         *cboEdition, *txtLocation, *txtVol, *txtISBN, *cboStream, *cboTopic, *cboCategory, *cboSource, *cboCourse,
         *txtBillNo, *txtDate, *txtBookNo, *txtWithdrawlNo, *txtCost, *txtRemarks;
-    // Hidden fields: the key and the circulation columns, carried from the loader to the save.
+    // Hidden fields: the key (shown only; the key itself is bookId()) and the circulation columns,
+    // carried from the opened book to the save.
     QLineEdit *txtBookID, *txtStatus, *txtIssueID, *txtName, *txtRollNo, *txtCardID, *txtCardNo, *txtIssueDate;
 
-    EntryMode mode() const;
+    // The key of the book in the window: the opened one, or the one a save gives the new book.
+    qint64 bookId() const { return m_bookId; }
 
     void CleanBox();
     void ida();
@@ -48,8 +51,6 @@ public:
     bool recordentry();
     bool alreadyAccessionNo();
     bool alreadyBookName();
-    void GetUserPositionAdd();
-    void GetUserPositionModify();
 
     void cmdNew_Click();
     void cmdDelete_Click();
@@ -58,14 +59,16 @@ public:
 
     QLineEdit *field(BookColumn column) const { return m_fields[std::size_t(column)]; }
     BookRecord record() const;
-    // Fills every field from the record, the status label and the issue line.
-    void showRecord(const BookRecord &book);
 
 protected:
+    bool loadRecord(qint64 key) override;
     bool previewKey(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fills every field from the record, the status label and the issue line.
+    void showRecord(const BookRecord &book);
+    void setBookId(qint64 key);
     QLineEdit *makeField(BookColumn column, int maxLength = 255);
     void buildHeader();
     void buildForm();
@@ -75,6 +78,10 @@ private:
 
     std::array<QLineEdit *, BookColumnCount> m_fields{};
     EnterOrder m_enterOrder;
+    qint64 m_bookId = 0;
 };
+
+// The book loader the lists call: opens the book whose key is in EditRecordID.
+void LoadBookForEdit();
 
 } // namespace pagelark

@@ -1,14 +1,15 @@
 #include "catalogue/frmBookList.h"
 
 #include "catalogue/BookStore.h"
+#include "catalogue/frmBook.h"
 #include "core/company/CompanyDatabase.h"
-#include "platform/widgets/Geometry.h"
-#include "platform/data/JetFunctions.h"
-#include "catalogue/ModVoucherUpdate.h"
+#include "core/controls/GuardedAction.h"
 #include "core/controls/PageLinkBar.h"
-#include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
+#include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -31,6 +32,8 @@ namespace {
 
 constexpr std::uint32_t SearchPanelColour = 0xEEDDBB;
 constexpr std::uint32_t StatusText = 0x0000C0;
+// The book's key rides on the first cell of its row.
+constexpr int BookKeyRole = Qt::UserRole;
 
 struct ListColumn
 {
@@ -50,17 +53,9 @@ constexpr ListColumn Columns[] = {
 const QString SearchStrip = QString(6, u' ') + QStringLiteral("Search") + QString(59, u' ') + QStringLiteral("X")
                             + QString(4, u' ');
 
-void fillColour(QWidget *widget, std::uint32_t colour)
+qint64 bookKeyOf(const QTreeWidgetItem *item)
 {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, pl::vbColor(colour));
-    widget->setPalette(palette);
-}
-
-void showRunTimeError(QWidget *parent, const pl::RuntimeError &error)
-{
-    pl::showMessage(parent, error.messageText());
+    return item->data(0, BookKeyRole).toLongLong();
 }
 
 } // namespace
@@ -81,13 +76,8 @@ frmBookList::frmBookList(QWidget *parent)
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
     fillColour(this, 0xFFFFFF);
 
-    QFont headerFont = lblHeader->font();
-    headerFont.setBold(true);
-    headerFont.setPointSize(14);
-    lblHeader->setFont(headerFont);
-    QPalette statusPalette = lblStatus->palette();
-    statusPalette.setColor(QPalette::WindowText, pl::vbColor(StatusText));
-    lblStatus->setPalette(statusPalette);
+    setFontSize(lblHeader, 14);
+    textColour(lblStatus, StatusText);
     txtV1->setReadOnly(true);
     txtV1->setFixedWidth(pl::twipsToPixels(1000));
     chkEnableFastSearch->setChecked(true);
@@ -115,7 +105,7 @@ frmBookList::frmBookList(QWidget *parent)
     fraSearch = buildSearchPanel();
     fraImport = buildImportPanel();
 
-    connect(cmdNew, &QPushButton::clicked, this, [] { showWindow(QStringLiteral("frmBook")); });
+    connect(cmdNew, &QPushButton::clicked, this, [] { showWindow<frmBook>(); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] {
         fraSearch->setVisible(fraSearch->isHidden());
         fraSearch->raise();
@@ -233,6 +223,7 @@ void frmBookList::showRows(const std::vector<BookListRow> &rows)
     items.reserve(qsizetype(rows.size()));
     for (const BookListRow &row : rows) {
         auto *item = new QTreeWidgetItem(QStringList{row.bookId} + row.cells);
+        item->setData(0, BookKeyRole, BookStore::keyOf(row.bookId));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
         for (int i = 0; i < int(std::size(Columns)); ++i) {
@@ -247,27 +238,24 @@ void frmBookList::showRows(const std::vector<BookListRow> &rows)
 
 void frmBookList::Lv1Load()
 {
-    try {
-        showRows(BookListQuery(companyDatabase(), filter()).rows(0, -1));
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    guarded(this, [this] { showRows(BookListQuery(companyDatabase(), filter()).rows(0, -1)); });
 }
 
 // A page link turns the page of the result loaded last (read again only if the data changed);
 // a reload runs the query with the filters now typed.
 void frmBookList::loadPage(long long page, bool freshQuery)
 {
-    try {
-        pl::Database &db = companyDatabase();
-        if (freshQuery)
-            m_pages.reload(db, filter());
-        const long long total = m_pages.count(db);
-        showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
-        fraWindow->showPage(page, total);
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(
+        this,
+        [this, page, freshQuery] {
+            pl::Database &db = companyDatabase();
+            if (freshQuery)
+                m_pages.reload(db, filter());
+            const long long total = m_pages.count(db);
+            showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
+            fraWindow->showPage(page, total);
+        },
+        ErrorMessage::information());
 }
 
 void frmBookList::Lv1LoadPage(long long page)
@@ -283,7 +271,7 @@ void frmBookList::reloadList()
         Lv1Load();
 }
 
-bool frmBookList::recordentry(double bookId)
+bool frmBookList::recordentry(qint64 bookId)
 {
     return !BookStore::ofCompany().hasVouchers(bookId);
 }
@@ -306,17 +294,16 @@ void frmBookList::cmdDelete_Click()
                                  .arg(ticked.size());
     if (!pl::askYesNo(this, question, QStringLiteral("Confirm Delete")))
         return;
-    try {
+    const bool done = guarded(this, [this, &ticked] {
         BookStore store = BookStore::ofCompany();
-        for (QTreeWidgetItem *item : std::as_const(ticked)) {
-            const double key = pl::Val(item->text(0));
+        for (const QTreeWidgetItem *item : std::as_const(ticked)) {
+            const qint64 key = bookKeyOf(item);
             if (recordentry(key))
                 store.remove(key);
         }
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
+    });
+    if (!done)
         return;
-    }
     pl::showMessage(this, QStringLiteral("Delete Selected Books"), pl::MessageIcon::Information, QString());
     reloadList();
 }
@@ -326,7 +313,7 @@ void frmBookList::openSelectedBook()
     QTreeWidgetItem *selected = Lv1->currentItem();
     if (Lv1->topLevelItemCount() == 0 || !selected)
         return;
-    program().EditRecordID = pl::Val(selected->text(0));
+    program().EditRecordID = bookKeyOf(selected);
     LoadBookForEdit();
 }
 
@@ -334,12 +321,10 @@ void frmBookList::showStatusOf(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    try {
-        if (const std::optional<QString> status = BookStore::ofCompany().status(pl::Val(item->text(0))))
+    guarded(this, [this, item] {
+        if (const std::optional<QString> status = BookStore::ofCompany().status(bookKeyOf(item)))
             lblStatus->setText(*status);
-    } catch (const pl::RuntimeError &error) {
-        showRunTimeError(this, error);
-    }
+    });
 }
 
 bool frmBookList::previewKey(QKeyEvent *event)

@@ -22,6 +22,8 @@ class frmBookList : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmBookList"};
+
     explicit frmBookList(QWidget *parent = nullptr);
 
     QLabel *lblHeader;
@@ -45,7 +47,7 @@ public:
     PageLinkBar *fraWindow;
 
     // True when no voucher names the book, so the bulk delete may remove it.
-    bool recordentry(double bookId);
+    bool recordentry(qint64 bookId);
     // Loads every row of the result at once.
     void Lv1Load();
     // Loads one page of 21 rows (0-based) and rebuilds the page panel.

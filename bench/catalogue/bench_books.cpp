@@ -89,7 +89,7 @@ void flushDeletes()
 
 frmBookList *openList()
 {
-    return pl::WindowRegistry::instance().window<frmBookList>(QStringLiteral("frmBookList"));
+    return pl::WindowRegistry::instance().window<frmBookList>();
 }
 
 // Opening the window loads its first page.
@@ -150,7 +150,7 @@ BENCHMARK(BM_TurnPage)->Arg(1)->Arg(2380)->Arg(4761)->Unit(benchmark::kMilliseco
 void BM_SaveNewBook(benchmark::State &state)
 {
     catalogue();
-    auto *form = pl::WindowRegistry::instance().window<frmBook>(QStringLiteral("frmBook"));
+    auto *form = pl::WindowRegistry::instance().window<frmBook>();
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -46,7 +46,7 @@ void BM_CompanyListOfTwentyComplete(benchmark::State &state)
     pagelark::mainWindow()->show();
 
     for (auto _ : state) {
-        auto *list = qobject_cast<pagelark::frmCompanyList *>(pagelark::showWindow(QStringLiteral("frmCompanyList")));
+        auto *list = pagelark::showWindow<pagelark::frmCompanyList>();
         QElapsedTimer waited;
         waited.start();
         while (list->isReading() && waited.elapsed() < 30000)

@@ -1,7 +1,8 @@
 // The entry of every benchmark that needs a Qt application: headless, with the program's allocator
-// settings, then Google Benchmark.
+// settings and font substitutions, then Google Benchmark.
 
 #include "platform/report/ReportAllocator.h"
+#include "platform/widgets/Fonts.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // As the program's own main() does.
     pl::tuneAllocatorForReports();
     QApplication application(argc, argv);
+    pl::substituteWindowsFonts();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,13 +1,17 @@
 #include "core/company/frmCompanyList.h"
 
 #include "core/company/CompanyOpener.h"
-#include "platform/widgets/Geometry.h"
+#include "core/company/frmLogin.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "core/controls/WindowHelpers.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
+#include "core/shell/WindowNames.h"
 #include "platform/data/Settings.h"
 #include "platform/data/VbFormat.h"
-#include "core/controls/WindowHelpers.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -26,30 +30,12 @@ namespace {
 enum Column { NameColumn, DataFileColumn, FolderColumn, CityColumn };
 
 const QString LastEntryCaption = QStringLiteral("Last Entry Date :   ");
-
-void placeTwips(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(pl::twipsToPixels(QRect(left, top, width, height)));
-}
-
-void setColours(QWidget *widget, std::uint32_t back, std::optional<std::uint32_t> fore = std::nullopt)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, pl::vbColor(back));
-    palette.setColor(QPalette::Base, pl::vbColor(back));
-    if (fore) {
-        palette.setColor(QPalette::WindowText, pl::vbColor(*fore));
-        palette.setColor(QPalette::Text, pl::vbColor(*fore));
-    }
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
+constexpr std::uint32_t WindowColour = 0xFDF5E1;
+constexpr std::uint32_t BandColour = 0xA75C0A;
+constexpr std::uint32_t BandText = 0xFFFFFF;
 
 // A folder that cannot be listed is reported without the blank after the line break.
-QString walkErrorText(const pl::RuntimeError &error)
-{
-    return QStringLiteral("Error %1\r%2").arg(error.number()).arg(error.description());
-}
+const ErrorMessage WalkError{&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information};
 
 bool isAsciiLetter(QChar c)
 {
@@ -68,43 +54,29 @@ frmCompanyList::frmCompanyList(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
     setFixedSize(pl::twipsToPixels(QSize(15255, 9795)));
-    setColours(this, 0xFDF5E1);
+    fillColour(this, WindowColour);
 
-    auto *band = new QWidget(this);
-    placeTwips(band, 0, 0, 15255, 735);
-    setColours(band, 0xA75C0A);
-    for (QLabel *label : {lblHeader, lblSearch}) {
-        label->setParent(band);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
-    }
-    QFont headerFont = lblHeader->font();
-    headerFont.setBold(true);
-    headerFont.setPointSizeF(14);
-    lblHeader->setFont(headerFont);
-    placeTwips(lblHeader, 120, 150, 4000, 435);
-    placeTwips(lblSearch, 4300, 225, 5000, 285);
-    cmdNew->setParent(band);
-    placeTwips(cmdNew, 10050, 150, 2850, 435);
-    cmdClose->setParent(band);
-    placeTwips(cmdClose, 13000, 150, 2100, 435);
+    auto *band = placed(this, QRect(0, 0, 15255, 735), new QWidget);
+    fillColour(band, BandColour);
+    textColour(band, BandText);
+    setFontSize(lblHeader, 14);
+    placed(band, QRect(120, 150, 4000, 435), lblHeader);
+    placed(band, QRect(4300, 225, 5000, 285), lblSearch);
+    placed(band, QRect(10050, 150, 2850, 435), cmdNew);
+    placed(band, QRect(13000, 150, 2100, 435), cmdClose);
 
-    // Created first so the list is first in the tab order and has the focus when the window opens.
-    Lv1->setParent(this);
-    placeTwips(Lv1, 120, 1320, 15015, 6780);
-    for (QWidget *control : std::initializer_list<QWidget *>{Label5, txtPath, cmdEdit, Label4, txtSearch, lblLastEntry})
-        control->setParent(this);
-    placeTwips(Label5, 120, 900, 2000, 285);
-    placeTwips(txtPath, 2160, 855, 10050, 330);
-    setColours(txtPath, 0xFDF5E1, 0x804000);
-    placeTwips(cmdEdit, 12300, 840, 450, 360);
+    // Placed first so the list is first in the tab order and has the focus when the window opens.
+    placed(this, QRect(120, 1320, 15015, 6780), Lv1);
+    placed(this, QRect(120, 900, 2000, 285), Label5);
+    placed(this, QRect(2160, 855, 10050, 330), txtPath);
+    fieldColours(txtPath, WindowColour, 0x804000);
+    placed(this, QRect(12300, 840, 450, 360), cmdEdit);
     cmdEdit->setText(QStringLiteral("..."));
     cmdEdit->setFocusPolicy(Qt::NoFocus);
-    placeTwips(Label4, 120, 8325, 2400, 285);
-    placeTwips(txtSearch, 2520, 8280, 9000, 330);
-    setColours(txtSearch, 0xD9FBFB);
-    placeTwips(lblLastEntry, 120, 8820, 6000, 285);
+    placed(this, QRect(120, 8325, 2400, 285), Label4);
+    placed(this, QRect(2520, 8280, 9000, 330), txtSearch);
+    fieldColours(txtSearch, 0xD9FBFB, 0x000000);
+    placed(this, QRect(120, 8820, 6000, 285), lblLastEntry);
     setTabOrder(Lv1, txtPath);
 
     // Loading: columns, search label, stripes, root, walk.
@@ -119,7 +91,7 @@ frmCompanyList::frmCompanyList(QWidget *parent)
         Lv1->setColumnWidth(column, pl::twipsToPixels(widths[column]));
         Lv1->setColumnHidden(column, widths[column] == 0);
     }
-    setColours(lblSearch, 0xA75C0A, 0xFFFFFF);
+    fillColour(lblSearch, BandColour);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
     Lv1->setFocus();
 
@@ -144,12 +116,13 @@ frmCompanyList::~frmCompanyList()
 
 void frmCompanyList::pathload()
 {
-    try {
-        if (program().RegistryDb)
-            txtPath->setText(defaultCompanyRoot(*program().RegistryDb));
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(
+        this,
+        [this] {
+            if (program().RegistryDb)
+                txtPath->setText(defaultCompanyRoot(*program().RegistryDb));
+        },
+        ErrorMessage::information());
 }
 
 void frmCompanyList::GetLoadAllCompany()
@@ -167,15 +140,17 @@ void frmCompanyList::FindFilesAPI()
     // An empty root names no folder: nothing is listed.
     if (txtPath->text().isEmpty())
         return;
-    try {
-        const FolderWalk walk = walkCompanyFolders(companyRootFolder(txtPath->text()));
-        m_folders = walk.folders;
-        for (const pl::RuntimeError &error : walk.errors)
-            pl::showMessage(this, walkErrorText(error), pl::MessageIcon::Information);
-    } catch (const pl::RuntimeError &error) {
+    const bool walked = guarded(
+        this,
+        [this] {
+            const FolderWalk walk = walkCompanyFolders(companyRootFolder(txtPath->text()));
+            m_folders = walk.folders;
+            for (const pl::RuntimeError &error : walk.errors)
+                WalkError.show(this, error);
+        },
+        WalkError);
+    if (!walked)
         m_folders.clear();
-        pl::showMessage(this, walkErrorText(error), pl::MessageIcon::Information);
-    }
 }
 
 bool frmCompanyList::isReading() const
@@ -235,16 +210,18 @@ void frmCompanyList::GetLoadCompany()
 {
     QCoreApplication::processEvents();
     const QTreeWidgetItem *row = Lv1->currentItem();
-    try {
-        if (!row)
-            throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
-        openCompany(row->text(FolderColumn));
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
+    const bool opened = guarded(
+        this,
+        [row] {
+            if (!row)
+                throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
+            openCompany(row->text(FolderColumn));
+        },
+        ErrorMessage::information());
+    if (!opened)
         return;
-    }
     Unload();
-    showWindow(QStringLiteral("frmLogin"));
+    showWindow<frmLogin>();
 }
 
 void frmCompanyList::Lv1_ItemClick(QTreeWidgetItem *item)
@@ -339,7 +316,7 @@ void frmCompanyList::cmdEdit_Click()
 void frmCompanyList::cmdNew_Click()
 {
     Unload();
-    showWindow(QStringLiteral("frmCreateCompany"));
+    showWindow(windowname::CreateCompany);
 }
 
 void frmCompanyList::cmdClose_Click()

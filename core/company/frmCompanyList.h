@@ -21,6 +21,8 @@ class frmCompanyList : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmCompanyList"};
+
     explicit frmCompanyList(QWidget *parent = nullptr);
     ~frmCompanyList() override;
 

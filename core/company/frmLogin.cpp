@@ -1,17 +1,19 @@
 #include "core/company/frmLogin.h"
 
 #include "core/company/CompanyDatabase.h"
-#include "platform/widgets/Geometry.h"
-#include "platform/data/JetFunctions.h"
-#include "core/shell/MDIForm1.h"
-#include "platform/data/ProgramFolder.h"
-#include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
-#include "platform/data/Settings.h"
 #include "core/company/SignIn.h"
-#include "core/shell/VendorService.h"
+#include "core/company/frmCompanyList.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "core/shell/VendorService.h"
 #include "core/shell/frmSplash.h"
+#include "platform/data/ProgramFolder.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -28,32 +30,7 @@ const char *const LinkColumns[] = {"OM6", "OM7", "OM8"};
 
 QFont calibri(double pointSize, bool bold, bool italic = false)
 {
-    QFont font(QStringLiteral("Calibri"));
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-void setColours(QWidget *widget, std::uint32_t text, std::uint32_t back)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::Text, pl::vbColor(text));
-    colours.setColor(QPalette::WindowText, pl::vbColor(text));
-    colours.setColor(QPalette::ButtonText, pl::vbColor(text));
-    colours.setColor(QPalette::Base, pl::vbColor(back));
-    colours.setColor(QPalette::Window, pl::vbColor(back));
-    colours.setColor(QPalette::Button, pl::vbColor(back));
-    widget->setPalette(colours);
-    widget->setAutoFillBackground(true);
-}
-
-template<typename Widget>
-Widget *placed(QWidget *parent, const QRect &twips, Widget *widget)
-{
-    widget->setParent(parent);
-    widget->setGeometry(pl::twipsToPixels(twips));
-    return widget;
+    return programFont(QStringLiteral("Calibri"), pointSize, bold, italic);
 }
 
 bool isWebAddress(const QString &text)
@@ -63,10 +40,7 @@ bool isWebAddress(const QString &text)
 }
 
 // The sign-in command reports its failures without the blank after the carriage return.
-QString signInFailureText(const pl::RuntimeError &error)
-{
-    return QStringLiteral("Error %1\r%2").arg(error.number()).arg(error.description());
-}
+const ErrorMessage SignInFailure{&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information};
 
 } // namespace
 
@@ -85,14 +59,16 @@ void frmLogin::buildControls()
     lblH1 = placed(this, QRect(1320, 7080, 3045, 270), new QLabel);
     lblH2 = placed(this, QRect(1320, 7440, 3045, 270), new QLabel);
     lblH3 = placed(this, QRect(1320, 7800, 3045, 270), new QLabel);
-    for (QLabel *decoration : {lblH1, lblH2, lblH3})
-        setColours(decoration, 0x000000, 0xC0FFC0);
+    for (QLabel *decoration : {lblH1, lblH2, lblH3}) {
+        fillColour(decoration, 0xC0FFC0);
+        textColour(decoration, 0x000000);
+    }
 
     txtUserName = placed(this, QRect(1800, 3630, 3465, 345), new QLineEdit(QStringLiteral("Enter User Name")));
     txtPassword = placed(this, QRect(1800, 4665, 3345, 345), new QLineEdit(QStringLiteral("Enter Password")));
     for (QLineEdit *box : {txtUserName, txtPassword}) {
         box->setFont(calibri(14.25, true));
-        setColours(box, 0x808080, 0xFFFFFF);
+        fieldColours(box, 0xFFFFFF, 0x808080);
         box->installEventFilter(this);
     }
     cmdLogin = placed(this, QRect(2040, 5250, 2940, 435), new QPushButton(QStringLiteral("&LOGIN")));
@@ -101,9 +77,7 @@ void frmLogin::buildControls()
                                 .arg(pl::vbColor(0xDFB33E).name()));
     lblLastLogin = placed(this, QRect(1560, 5940, 4005, 270), new QLabel);
     lblLastLogin->setFont(calibri(11.25, false, true));
-    QPalette lastLoginColours = lblLastLogin->palette();
-    lastLoginColours.setColor(QPalette::WindowText, pl::vbColor(0xC0));
-    lblLastLogin->setPalette(lastLoginColours);
+    textColour(lblLastLogin, 0xC0);
 
     const QRect hotspots[] = {{1800, 9000, 615, 375}, {3120, 9000, 615, 375}, {4440, 9000, 495, 375}};
     for (int i = 0; i < 3; ++i) {
@@ -126,18 +100,16 @@ void frmLogin::buildControls()
 
 void frmLogin::load()
 {
-    try {
-        placeTopLeft();
-        pl::Settings::setQav(QStringLiteral("0"));
-        QPalette colours = lblLastLogin->palette();
-        colours.setColor(QPalette::Window, pl::vbColor(0xFFFFFF));
-        lblLastLogin->setPalette(colours);
-        lblLastLogin->setAutoFillBackground(true);
-        GetLoginDetail();
-        DownloadUpdater();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(
+        this,
+        [this] {
+            placeTopLeft();
+            pl::Settings::setQav(QStringLiteral("0"));
+            fillColour(lblLastLogin, 0xFFFFFF);
+            GetLoginDetail();
+            DownloadUpdater();
+        },
+        ErrorMessage::information());
 }
 
 void frmLogin::GetLoginDetail()
@@ -156,7 +128,8 @@ void frmLogin::DownloadUpdater()
 
 void frmLogin::loginida()
 {
-    txtLoginID->setText(QString::number(SignIn(*program().CompanyDb).nextLoginNumber()));
+    m_loginId = SignIn(*program().CompanyDb).nextLoginNumber();
+    txtLoginID->setText(QString::number(m_loginId));
 }
 
 void frmLogin::MnuItemEnable()
@@ -166,11 +139,7 @@ void frmLogin::MnuItemEnable()
 
 void frmLogin::cmdLogin_Click()
 {
-    try {
-        signIn();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, signInFailureText(error), pl::MessageIcon::Information);
-    }
+    guarded(this, [this] { signIn(); }, SignInFailure);
 }
 
 void frmLogin::signIn()
@@ -200,7 +169,7 @@ void frmLogin::signIn()
     {
         pl::Transaction transaction(db);
         loginida();
-        rules.recordLogin(qint64(pl::Val(txtLoginID->text())), check.user.userId, QDateTime::currentDateTime());
+        rules.recordLogin(m_loginId, check.user.userId, QDateTime::currentDateTime());
         BuildRibbonMenu();
         transaction.commit();
     }
@@ -221,23 +190,24 @@ void frmLogin::signIn()
 
 void frmLogin::lblFacebook_Click(int index)
 {
-    try {
-        pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
-        if (!develop.next())
-            return;
-        const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
-        // Only web addresses are handed to the desktop: a stored text is never run as a command.
-        if (isWebAddress(link))
-            pl::Prompts::instance().openWithShell(link);
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(
+        this,
+        [index] {
+            pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
+            if (!develop.next())
+                return;
+            const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
+            // Only web addresses are handed to the desktop: a stored text is never run as a command.
+            if (isWebAddress(link))
+                pl::Prompts::instance().openWithShell(link);
+        },
+        ErrorMessage::information());
 }
 
 void frmLogin::backToCompanyList()
 {
     Unload();
-    showWindow(QStringLiteral("frmCompanyList"));
+    showWindow<frmCompanyList>();
 }
 
 bool frmLogin::previewKey(QKeyEvent *event)

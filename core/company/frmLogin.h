@@ -19,6 +19,8 @@ class frmLogin : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmLogin"};
+
     explicit frmLogin(QWidget *parent = nullptr);
 
     QLineEdit *txtUserName;
@@ -29,8 +31,10 @@ public:
     QLabel *lblH1;
     QLabel *lblH2;
     QLabel *lblH3;
+    // Shows the number of the sign-in being logged; the number itself is loginId().
     QFrame *fraLoginID;
     QLineEdit *txtLoginID;
+    qint64 loginId() const { return m_loginId; }
 
     void loginida();
     void MnuItemEnable();
@@ -38,8 +42,6 @@ public:
 
     void cmdLogin_Click();
     void lblFacebook_Click(int index);
-
-    // The updater download may hold the window up this long at most.
 
 protected:
     bool previewKey(QKeyEvent *event) override;
@@ -54,6 +56,7 @@ private:
     void backToCompanyList();
 
     QPixmap m_picture;
+    qint64 m_loginId = 0;
 };
 
 } // namespace pagelark

@@ -22,7 +22,7 @@ void EnterOrder::moveOn(QWidget *field) const
     for (int i = 0; i + 1 < m_order.size(); ++i) {
         if (m_order[i] == field) {
             if (QWidget *next = m_order[i + 1])
-                next->setFocus(Qt::OtherFocusReason);
+                next->setFocus(m_reason);
             return;
         }
     }

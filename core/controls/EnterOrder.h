@@ -15,6 +15,9 @@ namespace pagelark {
 class EnterOrder
 {
 public:
+    // The reason the next field is given the focus: a tab focus selects a line edit's whole text.
+    explicit EnterOrder(Qt::FocusReason reason = Qt::OtherFocusReason) : m_reason(reason) {}
+
     // Enter in each field moves the focus to the one after it; the last entry only receives the focus.
     void setOrder(const QList<QWidget *> &fields);
     // Enter in this field runs the step instead of the plain move.
@@ -28,6 +31,7 @@ public:
 private:
     QWidget *fieldHolding(QWidget *focus) const;
 
+    Qt::FocusReason m_reason;
     QList<QPointer<QWidget>> m_order;
     QHash<QWidget *, std::function<void()>> m_steps;
 };

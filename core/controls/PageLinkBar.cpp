@@ -1,5 +1,6 @@
 #include "core/controls/PageLinkBar.h"
 
+#include "core/controls/Styling.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QApplication>
@@ -14,13 +15,6 @@ namespace {
 
 constexpr std::uint32_t LinkColour = 0xFF0000;    // blue
 constexpr std::uint32_t CurrentColour = 0x0000FF; // red
-
-void setTextColour(QLabel *label, std::uint32_t colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, pl::vbColor(colour));
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -55,7 +49,7 @@ void PageLinkBar::showPage(long long page, long long rows)
     for (const PageLink &link : m_pager.links(page, rows)) {
         auto *label = new QLabel(link.caption, m_linkRow);
         label->setCursor(Qt::PointingHandCursor);
-        setTextColour(label, link.current ? CurrentColour : LinkColour);
+        textColour(label, link.current ? CurrentColour : LinkColour);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
         m_links.append(label);

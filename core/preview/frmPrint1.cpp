@@ -1,14 +1,16 @@
 #include "core/preview/frmPrint1.h"
 
-#include "platform/widgets/Geometry.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/shell/MDIForm1.h"
-#include "platform/data/ProgramFolder.h"
 #include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
-#include "platform/report/ReportError.h"
-#include "platform/report/ReportPageView.h"
+#include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "platform/data/VbFormat.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QDir>
@@ -36,15 +38,9 @@ frmPrint1::PrinterFactory &printerFactory()
 
 QPushButton *placedButton(QWidget *parent, const QString &caption, const QRect &twips, const QFont &font)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = placed(parent, twips, new QPushButton(caption));
     button->setFont(font);
-    button->setGeometry(pl::twipsToPixels(twips));
     return button;
-}
-
-void showError(QWidget *parent, const pl::RuntimeError &error)
-{
-    pl::showMessage(parent, error.messageText(), pl::MessageIcon::Information, QString());
 }
 
 } // namespace
@@ -52,9 +48,7 @@ void showError(QWidget *parent, const pl::RuntimeError &error)
 frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("PRINT PREVIEW"));
-    QFont buttonFont(QStringLiteral("Carlito"));
-    buttonFont.setPointSizeF(11.25);
-    buttonFont.setBold(true);
+    const QFont buttonFont = programFont(QStringLiteral("Calibri"), 11.25, true);
 
     auto *buttonRow = new QWidget(this);
     buttonRow->setFixedHeight(pl::twipsToPixels(ButtonRowHeightTwips));
@@ -104,6 +98,17 @@ void frmPrint1::setReport(const pl::ReportDocument &document, int zoomPercent)
     CRViewer1->setZoomPercent(zoomPercent);
 }
 
+void frmPrint1::showReport(const QString &templateFile, const pl::ReportDocument &document, int zoomPercent,
+                           bool hidePrint)
+{
+    lblRPTFileName->setText(RptPrefix + templateFile);
+    lblRPTFileName->adjustSize();
+    setReport(document, zoomPercent);
+    if (hidePrint)
+        cmdPrint->setVisible(false);
+    Show();
+}
+
 QString frmPrint1::templatePath() const
 {
     QString path = lblRPTFileName->text();
@@ -142,26 +147,28 @@ void frmPrint1::printOn(QPrinter &printer, const pl::ReportDocument &document)
 
 void frmPrint1::cmdPrint_Click()
 {
-    try {
-        const pl::ReportDocument &document = handedReport();
-        printOn(*newPrinter(), document);
-    } catch (const pl::RuntimeError &error) {
-        showError(this, error);
-    }
+    guarded(
+        this,
+        [this] {
+            const pl::ReportDocument &document = handedReport();
+            printOn(*newPrinter(), document);
+        },
+        ErrorMessage::information());
 }
 
 void frmPrint1::cmdPrinterSetup_Click()
 {
-    try {
-        const pl::ReportDocument &document = handedReport();
-        std::unique_ptr<QPrinter> printer = newPrinter();
-        document.applyPageLayout(*printer);
-        pl::Prompts::instance().printerSetup(this, *printer);
-        // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
-        printOn(*printer, document);
-    } catch (const pl::RuntimeError &error) {
-        showError(this, error);
-    }
+    guarded(
+        this,
+        [this] {
+            const pl::ReportDocument &document = handedReport();
+            std::unique_ptr<QPrinter> printer = newPrinter();
+            document.applyPageLayout(*printer);
+            pl::Prompts::instance().printerSetup(this, *printer);
+            // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
+            printOn(*printer, document);
+        },
+        ErrorMessage::information());
 }
 
 QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment)
@@ -186,12 +193,8 @@ QString frmPrint1::exportPdf(const QDateTime &moment) const
 
 void frmPrint1::cmdPDF_Click()
 {
-    try {
-        const QString path = exportPdf();
-        pl::Prompts::instance().openWithShell(path);
-    } catch (const pl::RuntimeError &error) {
-        showError(this, error);
-    }
+    guarded(
+        this, [this] { pl::Prompts::instance().openWithShell(exportPdf()); }, ErrorMessage::information());
 }
 
 void frmPrint1::cmdClose_Click()
@@ -249,13 +252,8 @@ frmPrint1 *handOffReport(const ReportHandOff &handOff)
     const QString path = pl::programPath(handOff.templateName);
     const pl::ReportDocument document =
         pl::ReportDocument::open(path, readStagingRows(handOff.rows), pl::programFolder());
-    auto *window = pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1"));
-    window->lblRPTFileName->setText(RptPrefix + path);
-    window->lblRPTFileName->adjustSize();
-    window->setReport(document, handOff.zoomPercent);
-    if (handOff.hidePrint)
-        window->cmdPrint->setVisible(false);
-    window->Show();
+    auto *window = pl::WindowRegistry::instance().window<frmPrint1>();
+    window->showReport(path, document, handOff.zoomPercent, handOff.hidePrint);
     return window;
 }
 

@@ -26,6 +26,8 @@ class frmPrint1 : public ChildWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmPrint1"};
+
     explicit frmPrint1(QWidget *parent = nullptr);
 
     QLabel *lblRPTFileName;
@@ -43,6 +45,8 @@ public:
 
     // The viewer's report source, viewed at the zoom in percent.
     void setReport(const pl::ReportDocument &document, int zoomPercent);
+    // Shows the document opened from this template file; hidePrint takes the Print button away.
+    void showReport(const QString &templateFile, const pl::ReportDocument &document, int zoomPercent, bool hidePrint);
     std::optional<pl::ReportDocument> report() const { return m_report; }
     // The caption less every "RPT File :".
     QString templatePath() const;

@@ -2,6 +2,8 @@
 // What every child window of the main window shares: showing itself inside the main window,
 // placing itself in twips, seeing keys first, and unloading.
 
+#include "platform/widgets/WindowRegistry.h"
+
 #include <QPoint>
 #include <QWidget>
 #include <optional>
@@ -50,5 +52,11 @@ private:
 // Shows a window by name: a child window inside the main window, a top-level window on its own.
 // Returns the window, or nullptr when no window of that name exists in this build.
 QWidget *showWindow(const QString &name);
+// Shows a window by its class: showWindow<frmBookList>().
+template<pl::NamedWindow Window>
+Window *showWindow()
+{
+    return qobject_cast<Window *>(showWindow(Window::WindowName));
+}
 
 } // namespace pagelark

@@ -1,13 +1,16 @@
 #include "core/shell/MDIForm1.h"
 
-#include "core/shell/ChildWindow.h"
 #include "core/company/CompanyDatabase.h"
-#include "platform/widgets/Geometry.h"
-#include "ribbon/KiteRibbon.h"
+#include "core/company/frmCompanyList.h"
+#include "core/controls/Styling.h"
+#include "core/shell/ChildWindow.h"
 #include "core/shell/MenuIcons.h"
 #include "core/shell/MenuModel.h"
 #include "core/shell/ProgramState.h"
+#include "core/shell/WindowNames.h"
+#include "platform/widgets/Geometry.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "ribbon/KiteRibbon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,12 +21,6 @@
 #include <QVBoxLayout>
 
 namespace pagelark {
-
-namespace {
-
-const QString MainWindowName = QStringLiteral("MDIForm1");
-
-} // namespace
 
 MDIForm1::MDIForm1(QWidget *parent)
     : QMainWindow(parent), m_ribbon(new pl::ribbon::KiteRibbon), m_workspace(new QMdiArea),
@@ -39,10 +36,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     resize(1280, 800);
 
     m_ribbon->setTheme(1);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, pl::vbColor(m_ribbon->backColor()));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    fillColour(this, m_ribbon->backColor());
     m_background = m_ribbon->loadBackground();
     m_workspace->installEventFilter(this);
     fitBackground();
@@ -134,7 +128,7 @@ bool closeRuleAllowsUnload(const QStringList &loadOrder)
     if (loadOrder.isEmpty())
         return true;
     const QString &last = loadOrder.last();
-    return last == QLatin1String("frmCompanyList") || last == QLatin1String("frmAutoBackup");
+    return last == frmCompanyList::WindowName || last == windowname::AutoBackup;
 }
 
 void MDIForm1::closeEvent(QCloseEvent *event)
@@ -147,7 +141,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    showWindow(QStringLiteral("frmAutoBackup"));
+    showWindow(windowname::AutoBackup);
 }
 
 void MDIForm1::unloadChildren()
@@ -155,14 +149,14 @@ void MDIForm1::unloadChildren()
     auto &registry = pl::WindowRegistry::instance();
     const QStringList order = registry.loadOrder();
     for (auto it = order.crbegin(); it != order.crend(); ++it) {
-        if (*it != MainWindowName)
+        if (*it != MDIForm1::WindowName)
             registry.unload(*it);
     }
 }
 
 MDIForm1 *mainWindow()
 {
-    return pl::WindowRegistry::instance().window<MDIForm1>(MainWindowName);
+    return pl::WindowRegistry::instance().window<MDIForm1>();
 }
 
 void BuildRibbonMenu()

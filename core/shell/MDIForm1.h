@@ -2,6 +2,7 @@
 // The main window: the ribbon menu along the top and the workspace that holds every child window.
 
 #include <QIcon>
+#include <QLatin1StringView>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
@@ -19,6 +20,8 @@ class MDIForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"MDIForm1"};
+
     explicit MDIForm1(QWidget *parent = nullptr);
 
     pl::ribbon::KiteRibbon *KiteRibbon1() const { return m_ribbon; }

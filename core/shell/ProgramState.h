@@ -30,7 +30,7 @@ struct ProgramState
     QString LoginPosition;
 
     // The key a list window hands to a record loader.
-    double EditRecordID = 0;
+    qint64 EditRecordID = 0;
     // Set by the splash when it loads.
     QString ProgramVersion;
 };

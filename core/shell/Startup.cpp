@@ -1,5 +1,6 @@
 #include "core/shell/Startup.h"
 
+#include "core/shell/frmSplash.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/data/Settings.h"
@@ -60,7 +61,7 @@ bool Main()
     }
     // From here on nothing stops the start.
     SetShortDateFormat();
-    if (QWidget *splash = pl::WindowRegistry::instance().window(QStringLiteral("frmSplash")))
+    if (QWidget *splash = pl::WindowRegistry::instance().window<frmSplash>())
         splash->show();
     return true;
 }

@@ -1,13 +1,16 @@
 #include "core/shell/frmSplash.h"
 
+#include "core/company/frmCompanyList.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
 #include "core/shell/ChildWindow.h"
-#include "platform/widgets/Geometry.h"
 #include "core/shell/ProgramEnd.h"
-#include "platform/data/ProgramFolder.h"
 #include "core/shell/ProgramState.h"
-#include "platform/widgets/Prompts.h"
 #include "core/shell/ReleaseNotice.h"
 #include "core/shell/VendorService.h"
+#include "platform/data/ProgramFolder.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QFrame>
@@ -25,17 +28,7 @@ namespace {
 
 QLabel *placedLabel(QWidget *parent, const QRect &twips, const QString &text = QString())
 {
-    auto *label = new QLabel(text, parent);
-    label->setGeometry(pl::twipsToPixels(twips));
-    return label;
-}
-
-void setPointSize(QWidget *widget, double pointSize, bool bold)
-{
-    QFont font = widget->font();
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    widget->setFont(font);
+    return placed(parent, twips, new QLabel(text));
 }
 
 } // namespace
@@ -53,14 +46,8 @@ frmSplash::frmSplash(QWidget *parent)
     Timer1->start();
 
     program().ProgramVersion = ProgramVersionNumber;
-    bool pictureRead = true;
-    try {
-        TestLoadPicture();
-    } catch (const pl::RuntimeError &) {
-        // Without Develop the window keeps its plain look and asks the vendor nothing.
-        pictureRead = false;
-    }
-    if (pictureRead)
+    // Without Develop the window keeps its plain look and asks the vendor nothing.
+    if (attempted([this] { TestLoadPicture(); }))
         ShowReleaseNotice();
     lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
     lblCurrentVersion->adjustSize();
@@ -71,27 +58,23 @@ frmSplash::frmSplash(QWidget *parent)
 void frmSplash::buildNoticePanel()
 {
     fraNewVersion = new QFrame(this);
-    fraNewVersion->setGeometry(pl::twipsToPixels(QRect(0, 0, 9975, 6135)));
-    fraNewVersion->setAutoFillBackground(true);
-    QPalette colours = fraNewVersion->palette();
-    colours.setColor(QPalette::Window, pl::vbColor(0xEEDDBB));
-    fraNewVersion->setPalette(colours);
+    placeTwips(fraNewVersion, QRect(0, 0, 9975, 6135));
+    fillColour(fraNewVersion, 0xEEDDBB);
 
     Image1 = placedLabel(fraNewVersion, QRect(0, 0, 9755, 5175));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblProduct = placedLabel(fraNewVersion, QRect(240, 0, 6615, 375), QStringLiteral("Daily Updates Reminder"));
-    setPointSize(lblProduct, 14, true);
+    setFontSize(lblProduct, 14);
     lblTitle = placedLabel(fraNewVersion, QRect(240, 480, 9615, 375), QStringLiteral("Real Time Benifits"));
-    setPointSize(lblTitle, 12, true);
+    setFontSize(lblTitle, 12);
     lblWhatsNew = placedLabel(fraNewVersion, QRect(240, 960, 9495, 4095));
     lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblWhatsNew->setWordWrap(true);
     lblCurrentVersion = placedLabel(fraNewVersion, QRect(4200, 5280, 1980, 285));
     lblNewVersion = placedLabel(fraNewVersion, QRect(4200, 5640, 1860, 285));
-    cmdContinue = new QPushButton(QStringLiteral("Continue"), fraNewVersion);
-    cmdContinue->setGeometry(pl::twipsToPixels(QRect(7680, 5400, 1695, 495)));
+    cmdContinue = placed(fraNewVersion, QRect(7680, 5400, 1695, 495), new QPushButton(QStringLiteral("Continue")));
     lblClose = placedLabel(fraNewVersion, QRect(9480, 0, 255, 375), QStringLiteral("X"));
-    setPointSize(lblClose, 12, true);
+    setFontSize(lblClose, 12);
     lblClose->setCursor(Qt::PointingHandCursor);
 
     connect(cmdContinue, &QPushButton::clicked, this, &frmSplash::cmdContinue_Click);
@@ -111,30 +94,25 @@ void frmSplash::TestLoadPicture()
 QPixmap frmSplash::shippedPicture()
 {
     QPixmap pixmap;
-    if (const pl::DatabasePtr &package = program().PackageDb) {
-        try {
-            pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
-            if (rs.next())
-                pixmap.loadFromData(rs.value(0).toByteArray());
-        } catch (const pl::RuntimeError &) {
-            return QPixmap();
-        }
-    }
-    return pixmap;
+    const pl::DatabasePtr &package = program().PackageDb;
+    const bool read = !package || attempted([&package, &pixmap] {
+        pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
+        if (rs.next())
+            pixmap.loadFromData(rs.value(0).toByteArray());
+    });
+    return read ? pixmap : QPixmap();
 }
 
 bool frmSplash::LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName)
 {
-    try {
-        QPixmap pixmap;
-        if (!pixmap.loadFromData(adoRS.value(sFieldName).toByteArray()))
-            return false;
-        m_picture = pixmap;
-        update();
-        return true;
-    } catch (const pl::RuntimeError &) {
+    QPixmap pixmap;
+    bool loaded = false;
+    attempted([&] { loaded = pixmap.loadFromData(adoRS.value(sFieldName).toByteArray()); });
+    if (!loaded)
         return false;
-    }
+    m_picture = pixmap;
+    update();
+    return true;
 }
 
 bool frmSplash::noticeShown() const
@@ -179,8 +157,8 @@ void frmSplash::leaveSplash()
     m_left = true;
     Timer1->stop();
     hide();
-    pl::WindowRegistry::instance().unload(QStringLiteral("frmSplash"));
-    showWindow(QStringLiteral("frmCompanyList"));
+    pl::WindowRegistry::instance().unload<frmSplash>();
+    showWindow<frmCompanyList>();
 }
 
 void frmSplash::Timer1_Timer()

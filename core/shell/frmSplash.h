@@ -2,6 +2,7 @@
 // The first window: the program's picture and version, and the vendor's release notice when there
 // is one. It hands over to the company list after a few seconds, or when the user goes on.
 
+#include <QLatin1StringView>
 #include <QPixmap>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ class frmSplash : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView WindowName{"frmSplash"};
+
     explicit frmSplash(QWidget *parent = nullptr);
 
     static constexpr int SplashMilliseconds = 3500;

@@ -7,15 +7,14 @@
 #include "platform/report/ReportPictureCache.h"
 #include "platform/report/ReportTemplate.h"
 #include "platform/report/ReportValueFormat.h"
+#include "platform/widgets/Fonts.h"
 
 #include <QCoreApplication>
-#include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
-#include <mutex>
 
 namespace pl {
 
@@ -23,16 +22,6 @@ namespace {
 
 constexpr double MillimetresPerInch = 25.4;
 constexpr int PdfResolution = 600;
-
-// The templates name the fonts of the original layouts; these metric-compatible ones are installed here.
-void substituteFonts()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
-        QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    });
-}
 
 // Numbers compare as numbers, everything else as text regardless of letter case.
 int compareValues(const QVariant &left, const QVariant &right)
@@ -126,7 +115,8 @@ public:
 ReportDocument::ReportDocument(std::shared_ptr<const ReportTemplate> reportTemplate, ReportData data,
                                const QString &programFolder)
 {
-    substituteFonts();
+    // Documents are also made without the program's start (tools, tests): the templates name Windows fonts.
+    pl::substituteWindowsFonts();
     auto impl = std::make_shared<Impl>();
     impl->report = std::move(reportTemplate);
     impl->data = std::move(data);

@@ -122,7 +122,7 @@ private slots:
     void theWindowBacksUpAndCopiesTheArchive()
     {
         openCompany(QStringLiteral("My Library"));
-        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().window(QStringLiteral("frmAutoBackup")));
+        auto *window = pl::WindowRegistry::instance().window<frmAutoBackup>();
         QVERIFY(window);
         QCOMPARE(window->txtPath->text(), m_home->file(QStringLiteral("Backup/")).left(50));
         QVERIFY(window->txtPath->text().length() <= 50);
@@ -142,7 +142,7 @@ private slots:
     void aMissingTargetFolderFailsAfterTheBackupIsRecorded()
     {
         openCompany(QStringLiteral("Lib"));
-        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().window(QStringLiteral("frmAutoBackup")));
+        auto *window = pl::WindowRegistry::instance().window<frmAutoBackup>();
         window->txtPath->setText(QStringLiteral("/no/such/folder"));
         window->cmdBackup->click();
         QCOMPARE(m_prompts->shownTexts().size(), 2);
@@ -158,17 +158,17 @@ private slots:
         openCompany(QStringLiteral("Lib"));
         QPointer<MDIForm1> main = mainWindow();
         QVERIFY(!main->close()); // shows the backup window
-        auto *window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup")));
+        auto *window = pl::WindowRegistry::instance().loaded<frmAutoBackup>();
         QVERIFY(window && window->isVisible());
 
         // "X" closes the backup window alone.
         window->lblClose_Click();
         flushDeletes();
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmAutoBackup>());
         QVERIFY(main);
 
         QVERIFY(!main->close());
-        window = qobject_cast<frmAutoBackup *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup")));
+        window = pl::WindowRegistry::instance().loaded<frmAutoBackup>();
         main->setWindowTitle(QStringLiteral("Signed in"));
         window->cmdClose->click();
         flushDeletes();

@@ -9,6 +9,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmCompanyList.h"
+#include "core/company/frmLogin.h"
 #include "administration/frmCreateCompany.h"
 
 #include <QComboBox>
@@ -31,12 +32,12 @@ void flushDeletes()
 
 frmCreateCompany *creationWindow()
 {
-    return qobject_cast<frmCreateCompany *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmCreateCompany")));
+    return pl::WindowRegistry::instance().loaded<frmCreateCompany>();
 }
 
 frmCompanyList *companyList()
 {
-    return qobject_cast<frmCompanyList *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList")));
+    return pl::WindowRegistry::instance().loaded<frmCompanyList>();
 }
 
 void waitForList(frmCompanyList *list)
@@ -73,7 +74,7 @@ class CreateCompanyTest : public QObject
     // Opens the creation window from the company list with its button.
     frmCreateCompany *openCreation()
     {
-        auto *list = qobject_cast<frmCompanyList *>(showWindow(QStringLiteral("frmCompanyList")));
+        auto *list = showWindow<frmCompanyList>();
         waitForList(list);
         QTest::mouseClick(list->cmdNew, Qt::LeftButton);
         flushDeletes();
@@ -107,7 +108,7 @@ private slots:
     void init()
     {
         m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
-        pltest::ProgramSession::registerStandIn(QStringLiteral("frmLogin"));
+        pltest::ProgramSession::registerStandIn(frmLogin::WindowName);
         m_home = &m_session->home();
         m_prompts = &m_session->prompts();
     }
@@ -251,7 +252,7 @@ private slots:
         waitForList(list);
 
         for (const QString folder : {"Data 1", "Data 2"}) {
-            list = qobject_cast<frmCompanyList *>(showWindow(QStringLiteral("frmCompanyList")));
+            list = showWindow<frmCompanyList>();
             waitForList(list);
             const int row = folder == QLatin1String("Data 1") ? 0 : 1;
             list->Lv1->setCurrentItem(list->Lv1->topLevelItem(row));
@@ -259,8 +260,8 @@ private slots:
             flushDeletes();
             QCOMPARE(program().CompanyFolder, dataFolder(folder));
             QVERIFY(program().CompanyDb->columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
-            QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
-            pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+            QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
+            pl::WindowRegistry::instance().unload<frmLogin>();
             flushDeletes();
         }
         QCOMPARE(OdbcDataSource::userValue(CompanyDataSourceName, QStringLiteral("DBQ")),

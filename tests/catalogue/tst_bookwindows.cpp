@@ -3,7 +3,6 @@
 #include "core/controls/FocusColours.h"
 #include "platform/widgets/Geometry.h"
 #include "core/shell/MDIForm1.h"
-#include "catalogue/ModVoucherUpdate.h"
 #include "core/controls/PageLinkBar.h"
 #include "catalogue/PictureBox.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -25,12 +24,12 @@ namespace {
 
 frmBook *bookWindow()
 {
-    return qobject_cast<frmBook *>(showWindow(QStringLiteral("frmBook")));
+    return showWindow<frmBook>();
 }
 
 frmBookList *listWindow()
 {
-    return qobject_cast<frmBookList *>(showWindow(QStringLiteral("frmBookList")));
+    return showWindow<frmBookList>();
 }
 
 void focus(QWidget *field)
@@ -92,7 +91,7 @@ class BookWindowsTest : public QObject
         return form;
     }
 
-    void openBook(double key)
+    void openBook(qint64 key)
     {
         program().EditRecordID = key;
         LoadBookForEdit();
@@ -148,6 +147,19 @@ private slots:
         QVERIFY(!form->fraForm->isEnabled());
         QVERIFY(form->txtTitle->text().isEmpty());
         QVERIFY(form->Picture2->image().allGray());
+    }
+
+    void pressingNewOnlyOpensTheFields()
+    {
+        addBook(1, QStringLiteral("104"));
+        frmBook *form = bookWindow();
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        form->cmdNew->click();
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        // The focus came before the mode: numbering waits for the field's next focus.
+        QVERIFY(form->txtAccessionNo->text().isEmpty());
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Save"));
     }
 
     void refusedSaves_data()
@@ -254,7 +266,7 @@ private slots:
         addIssuedBook(3);
         addBook(4, QStringLiteral("600"), QStringLiteral("Shelf Title"));
         openBook(3);
-        auto *form = pl::WindowRegistry::instance().window<frmBook>(QStringLiteral("frmBook"));
+        auto *form = pl::WindowRegistry::instance().window<frmBook>();
         QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
         QVERIFY(form->cmdDelete->isEnabled());
         QVERIFY(form->fraForm->isEnabled());
@@ -290,6 +302,7 @@ private slots:
         addBook(1, QStringLiteral("1"));
         frmBook *form = bookWindow();
         openBook(99);
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Record not found"));
         QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
         QVERIFY(!form->cmdDelete->isEnabled());
         QVERIFY(!form->fraForm->isEnabled());
@@ -297,6 +310,8 @@ private slots:
         openBook(99);
         QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
         QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("1"));
+        // The key the window would delete is still the opened book's.
+        QCOMPARE(form->bookId(), 1);
     }
 
     void rights_data()
@@ -370,7 +385,7 @@ private slots:
         QTest::keyClick(form->txtTitle, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!guard);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBook>());
     }
 
     void listPages()
@@ -490,15 +505,16 @@ private slots:
         frmBookList *list = listWindow();
         focus(list->Lv1);
         QTest::keyClick(list->Lv1, Qt::Key_Return);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBook>());
 
         addBook(8, QStringLiteral("8"), QStringLiteral("Found"));
         list->cmdSearch1->click();
         list->Lv1->setCurrentItem(list->Lv1->topLevelItem(0));
         focus(list->Lv1);
         QTest::keyClick(list->Lv1, Qt::Key_Return);
-        auto *form = pl::WindowRegistry::instance().window<frmBook>(QStringLiteral("frmBook"));
-        QCOMPARE(program().EditRecordID, 8.0);
+        auto *form = pl::WindowRegistry::instance().window<frmBook>();
+        QCOMPARE(program().EditRecordID, 8);
+        QCOMPARE(form->bookId(), 8);
         QCOMPARE(form->txtTitle->text(), QStringLiteral("Found"));
         QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
     }

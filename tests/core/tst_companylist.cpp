@@ -1,5 +1,6 @@
 #include "core/company/CompanyFolders.h"
 #include "tests/core/tst_companylist_fixture.h"
+#include "administration/frmCreateCompany.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -170,8 +171,8 @@ private slots:
         QTest::mouseDClick(list->Lv1->viewport(), Qt::LeftButton);
         QVERIFY(m_prompts->shown.empty());
         QVERIFY(m_prompts->opened.isEmpty());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }
 
     void f10AndF12OpenTheFolderAndTheDataFile()
@@ -234,9 +235,9 @@ private slots:
     {
         frmCompanyList *list = showCompanyList();
         QTest::keyClick(list->txtPath, Qt::Key_F3);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCreateCompany")));
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmCreateCompany"));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmCreateCompany>());
+        pl::WindowRegistry::instance().unload<frmCreateCompany>();
         flushDeletes();
 
         list = showCompanyList();
@@ -245,7 +246,7 @@ private slots:
         QTest::keyClick(list->Lv1, Qt::Key_Escape);
         flushDeletes();
         QVERIFY(!main || !main->isVisible());
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmCompanyList.h"
+#include "core/company/frmLogin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ inline void flushDeletes()
 inline std::unique_ptr<pltest::ProgramSession> startProgram()
 {
     auto session = std::make_unique<pltest::ProgramSession>(pagelark::registerProgramWindows);
-    pltest::ProgramSession::registerStandIn(QStringLiteral("frmLogin"));
+    pltest::ProgramSession::registerStandIn(pagelark::frmLogin::WindowName);
     return session;
 }
 
@@ -66,7 +67,7 @@ inline void waitForList(pagelark::frmCompanyList *list)
 // Shows the company list and waits until every company file it found has been read.
 inline pagelark::frmCompanyList *showCompanyList()
 {
-    auto *list = qobject_cast<pagelark::frmCompanyList *>(pagelark::showWindow(QStringLiteral("frmCompanyList")));
+    auto *list = pagelark::showWindow<pagelark::frmCompanyList>();
     if (list)
         waitForList(list);
     return list;

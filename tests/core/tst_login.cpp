@@ -13,6 +13,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmLogin.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QFile>
 #include <QLabel>
@@ -62,8 +63,8 @@ class LoginTest : public QObject
 
     frmLogin *openLogin()
     {
-        showWindow(QStringLiteral("frmLogin"));
-        return pl::WindowRegistry::instance().window<frmLogin>(QStringLiteral("frmLogin"));
+        showWindow<frmLogin>();
+        return pl::WindowRegistry::instance().window<frmLogin>();
     }
 
     void signIn(frmLogin *login, const QString &name, const QString &password)
@@ -81,7 +82,7 @@ class LoginTest : public QObject
         QVERIFY(program().CurrentCompanyName.isEmpty());
         QCOMPARE(mainWindow()->windowTitle(), MDIForm1::executableName());
         QVERIFY(!mainWindow()->KiteRibbon1()->isVisible());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }
 
 private slots:
@@ -89,7 +90,7 @@ private slots:
     {
         m_session = std::make_unique<pltest::ProgramSession>([] {
             registerProgramWindows();
-            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+            pltest::ProgramSession::registerStandIn(frmCompanyList::WindowName);
             for (const MenuButton &button : MenuModel::library().buttons)
                 pltest::ProgramSession::registerStandIn(button.windowName);
         });
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(mainWindow()->KiteRibbon1()->model().buttons().size(), 12);
         flushDeletes();
         QVERIFY(!login);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }
 
     void aNameWithAQuoteSignsIn()
@@ -302,7 +303,7 @@ private slots:
         QVERIFY(program().CurrentCompanyName.isEmpty());
         QCOMPARE(mainWindow()->windowTitle(), MDIForm1::executableName());
         QVERIFY(!mainWindow()->KiteRibbon1()->isVisible());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }
 
     void aBrokenLogStopsTheLoadWithAMessage()
@@ -321,7 +322,7 @@ private slots:
         QTest::keyClick(login->txtPassword, Qt::Key_Escape);
         flushDeletes();
         QVERIFY(!login);
-        QWidget *list = pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList"));
+        QWidget *list = pl::WindowRegistry::instance().loaded(frmCompanyList::WindowName);
         QVERIFY(list && list->isVisible());
         QCOMPARE(loginRows(), 0);
     }

@@ -6,7 +6,10 @@
 #include "tests/support/ProgramSession.h"
 #include "core/shell/Startup.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "administration/frmAutoBackup.h"
 #include "app/Windows.h"
+#include "catalogue/frmBook.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -38,7 +41,7 @@ private slots:
         m_session = std::make_unique<pltest::ProgramSession>([] {
             registerProgramWindows();
             // Stand-ins for the windows the menu opens; what they do is tested with each of them.
-            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+            pltest::ProgramSession::registerStandIn(frmCompanyList::WindowName);
             for (const MenuButton &button : MenuModel::library().buttons)
                 pltest::ProgramSession::registerStandIn(button.windowName);
         });
@@ -49,7 +52,7 @@ private slots:
 
     void theMainWindowLoadsWithTheBlueThemeAndNoMenu()
     {
-        showWindow(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
         MDIForm1 *main = mainWindow();
         QCOMPARE(main->KiteRibbon1()->theme(), 1);
         QCOMPARE(main->windowTitle(), MDIForm1::executableName());
@@ -61,7 +64,7 @@ private slots:
 
     void buildRibbonMenuPutsTheMenuModelIntoTheRibbon()
     {
-        showWindow(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
         try {
             BuildRibbonMenu();
         } catch (const pl::RuntimeError &e) {
@@ -102,7 +105,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, window);
-        showWindow(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
         BuildRibbonMenu();
         auto *ribbon = mainWindow()->KiteRibbon1();
         emit ribbon->ButtonClick(key, QStringLiteral("caption"));
@@ -119,7 +122,7 @@ private slots:
 
     void unknownKeysOpenNothing()
     {
-        showWindow(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
         BuildRibbonMenu();
         const QStringList before = pl::WindowRegistry::instance().loadOrder();
         for (const char *key : {"12", "-1", "x", "", "2.5"})
@@ -147,7 +150,7 @@ private slots:
 
     void closingBeforeSignInEndsTheProgram()
     {
-        showWindow(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
         QPointer<MDIForm1> main = mainWindow();
         QVERIFY(main->close());
         flushDeletes();
@@ -157,33 +160,33 @@ private slots:
 
     void closingAfterSignInShowsTheBackupWindow()
     {
-        showWindow(QStringLiteral("frmCompanyList"));
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmCompanyList"));
+        showWindow<frmCompanyList>();
+        pl::WindowRegistry::instance().unload<frmCompanyList>();
         BuildRibbonMenu();
-        showWindow(QStringLiteral("frmBook"));
+        showWindow<frmBook>();
         QPointer<MDIForm1> main = mainWindow();
         QVERIFY(!main->close());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
-        QVERIFY(pl::WindowRegistry::instance().loaded(QStringLiteral("frmAutoBackup"))->isVisible());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmAutoBackup>());
+        QVERIFY(pl::WindowRegistry::instance().loaded(frmAutoBackup::WindowName)->isVisible());
 
         // Every child closed again: the main window is the last one, and still the backup window shows.
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmAutoBackup"));
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmBook"));
+        pl::WindowRegistry::instance().unload<frmAutoBackup>();
+        pl::WindowRegistry::instance().unload<frmBook>();
         flushDeletes();
         QVERIFY(!main->close());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmAutoBackup>());
         QVERIFY(main);
     }
 
     void theSessionEndingIsNeverHeldUp()
     {
-        showWindow(QStringLiteral("frmBook"));
+        showWindow<frmBook>();
         QPointer<MDIForm1> main = mainWindow();
         main->sessionEnding();
         QVERIFY(main->close());
         flushDeletes();
         QVERIFY(!main);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmAutoBackup")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmAutoBackup>());
     }
 };
 

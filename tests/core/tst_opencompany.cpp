@@ -75,8 +75,8 @@ private slots:
                               "FinancialYear.OT1", "FinancialYear.OT10"}));
         QVERIFY(program().PackageDb->tableExists(QStringLiteral("VideosLink")));
         QVERIFY(program().PackageDb->columnExists(QStringLiteral("MainVideos"), QStringLiteral("ON1")));
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
-        QVERIFY(pl::WindowRegistry::instance().loaded(QStringLiteral("frmLogin"))->isVisible());
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
+        QVERIFY(pl::WindowRegistry::instance().loaded(frmLogin::WindowName)->isVisible());
 
         QCOMPARE(dsnValue(QStringLiteral("Driver")), CompanyDataSourceDriver);
         QCOMPARE(dsnValue(QStringLiteral("DBQ")), folder + QStringLiteral("/Quillon12.mdb"));
@@ -96,7 +96,7 @@ private slots:
         openFromList(QStringLiteral("River Library"));
         program().PackageDb->execute(QStringLiteral("INSERT INTO VideosLink (SerialNo, Title) VALUES (1, 'Intro')"));
         program().CompanyDb->execute(QStringLiteral("INSERT INTO FinancialYear (StartDate, OT1) VALUES ('01-Apr-24', 'kept')"));
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+        pl::WindowRegistry::instance().unload<frmLogin>();
         flushDeletes();
 
         openFromList(QStringLiteral("River Library"));
@@ -111,7 +111,7 @@ private slots:
         pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)->execute(QStringLiteral("DROP TABLE DbInfo"));
         openFromList(QStringLiteral("Old Library"));
         QVERIFY(m_prompts->shown.empty());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
         QVERIFY(program().CompanyDb->columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
     }
 
@@ -120,7 +120,7 @@ private slots:
         makeCompany(*m_home, QStringLiteral("Data 1"), {{"First Library", "Goa"}});
         const QString second = makeCompany(*m_home, QStringLiteral("Data 2"), {{"Second Library", "Goa"}});
         openFromList(QStringLiteral("First Library"));
-        pl::WindowRegistry::instance().unload(QStringLiteral("frmLogin"));
+        pl::WindowRegistry::instance().unload<frmLogin>();
         flushDeletes();
         openFromList(QStringLiteral("Second Library"));
         QCOMPARE(dsnValue(QStringLiteral("DBQ")), second + QStringLiteral("/Quillon12.mdb"));
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(m_prompts->shown.size(), size_t(1));
         QVERIFY(m_prompts->lastMessage().text.startsWith(QStringLiteral("Error 14\r ")));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QString());
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmCompanyList")));
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
         QCOMPARE(program().CompanyDb, before);
     }
 };

@@ -102,9 +102,9 @@ private slots:
         QVERIFY(!window->cmdPrint->isVisibleTo(window));
         QTest::keyClick(window->cmdPDF, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmPrint1")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmPrint1>());
         QVERIFY(handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->isVisibleTo(
-            pl::WindowRegistry::instance().loaded(QStringLiteral("frmPrint1"))));
+            pl::WindowRegistry::instance().loaded<frmPrint1>()));
     }
 
     void aMissingTemplateFailsTheHandOff()

@@ -15,6 +15,9 @@
 #include "app/Windows.h"
 #include "core/company/frmLogin.h"
 #include "core/shell/frmSplash.h"
+#include "catalogue/frmBook.h"
+#include "catalogue/frmBookList.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +79,7 @@ private slots:
         pl::WindowRegistry::instance().reset();
         flushDeletes();
         registerProgramWindows();
-        if (!pl::WindowRegistry::instance().isRegistered(QStringLiteral("frmCompanyList")))
+        if (!pl::WindowRegistry::instance().isRegistered(frmCompanyList::WindowName))
             QSKIP("The company list is not part of this build yet");
         createCompany(home.file(QStringLiteral("Data/Data 1")));
 
@@ -89,14 +92,14 @@ private slots:
         pl::Settings::setValue(QStringLiteral("web/releaseNoticeUrl"), vendor.url(QString()));
 
         QVERIFY(Main());
-        auto *splash = pl::WindowRegistry::instance().window<frmSplash>(QStringLiteral("frmSplash"));
+        auto *splash = pl::WindowRegistry::instance().window<frmSplash>();
         QVERIFY(splash && splash->isVisible());
         QVERIFY(splash->noticeShown());
         screenshot(splash, QStringLiteral("1-splash-with-notice.png"));
         QTest::mouseClick(splash->cmdContinue, Qt::LeftButton);
 
         QWidget *listWindow = nullptr;
-        QTRY_VERIFY((listWindow = pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList"))));
+        QTRY_VERIFY((listWindow = pl::WindowRegistry::instance().loaded(frmCompanyList::WindowName)));
         auto *list = listWindow->findChild<QTreeWidget *>();
         QVERIFY(list);
         QTRY_COMPARE(list->topLevelItemCount(), 1);
@@ -109,7 +112,7 @@ private slots:
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
 
         frmLogin *login = nullptr;
-        QTRY_VERIFY((login = qobject_cast<frmLogin *>(pl::WindowRegistry::instance().loaded(QStringLiteral("frmLogin")))));
+        QTRY_VERIFY((login = pl::WindowRegistry::instance().loaded<frmLogin>()));
         QTRY_VERIFY(login->isVisible());
         QCOMPARE(prompts->shownTexts(), QStringList());
         QCOMPARE(program().CurrentCompanyName, QString());
@@ -126,15 +129,15 @@ private slots:
         QCOMPARE(mainWindow()->KiteRibbon1()->model().buttons().size(), 12);
         QVERIFY(mainWindow()->windowTitle().contains(
             QStringLiteral(" #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")));
-        QTRY_VERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLogin")));
+        QTRY_VERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
         screenshot(mainWindow(), QStringLiteral("4-signed-in.png"));
 
         // The menu opens its windows.
         emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("0"), QStringLiteral("New Book Entry"));
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBook")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmBook>());
         screenshot(mainWindow(), QStringLiteral("5-book-entry.png"));
         emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("3"), QStringLiteral("List of Books"));
-        QVERIFY(pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmBookList")));
+        QVERIFY(pl::WindowRegistry::instance().isLoaded<frmBookList>());
         screenshot(mainWindow(), QStringLiteral("6-book-list.png"));
 
         pl::WindowRegistry::instance().reset();

@@ -10,6 +10,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/shell/frmSplash.h"
+#include "core/company/frmCompanyList.h"
 
 #include <QFrame>
 #include <QJsonArray>
@@ -53,7 +54,7 @@ class SplashTest : public QObject
     pltest::ScriptedPrompts *m_prompts = nullptr;
     int m_ends = 0;
 
-    frmSplash *loadSplash() { return pl::WindowRegistry::instance().window<frmSplash>(QStringLiteral("frmSplash")); }
+    frmSplash *loadSplash() { return pl::WindowRegistry::instance().window<frmSplash>(); }
 
     void serveNotice(const QByteArray &body, int status = 200)
     {
@@ -63,7 +64,7 @@ class SplashTest : public QObject
 
     bool companyListShown() const
     {
-        QWidget *list = pl::WindowRegistry::instance().loaded(QStringLiteral("frmCompanyList"));
+        QWidget *list = pl::WindowRegistry::instance().loaded(frmCompanyList::WindowName);
         return list && list->isVisible();
     }
 
@@ -71,7 +72,7 @@ class SplashTest : public QObject
     {
         flushDeletes();
         QVERIFY(!splash);
-        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmSplash")));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmSplash>());
         QVERIFY(companyListShown());
         QVERIFY(mainWindow()->isVisible());
     }
@@ -81,7 +82,7 @@ private slots:
     {
         m_session = std::make_unique<pltest::ProgramSession>([] {
             registerProgramWindows();
-            pltest::ProgramSession::registerStandIn(QStringLiteral("frmCompanyList"));
+            pltest::ProgramSession::registerStandIn(frmCompanyList::WindowName);
         });
         m_home = &m_session->home();
         m_prompts = &m_session->prompts();

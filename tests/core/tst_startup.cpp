@@ -50,7 +50,7 @@ private slots:
         // The program's own short-date format is in force after any start.
         QCOMPARE(pl::shortDate(QDate(2024, 1, 5)), QStringLiteral("05-Jan-24"));
         // The splash is the one window shown, as a top-level window.
-        auto *splash = pl::WindowRegistry::instance().loaded(QStringLiteral("frmSplash"));
+        auto *splash = pl::WindowRegistry::instance().loaded<frmSplash>();
         QVERIFY(splash && splash->isVisible() && splash->isWindow());
         QCOMPARE(pl::WindowRegistry::instance().loadOrder(), QStringList({"frmSplash"}));
         QCOMPARE(program().ProgramVersion, QStringLiteral("070526"));

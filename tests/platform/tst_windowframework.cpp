@@ -8,6 +8,17 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+namespace {
+
+class frmSample : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr QLatin1StringView WindowName{"frmSample"};
+};
+
+} // namespace
+
 class WindowFrameworkTest : public QObject
 {
     Q_OBJECT
@@ -30,6 +41,26 @@ private slots:
         QCOMPARE(made, 1);
         QCOMPARE(first->objectName(), QStringLiteral("frmA"));
         QVERIFY(!registry.window(QStringLiteral("frmUnknown")));
+    }
+
+    void aWindowClassIsFoundByItsOwnName()
+    {
+        auto &registry = pl::WindowRegistry::instance();
+        registry.registerWindow<frmSample>();
+        QVERIFY(!registry.isLoaded<frmSample>());
+        QVERIFY(!registry.loaded<frmSample>());
+        frmSample *window = registry.window<frmSample>();
+        QVERIFY(window);
+        QCOMPARE(window->objectName(), QStringLiteral("frmSample"));
+        QCOMPARE(registry.loaded<frmSample>(), window);
+        QCOMPARE(registry.loadOrder(), QStringList{"frmSample"});
+        registry.unload<frmSample>();
+        QVERIFY(!registry.isLoaded<frmSample>());
+
+        // Something else standing under the name is no frmSample.
+        registry.registerWindow(frmSample::WindowName, [] { return new QWidget; });
+        QVERIFY(!registry.window<frmSample>());
+        QVERIFY(registry.isLoaded<frmSample>());
     }
 
     void loadOrderFollowsLoadsAndUnloads()

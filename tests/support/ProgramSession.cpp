@@ -3,8 +3,9 @@
 #include "core/shell/ChildWindow.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,8 @@ public:
 
 ProgramSession::ProgramSession(const std::function<void()> &registerWindows) : m_prompts(ScriptedPrompts::install())
 {
+    // As the program's main() does before any window is made.
+    pl::substituteWindowsFonts();
     pagelark::resetProgramState();
     pl::WindowRegistry::instance().reset();
     flushDeletes();

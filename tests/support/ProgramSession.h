@@ -1,6 +1,7 @@
 #pragma once
-// A started program for a window test: a fresh program folder, scripted prompts, every window
-// registered and the system data files open. Make one in init() and drop it in cleanup().
+// A started program for a window test: a fresh program folder, scripted prompts, the font
+// substitutions, every window registered and the system data files open. Make one in init() and
+// drop it in cleanup().
 
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestProgramFolder.h"

@@ -1,0 +1,84 @@
+#include "core/controls/EntryWindow.h"
+
+#include "core/company/CompanyDatabase.h"
+#include "core/company/RightsRow.h"
+#include "core/controls/GuardedAction.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pagelark {
+
+namespace {
+
+RightsRow rightsOf(const QString &entry)
+{
+    return RightsRow::lookup(companyDatabase(), entry, program().CurrentUserPosition);
+}
+
+} // namespace
+
+EntryWindow::EntryWindow(QString rightsEntry, QWidget *parent)
+    : ChildWindow(parent), m_rightsEntry(std::move(rightsEntry))
+{
+}
+
+void EntryWindow::setControls(Controls controls)
+{
+    m_controls = std::move(controls);
+    setMode(EntryMode::Idle);
+}
+
+void EntryWindow::setMode(EntryMode mode)
+{
+    m_mode = mode;
+    m_controls.save->setText(entryModeCaption(mode));
+    m_controls.fieldFrame->setEnabled(mode != EntryMode::Idle);
+    m_controls.remove->setEnabled(mode == EntryMode::Updating);
+}
+
+void EntryWindow::clearFields()
+{
+    for (QLineEdit *field : std::as_const(m_controls.fields))
+        field->clear();
+    setMode(EntryMode::Idle);
+}
+
+void EntryWindow::GetUserPositionAdd()
+{
+    guarded(this, [this] {
+        const RightsRow rights = rightsOf(m_rightsEntry);
+        if (rights.found)
+            m_controls.save->setVisible(rights.add);
+    });
+}
+
+void EntryWindow::GetUserPositionModify()
+{
+    const RightsRow rights = rightsOf(m_rightsEntry);
+    if (!rights.found)
+        return;
+    // Granting Modify never brings back a button the Add right took away.
+    if (!rights.modify)
+        m_controls.save->hide();
+    m_controls.remove->setVisible(rights.remove);
+}
+
+void EntryWindow::openForUpdate(qint64 key)
+{
+    Show();
+    guarded(this, [this, key] {
+        if (!loadRecord(key)) {
+            pl::showMessage(this, QStringLiteral("Record not found"), pl::MessageIcon::Information, QString());
+            return;
+        }
+        // The mode changes before the focus moves, so the first field numbers nothing.
+        setMode(EntryMode::Updating);
+        m_controls.firstField->setFocus();
+        GetUserPositionModify();
+    });
+}
+
+} // namespace pagelark
