@@ -31,7 +31,8 @@ int BookSheetExport::writeRows(const QString &path, const QString &companyName,
                                const std::function<bool(Row &)> &nextRow)
 {
     using pl::sheets::CellStyle;
-    pl::sheets::SheetWriter sheet(path);
+    // Rows go out top to bottom, so the sheet streams to disk instead of growing in memory.
+    pl::sheets::SheetWriter sheet(path, QString(), pl::sheets::RowOrder::TopToBottom);
 
     CellStyle companyStyle;
     companyStyle.bold = companyStyle.border = companyStyle.centred = true;
