@@ -53,7 +53,7 @@ BookImportPanel::BookImportPanel(QWidget *parent)
 
     auto *note = new QLabel(QStringLiteral("Sample Excel file format is given in \"%1\" file in your application folder")
                                 .arg(sampleFileName()));
-    note->setWordWrap(true);
+    note->setWordWrap(false);
     txtPath->setMinimumWidth(pl::twipsToPixels(4200));
     txtFromRow->setMaximumWidth(pl::twipsToPixels(1200));
     txtToRow->setMaximumWidth(pl::twipsToPixels(1200));

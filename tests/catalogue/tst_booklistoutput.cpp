@@ -11,6 +11,9 @@
 #include "tests/support/PythonScript.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +30,18 @@ void tick(QTreeWidget *list, const QString &key)
         if (list->topLevelItem(i)->text(0) == key)
             list->topLevelItem(i)->setCheckState(0, Qt::Checked);
     }
+}
+
+// Keeps a picture of the screen when PAGELARK_SCREENSHOTS names a folder (run under a real display).
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PAGELARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const bool realDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QPixmap shot = realDisplay ? QGuiApplication::primaryScreen()->grabWindow(0) : window->grab();
+    QVERIFY(shot.save(QDir(folder).filePath(name)));
 }
 
 frmPrint1 *preview()
@@ -91,6 +106,7 @@ private slots:
         QCOMPARE(prompts.fileRequests, QStringList{QStringLiteral("Select Only Excel File")});
         QCOMPARE(panel->txtPath->text(), path);
         QCOMPARE(panel->txtToRow->text(), QStringLiteral("9"));
+        screenshot(mainWindow(), QStringLiteral("booklist-import.png"));
 
         panel->txtFromRow->setText(QStringLiteral("7"));
         panel->txtToRow->setText(QStringLiteral("5"));
@@ -157,6 +173,7 @@ private slots:
         QVERIFY(window->lblRPTFileName->text().endsWith(QStringLiteral("BookList.rpt")));
         QCOMPARE(window->CRViewer1->zoomPercent(), 115);
         QVERIFY(!window->cmdPrint->isHidden());
+        screenshot(mainWindow(), QStringLiteral("booklist-print.png"));
         const pl::ReportData data = window->report()->data();
         QCOMPARE(data.rows.size(), 2);
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("T3"))).toString(), QStringLiteral("101"));
@@ -174,6 +191,7 @@ private slots:
         QVERIFY(window->lblRPTFileName->text().endsWith(QStringLiteral("Catalogue.rpt")));
         QCOMPARE(window->CRViewer1->zoomPercent(), 100);
         QVERIFY(window->cmdPrint->isHidden());
+        screenshot(mainWindow(), QStringLiteral("booklist-labels.png"));
         QCOMPARE(window->report()->data().rows.size(), 2);
         QVERIFY(QFileInfo::exists(m_session->home().file(QStringLiteral("Bar/B101.jpg"))));
         QVERIFY(QFileInfo::exists(m_session->home().file(QStringLiteral("Bar/b%2F102.jpg"))));
