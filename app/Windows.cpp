@@ -1,7 +1,10 @@
 #include "app/Windows.h"
 
 #include "administration/frmAutoBackup.h"
+#include "administration/frmCompanyInformation.h"
 #include "administration/frmCreateCompany.h"
+#include "administration/frmPosition.h"
+#include "administration/frmUsers.h"
 #include "catalogue/frmBook.h"
 #include "catalogue/frmBookList.h"
 #include "core/company/frmCompanyList.h"
@@ -32,10 +35,13 @@ void registerProgramWindows()
     registerChild<frmAutoBackup>();
     registerChild<frmBook>();
     registerChild<frmBookList>();
+    registerChild<frmCompanyInformation>();
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();
     registerChild<frmLogin>();
+    registerChild<frmPosition>();
     registerChild<frmPrint1>();
+    registerChild<frmUsers>();
 }
 
 } // namespace pagelark

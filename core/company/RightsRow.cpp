@@ -15,7 +15,8 @@ bool granted(const pl::Recordset &row, const QString &flag)
 RightsRow RightsRow::lookup(pl::Database &db, const QString &entry, const QString &position)
 {
     pl::Recordset row = db.query(
-        QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND Position LIKE ?"), {entry, position});
+        QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND UCase(Position) = UCase(?) ORDER BY rowid"),
+        {entry, position});
     RightsRow rights;
     if (!row.next())
         return rights;

@@ -15,7 +15,8 @@ struct RightsRow
     bool remove = false;
     bool print = false;
 
-    // The first row for the entry whose position matches the given position as a Like pattern.
+    // The first row for the entry whose position is the given name in any letter case (a name holding
+    // "*" or "?" finds only itself).
     // Without a row, found stays false and the window keeps its buttons as designed.
     static RightsRow lookup(pl::Database &db, const QString &entry, const QString &position);
 };

@@ -177,6 +177,7 @@ void frmLogin::signIn()
 
     ProgramState &state = program();
     state.CurrentUserName = check.user.userName;
+    state.CurrentUserId = QString::number(check.user.userId);
     state.CurrentUserPosition = check.user.position;
     state.LoginPosition = check.user.position;
     state.CurrentCompanyCity = company.city;

@@ -61,6 +61,11 @@ QString Settings::mailExampleAddress()
     return value(QStringLiteral("mail/exampleAddress"), QStringLiteral("yourname@gmail.com")).toString();
 }
 
+QString Settings::mailAccountHost()
+{
+    return value(QStringLiteral("mail/accountHost"), QStringLiteral("myaccount.google.com")).toString();
+}
+
 QString Settings::mailCaFile()
 {
     return value(QStringLiteral("mail/caFile")).toString();

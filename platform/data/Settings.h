@@ -20,6 +20,8 @@ public:
     static int mailPort();
     static QString mailDomain();
     static QString mailExampleAddress();
+    // The mail provider's account host, whose settings page the company details window links to.
+    static QString mailAccountHost();
     // A CA bundle for the mail server's certificate; empty uses the system's.
     static QString mailCaFile();
 
