@@ -1,5 +1,7 @@
 #include "catalogue/frmBookList.h"
 
+#include "catalogue/BookImportPanel.h"
+#include "catalogue/BookListCommands.h"
 #include "catalogue/BookStore.h"
 #include "catalogue/frmBook.h"
 #include "core/company/CompanyDatabase.h"
@@ -116,6 +118,9 @@ frmBookList::frmBookList(QWidget *parent)
         fraImport->raise();
     });
     connect(cmdDelete, &QPushButton::clicked, this, &frmBookList::cmdDelete_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmBookList::cmdExport_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmBookList::cmdPrint_Click);
+    connect(cmdSticker, &QPushButton::clicked, this, &frmBookList::cmdSticker_Click);
     connect(cmdClose, &QPushButton::clicked, this, &ChildWindow::Unload);
     connect(optAccessionNo, &QRadioButton::clicked, this, &frmBookList::reloadList);
     connect(optBarcode, &QRadioButton::clicked, this, &frmBookList::reloadList);
@@ -187,20 +192,11 @@ QFrame *frmBookList::buildSearchPanel()
     return panel;
 }
 
-QFrame *frmBookList::buildImportPanel()
+BookImportPanel *frmBookList::buildImportPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setFrameShape(QFrame::Box);
-    fillColour(panel, SearchPanelColour);
-    lblClose = new QLabel(QStringLiteral("X"));
-    lblClose->setCursor(Qt::PointingHandCursor);
-    lblClose->installEventFilter(this);
-    auto *row = new QHBoxLayout(panel);
-    row->addStretch();
-    row->addWidget(lblClose);
-    panel->resize(pl::twipsToPixels(QSize(6000, 3000)));
+    auto *panel = new BookImportPanel(this);
+    lblClose = panel->lblClose;
     panel->move(pl::twipsToPixels(4000), pl::twipsToPixels(1500));
-    panel->hide();
     return panel;
 }
 
@@ -308,6 +304,48 @@ void frmBookList::cmdDelete_Click()
     reloadList();
 }
 
+std::vector<qint64> frmBookList::listedKeys(bool tickedOnly) const
+{
+    std::vector<qint64> keys;
+    keys.reserve(size_t(Lv1->topLevelItemCount()));
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = Lv1->topLevelItem(i);
+        if (!tickedOnly || item->checkState(0) == Qt::Checked)
+            keys.push_back(bookKeyOf(item));
+    }
+    return keys;
+}
+
+// The labels come from the list's own texts: accession, title, author, subject, publisher,
+// location, edition and barcode.
+std::vector<LabelBook> frmBookList::tickedLabels() const
+{
+    std::vector<LabelBook> books;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = Lv1->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        books.push_back({item->text(1), item->text(2), item->text(3), item->text(4), item->text(5), item->text(6),
+                         item->text(7), item->text(13)});
+    }
+    return books;
+}
+
+void frmBookList::cmdExport_Click()
+{
+    exportBookList(this, listedKeys(false));
+}
+
+void frmBookList::cmdPrint_Click()
+{
+    printBookList(this, listedKeys(true));
+}
+
+void frmBookList::cmdSticker_Click()
+{
+    printBarcodeLabels(this, tickedLabels());
+}
+
 void frmBookList::openSelectedBook()
 {
     QTreeWidgetItem *selected = Lv1->currentItem();
@@ -352,10 +390,6 @@ bool frmBookList::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Label1) {
             fraSearch->hide();
-            return true;
-        }
-        if (watched == lblClose) {
-            fraImport->hide();
             return true;
         }
     }

@@ -3,6 +3,7 @@
 // and opening a book for modification.
 
 #include "catalogue/BookListQuery.h"
+#include "catalogue/LabelRows.h"
 #include "core/shell/ChildWindow.h"
 
 class QCheckBox;
@@ -16,6 +17,7 @@ class QTreeWidgetItem;
 
 namespace pagelark {
 
+class BookImportPanel;
 class PageLinkBar;
 
 class frmBookList : public ChildWindow
@@ -40,8 +42,8 @@ public:
     QLabel *Label1;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3, *txtSearch4;
     QPushButton *cmdSearch1;
-    // Import panel (its contents belong to the spreadsheet import).
-    QFrame *fraImport;
+    // Import panel.
+    BookImportPanel *fraImport;
     QLabel *lblClose;
     // Page panel.
     PageLinkBar *fraWindow;
@@ -58,6 +60,11 @@ public:
     BookListFilter filter() const;
 
     void cmdDelete_Click();
+    // Every listed book, ticked or not, into a new workbook.
+    void cmdExport_Click();
+    // The ticked books, in list order, as a printed list and as barcode labels.
+    void cmdPrint_Click();
+    void cmdSticker_Click();
     void chkSelectAll_Click();
     void openSelectedBook();
     void showStatusOf(QTreeWidgetItem *item);
@@ -69,7 +76,9 @@ protected:
 private:
     QWidget *buildButtons();
     QFrame *buildSearchPanel();
-    QFrame *buildImportPanel();
+    BookImportPanel *buildImportPanel();
+    std::vector<qint64> listedKeys(bool tickedOnly) const;
+    std::vector<LabelBook> tickedLabels() const;
     void buildList();
     void showRows(const std::vector<BookListRow> &rows);
     void loadPage(long long page, bool freshQuery);

@@ -21,7 +21,7 @@ namespace {
 struct Xlsx
 {
 #define PL_XLSX_FUNCTIONS(X)                                                                           \
-    X(workbook_new) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(lxw_strerror)   \
+    X(workbook_new_opt) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(lxw_strerror)   \
     X(format_set_bold) X(format_set_font_size) X(format_set_font_color) X(format_set_pattern)          \
     X(format_set_bg_color) X(format_set_border) X(format_set_align) X(format_set_num_format)            \
     X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_datetime)                     \
@@ -33,7 +33,7 @@ struct Xlsx
     static const Xlsx &library()
     {
         static const Xlsx loaded = load();
-        if (!loaded.workbook_new)
+        if (!loaded.workbook_new_opt)
             throw sheetError(QStringLiteral("The spreadsheet library %1 cannot be loaded").arg(QLatin1String(PAGELARK_XLSXWRITER_SONAME)));
         return loaded;
     }
@@ -52,7 +52,7 @@ private:
         PL_XLSX_FUNCTIONS(PL_XLSX_RESOLVE)
 #undef PL_XLSX_RESOLVE
         if (!complete)
-            api.workbook_new = nullptr;
+            api.workbook_new_opt = nullptr;
         return api; // the library stays loaded for the whole run
     }
 };
@@ -134,10 +134,12 @@ static lxw_col_t columnIndex(int column)
     return lxw_col_t(column - 1);
 }
 
-SheetWriter::SheetWriter(const QString &path, const QString &sheetName) : d(std::make_unique<Impl>())
+SheetWriter::SheetWriter(const QString &path, const QString &sheetName, RowOrder order) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    d->workbook = xlsx().workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook_options options{};
+    options.constant_memory = order == RowOrder::TopToBottom ? LXW_TRUE : LXW_FALSE;
+    d->workbook = xlsx().workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!d->workbook)
         throw sheetError(QStringLiteral("Cannot create workbook %1").arg(path));
     const QByteArray name = sheetName.toUtf8();

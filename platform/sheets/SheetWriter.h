@@ -20,11 +20,17 @@ struct CellStyle
     QString numberFormat;                // e.g. "dd-mmm-yy"
 };
 
+enum class RowOrder {
+    Any,        // cells may be written in any order; the whole sheet is kept in memory until close()
+    TopToBottom // each row is written out once a later row is begun: much faster and smaller for long
+                // sheets, but a cell written into an earlier row is lost
+};
+
 class SheetWriter
 {
 public:
     // Creates the workbook at path with one worksheet; nothing is on disk until close().
-    SheetWriter(const QString &path, const QString &sheetName = QString());
+    SheetWriter(const QString &path, const QString &sheetName = QString(), RowOrder order = RowOrder::Any);
     ~SheetWriter();
     SheetWriter(const SheetWriter &) = delete;
     SheetWriter &operator=(const SheetWriter &) = delete;

@@ -7,6 +7,7 @@
 #include "catalogue/PictureBox.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "catalogue/frmBook.h"
+#include "catalogue/BookImportPanel.h"
 #include "catalogue/frmBookList.h"
 
 #include <QCheckBox>

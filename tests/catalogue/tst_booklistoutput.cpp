@@ -1,0 +1,213 @@
+// The book list's Export, Import panel, Print and Sticker buttons, driven through the window.
+
+#include "catalogue/BookImportPanel.h"
+#include "catalogue/frmBookList.h"
+#include "core/preview/frmPrint1.h"
+#include "core/shell/MDIForm1.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/sheets/SheetReader.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/catalogue/BookFixture.h"
+#include "tests/support/PythonScript.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace pagelark;
+using namespace booktest;
+
+namespace {
+
+void tick(QTreeWidget *list, const QString &key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(0) == key)
+            list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
+}
+
+// Keeps a picture of the screen when PAGELARK_SCREENSHOTS names a folder (run under a real display).
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PAGELARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const bool realDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QPixmap shot = realDisplay ? QGuiApplication::primaryScreen()->grabWindow(0) : window->grab();
+    QVERIFY(shot.save(QDir(folder).filePath(name)));
+}
+
+frmPrint1 *preview()
+{
+    return pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1"));
+}
+
+} // namespace
+
+class TestBookListOutput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_session = startWithCompany();
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city) VALUES ('Test Library', 'Mall Road', 'Ludhiana')"));
+        addBook(1, QStringLiteral("101"), QStringLiteral("Optics"), QStringLiteral("B101"));
+        addBook(2, QStringLiteral("102"), QStringLiteral("Heat"), QStringLiteral("b/102"));
+        addBook(3, QStringLiteral("103"), QStringLiteral("Sound"));
+        m_list = showWindow<frmBookList>();
+    }
+
+    void cleanup()
+    {
+        m_list = nullptr;
+        m_session.reset();
+    }
+
+    void exportWritesEveryListedBookAndOpensTheFile()
+    {
+        tick(m_list->Lv1, QStringLiteral("2"));
+        m_list->cmdExport->click();
+        auto &prompts = m_session->prompts();
+        QCOMPARE(prompts.opened.size(), 1);
+        const QString path = prompts.opened.first();
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_session->home().file(QStringLiteral("Exports"))).absolutePath());
+        QVERIFY(prompts.shown.empty());
+        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
+        QCOMPARE(sheet.text(1, 1), QStringLiteral("Test Library"));
+        QCOMPARE(sheet.lastUsedRow(), 6); // all three books, ticked or not
+        QCOMPARE(sheet.text(6, 4), QStringLiteral("Sound"));
+
+        m_list->cmdExport->click();
+        QCOMPARE(prompts.opened.size(), 2);
+        QVERIFY(prompts.opened.at(1) != path);
+        QVERIFY(QFileInfo::exists(path));
+    }
+
+    void importPanelAddsTheRowsOfTheChosenWorkbook()
+    {
+        const QString path = m_session->home().file(QStringLiteral("typed.xlsx"));
+        pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
+        BookImportPanel *panel = m_list->fraImport;
+        m_list->cmdImport->click();
+        QVERIFY(!panel->isHidden());
+
+        auto &prompts = m_session->prompts();
+        prompts.files.push_back(path);
+        panel->cmdSelectExcelFile->click();
+        QCOMPARE(prompts.fileRequests, QStringList{QStringLiteral("Select Only Excel File")});
+        QCOMPARE(panel->txtPath->text(), path);
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("9"));
+        screenshot(mainWindow(), QStringLiteral("booklist-import.png"));
+
+        panel->txtFromRow->setText(QStringLiteral("7"));
+        panel->txtToRow->setText(QStringLiteral("5"));
+        panel->cmdImportData->click();
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("From Row No. cannot be greater than To Row No."));
+        QCOMPARE(prompts.lastMessage().icon, pl::MessageIcon::Information);
+        QVERIFY(!panel->isHidden());
+
+        panel->txtFromRow->setText(QStringLiteral("4"));
+        panel->txtToRow->setText(QStringLiteral("11"));
+        panel->cmdImportData->click();
+        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("5 records sucessfully fetched\r1 blank row")),
+                 qPrintable(prompts.lastMessage().text));
+        QCOMPARE(prompts.lastMessage().shownTitle(), pl::ProgramTitle);
+        QVERIFY(panel->isHidden());
+        QCOMPARE(bookCount(), 8);
+        QCOMPARE(bookValue(4, QStringLiteral("AccessionNo")).toString(), QStringLiteral("501"));
+        QCOMPARE(bookValue(4, QStringLiteral("Status")).toString(), QStringLiteral("Available"));
+
+        // A cancelled dialog reads the same workbook again; a file that is no workbook fails the import.
+        panel->txtToRow->setText(QStringLiteral("2"));
+        panel->cmdSelectExcelFile->click();
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("9"));
+        const QString notBook = m_session->home().file(QStringLiteral("notes.xlsx"));
+        QFile file(notBook);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain text");
+        file.close();
+        prompts.files.push_back(notBook);
+        panel->cmdSelectExcelFile->click();
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("9"));
+        m_list->cmdImport->click();
+        panel->cmdImportData->click();
+        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Error 1004\r ")), qPrintable(prompts.lastMessage().text));
+        QCOMPARE(prompts.lastMessage().title, std::optional<QString>(QString()));
+        QVERIFY(!panel->isHidden());
+        QCOMPARE(bookCount(), 8);
+    }
+
+    void emptyRowBoxesAreRefusedWithFocus()
+    {
+        BookImportPanel *panel = m_list->fraImport;
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        m_list->cmdImport->click();
+        panel->cmdImportData->click();
+        auto &prompts = m_session->prompts();
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Enter From Row No. of Entries"));
+        QCOMPARE(QApplication::focusWidget(), panel->txtFromRow);
+        panel->txtFromRow->setText(QStringLiteral("4"));
+        panel->cmdImportData->click();
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Enter To Row No. of Entries"));
+        QCOMPARE(QApplication::focusWidget(), panel->txtToRow);
+    }
+
+    void printPreviewsTheTickedBooks()
+    {
+        tick(m_list->Lv1, QStringLiteral("3"));
+        tick(m_list->Lv1, QStringLiteral("1"));
+        m_list->cmdPrint->click();
+        QVERIFY(m_session->prompts().shown.empty());
+        frmPrint1 *window = preview();
+        QVERIFY(window->isVisible());
+        QVERIFY(window->lblRPTFileName->text().endsWith(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->CRViewer1->zoomPercent(), 115);
+        QVERIFY(!window->cmdPrint->isHidden());
+        screenshot(mainWindow(), QStringLiteral("booklist-print.png"));
+        const pl::ReportData data = window->report()->data();
+        QCOMPARE(data.rows.size(), 2);
+        QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("T3"))).toString(), QStringLiteral("101"));
+        QCOMPARE(data.value(1, data.columnIndex(QStringLiteral("T3"))).toString(), QStringLiteral("103"));
+    }
+
+    void stickerPreviewsLabelsWithoutPrint()
+    {
+        tick(m_list->Lv1, QStringLiteral("1"));
+        tick(m_list->Lv1, QStringLiteral("2"));
+        tick(m_list->Lv1, QStringLiteral("3")); // no barcode: no label
+        m_list->cmdSticker->click();
+        QVERIFY(m_session->prompts().shown.empty());
+        frmPrint1 *window = preview();
+        QVERIFY(window->lblRPTFileName->text().endsWith(QStringLiteral("Catalogue.rpt")));
+        QCOMPARE(window->CRViewer1->zoomPercent(), 100);
+        QVERIFY(window->cmdPrint->isHidden());
+        screenshot(mainWindow(), QStringLiteral("booklist-labels.png"));
+        QCOMPARE(window->report()->data().rows.size(), 2);
+        QVERIFY(QFileInfo::exists(m_session->home().file(QStringLiteral("Bar/B101.jpg"))));
+        QVERIFY(QFileInfo::exists(m_session->home().file(QStringLiteral("Bar/b%2F102.jpg"))));
+
+        // Nothing ticked still opens the (empty) catalogue.
+        for (int i = 0; i < m_list->Lv1->topLevelItemCount(); ++i)
+            m_list->Lv1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        m_list->cmdSticker->click();
+        QCOMPARE(preview()->report()->data().rows.size(), 0);
+        QVERIFY(m_session->prompts().shown.empty());
+    }
+
+private:
+    std::unique_ptr<pltest::ProgramSession> m_session;
+    frmBookList *m_list = nullptr;
+};
+
+QTEST_MAIN(TestBookListOutput)
+#include "tst_booklistoutput.moc"

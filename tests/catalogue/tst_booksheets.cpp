@@ -1,0 +1,272 @@
+// The book sheet: the export's layout as openpyxl reads it, and the import of sheets that openpyxl
+// and the export wrote.
+
+#include "catalogue/BookSheetExport.h"
+#include "catalogue/BookSheetImport.h"
+#include "platform/data/VbFormat.h"
+#include "platform/sheets/SheetReader.h"
+#include "tests/catalogue/BookExchangeFixture.h"
+#include "tests/support/PythonScript.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+QJsonObject describe(const QString &path)
+{
+    return pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {path}).object();
+}
+
+} // namespace
+
+class TestBookSheets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        pl::setShortDateFormat(QStringLiteral("dd-MMM-yy"));
+    }
+
+    void exportWritesTheLayout()
+    {
+        booktest::BookFiles files;
+        files.addBook(1, QStringLiteral("101"));
+        files.addBook(2, QStringLiteral("102"), QStringLiteral("not a date"), QVariant());
+        files.addBook(3, QStringLiteral("A-103"));
+        files.company().execute(QStringLiteral("UPDATE Book SET title = 'A Textbook of Inorganic Chemistry' WHERE BookID = 3"));
+        const QString path = m_dir.filePath(QStringLiteral("three.xlsx"));
+        QCOMPARE(BookSheetExport(files.company()).write(path, QStringLiteral("Govt. College"), {1, 2, 3}), 3);
+
+        const QJsonObject sheet = describe(path);
+        const QJsonObject cells = sheet[u"cells"].toObject();
+        QCOMPARE(sheet[u"merged"].toArray(), (QJsonArray{QStringLiteral("A1:Q1"), QStringLiteral("A2:Q2")}));
+        QCOMPARE(cells[u"A1"][u"v"].toString(), QStringLiteral("Govt. College"));
+        QVERIFY(cells[u"A1"][u"bold"].toBool());
+        QCOMPARE(cells[u"A1"][u"size"].toDouble(), 12.0);
+        QCOMPARE(cells[u"A1"][u"align"].toString(), QStringLiteral("center"));
+        QCOMPARE(cells[u"A2"][u"v"].toString(), QStringLiteral("BOOK LIST"));
+        QCOMPARE(cells[u"A2"][u"align"].toString(), QStringLiteral("center"));
+        const QStringList headers{"Sr. No.", "Date", "AccessionNo", "Title", "Author", "Subject", "Publisher",
+                                  "Edition", "Year", "Pages", "Vol", "Source", "BillNo", "Cost", "Class",
+                                  "BookNo", "WithdrawlNo", "Remarks", "Location", "Topic", "ISBN", "Barcode",
+                                  "Category", "Stream"};
+        for (int c = 0; c < headers.size(); ++c) {
+            const QJsonObject header = cells[QString(QChar(u'A' + c)) + u'3'].toObject();
+            QCOMPARE(header[u"v"].toString(), headers[c]);
+            QVERIFY(header[u"bold"].toBool());
+            QCOMPARE(header[u"fill"].toString(), QStringLiteral("FFFFFFC0"));
+            QCOMPARE(header[u"border"].toString(), QStringLiteral("thin"));
+        }
+        QCOMPARE(cells[u"A4"][u"v"].toDouble(), 1.0);
+        QCOMPARE(cells[u"B4"][u"v"].toString(), QStringLiteral("date:2024-01-05"));
+        QCOMPARE(cells[u"B4"][u"fmt"].toString(), QStringLiteral("dd-mmm-yy"));
+        QVERIFY(!cells[u"B4"][u"bold"].toBool());
+        QCOMPARE(cells[u"C4"][u"v"].toString(), QStringLiteral("101"));
+        QCOMPARE(cells[u"D4"][u"v"].toString(), QStringLiteral("Title 1"));
+        QCOMPARE(cells[u"N4"][u"v"].toDouble(), 250.5);
+        QCOMPARE(cells[u"R4"][u"v"].toString(), QStringLiteral("kept"));
+        QCOMPARE(cells[u"V4"][u"v"].toString(), QStringLiteral("101"));
+        QCOMPARE(cells[u"X4"][u"v"].toString(), QStringLiteral("Science"));
+        QVERIFY2(!cells.contains(u"Q4"), "an empty column gives an empty cell");
+        QCOMPARE(cells[u"B5"][u"v"].toString(), QStringLiteral("not a date"));
+        QVERIFY2(!cells.contains(u"N5"), "an empty cost stays empty");
+        QCOMPARE(cells[u"A6"][u"v"].toDouble(), 3.0);
+        QCOMPARE(sheet[u"max_row"].toInt(), 6);
+
+        const QJsonObject widths = sheet[u"widths"].toObject();
+        QCOMPARE(widths[u"B"].toDouble(), 11.0 + 0.7109375); // openpyxl reads the padding back
+        QVERIFY2(widths[u"D"].toDouble() > 30, "a column is as wide as its longest text");
+        QVERIFY2(widths[u"I"].toDouble() < 10, "a column of short texts stays narrow");
+    }
+
+    void exportSkipsGoneBooksAndWritesEmptyLists()
+    {
+        booktest::BookFiles files;
+        files.addBook(1, QStringLiteral("101"));
+        files.addBook(3, QStringLiteral("103"));
+        const QString gap = m_dir.filePath(QStringLiteral("gap.xlsx"));
+        QCOMPARE(BookSheetExport(files.company()).write(gap, QStringLiteral("C"), {3, 2, 1}), 2);
+        const QJsonObject cells = describe(gap)[u"cells"].toObject();
+        QCOMPARE(cells[u"A4"][u"v"].toDouble(), 1.0);
+        QCOMPARE(cells[u"C4"][u"v"].toString(), QStringLiteral("103"));
+        QCOMPARE(cells[u"A5"][u"v"].toDouble(), 2.0);
+        QCOMPARE(cells[u"C5"][u"v"].toString(), QStringLiteral("101"));
+
+        const QString empty = m_dir.filePath(QStringLiteral("empty.xlsx"));
+        QCOMPARE(BookSheetExport(files.company()).write(empty, QStringLiteral("C"), {}), 0);
+        const QJsonObject sheet = describe(empty);
+        QCOMPARE(sheet[u"max_row"].toInt(), 3);
+        QCOMPARE(sheet[u"cells"][u"X3"][u"v"].toString(), QStringLiteral("Stream"));
+    }
+
+    void exportFilesNeverOverwrite()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("Exports"));
+        const QDateTime moment(QDate(2024, 1, 5), QTime(14, 30, 0));
+        const QString first = BookSheetExport::reserveExportFile(folder, moment);
+        QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("Book List 2024-01-05 14.30.00.xlsx"));
+        QFile existing(first);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("earlier export");
+        existing.close();
+        const QString second = BookSheetExport::reserveExportFile(folder, moment);
+        QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("Book List 2024-01-05 14.30.00 (2).xlsx"));
+        QVERIFY(QFileInfo(second).exists());
+        QCOMPARE(BookSheetExport::reserveExportFile(folder, moment).right(9), QStringLiteral(" (3).xlsx"));
+        QCOMPARE(QFileInfo(first).size(), qint64(14));
+    }
+
+    void importRange_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("onTo");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("usable") << "4" << "10" << "" << false << 4 << 10;
+        QTest::newRow("one row") << "7" << "7" << "" << false << 7 << 7;
+        QTest::newRow("numeric value, rounded") << " 4.5 rows" << "40000" << "" << false << 4 << 40000;
+        QTest::newRow("empty From") << "" << "5" << "Enter From Row No. of Entries" << false << 0 << 0;
+        QTest::newRow("empty To") << "4" << "" << "Enter To Row No. of Entries" << true << 0 << 0;
+        QTest::newRow("From after To") << "7" << "5" << "From Row No. cannot be greater than To Row No." << false << 0 << 0;
+        QTest::newRow("From not a number") << "abc" << "5" << "From Row No. must be a row of the sheet (1 to 1048576)" << false << 0 << 0;
+        QTest::newRow("To past the sheet") << "1" << "2000000" << "To Row No. must be a row of the sheet (1 to 1048576)" << true << 0 << 0;
+    }
+
+    void importRange()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        const BookImportRange range = BookImportRange::fromTexts(from, to);
+        QCOMPARE(range.refusal, refusal);
+        if (!refusal.isEmpty()) {
+            QTEST(range.refusalOnTo, "onTo");
+            return;
+        }
+        QTEST(range.from, "first");
+        QTEST(range.to, "last");
+    }
+
+    void importsAnOpenpyxlSheet()
+    {
+        booktest::BookFiles files;
+        files.addBook(1, QStringLiteral("OLD-1"));
+        const QString path = m_dir.filePath(QStringLiteral("typed.xlsx"));
+        pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
+        QCOMPARE(BookSheetImport::usedRowCount(path), 9); // rows 3 to 11
+
+        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
+        const BookImportResult result = BookSheetImport(files.company()).run(sheet, 4, 10);
+        QCOMPARE(result.added, 3);
+        QCOMPARE(result.blankRows, QList<int>{6});
+        QCOMPARE(result.withoutAccession, QList<int>{7});
+        QCOMPARE(result.duplicateAccession, (QList<int>{8, 9}));
+        QCOMPARE(result.message(), QStringLiteral("3 records sucessfully fetched"
+                                                  "\r1 blank row skipped (row 6)"
+                                                  "\r1 row without an accession number skipped (row 7)"
+                                                  "\r2 rows whose accession number is already entered skipped (row 8, 9)"));
+
+        pl::Recordset books = files.company().query(QStringLiteral(
+            "SELECT BookID, Date, AccessionNo, title, Author, Year, Pages, Cost, Remarks, OT11, OT14, Status, IssueID, "
+            "Name, RollNo, CardID, CardNo, IssueDate FROM Book WHERE BookID > 1 ORDER BY BookID"));
+        QVERIFY(books.next());
+        QCOMPARE(books.key(QStringLiteral("BookID")), 2);
+        QCOMPARE(books.text(QStringLiteral("Date")), QStringLiteral("05-Jan-24"));
+        QCOMPARE(books.text(QStringLiteral("AccessionNo")), QStringLiteral("501"));
+        QCOMPARE(books.text(QStringLiteral("Year")), QStringLiteral("2019"));
+        QCOMPARE(books.text(QStringLiteral("Pages")), QStringLiteral("320"));
+        QCOMPARE(books.number(QStringLiteral("Cost")), 250.5);
+        QCOMPARE(books.text(QStringLiteral("OT11")), QStringLiteral("Rack 4"));
+        QCOMPARE(books.text(QStringLiteral("OT14")), QStringLiteral("B501"));
+        QCOMPARE(books.text(QStringLiteral("Status")), QStringLiteral("Available"));
+        QCOMPARE(books.number(QStringLiteral("IssueID")), 0.0);
+        QCOMPARE(books.text(QStringLiteral("Name")), QString());
+        QVERIFY(!books.isNull(QStringLiteral("Name")));
+        QCOMPARE(books.number(QStringLiteral("CardNo")), 0.0);
+        QVERIFY(!books.isNull(QStringLiteral("IssueDate")));
+        QVERIFY(books.next());
+        QCOMPARE(books.key(QStringLiteral("BookID")), 3);
+        QCOMPARE(books.text(QStringLiteral("Date")), QStringLiteral("12-Feb-24"));
+        QCOMPARE(books.text(QStringLiteral("AccessionNo")), QStringLiteral("502A"));
+        QCOMPARE(books.number(QStringLiteral("Cost")), 0.0); // "Rs 40"
+        QCOMPARE(books.text(QStringLiteral("Remarks")), QStringLiteral("gift"));
+        QCOMPARE(books.text(QStringLiteral("Author")), QString());
+        QVERIFY(books.next());
+        QCOMPARE(books.key(QStringLiteral("BookID")), 4);
+        QCOMPARE(books.text(QStringLiteral("AccessionNo")), QStringLiteral("503"));
+        QCOMPARE(books.number(QStringLiteral("Cost")), 12.5);
+        QVERIFY(!books.next());
+    }
+
+    void exportedSheetImportsBack()
+    {
+        booktest::BookFiles files;
+        files.addBook(1, QStringLiteral("101"));
+        files.addBook(2, QStringLiteral("102"), QStringLiteral("31-Dec-99"), 0.75);
+        files.addBook(5, QStringLiteral("A-105"), QStringLiteral("as typed"));
+        const QString columns = QStringLiteral(
+            "Date, AccessionNo, title, Author, Subject, Publisher, Edition, Year, Pages, VOL, Source, BillNo, Cost, "
+            "Class, BookNo, WithdrawlNo, Remarks, OT11, OT12, OT13, OT14, OT15, OT16");
+        const auto rows = [&files, &columns] {
+            QStringList out;
+            pl::Recordset r = files.company().query(QStringLiteral("SELECT %1 FROM Book ORDER BY BookID").arg(columns));
+            while (r.next()) {
+                QStringList values;
+                for (int i = 0; i < r.fieldCount(); ++i)
+                    values << r.value(i).toString();
+                out << values.join(u'|');
+            }
+            return out;
+        };
+        const QStringList before = rows();
+        const QString path = m_dir.filePath(QStringLiteral("roundtrip.xlsx"));
+        BookSheetExport(files.company()).write(path, QStringLiteral("C"), {1, 2, 5});
+        files.company().execute(QStringLiteral("DELETE FROM Book"));
+
+        const int used = BookSheetImport::usedRowCount(path);
+        QCOMPARE(used, 6);
+        const BookImportResult result =
+            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        QCOMPARE(result.added, 3);
+        QCOMPARE(result.skipped(), 0);
+        QCOMPARE(rows(), before);
+
+        // Importing the same sheet again adds nothing: every accession is there already.
+        const BookImportResult again =
+            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        QCOMPARE(again.added, 0);
+        QCOMPARE(again.duplicateAccession, (QList<int>{4, 5, 6}));
+    }
+
+    void failedImportAddsNothingAndNamesTheRow()
+    {
+        booktest::BookFiles files;
+        files.company().execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = '503' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const QString path = m_dir.filePath(QStringLiteral("failing.xlsx"));
+        pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
+        try {
+            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, 11);
+            QFAIL("the refused row must end the import");
+        } catch (const pl::RuntimeError &error) {
+            QVERIFY2(error.description().startsWith(QStringLiteral("Sheet row 10: ")), qPrintable(error.description()));
+        }
+        QCOMPARE(files.count(files.company(), QStringLiteral("Book")), 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestBookSheets)
+#include "tst_booksheets.moc"
