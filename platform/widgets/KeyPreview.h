@@ -1,5 +1,7 @@
 #pragma once
 // Lets a window see key presses before its controls, wherever the focus is inside it.
+// Keys pressed in a box the window opens (a message, question or input box) belong to that box
+// alone, and Enter on a focused push button presses it in every window.
 
 #include <QObject>
 #include <QPointer>
@@ -25,6 +27,10 @@ private:
     KeyPreview(QWidget *window, Handler handler);
     void watch(QObject *object);
 
+    // True when the key was pressed in a window of its own (a box opened by this one).
+    bool inOtherWindow(const QWidget *target) const;
+
+    QPointer<QWidget> m_window;
     Handler m_handler;
     const QEvent *m_lastEvent = nullptr;
     QPointer<QWidget> m_lastTarget;

@@ -44,6 +44,20 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The first button is the default one: Enter presses it.
+QMessageBox::StandardButton defaultButton(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: return QMessageBox::Ok;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry;
+    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort;
+    }
+    return QMessageBox::Ok;
+}
+
 MessageAnswer answerOf(int button)
 {
     switch (button) {
@@ -84,6 +98,7 @@ MessageAnswer QtPrompts::message(QWidget *parent, const Message &message)
 {
     QMessageBox box(boxIcon(message.icon), message.shownTitle(), message.text, standardButtons(message.buttons),
                     parent);
+    box.setDefaultButton(defaultButton(message.buttons));
     return answerOf(box.exec());
 }
 
