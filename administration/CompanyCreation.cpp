@@ -106,6 +106,9 @@ std::optional<CreationRefusal> checkNewCompany(const NewCompany &company)
         return CreationRefusal{QStringLiteral("Pls Enter Mobile No."), CompanyField::Mobile};
     if (company.mobile.size() != 10)
         return CreationRefusal{QStringLiteral("Pls Enter 10 Digit Mobile No."), CompanyField::Mobile};
+    // The first user must not sign in without a password.
+    if (company.password.isEmpty())
+        return CreationRefusal{QStringLiteral("Pls Enter Password for the first user"), CompanyField::Password};
     return std::nullopt;
 }
 

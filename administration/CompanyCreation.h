@@ -37,7 +37,7 @@ struct NewCompany
     QString password;
 };
 
-enum class CompanyField { Name, State, StateCode, Mobile };
+enum class CompanyField { Name, State, StateCode, Mobile, Password };
 
 struct CreationRefusal
 {

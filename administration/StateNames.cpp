@@ -73,6 +73,20 @@ std::optional<QString> gstStateCode(const QString &stateName)
         {QStringLiteral("Andaman & Nicobar Islands"), QStringLiteral("35")},
         {QStringLiteral("Telengana"), QStringLiteral("36")},
         {QStringLiteral("Andhra Pradesh"), QStringLiteral("37")},
+        // The state list's own spellings, so that every state chosen from it has its code.
+        {QStringLiteral("Jammu & Kashmir"), QStringLiteral("01")},
+        {QStringLiteral("Uttar Pradesh"), QStringLiteral("09")},
+        {QStringLiteral("Sikkim"), QStringLiteral("11")},
+        {QStringLiteral("Odisha"), QStringLiteral("21")},
+        {QStringLiteral("Chhattisgarh"), QStringLiteral("22")},
+        {QStringLiteral("Daman & Diu"), QStringLiteral("25")},
+        {QStringLiteral("Dadra & Nagar Haveli"), QStringLiteral("26")},
+        {QStringLiteral("Karnataka"), QStringLiteral("29")},
+        {QStringLiteral("Lakshdweep"), QStringLiteral("31")},
+        {QStringLiteral("Tamil Nadu"), QStringLiteral("33")},
+        {QStringLiteral("Pondicherry"), QStringLiteral("34")},
+        {QStringLiteral("Other Territory"), QStringLiteral("97")},
+        {QStringLiteral("Andrapradesh(New)"), QStringLiteral("37")},
     };
     const auto code = codes.constFind(stateName);
     if (code == codes.constEnd())

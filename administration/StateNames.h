@@ -11,8 +11,8 @@ namespace pagelark {
 const QStringList &stateList();
 // The first entry of the state list that begins with the text, compared without regard to case.
 std::optional<QString> completeStateName(const QString &typed);
-// The two-digit GST state code of a name, matched exactly; the code table spells several
-// states differently from the state list, and those have no code.
+// The two-digit GST state code of a name, matched exactly; every name of the state list has one,
+// and so do the code table's older spellings.
 std::optional<QString> gstStateCode(const QString &stateName);
 
 } // namespace pagelark

@@ -41,8 +41,10 @@ QString successText(const NewCompany &company)
     // The password itself is never shown again once typed.
     return QStringLiteral("New Company has been sucessfully created\r\r"
                           "In the next screen you will be prompted to login to the company\r\r"
-                          "By Default Username = %1   Password = %2 is given")
-        .arg(company.userName, QString(company.password.size(), u'*'));
+                          "Sign in as the first user %1 with the password typed in this window "
+                          "(preset from the setting company/firstUserPreset unless you changed it).\r"
+                          "Change it later in Users.")
+        .arg(company.userName);
 }
 
 // Label and field pairs, two pairs to a row.
@@ -249,6 +251,7 @@ void frmCreateCompany::cmdsave_Click()
         case CompanyField::State: txtState->setFocus(); break;
         case CompanyField::StateCode: txtstatecode->setFocus(); break;
         case CompanyField::Mobile: txtMobile->setFocus(); break;
+        case CompanyField::Password: txtPassword->setFocus(); break;
         }
         return;
     }

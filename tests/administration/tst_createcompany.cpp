@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("no mobile") << "Lib" << "Goa" << "30" << "" << "Pls Enter Mobile No.";
         QTest::newRow("nine digits") << "Lib" << "Goa" << "30" << "987654321" << "Pls Enter 10 Digit Mobile No.";
         QTest::newRow("blanks are content") << " " << " " << " " << "          " << "";
+        QTest::newRow("no password") << "Lib" << "Goa" << "30" << "9876543210" << "Pls Enter Password for the first user";
     }
     void theEntriesAreCheckedInOrder()
     {
@@ -141,6 +142,7 @@ private slots:
         company.state = state;
         company.stateCode = code;
         company.mobile = mobile;
+        company.password = QTest::currentDataTag() == QLatin1String("no password") ? QString() : QStringLiteral("pw");
         const auto refusal = checkNewCompany(company);
         QCOMPARE(refusal ? refusal->message : QString(), message);
     }
@@ -151,9 +153,10 @@ private slots:
         QVERIFY(w);
         QVERIFY(!companyList());
         type(w->txtCompanyName, QStringLiteral("Lake Library"));
-        // A state of the list without a code: the code box is where the user must go on.
+        // A state whose code was wiped: the code box is where the user must go on.
         type(w->txtState->lineEdit(), QStringLiteral("Jammu & Kashmir"));
         type(w->txtMobile, QStringLiteral("987654321"));
+        w->txtstatecode->clear();
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter Proper State Name"));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Don't Create Company"));
@@ -164,6 +167,13 @@ private slots:
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter 10 Digit Mobile No."));
         QCOMPARE(QApplication::focusWidget(), w->txtMobile);
+
+        // An empty first-user password is refused too.
+        QTest::keyClicks(w->txtMobile, QStringLiteral("0"));
+        w->txtPassword->clear();
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter Password for the first user"));
+        QCOMPARE(QApplication::focusWidget(), w->txtPassword);
         QCOMPARE(registryCount(), 0);
         QVERIFY(!QFileInfo::exists(dataFolder(QStringLiteral("Data 1"))));
         QVERIFY(creationWindow());
@@ -186,7 +196,9 @@ private slots:
 
         QCOMPARE(m_prompts->lastMessage().text,
                  QStringLiteral("New Company has been sucessfully created\r\rIn the next screen you will be prompted to "
-                                "login to the company\r\rBy Default Username = admin   Password = ******* is given"));
+                                "login to the company\r\rSign in as the first user admin with the password typed in "
+                                "this window (preset from the setting company/firstUserPreset unless you changed "
+                                "it).\rChange it later in Users."));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Company Created Sucessfully"));
         const QString folder = dataFolder(QStringLiteral("Data 1"));
         QCOMPARE(program().CompanyFolder, folder);
@@ -431,12 +443,14 @@ private slots:
         QCOMPARE(stateList().at(39), stateList().at(33));
         QCOMPARE(gstStateCode(QStringLiteral("Andhra Pradesh")), std::optional<QString>(QStringLiteral("37")));
         QCOMPARE(gstStateCode(QStringLiteral("Jammu and Kashmir")), std::optional<QString>(QStringLiteral("01")));
-        QCOMPARE(gstStateCode(QStringLiteral("Andrapradesh(New)")), std::nullopt);
+        QCOMPARE(gstStateCode(QStringLiteral("Andrapradesh(New)")), std::optional<QString>(QStringLiteral("37")));
+        QCOMPARE(gstStateCode(QStringLiteral("Karnataka")), std::optional<QString>(QStringLiteral("29")));
+        QCOMPARE(gstStateCode(QStringLiteral("Karnatka")), std::optional<QString>(QStringLiteral("29")));
         QCOMPARE(gstStateCode(QStringLiteral("punjab")), std::nullopt);
         int withCode = 0;
         for (const QString &state : stateList())
             withCode += gstStateCode(state).has_value() ? 1 : 0;
-        QCOMPARE(withCode, 40 - 13 - 1); // thirteen names without a code, one of them listed twice
+        QCOMPARE(withCode, 40); // every state chosen from the list has its code
     }
 
     void theStateBoxCompletesWhileTyping()
@@ -459,14 +473,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->txtstatecode);
         QCOMPARE(w->txtstatecode->text(), QStringLiteral("03"));
 
-        // A later visit keeps 40 entries; a state without a code keeps the code there.
+        // A later visit keeps 40 entries; a state the code table spells differently still gets its code.
         box->setFocus();
         QCOMPARE(w->txtState->count(), 40);
         box->selectAll();
         QTest::keyClicks(box, QStringLiteral("Odi"));
         QCOMPARE(box->text(), QStringLiteral("Odisha"));
         w->txtPhone->setFocus();
-        QCOMPARE(w->txtstatecode->text(), QStringLiteral("03"));
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("21"));
+        // Chosen from the list itself.
+        box->setFocus();
+        w->txtState->setCurrentIndex(w->txtState->findText(QStringLiteral("Karnataka")));
+        w->txtPhone->setFocus();
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("29"));
 
         // Backspace right after a completion only removes the completed part.
         box->setFocus();
