@@ -85,10 +85,8 @@ frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
     connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::cmdPDF_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPrint1::cmdClose_Click);
 
-    setPlacement(Placement::TopLeft);
-    // The window fills the main window's workspace.
-    const MDIForm1 *main = mainWindow();
-    resize(pl::twipsToPixels(QSize(main->ScaleWidth(), main->ScaleHeight())));
+    // The window fills the main window's workspace, with every button in sight.
+    setPlacement(Placement::Fill);
 }
 
 void frmPrint1::setReport(const pl::ReportDocument &document, int zoomPercent)
@@ -104,8 +102,8 @@ void frmPrint1::showReport(const QString &templateFile, const pl::ReportDocument
     lblRPTFileName->setText(RptPrefix + templateFile);
     lblRPTFileName->adjustSize();
     setReport(document, zoomPercent);
-    if (hidePrint)
-        cmdPrint->setVisible(false);
+    // Each hand-off decides for its own report: a hidden Print comes back for the next one.
+    cmdPrint->setVisible(!hidePrint);
     Show();
 }
 

@@ -95,11 +95,12 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("PRINT PREVIEW"));
         QCOMPARE(window->positionTwips(), QPoint(0, 0));
 
-        // The label catalogue hides Print, and it stays hidden for later hand-offs until the window closes.
+        // The label catalogue hides Print for its own report; the next hand-off shows it again.
         handOffReport({QStringLiteral("\\BookList.rpt"), StagingTable::Printing, 100, true});
         QCOMPARE(window->CRViewer1->zoomPercent(), 100);
-        handOffReport({QStringLiteral("\\BookList.rpt")});
         QVERIFY(!window->cmdPrint->isVisibleTo(window));
+        handOffReport({QStringLiteral("\\BookList.rpt")});
+        QVERIFY(window->cmdPrint->isVisibleTo(window));
         QTest::keyClick(window->cmdPDF, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmPrint1>());
