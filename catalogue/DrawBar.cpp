@@ -2,7 +2,6 @@
 
 #include "platform/widgets/Geometry.h"
 #include "catalogue/PictureBox.h"
-#include "platform/data/RuntimeError.h"
 
 #include <QHash>
 #include <algorithm>
@@ -59,6 +58,9 @@ void DrawBarcode(QString text, PictureBox &surface)
     text = text.toUpper();
     surface.removePicture();
     surface.Cls();
+    // A box with no room inside cannot be fitted to the code: nothing is drawn.
+    if (surface.innerWidth() <= 0)
+        return;
 
     const int narrow = code39NarrowWidth(surface.innerHeight());
     const int wide = 2 * narrow;
@@ -68,9 +70,8 @@ void DrawBarcode(QString text, PictureBox &surface)
     const double barTop = 0;
     const double barBottom = surface.innerHeight() - 1.5 * th;
     const auto fitWidth = [&surface](double pixelsWanted) {
-        if (surface.innerWidth() <= 0)
-            throw pl::RuntimeError(pl::ErrorNumber::DivisionByZero, QStringLiteral("Division by zero"));
-        surface.setOuterWidthTwips(surface.outerWidthTwips() * pixelsWanted / surface.innerWidth());
+        if (surface.innerWidth() > 0)
+            surface.setOuterWidthTwips(surface.outerWidthTwips() * pixelsWanted / surface.innerWidth());
     };
     fitWidth(framed.size() * 1.1 * narrow * 15);
 
