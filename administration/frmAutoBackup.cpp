@@ -44,7 +44,6 @@ frmAutoBackup::frmAutoBackup(QWidget *parent)
     auto *fraDetail = new QGroupBox;
     auto *pathRow = new QHBoxLayout(fraDetail);
     pathRow->addWidget(new QLabel(QStringLiteral("Backup Path : ")));
-    txtPath->setMaxLength(50);
     pathRow->addWidget(txtPath, 1);
     cmdPath->setFixedWidth(pl::twipsToPixels(450));
     pathRow->addWidget(cmdPath);
@@ -99,12 +98,21 @@ void frmAutoBackup::cmdPath_Click()
 void frmAutoBackup::closeProgram(bool hideRibbon)
 {
     MDIForm1 *main = mainWindow();
+    const QString caption = main->windowTitle();
+    const bool ribbonShown = main->KiteRibbon1()->isVisibleTo(main);
     main->setWindowTitle(MDIForm1::executableName());
     if (hideRibbon) {
         main->KiteRibbon1()->setVisible(false);
         main->KiteRibbon1()->Refresh();
     }
-    main->close();
+    if (main->close())
+        return;
+    // The close rule kept the program running: the user goes on working with what was there.
+    main->setWindowTitle(caption);
+    if (hideRibbon && ribbonShown) {
+        main->KiteRibbon1()->setVisible(true);
+        main->KiteRibbon1()->Refresh();
+    }
 }
 
 void frmAutoBackup::cmdClose_Click()

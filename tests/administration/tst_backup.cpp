@@ -1,5 +1,6 @@
 #include "administration/CompanyBackup.h"
 #include "core/shell/MDIForm1.h"
+#include "ribbon/KiteRibbon.h"
 #include "core/shell/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
@@ -124,18 +125,20 @@ private slots:
         openCompany(QStringLiteral("My Library"));
         auto *window = pl::WindowRegistry::instance().window<frmAutoBackup>();
         QVERIFY(window);
-        QCOMPARE(window->txtPath->text(), m_home->file(QStringLiteral("Backup/")).left(50));
-        QVERIFY(window->txtPath->text().length() <= 50);
-        QTemporaryDir target;
-        m_prompts->folders.push_back(target.path());
+        // The box holds the whole default path.
+        QCOMPARE(window->txtPath->text(), m_home->file(QStringLiteral("Backup/")));
+        // A chosen folder with a long path gets its copy as well.
+        QTemporaryDir temporary;
+        const QString target = temporary.filePath(QStringLiteral("a folder whose path is longer than fifty characters"));
+        QVERIFY(target.length() > 50);
+        QVERIFY(QDir().mkpath(target));
+        m_prompts->folders.push_back(target);
         window->cmdPath->click();
-        QCOMPARE(window->txtPath->text(), target.path().left(50));
-        if (target.path().length() > 50)
-            QSKIP("temporary folder path longer than the box");
+        QCOMPARE(window->txtPath->text(), target);
         window->cmdBackup->click();
         QCOMPARE(m_prompts->shownTexts(), QStringList({"Backup Saved Sucessfully. . ."}));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Backup Saved"));
-        const QStringList copies = QDir(target.path()).entryList({QStringLiteral("My_Library_*.zip")}, QDir::Files);
+        const QStringList copies = QDir(target).entryList({QStringLiteral("My_Library_*.zip")}, QDir::Files);
         QCOMPARE(copies.size(), 1);
     }
 
@@ -170,6 +173,23 @@ private slots:
         QVERIFY(!main->close());
         window = pl::WindowRegistry::instance().loaded<frmAutoBackup>();
         main->setWindowTitle(QStringLiteral("Signed in"));
+
+        // A window loaded after the backup window makes the close rule refuse: caption and ribbon stay.
+        BuildRibbonMenu();
+        QVERIFY(main->KiteRibbon1()->isVisibleTo(main));
+        auto &registry = pl::WindowRegistry::instance();
+        registry.registerWindow(QStringLiteral("frmLater"), [] { return new QWidget; });
+        registry.window(QStringLiteral("frmLater"));
+        window->cmdClose->click();
+        QVERIFY(main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Signed in"));
+        QVERIFY(main->KiteRibbon1()->isVisibleTo(main));
+        QTest::keyClick(window->txtPath, Qt::Key_Escape);
+        QVERIFY(main);
+        QCOMPARE(main->windowTitle(), QStringLiteral("Signed in"));
+        registry.unload(QStringLiteral("frmLater"));
+        flushDeletes();
+
         window->cmdClose->click();
         flushDeletes();
         QVERIFY(!main);
