@@ -10,6 +10,7 @@
 #include "core/shell/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
+#include "platform/widgets/WindowRegistry.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -372,6 +373,9 @@ void frmBook::cmdDelete_Click()
         BookStore::ofCompany().remove(m_bookId);
         tell(this, QStringLiteral("Book Deleted Sucessfully"), pl::MessageIcon::Information);
         CleanBox();
+        // An open book list must not go on showing the book.
+        if (auto *list = pl::WindowRegistry::instance().loaded<frmBookList>())
+            list->reloadList();
     });
 }
 

@@ -379,6 +379,20 @@ private slots:
         QVERIFY(!form->cmdDelete->isEnabled());
     }
 
+    void aBookDeletedInTheEntryWindowLeavesTheOpenList()
+    {
+        addBook(1, QStringLiteral("1"));
+        addBook(2, QStringLiteral("2"));
+        frmBookList *list = listWindow();
+        QCOMPARE(keysShown(list->Lv1).size(), 2);
+        frmBook *form = bookWindow();
+        openBook(2);
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
+        QCOMPARE(keysShown(list->Lv1), QStringList{QStringLiteral("1")});
+    }
+
     void escClosesTheEntryWindow()
     {
         frmBook *form = startNewBook();
