@@ -47,7 +47,10 @@ const ErrorMessage SignInFailure{&ErrorMessage::textWithoutBlank, pl::MessageIco
 frmLogin::frmLogin(QWidget *parent) : ChildWindow(parent)
 {
     setWindowTitle(QStringLiteral("LOGIN"));
-    setFixedSize(pl::twipsToPixels(QSize(20400, 9795)));
+    // The picture beside the sign-in panel gives way on narrow screens: the window is never wider
+    // than the workspace.
+    setMinimumSize(pl::twipsToPixels(QSize(6600, 9795)));
+    setMaximumSize(pl::twipsToPixels(QSize(20400, 9795)));
     buildControls();
     m_picture = frmSplash::shippedPicture();
     setPlacement(Placement::TopLeft);
@@ -68,8 +71,12 @@ void frmLogin::buildControls()
     txtPassword = placed(this, QRect(1800, 4665, 3345, 345), new QLineEdit(QStringLiteral("Enter Password")));
     for (QLineEdit *box : {txtUserName, txtPassword}) {
         box->setFont(calibri(14.25, true));
-        fieldColours(box, 0xFFFFFF, 0x808080);
         box->installEventFilter(this);
+        // The hint is grey; what the user types is clearly darker.
+        const QString hint = box->text();
+        const auto colourText = [box, hint] { fieldColours(box, 0xFFFFFF, box->text() == hint ? 0x808080 : 0x000000); };
+        colourText();
+        connect(box, &QLineEdit::textChanged, this, colourText);
     }
     cmdLogin = placed(this, QRect(2040, 5250, 2940, 435), new QPushButton(QStringLiteral("&LOGIN")));
     cmdLogin->setFont(calibri(12, true));
@@ -77,11 +84,19 @@ void frmLogin::buildControls()
                                 .arg(pl::vbColor(0xDFB33E).name()));
     lblLastLogin = placed(this, QRect(1560, 5940, 4005, 270), new QLabel);
     lblLastLogin->setFont(calibri(11.25, false, true));
+    lblLastLogin->setWordWrap(true);
     textColour(lblLastLogin, 0xC0);
 
+    // The three links carry their own captions, underlined as links are.
     const QRect hotspots[] = {{1800, 9000, 615, 375}, {3120, 9000, 615, 375}, {4440, 9000, 495, 375}};
+    const char *const captions[] = {"Facebook", "Videos", "Website"};
     for (int i = 0; i < 3; ++i) {
-        lblFacebook[i] = placed(this, hotspots[i], new QLabel);
+        lblFacebook[i] = placed(this, hotspots[i], new QLabel(QString::fromLatin1(captions[i])));
+        QFont font = calibri(10, true);
+        font.setUnderline(true);
+        lblFacebook[i]->setFont(font);
+        textColour(lblFacebook[i], 0xFFE0A0);
+        lblFacebook[i]->adjustSize();
         lblFacebook[i]->setCursor(Qt::PointingHandCursor);
         lblFacebook[i]->installEventFilter(this);
     }
@@ -115,7 +130,11 @@ void frmLogin::load()
 void frmLogin::GetLoginDetail()
 {
     lblLastLogin->setAlignment(Qt::AlignCenter);
-    lblLastLogin->setText(SignIn(companyDatabase()).lastLoginText());
+    // The carriage return between date and user starts the second line.
+    lblLastLogin->setText(SignIn(companyDatabase()).lastLoginText().replace(u'\r', u'\n'));
+    // A long line wraps and the label grows to show it whole.
+    lblLastLogin->resize(lblLastLogin->width(),
+                         qMax(pl::twipsToPixels(270), lblLastLogin->heightForWidth(lblLastLogin->width())));
 }
 
 void frmLogin::DownloadUpdater()
@@ -211,6 +230,11 @@ void frmLogin::backToCompanyList()
     showWindow<frmCompanyList>();
 }
 
+QSize frmLogin::sizeHint() const
+{
+    return maximumSize();
+}
+
 bool frmLogin::previewKey(QKeyEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -267,10 +291,6 @@ void frmLogin::paintEvent(QPaintEvent *)
     painter.setPen(pl::vbColor(0x6B3A1F));
     painter.setFont(calibri(18, true));
     painter.drawText(pl::twipsToPixels(QRect(1080, 2760, 4560, 600)), Qt::AlignCenter, QStringLiteral("Sign in"));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(pl::vbColor(0xDFB33E));
-    for (const QLabel *hotspot : lblFacebook)
-        painter.drawEllipse(hotspot->geometry().adjusted(6, 0, -6, 0));
     // The program's picture fills the rest of the window, kept in proportion.
     if (!m_picture.isNull()) {
         const QRect area = rect().adjusted(sideBar.width(), 0, 0, 0).marginsRemoved(QMargins(40, 40, 40, 40));

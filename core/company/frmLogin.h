@@ -45,6 +45,7 @@ public:
 
 protected:
     bool previewKey(QKeyEvent *event) override;
+    QSize sizeHint() const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

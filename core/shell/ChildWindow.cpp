@@ -21,7 +21,12 @@ bool ChildWindow::previewKey(QKeyEvent *)
 
 void ChildWindow::Show()
 {
-    mainWindow()->showChild(this);
+    MDIForm1 *main = mainWindow();
+    QMdiSubWindow *frame = main->showChild(this);
+    if (m_placement == Placement::Fill) {
+        main->fillWorkspace(frame);
+        return;
+    }
     if (!m_placed) {
         m_placed = true;
         if (m_placement == Placement::TopLeft)
@@ -30,6 +35,7 @@ void ChildWindow::Show()
             centreInMainWindow();
     }
     applyPosition();
+    main->keepInWorkspace(frame);
 }
 
 void ChildWindow::Unload()

@@ -19,7 +19,8 @@ public:
     explicit ChildWindow(QWidget *parent = nullptr);
 
     // Where the window puts itself when it is first shown after loading.
-    enum class Placement { AsIs, TopLeft, Centred };
+    // Fill: the window takes the whole workspace each time it is shown.
+    enum class Placement { AsIs, TopLeft, Centred, Fill };
     void setPlacement(Placement placement) { m_placement = placement; }
 
     // Shows the window modeless inside the main window, or brings it forward with its entries kept.

@@ -95,8 +95,9 @@ int MDIForm1::HeightTwips() const
 
 QMdiSubWindow *MDIForm1::showChild(QWidget *child)
 {
+    // The main window opens maximised on the screen; the user may resize it afterwards.
     if (!isVisible())
-        show();
+        showMaximized();
     for (QMdiSubWindow *frame : m_workspace->subWindowList()) {
         if (frame->widget() == child) {
             frame->showNormal();
@@ -112,8 +113,25 @@ QMdiSubWindow *MDIForm1::showChild(QWidget *child)
     connect(child, &QObject::destroyed, frame, [frame] { frame->close(); });
     frame->adjustSize();
     frame->show();
+    keepInWorkspace(frame);
     m_workspace->setActiveSubWindow(frame);
     return frame;
+}
+
+void MDIForm1::keepInWorkspace(QMdiSubWindow *frame) const
+{
+    const QSize area = m_workspace->viewport()->size();
+    if (area.isEmpty())
+        return;
+    frame->resize(frame->size().boundedTo(area));
+    const int x = qMax(0, qMin(frame->x(), area.width() - frame->width()));
+    const int y = qMax(0, qMin(frame->y(), area.height() - frame->height()));
+    frame->move(x, y);
+}
+
+void MDIForm1::fillWorkspace(QMdiSubWindow *frame) const
+{
+    frame->setGeometry(QRect(QPoint(0, 0), m_workspace->viewport()->size()));
 }
 
 void MDIForm1::onButtonClick(const QString &key, const QString &)

@@ -37,6 +37,10 @@ public:
 
     // Shows a child window inside the workspace, or brings it forward when it is already there.
     QMdiSubWindow *showChild(QWidget *child);
+    // Shrinks a child's frame to the workspace where the child allows it, and moves it inside.
+    void keepInWorkspace(QMdiSubWindow *frame) const;
+    // Gives a child's frame the whole workspace.
+    void fillWorkspace(QMdiSubWindow *frame) const;
 
     // The desktop session is ending: the close rule no longer holds the window open.
     void sessionEnding() { m_sessionEnding = true; }

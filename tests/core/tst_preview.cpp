@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QFontDatabase>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -94,6 +95,10 @@ private slots:
         QVERIFY(window->cmdPrint->isVisibleTo(window));
         QCOMPARE(window->windowTitle(), QStringLiteral("PRINT PREVIEW"));
         QCOMPARE(window->positionTwips(), QPoint(0, 0));
+        // The window fills the workspace with every button in sight.
+        const QSize workspace = mainWindow()->workspace()->viewport()->size();
+        QCOMPARE(window->parentWidget()->size(), workspace);
+        QVERIFY(window->cmdClose->mapTo(window, QPoint(window->cmdClose->width(), 0)).x() <= window->width());
 
         // The label catalogue hides Print for its own report; the next hand-off shows it again.
         handOffReport({QStringLiteral("\\BookList.rpt"), StagingTable::Printing, 100, true});

@@ -1,0 +1,130 @@
+// Window sizes and looks at the desk: the main window is maximised, every child fits its
+// workspace at the usual screen sizes, the preview fills it, and the sign-in reads well.
+
+#include "app/Windows.h"
+#include "catalogue/frmBook.h"
+#include "catalogue/frmBookList.h"
+#include "core/company/frmLogin.h"
+#include "core/shell/ChildWindow.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/data/PasswordHash.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ProgramSession.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+QRect workspaceRect()
+{
+    return QRect(QPoint(0, 0), mainWindow()->workspace()->viewport()->size());
+}
+
+QMdiSubWindow *frameOf(QWidget *child)
+{
+    return qobject_cast<QMdiSubWindow *>(child->parentWidget());
+}
+
+} // namespace
+
+class DeskLooksTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+private slots:
+    void init()
+    {
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_session->openTemplateCompany();
+    }
+    void cleanup()
+    {
+        pl::WindowRegistry::instance().reset();
+        pltest::ProgramSession::flushDeletes();
+        m_session.reset();
+    }
+
+    void theMainWindowOpensMaximisedAndResizable()
+    {
+        showWindow<frmBook>();
+        MDIForm1 *main = mainWindow();
+        QVERIFY(main->windowState() & Qt::WindowMaximized);
+        QVERIFY(main->minimumSize() != main->maximumSize());
+    }
+
+    void childWindowsFitTheWorkspace_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void childWindowsFitTheWorkspace()
+    {
+        QFETCH(QSize, screen);
+        MDIForm1 *main = mainWindow();
+        main->showNormal();
+        // The screen less the window manager's title bar.
+        main->resize(screen.width(), screen.height() - 30);
+        QApplication::processEvents();
+        const QList<ChildWindow *> windows{showWindow<frmLogin>(), showWindow<frmBook>(), showWindow<frmBookList>()};
+        for (ChildWindow *window : windows) {
+            QMdiSubWindow *frame = frameOf(window);
+            QVERIFY(frame);
+            const QRect area = workspaceRect();
+            QVERIFY2(frame->x() >= 0 && frame->geometry().right() <= area.right(),
+                     qPrintable(window->objectName() + QStringLiteral(" is cut at the right")));
+            QVERIFY(frame->y() >= 0);
+            if (window->minimumHeight() < area.height())
+                QVERIFY(frame->geometry().bottom() <= area.bottom());
+        }
+        // The sign-in window is as wide as it wants on a wide screen and gives way on a narrow one.
+        QWidget *login = windows.first();
+        if (screen.width() >= 1920)
+            QCOMPARE(login->width(), login->maximumWidth());
+        else
+            QVERIFY(login->width() < login->maximumWidth());
+    }
+
+    void signInReadsWell()
+    {
+        auto &db = *program().CompanyDb;
+        db.insert(QStringLiteral("Users"), {{QStringLiteral("UserID"), 2},
+                                           {QStringLiteral("UserName"), QStringLiteral("ADMINISTRATOR OF THE LIBRARY")},
+                                           {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
+                                           {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("pw"))}});
+        db.insert(QStringLiteral("Login"), {{QStringLiteral("LoginNo"), 1},
+                                           {QStringLiteral("UserID"), 2},
+                                           {QStringLiteral("LoginTime"), QStringLiteral("2026-12-12 10:15:00")}});
+        frmLogin *login = showWindow<frmLogin>();
+        // The last sign-in is shown whole.
+        QLabel *last = login->lblLastLogin;
+        QVERIFY(!last->text().isEmpty());
+        QVERIFY(last->wordWrap());
+        QVERIFY(last->height() >= last->heightForWidth(last->width()));
+        // Typed text is clearly darker than the hint.
+        const int hint = login->txtUserName->palette().color(QPalette::Text).lightness();
+        login->txtUserName->setFocus();
+        login->txtUserName->selectAll();
+        QTest::keyClicks(login->txtUserName, QStringLiteral("ADMIN"));
+        const int typed = login->txtUserName->palette().color(QPalette::Text).lightness();
+        QVERIFY2(hint - typed >= 80, qPrintable(QStringLiteral("hint %1, typed %2").arg(hint).arg(typed)));
+        // The link hotspots carry captions that look like links.
+        for (const QLabel *link : login->lblFacebook) {
+            QVERIFY(!link->text().isEmpty());
+            QVERIFY(link->font().underline());
+            QVERIFY(link->width() >= link->fontMetrics().horizontalAdvance(link->text()));
+        }
+    }
+};
+
+QTEST_MAIN(DeskLooksTest)
+#include "tst_desklooks.moc"
