@@ -257,7 +257,7 @@ private slots:
                                                    {QStringLiteral("LoginTime"), QStringLiteral("2024-05-03 14:05:09")}});
         frmLogin *login = openLogin();
         QCOMPARE(login->lblLastLogin->text(),
-                 QStringLiteral("Last Login Dt : 03-May-24 2:05:09 PM\r User : O'Brien Position : LIBRARIAN"));
+                 QStringLiteral("Last Login Dt : 03-May-24 2:05:09 PM\n User : O'Brien Position : LIBRARIAN"));
         signIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         QCOMPARE(company().scalar(QStringLiteral("SELECT Max(LoginNo) FROM Login")).toInt(), 8);
         QCOMPARE(loginRows(), 2);
