@@ -26,20 +26,17 @@ namespace pagelark {
 
 frmAutoBackup::frmAutoBackup(QWidget *parent)
     : ChildWindow(parent), txtPath(new QLineEdit), cmdPath(new QPushButton(QStringLiteral("..."))),
-      cmdBackup(new QPushButton(QStringLiteral("&Backup"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
-      lblClose(new QLabel(QStringLiteral("X")))
+      cmdBackup(new QPushButton(QStringLiteral("&Backup"))), cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
     setWindowTitle(QStringLiteral("AUTO BACKUP"));
     setFixedSize(pl::twipsToPixels(QSize(7200, 2400)));
+    fillColour(this, 0xFFFFFF);
 
+    // The frame's own close button dismisses the window; the program goes on.
     auto *title = boldLabel(QStringLiteral("Auto Backup"), 12);
-    lblClose->setCursor(Qt::PointingHandCursor);
-    setFontSize(lblClose, 12);
-    lblClose->installEventFilter(this);
     auto *strip = new QHBoxLayout;
     strip->addWidget(title);
     strip->addStretch();
-    strip->addWidget(lblClose);
 
     auto *fraDetail = new QGroupBox;
     auto *pathRow = new QHBoxLayout(fraDetail);
@@ -120,26 +117,12 @@ void frmAutoBackup::cmdClose_Click()
     closeProgram(true);
 }
 
-void frmAutoBackup::lblClose_Click()
-{
-    Unload();
-}
-
 bool frmAutoBackup::previewKey(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Escape)
         return false;
     closeProgram(false);
     return true;
-}
-
-bool frmAutoBackup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
-        lblClose_Click();
-        return true;
-    }
-    return ChildWindow::eventFilter(watched, event);
 }
 
 } // namespace pagelark

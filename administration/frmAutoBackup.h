@@ -5,7 +5,6 @@
 #include "core/shell/ChildWindow.h"
 #include "core/shell/WindowNames.h"
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -23,19 +22,16 @@ public:
     QPushButton *cmdPath;
     QPushButton *cmdBackup;
     QPushButton *cmdClose;
-    QLabel *lblClose;
 
     void cmdBackup_Click();
     void cmdPath_Click();
     void cmdClose_Click();
-    void lblClose_Click();
 
     // The folder that stands for the backup drive.
     static QString backupRoot();
 
 protected:
     bool previewKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void closeProgram(bool hideRibbon);

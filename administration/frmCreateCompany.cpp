@@ -85,6 +85,7 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("CREATE COMPANY"));
     setFixedSize(pl::twipsToPixels(QSize(12300, 9600)));
+    fillColour(this, 0xFFFFFF);
 
     txtState->setEditable(true);
     txtState->setCompleter(nullptr);

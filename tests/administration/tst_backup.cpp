@@ -164,8 +164,9 @@ private slots:
         auto *window = pl::WindowRegistry::instance().loaded<frmAutoBackup>();
         QVERIFY(window && window->isVisible());
 
-        // "X" closes the backup window alone.
-        window->lblClose_Click();
+        // The frame's close button closes the backup window alone.
+        QVERIFY(window->autoFillBackground());
+        window->parentWidget()->close();
         flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmAutoBackup>());
         QVERIFY(main);

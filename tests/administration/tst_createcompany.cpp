@@ -183,6 +183,7 @@ private slots:
     {
         frmCreateCompany *w = openCreation();
         QCOMPARE(w->windowTitle(), QStringLiteral("CREATE COMPANY"));
+        QVERIFY(w->autoFillBackground()); // paints its own background
         QCOMPARE(w->labpath->text(), QStringLiteral("Data"));
         QCOMPARE(w->labcompanyid->text(), QStringLiteral("1"));
         QCOMPARE(w->txtPassword->echoMode(), QLineEdit::Password);
