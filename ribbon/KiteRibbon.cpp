@@ -176,6 +176,13 @@ bool KiteRibbon::event(QEvent *event)
             QToolTip::hideText();
         return true;
     }
+    if (event->type() == QEvent::Leave) {
+        // The hover look goes with the pointer.
+        m_hover.hoverTab(-1);
+        m_hover.hoverCat(-1);
+        m_hover.hoverButton(-1);
+        update();
+    }
     return QWidget::event(event);
 }
 

@@ -131,10 +131,12 @@ void RibbonEventsTest::buttonLightsItselfAndItsGroup()
     QCOMPARE(shownOf(r, S::CatDlgOver), QList<int>{});
     QCOMPARE(shownOf(r, S::ButtonLeftOver), QList<int>{});
 
-    // The pointer leaving the control changes nothing.
+    // The pointer leaving the control clears every hover look.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&r, &leave);
-    QCOMPARE(shownOf(r, S::ButtonCenter), QList<int>{5});
+    for (S set : {S::ButtonLeft, S::ButtonCenter, S::ButtonRight, S::CatCenterOn, S::CatDlgOn, S::TabCenterOver})
+        QCOMPARE(shownOf(r, set), QList<int>{});
+    moveTo(r, centreOf(r, S::ButMouse, 5));
 
     // Empty space of the same group: the button goes dark, the group stays lit.
     const QRect frame = RibbonScene::pixelRect(r.scene().at(S::CatMouse, 1));
