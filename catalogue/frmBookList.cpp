@@ -45,10 +45,10 @@ struct ListColumn
 };
 
 constexpr ListColumn Columns[] = {
-    {"", 250, false},          {"Acc. No.", 1000, false}, {"Title", 3000, false},  {"Author", 1200, false},
+    {"", 250, false},          {"Acc. No.", 1000, false}, {"Title", 3000, false},  {"Author", 2000, false},
     {"Subject", 1200, false},  {"Publisher", 1200, false}, {"Location", 1500, false}, {"Edition", 1000, true},
     {"Year", 1000, true},      {"Pages", 1000, true},     {"Vol", 1000, true},     {"Source", 1000, true},
-    {"Cost", 1000, false},     {"Barcode", 1000, false},
+    {"Cost", 1200, false},     {"Barcode", 1500, false},
 };
 
 // The search strip's caption: "Search" at the left and "X" near the right.
@@ -67,8 +67,8 @@ frmBookList::frmBookList(QWidget *parent)
       cmdNew(new QPushButton(QStringLiteral("&New"))), cmdSearch(new QPushButton(QStringLiteral("&Search"))),
       cmdDelete(new QPushButton(QStringLiteral("De&lete"))), cmdExport(new QPushButton(QStringLiteral("&Export"))),
       cmdImport(new QPushButton(QStringLiteral("&Import"))), cmdPrint(new QPushButton(QStringLiteral("&Print"))),
-      cmdSticker(new QPushButton(QStringLiteral("&Sticker"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
-      chkSelectAll(new QCheckBox(QStringLiteral("&Select All"))),
+      cmdSticker(new QPushButton(QStringLiteral("S&ticker"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
+      chkSelectAll(new QCheckBox(QStringLiteral("Select &All"))),
       chkEnableFastSearch(new QCheckBox(QStringLiteral("Enable Fast Search"))),
       optAccessionNo(new QRadioButton(QStringLiteral("AccessionNo"))), optBarcode(new QRadioButton(QStringLiteral("Barcode"))),
       txtV1(new QLineEdit), lblStatus(new QLabel), Lv1(new QTreeWidget),
@@ -113,6 +113,9 @@ frmBookList::frmBookList(QWidget *parent)
         fraSearch->raise();
     });
     connect(cmdSearch1, &QPushButton::clicked, this, &frmBookList::reloadList);
+    // Enter in a search box runs the search.
+    for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2, txtSearch3, txtSearch4})
+        connect(box, &QLineEdit::returnPressed, this, &frmBookList::reloadList);
     connect(cmdImport, &QPushButton::clicked, this, [this] {
         fraImport->show();
         fraImport->raise();

@@ -12,7 +12,10 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"
 
+#include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,6 +95,36 @@ private slots:
             QCOMPARE(login->width(), login->maximumWidth());
         else
             QVERIFY(login->width() < login->maximumWidth());
+    }
+
+    void theBookListAtTheDesk()
+    {
+        auto &db = *program().CompanyDb;
+        db.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Author, Cost, OT14) VALUES "
+                                  "(1, '1', 'Gitanjali', 'Rabindranath Tagore', 1250.75, '1234567890123'), "
+                                  "(2, '2', 'Godan', 'Premchand', 99.5, '2')"));
+        frmBookList *list = showWindow<frmBookList>();
+        // Alt+S belongs to one control.
+        int withAltS = 0;
+        for (const QAbstractButton *button : list->findChildren<QAbstractButton *>())
+            withAltS += button->isVisibleTo(list) && button->text().contains(QLatin1String("&S")) ? 1 : 0;
+        QCOMPARE(withAltS, 1);
+        // Author, cost and barcode fit their usual content; the user may resize the columns.
+        const QTreeWidgetItem *row = list->Lv1->topLevelItem(0);
+        QVERIFY(row);
+        for (int column = 1; column < list->Lv1->columnCount(); ++column) {
+            if (column == 2) // the title may be long: it is cut, not the others
+                continue;
+            const int needed = list->Lv1->fontMetrics().horizontalAdvance(row->text(column)) + 12;
+            QVERIFY2(list->Lv1->columnWidth(column) >= needed, qPrintable(list->Lv1->headerItem()->text(column)));
+        }
+        QCOMPARE(list->Lv1->header()->sectionResizeMode(3), QHeaderView::Interactive);
+        // Enter in a search box runs the search.
+        list->cmdSearch->click();
+        list->txtSearch1->setFocus();
+        QTest::keyClicks(list->txtSearch1, QStringLiteral("God"));
+        QTest::keyClick(list->txtSearch1, Qt::Key_Return);
+        QCOMPARE(list->Lv1->topLevelItemCount(), 1);
     }
 
     void signInReadsWell()
