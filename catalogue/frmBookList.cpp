@@ -45,10 +45,10 @@ struct ListColumn
 };
 
 constexpr ListColumn Columns[] = {
-    {"", 250, false},          {"Acc. No.", 1000, false}, {"Title", 3000, false},  {"Author", 2000, false},
+    {"", 250, false},          {"Acc. No.", 1000, false}, {"Title", 3000, false},  {"Author", 2500, false},
     {"Subject", 1200, false},  {"Publisher", 1200, false}, {"Location", 1500, false}, {"Edition", 1000, true},
     {"Year", 1000, true},      {"Pages", 1000, true},     {"Vol", 1000, true},     {"Source", 1000, true},
-    {"Cost", 1200, false},     {"Barcode", 1500, false},
+    {"Cost", 1200, false},     {"Barcode", 1800, false},
 };
 
 // The search strip's caption: "Search" at the left and "X" near the right.
