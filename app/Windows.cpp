@@ -7,6 +7,8 @@
 #include "administration/frmUsers.h"
 #include "catalogue/frmBook.h"
 #include "catalogue/frmBookList.h"
+#include "circulation/frmBookIssue.h"
+#include "circulation/frmBookReceipt.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
 #include "core/preview/frmPrint1.h"
@@ -35,6 +37,8 @@ void registerProgramWindows()
     registerChild<frmAutoBackup>();
     registerChild<frmBook>();
     registerChild<frmBookList>();
+    registerChild<frmBookIssue>();
+    registerChild<frmBookReceipt>();
     registerChild<frmCompanyInformation>();
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();

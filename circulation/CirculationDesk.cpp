@@ -97,6 +97,11 @@ std::optional<BookCopy> CirculationDesk::lookupBook(const QString &accessionNo, 
     return BookCirculation(m_db).findByAccession(accessionNo, preferredBookId);
 }
 
+std::optional<BookCopy> CirculationDesk::book(qint64 bookId)
+{
+    return BookCirculation(m_db).find(bookId);
+}
+
 bool CirculationDesk::isIssued(const QString &accessionNo)
 {
     return BookCirculation(m_db).isIssued(accessionNo);

@@ -96,6 +96,7 @@ public:
                           qint64 exceptIssueId = 0);
 
     std::optional<BookCopy> lookupBook(const QString &accessionNo, qint64 preferredBookId);
+    std::optional<BookCopy> book(qint64 bookId);
     bool isIssued(const QString &accessionNo);
     // A copy out on loan by accession or barcode number, its days since issue and the fine of the group.
     ReturnBookLookup lookupIssuedBook(const QString &number, qint64 preferredBookId, qint64 groupId,
