@@ -4,6 +4,7 @@
 #include "circulation/VoucherStore.h"
 #include "core/company/CompanyDatabase.h"
 #include "core/company/RightsRow.h"
+#include "core/controls/GuardedAction.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/VbFormat.h"
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QValidator>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -32,6 +35,23 @@ constexpr std::uint32_t EntryText = 0x800000;
 constexpr std::uint32_t MemberPanelBack = 0x00FFFF;
 constexpr std::uint32_t BookPanelBack = 0xFEF7F3;
 constexpr int SearchRowLimit = 500;
+
+// A typed date outside the picker's range is refused, not moved to the nearest end of the range.
+class RangeDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QDateEdit::validate(input, pos);
+        const QDate typed = QLocale::c().toDate(input, displayFormat());
+        if (typed.isValid() && (typed < minimumDate() || typed > maximumDate()))
+            return QValidator::Invalid;
+        return state;
+    }
+};
 
 VoucherWindow::LedgerOpener &ledgerOpener()
 {
@@ -99,7 +119,7 @@ void VoucherWindow::setLedgerOpener(LedgerOpener opener)
 }
 
 VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *parent)
-    : ChildWindow(parent), m_type(type), m_layout(layout)
+    : EntryWindow(layout.rightsEntry, parent), m_type(type), m_layout(layout)
 {
     setWindowTitle(layout.header);
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
@@ -130,7 +150,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     fill(fraForm, 0xFFFFFF);
     place(fraForm, layout.formTwips);
     caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
-    dtpDate = new QDateEdit(fraForm);
+    dtpDate = new RangeDateEdit(fraForm);
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     dtpDate->setCalendarPopup(true);
     dtpDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
@@ -226,7 +246,8 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
     txtSrNo->installEventFilter(this);
 
-    cmdDelete->setEnabled(false);
+    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}});
+    setMode(EntryMode::Adding);
     setPlacement(Placement::TopLeft);
     datepickaa();
 }
@@ -301,19 +322,9 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
     return frame;
 }
 
-EntryMode VoucherWindow::mode() const
-{
-    return entryModeOf(cmdsave->text());
-}
-
 CirculationDesk VoucherWindow::desk() const
 {
     return CirculationDesk(companyDatabase());
-}
-
-void VoucherWindow::setMode(EntryMode mode)
-{
-    cmdsave->setText(entryModeCaption(mode));
 }
 
 void VoucherWindow::setVoucherId(qint64 id)
@@ -344,60 +355,52 @@ void VoucherWindow::GetCloseForm()
 
 void VoucherWindow::LvLoadCardSerch()
 {
-    try {
-        QList<SearchListRow> rows;
-        const CardSearch filter{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()};
-        for (const CardSearchRow &card : CirculationCardStore(companyDatabase()).search(filter, SearchRowLimit))
-            rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
-        fraSearch->setRows(rows);
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(this, [&] {
+    QList<SearchListRow> rows;
+    const CardSearch filter{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()};
+    for (const CardSearchRow &card : CirculationCardStore(companyDatabase()).search(filter, SearchRowLimit))
+        rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
+    fraSearch->setRows(rows);
+    }, ErrorMessage::information());
 }
 
 void VoucherWindow::LvLoadBookSerch()
 {
-    try {
-        QList<SearchListRow> rows;
-        const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
-        for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
-            rows.append({book.bookId, {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
-        fraSearch2->setRows(rows);
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(this, [&] {
+    QList<SearchListRow> rows;
+    const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
+    for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
+        rows.append({book.bookId, {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
+    fraSearch2->setRows(rows);
+    }, ErrorMessage::information());
 }
 
 void VoucherWindow::pickCard(qint64 key)
 {
-    try {
-        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
-        if (!card)
-            return;
-        txtCardNo->setText(QString::number(card->cardNo));
-        m_pickedCardId = key;
-        GetCardDetail();
-        fraSearch->hide();
-        txtAccessionNo->setFocus();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(this, [&] {
+    const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
+    if (!card)
+        return;
+    txtCardNo->setText(QString::number(card->cardNo));
+    m_pickedCardId = key;
+    GetCardDetail();
+    fraSearch->hide();
+    txtAccessionNo->setFocus();
+    }, ErrorMessage::information());
 }
 
 void VoucherWindow::pickBook(qint64 key)
 {
-    try {
-        const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
-        if (!book)
-            return;
-        txtAccessionNo->setText(book->accessionNo);
-        m_pickedBookId = key;
-        GetBookDetail();
-        fraSearch2->hide();
-        txtAccessionNo->setFocus();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
-    }
+    guarded(this, [&] {
+    const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
+    if (!book)
+        return;
+    txtAccessionNo->setText(book->accessionNo);
+    m_pickedBookId = key;
+    GetBookDetail();
+    fraSearch2->hide();
+    txtAccessionNo->setFocus();
+    }, ErrorMessage::information());
 }
 
 void VoucherWindow::showCard(const CardRow &card)
@@ -510,7 +513,6 @@ void VoucherWindow::GetCleanBox()
                            txtPublisher, txtSubject, txtEdition, txtYear, txtPages, txtVol})
         box->clear();
     setMode(EntryMode::Adding);
-    cmdDelete->setEnabled(false);
     dtpDate->setFocus();
 }
 
@@ -519,24 +521,12 @@ void VoucherWindow::GetPrintRecord()
     writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, slip());
 }
 
-void VoucherWindow::GetUserPositionAdd()
-{
-    const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
-    if (rights.found)
-        cmdsave->setVisible(rights.add);
-}
-
 void VoucherWindow::GetUserPositionModify()
 {
+    EntryWindow::GetUserPositionModify();
     const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
-    if (!rights.found)
-        return;
-    if (rights.modify)
-        setMode(EntryMode::Updating);
-    else
-        cmdsave->setVisible(false);
-    cmdDelete->setVisible(rights.remove);
-    cmdPrint->setVisible(rights.print);
+    if (rights.found)
+        cmdPrint->setVisible(rights.print);
 }
 
 bool VoucherWindow::mayPrint()
@@ -584,33 +574,27 @@ void VoucherWindow::GetSavedRecord()
 
 void VoucherWindow::cmdsave_Click()
 {
-    try {
-        GetSavedRecord();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    guarded(this, [this] { GetSavedRecord(); });
 }
 
 void VoucherWindow::cmdDelete_Click()
 {
-    try {
-        const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
-            + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy") + QStringLiteral("\r\n  Name : ")
-            + txtName->text()
-            + QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
-        if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
-            != pl::MessageAnswer::Yes)
-            return;
-        const Refusal refusal = remove(m_voucherId);
-        if (refusal != Refusal::None) {
-            showRefusal(refusal, refusalMessage(refusal).critical);
-            return;
-        }
-        pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
-        GetCleanBox();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText(), pl::MessageIcon::Information);
+    guarded(this, [&] {
+    const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
+        + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy") + QStringLiteral("\r\n  Name : ")
+        + txtName->text()
+        + QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
+    if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
+        != pl::MessageAnswer::Yes)
+        return;
+    const Refusal refusal = remove(m_voucherId);
+    if (refusal != Refusal::None) {
+        showRefusal(refusal, refusalMessage(refusal).critical);
+        return;
     }
+    pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
+    GetCleanBox();
+    }, ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));
 }
 
 void VoucherWindow::cmdPrint_Click()
@@ -634,23 +618,27 @@ void VoucherWindow::lblLedger_Click()
         ledgerOpener()(txtCardNo->text());
 }
 
+bool VoucherWindow::loadRecord(qint64 key)
+{
+    const std::optional<VoucherRecord> voucher = VoucherStore(companyDatabase()).find(key);
+    // A key of the other kind of voucher is no voucher of this window.
+    if (!voucher || voucher->type != m_type)
+        return false;
+    showVoucher(*voucher);
+    return true;
+}
+
 void VoucherWindow::openForUpdate(qint64 key)
 {
-    Show();
-    try {
-        const std::optional<VoucherRecord> voucher = VoucherStore(companyDatabase()).find(key);
-        if (!voucher || voucher->type != m_type) {
-            showRefusal(Refusal::VoucherNotFound, false);
-            return;
-        }
-        showVoucher(*voucher);
-        setMode(EntryMode::Updating);
-        cmdDelete->setEnabled(true);
-        dtpDate->setFocus();
-        GetUserPositionModify();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    EntryWindow::openForUpdate(key);
+    // The entry window applies Modify and Delete; the Print right belongs to the voucher windows.
+    if (mode() == EntryMode::Updating && m_voucherId == key)
+        guarded(this, [this] {
+            const RightsRow rights =
+                RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
+            if (rights.found)
+                cmdPrint->setVisible(rights.print);
+        });
 }
 
 bool VoucherWindow::previewKey(QKeyEvent *event)
@@ -676,11 +664,9 @@ bool VoucherWindow::previewKey(QKeyEvent *event)
 bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSrNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
-        try {
-            GetSrNo();
-        } catch (const pl::RuntimeError &error) {
-            pl::showMessage(this, error.messageText());
-        }
+        guarded(this, [&] {
+        GetSrNo();
+        });
     }
     if (watched == lblLedger && event->type() == QEvent::MouseButtonRelease) {
         lblLedger_Click();

@@ -7,8 +7,7 @@
 #include "circulation/VoucherRecord.h"
 #include "circulation/VoucherSlip.h"
 #include "core/controls/EnterOrder.h"
-#include "core/controls/EntryFormMode.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/EntryWindow.h"
 
 #include <functional>
 
@@ -23,7 +22,7 @@ namespace pagelark {
 
 class SearchPanel;
 
-class VoucherWindow : public ChildWindow
+class VoucherWindow : public EntryWindow
 {
     Q_OBJECT
 public:
@@ -41,12 +40,11 @@ public:
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3, *txtSearch4, *txtSearch5, *txtSearch6, *txtSearch7;
     QTreeWidget *LvSearch, *LvBook;
 
-    EntryMode mode() const;
     VoucherType voucherType() const { return m_type; }
 
     // Opens the stored voucher of this key for modification, with the Modify, Delete and Print rights.
     // A key without a voucher of this window's kind says so and leaves the window as it was.
-    void openForUpdate(qint64 key);
+    void openForUpdate(qint64 key) override;
 
     void GetCloseForm();
     void LvLoadCardSerch();
@@ -57,7 +55,7 @@ public:
     virtual void GetBookDetail() = 0;
     void GetCleanBox();
     void GetPrintRecord();
-    void GetUserPositionAdd();
+    // The Modify and Delete rights of the entry window, and the Print right.
     void GetUserPositionModify();
 
     void cmdsave_Click();
@@ -86,6 +84,7 @@ public:
 protected:
     VoucherWindow(VoucherType type, const Layout &layout, QWidget *parent);
 
+    bool loadRecord(qint64 key) override;
     bool previewKey(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -128,7 +127,6 @@ protected:
 private:
     void pickCard(qint64 key);
     void pickBook(qint64 key);
-    void setMode(EntryMode mode);
     bool mayPrint();
 
     VoucherType m_type;

@@ -1,5 +1,6 @@
 #include "circulation/frmBookIssue.h"
 
+#include "core/controls/GuardedAction.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QDateEdit>
@@ -51,21 +52,17 @@ void frmBookIssue::cardNoEntered()
         txtCardNo->setFocus();
         return;
     }
-    try {
-        GetCardDetail();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    guarded(this, [&] {
+    GetCardDetail();
+    });
 }
 
 void frmBookIssue::accessionEntered()
 {
-    try {
-        GetBookDetail();
-        GetCheckBookStatus();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    guarded(this, [&] {
+    GetBookDetail();
+    GetCheckBookStatus();
+    });
 }
 
 void frmBookIssue::GetCardDetail()

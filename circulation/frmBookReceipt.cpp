@@ -1,6 +1,7 @@
 #include "circulation/frmBookReceipt.h"
 
 #include "platform/data/VbFormat.h"
+#include "core/controls/GuardedAction.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QDateEdit>
@@ -61,21 +62,17 @@ void frmBookReceipt::cardNoEntered()
         txtCardNo->setFocus();
         return;
     }
-    try {
-        GetCardDetail();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    guarded(this, [&] {
+    GetCardDetail();
+    });
 }
 
 void frmBookReceipt::accessionEntered()
 {
-    try {
-        GetBookDetail();
-        GetCheckBookPerson();
-    } catch (const pl::RuntimeError &error) {
-        pl::showMessage(this, error.messageText());
-    }
+    guarded(this, [&] {
+    GetBookDetail();
+    GetCheckBookPerson();
+    });
 }
 
 void frmBookReceipt::GetCardDetail()
