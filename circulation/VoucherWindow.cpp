@@ -68,6 +68,15 @@ void paint(QWidget *widget, QPalette::ColorRole role, std::uint32_t colour)
     widget->setPalette(palette);
 }
 
+// The small, plain "(F4-Search)" hints beside the captions.
+void hint(QLabel *label)
+{
+    QFont small = label->font();
+    small.setBold(false);
+    small.setPointSizeF(8.5);
+    label->setFont(small);
+}
+
 void fill(QWidget *widget, std::uint32_t colour)
 {
     widget->setAutoFillBackground(true);
@@ -160,19 +169,19 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     place(dtpDate, {120, 360, 2280, 450});
     caption(fraForm, QStringLiteral("Sr No."), {2640, 60, 1560, 300});
     txtSrNo = entryBox(fraForm, {2640, 360, 1560, 450});
-    caption(fraForm, QStringLiteral("Card No."), {4440, 60, 1000, 300});
-    caption(fraForm, QStringLiteral("(F4-Search)"), {5400, 60, 1200, 300});
-    lblLedger = caption(fraForm, QStringLiteral("(See Ledger)"), {6560, 60, 1500, 300});
+    caption(fraForm, QStringLiteral("Card No."), {4440, 60, 1080, 300});
+    hint(caption(fraForm, QStringLiteral("(F4-Search)"), {5520, 60, 1320, 300}));
+    lblLedger = caption(fraForm, QStringLiteral("(See Ledger)"), {6840, 60, 1500, 300});
     QFont link = lblLedger->font();
     link.setUnderline(true);
     lblLedger->setFont(link);
     paint(lblLedger, QPalette::WindowText, 0xFF0000);
     lblLedger->setCursor(Qt::PointingHandCursor);
     lblLedger->installEventFilter(this);
-    txtCardNo = entryBox(fraForm, {4440, 360, 3600, 450});
-    caption(fraForm, QStringLiteral("Accession No."), {8280, 60, 1500, 300});
-    caption(fraForm, QStringLiteral("(F4-Search)"), {9800, 60, 1200, 300});
-    txtAccessionNo = entryBox(fraForm, {8280, 360, 3600, 450});
+    txtCardNo = entryBox(fraForm, {4440, 360, 3840, 450});
+    caption(fraForm, QStringLiteral("Accession No."), {8520, 60, 1740, 300});
+    hint(caption(fraForm, QStringLiteral("(F4-Search)"), {10260, 60, 1320, 300}));
+    txtAccessionNo = entryBox(fraForm, {8520, 360, 3840, 450});
 
     // The member and book details: filled by the lookups, never typed into.
     txtGroupName = detailBox();
