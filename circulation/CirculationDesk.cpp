@@ -7,45 +7,45 @@
 
 namespace pagelark {
 
-RefusalMessage refusalMessage(Refusal refusal)
+RefusalMessage refusalMessage(DeskRefusal refusal)
 {
     switch (refusal) {
-    case Refusal::None:
+    case DeskRefusal::None:
         return {};
-    case Refusal::EnterAccessionNo:
+    case DeskRefusal::EnterAccessionNo:
         return {QStringLiteral("Enter Accession No."), false, RefusalField::AccessionNo};
-    case Refusal::EnterCardNo:
+    case DeskRefusal::EnterCardNo:
         return {QStringLiteral("Enter Card No."), false, RefusalField::CardNo};
-    case Refusal::InvalidCardNo:
+    case DeskRefusal::InvalidCardNo:
         return {QStringLiteral("Invalid Card No."), false, RefusalField::CardNo};
-    case Refusal::InvalidAccessionNo:
+    case DeskRefusal::InvalidAccessionNo:
         return {QStringLiteral("Accession No. is Not Valid"), false, RefusalField::AccessionNo};
-    case Refusal::AlreadyIssued:
+    case DeskRefusal::AlreadyIssued:
         return {QStringLiteral("Book has been already issued"), true, RefusalField::AccessionNo};
-    case Refusal::LimitReached:
+    case DeskRefusal::LimitReached:
         return {QStringLiteral("Book Can't be issue this Student\r\r"
                                "Because this card  Max Book Limit Cross to issue books against"),
                 true, RefusalField::CardNo};
-    case Refusal::NotIssued:
+    case DeskRefusal::NotIssued:
         return {QStringLiteral("Book has not been issued. hence can not be returned"), true, RefusalField::AccessionNo};
-    case Refusal::NotThisPerson:
+    case DeskRefusal::NotThisPerson:
         return {QStringLiteral("Book has not been issued. to this Person"), true, RefusalField::AccessionNo};
-    case Refusal::InvalidFineReceiptNo:
+    case DeskRefusal::InvalidFineReceiptNo:
         return {QStringLiteral("Invalid Fine Receipt No."), false, RefusalField::FineReceiptNo};
-    case Refusal::VoucherNotFound:
+    case DeskRefusal::VoucherNotFound:
         return {QStringLiteral("Voucher not found\rIt may have been deleted from another list"), false,
                 RefusalField::None};
-    case Refusal::ReturnedIssueKeepsBook:
+    case DeskRefusal::ReturnedIssueKeepsBook:
         return {QStringLiteral("The book of this voucher has been received\rIts book can not be changed"), true,
                 RefusalField::AccessionNo};
-    case Refusal::ReturnKeepsBook:
+    case DeskRefusal::ReturnKeepsBook:
         return {QStringLiteral("A saved return keeps its book\rDelete it and enter a new return for another book"),
                 true, RefusalField::AccessionNo};
-    case Refusal::IssueHasReturn:
+    case DeskRefusal::IssueHasReturn:
         return {QStringLiteral("This voucher can not be deleted\r"
                                "The book has been received against it: delete the return voucher first"),
                 true, RefusalField::None};
-    case Refusal::BookLentAgain:
+    case DeskRefusal::BookLentAgain:
         return {QStringLiteral("This voucher can not be deleted\rThe book has been issued again since it was received"),
                 true, RefusalField::None};
     }
@@ -80,7 +80,7 @@ CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 prefer
     if (cardNo)
         result.card = cards.findByNumber(*cardNo, preferredCardId);
     if (!result.card) {
-        result.refusal = Refusal::InvalidCardNo;
+        result.refusal = DeskRefusal::InvalidCardNo;
         return result;
     }
     // A card whose group is gone has no limit, whatever the card before it had.
@@ -88,7 +88,7 @@ CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 prefer
     result.booksHeld = BookCirculation(m_db).booksHeld(result.card->cardId, exceptIssueId);
     const qint64 limit = result.group ? result.group->maxBooks : 0;
     if (applyLimit && limit > 0 && result.booksHeld >= limit)
-        result.refusal = Refusal::LimitReached;
+        result.refusal = DeskRefusal::LimitReached;
     return result;
 }
 
@@ -162,9 +162,9 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
 {
     SaveResult result;
     if (entry.accessionNo.isEmpty())
-        return {Refusal::EnterAccessionNo, {}};
+        return {DeskRefusal::EnterAccessionNo, {}};
     if (pl::Val(entry.cardNo) == 0)
-        return {Refusal::EnterCardNo, {}};
+        return {DeskRefusal::EnterCardNo, {}};
 
     pl::Transaction transaction(m_db);
     VoucherStore vouchers(m_db);
@@ -174,30 +174,30 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     if (entry.update) {
         opened = vouchers.find(entry.voucherId);
         if (!opened)
-            return {Refusal::VoucherNotFound, {}};
+            return {DeskRefusal::VoucherNotFound, {}};
     }
     const qint64 voucherId = entry.update ? entry.voucherId : 0;
 
     const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false, voucherId);
-    if (card.refusal != Refusal::None)
+    if (card.refusal != DeskRefusal::None)
         return {card.refusal, {}};
     const std::optional<BookCopy> book = books.findByAccession(entry.accessionNo, entry.bookId);
     if (!book)
-        return {Refusal::InvalidAccessionNo, {}};
+        return {DeskRefusal::InvalidAccessionNo, {}};
 
     const bool sameBook = opened && opened->bookId == book->bookId;
     if (!sameBook) {
         if (book->isOut())
-            return {Refusal::AlreadyIssued, {}};
+            return {DeskRefusal::AlreadyIssued, {}};
         if (opened && vouchers.receiptFor(opened->voucherId))
-            return {Refusal::ReturnedIssueKeepsBook, {}};
+            return {DeskRefusal::ReturnedIssueKeepsBook, {}};
     }
     // The book follows this voucher only while it is out on it: a book returned or lent again stays as it is.
     const bool marksBook = !sameBook || (book->isOut() && book->issueId == voucherId);
     // The limit counts the card's other books, so re-saving a voucher never counts its own book twice.
     const qint64 limit = card.group ? card.group->maxBooks : 0;
     if (marksBook && limit > 0 && card.booksHeld >= limit)
-        return {Refusal::LimitReached, {}};
+        return {DeskRefusal::LimitReached, {}};
 
     VoucherRecord &v = result.voucher;
     v.type = VoucherType::Issue;
@@ -230,12 +230,12 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
 {
     SaveResult result;
     if (entry.accessionNo.isEmpty())
-        return {Refusal::EnterAccessionNo, {}};
+        return {DeskRefusal::EnterAccessionNo, {}};
     if (pl::Val(entry.cardNo) == 0)
-        return {Refusal::EnterCardNo, {}};
+        return {DeskRefusal::EnterCardNo, {}};
     const std::optional<double> receiptNo = parseReceiptNo(entry.fineReceiptNo);
     if (!receiptNo)
-        return {Refusal::InvalidFineReceiptNo, {}};
+        return {DeskRefusal::InvalidFineReceiptNo, {}};
 
     pl::Transaction transaction(m_db);
     VoucherStore vouchers(m_db);
@@ -245,11 +245,11 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     if (entry.update) {
         opened = vouchers.find(entry.voucherId);
         if (!opened)
-            return {Refusal::VoucherNotFound, {}};
+            return {DeskRefusal::VoucherNotFound, {}};
     }
 
     const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false);
-    if (card.refusal != Refusal::None)
+    if (card.refusal != DeskRefusal::None)
         return {card.refusal, {}};
 
     std::optional<BookCopy> book;
@@ -259,16 +259,16 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
         if (!book || book->bookId != opened->bookId)
             book = books.findByAccession(entry.accessionNo, opened->bookId);
         if (!book)
-            return {Refusal::InvalidAccessionNo, {}};
+            return {DeskRefusal::InvalidAccessionNo, {}};
         if (book->bookId != opened->bookId)
-            return {Refusal::ReturnKeepsBook, {}};
+            return {DeskRefusal::ReturnKeepsBook, {}};
         issueId = opened->issueId;
     } else {
         book = books.findIssued(entry.accessionNo, entry.bookId);
         if (!book)
-            return {Refusal::NotIssued, {}};
+            return {DeskRefusal::NotIssued, {}};
         if (book->cardId != card.card->cardId)
-            return {Refusal::NotThisPerson, {}};
+            return {DeskRefusal::NotThisPerson, {}};
         issueId = book->issueId;
     }
 
@@ -299,32 +299,32 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     return result;
 }
 
-Refusal CirculationDesk::deleteIssue(qint64 voucherId)
+DeskRefusal CirculationDesk::deleteIssue(qint64 voucherId)
 {
     pl::Transaction transaction(m_db);
     VoucherStore vouchers(m_db);
     BookCirculation books(m_db);
     const std::optional<VoucherRecord> issue = vouchers.find(voucherId);
     if (!issue)
-        return Refusal::VoucherNotFound;
+        return DeskRefusal::VoucherNotFound;
     if (vouchers.receiptFor(voucherId))
-        return Refusal::IssueHasReturn;
+        return DeskRefusal::IssueHasReturn;
     vouchers.remove(voucherId);
     const std::optional<BookCopy> book = books.find(issue->bookId);
     if (book && book->isOut() && book->issueId == voucherId)
         books.shelve(book->bookId);
     transaction.commit();
-    return Refusal::None;
+    return DeskRefusal::None;
 }
 
-Refusal CirculationDesk::deleteReturn(qint64 voucherId)
+DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
 {
     pl::Transaction transaction(m_db);
     VoucherStore vouchers(m_db);
     BookCirculation books(m_db);
     const std::optional<VoucherRecord> receipt = vouchers.find(voucherId);
     if (!receipt)
-        return Refusal::VoucherNotFound;
+        return DeskRefusal::VoucherNotFound;
     const std::optional<BookCopy> book = books.find(receipt->bookId);
     if (book) {
         if (!book->isOut()) {
@@ -336,12 +336,12 @@ Refusal CirculationDesk::deleteReturn(qint64 voucherId)
                 borrower.issueDate = QDate();
             books.markIssued(book->bookId, borrower);
         } else if (book->issueId != receipt->issueId) {
-            return Refusal::BookLentAgain;
+            return DeskRefusal::BookLentAgain;
         }
     }
     vouchers.remove(voucherId);
     transaction.commit();
-    return Refusal::None;
+    return DeskRefusal::None;
 }
 
 } // namespace pagelark

@@ -12,7 +12,7 @@
 
 namespace pagelark {
 
-enum class Refusal {
+enum class DeskRefusal {
     None,
     EnterAccessionNo,
     EnterCardNo,
@@ -40,7 +40,7 @@ struct RefusalMessage
     RefusalField field = RefusalField::None;
 };
 
-RefusalMessage refusalMessage(Refusal refusal);
+RefusalMessage refusalMessage(DeskRefusal refusal);
 
 // What a voucher window holds when it saves. Keys are those of the last pick or lookup; they only choose
 // between rows that share a typed number.
@@ -63,13 +63,13 @@ struct VoucherEntry
 
 struct SaveResult
 {
-    Refusal refusal = Refusal::None;
+    DeskRefusal refusal = DeskRefusal::None;
     VoucherRecord voucher;     // as saved
 };
 
 struct CardLookup
 {
-    Refusal refusal = Refusal::None;
+    DeskRefusal refusal = DeskRefusal::None;
     std::optional<CardRow> card;
     std::optional<GroupTerms> group;
     qint64 booksHeld = 0;
@@ -104,8 +104,8 @@ public:
 
     SaveResult saveIssue(const VoucherEntry &entry);
     SaveResult saveReturn(const VoucherEntry &entry);
-    Refusal deleteIssue(qint64 voucherId);
-    Refusal deleteReturn(qint64 voucherId);
+    DeskRefusal deleteIssue(qint64 voucherId);
+    DeskRefusal deleteReturn(qint64 voucherId);
 
     double nextSrNo(VoucherType type);
 

@@ -554,7 +554,7 @@ void VoucherWindow::focusBox(RefusalField field)
     }
 }
 
-void VoucherWindow::showRefusal(Refusal refusal, bool critical)
+void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
 {
     const RefusalMessage message = refusalMessage(refusal);
     pl::showMessage(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information,
@@ -565,7 +565,7 @@ void VoucherWindow::showRefusal(Refusal refusal, bool critical)
 void VoucherWindow::GetSavedRecord()
 {
     const SaveResult result = save(entry());
-    if (result.refusal != Refusal::None) {
+    if (result.refusal != DeskRefusal::None) {
         showRefusal(result.refusal, refusalMessage(result.refusal).critical);
         return;
     }
@@ -596,8 +596,8 @@ void VoucherWindow::cmdDelete_Click()
     if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
         != pl::MessageAnswer::Yes)
         return;
-    const Refusal refusal = remove(m_voucherId);
-    if (refusal != Refusal::None) {
+    const DeskRefusal refusal = remove(m_voucherId);
+    if (refusal != DeskRefusal::None) {
         showRefusal(refusal, refusalMessage(refusal).critical);
         return;
     }

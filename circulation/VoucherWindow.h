@@ -96,12 +96,12 @@ protected:
     // The boxes the window's own part adds to clearing.
     virtual void clearOwnBoxes() {}
     virtual SaveResult save(const VoucherEntry &entry) = 0;
-    virtual Refusal remove(qint64 voucherId) = 0;
+    virtual DeskRefusal remove(qint64 voucherId) = 0;
     virtual QString savedMessage() const = 0;
     // How the print button reports a failure.
     virtual void showPrintError(const pl::RuntimeError &error) = 0;
 
-    void showRefusal(Refusal refusal, bool critical);
+    void showRefusal(DeskRefusal refusal, bool critical);
     void showCard(const CardRow &card);
     void showBook(const BookCopy &book);
     void setVoucherId(qint64 id);

@@ -69,7 +69,7 @@ void frmBookIssue::GetCardDetail()
 {
     const CardLookup lookup = desk().lookupCard(txtCardNo->text(), m_pickedCardId, false);
     if (!lookup.card) {
-        showRefusal(Refusal::InvalidCardNo, false);
+        showRefusal(DeskRefusal::InvalidCardNo, false);
         return;
     }
     showCard(*lookup.card);
@@ -83,7 +83,7 @@ void frmBookIssue::GetCardDetail()
 bool frmBookIssue::GetCheckTotalIssBook()
 {
     if (mode() == EntryMode::Adding && CardMaxBooks > 0 && CardBooksHeld >= CardMaxBooks) {
-        showRefusal(Refusal::LimitReached, true);
+        showRefusal(DeskRefusal::LimitReached, true);
         return false;
     }
     return true;
@@ -93,7 +93,7 @@ void frmBookIssue::GetBookDetail()
 {
     const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_pickedBookId);
     if (!book) {
-        showRefusal(Refusal::InvalidAccessionNo, false);
+        showRefusal(DeskRefusal::InvalidAccessionNo, false);
         return;
     }
     showBook(*book);
@@ -106,7 +106,7 @@ bool frmBookIssue::GetCheckBookStatus()
         return true;
     const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && book->isOut()) {
-        showRefusal(Refusal::AlreadyIssued, true);
+        showRefusal(DeskRefusal::AlreadyIssued, true);
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ SaveResult frmBookIssue::save(const VoucherEntry &entry)
     return desk().saveIssue(entry);
 }
 
-Refusal frmBookIssue::remove(qint64 voucherId)
+DeskRefusal frmBookIssue::remove(qint64 voucherId)
 {
     return desk().deleteIssue(voucherId);
 }

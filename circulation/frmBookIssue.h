@@ -28,7 +28,7 @@ protected:
     void showVoucher(const VoucherRecord &voucher) override;
     VoucherEntry entry() const override;
     SaveResult save(const VoucherEntry &entry) override;
-    Refusal remove(qint64 voucherId) override;
+    DeskRefusal remove(qint64 voucherId) override;
     QString savedMessage() const override;
     void showPrintError(const pl::RuntimeError &error) override;
 

@@ -79,7 +79,7 @@ void frmBookReceipt::GetCardDetail()
 {
     const CardLookup lookup = desk().lookupCard(txtCardNo->text(), m_pickedCardId, false);
     if (!lookup.card) {
-        showRefusal(Refusal::InvalidCardNo, false);
+        showRefusal(DeskRefusal::InvalidCardNo, false);
         return;
     }
     showCard(*lookup.card);
@@ -91,7 +91,7 @@ void frmBookReceipt::GetBookDetail()
     const ReturnBookLookup lookup =
         desk().lookupIssuedBook(txtAccessionNo->text(), m_pickedBookId, m_groupId, dtpDate->date());
     if (!lookup.book) {
-        showRefusal(Refusal::NotIssued, false);
+        showRefusal(DeskRefusal::NotIssued, false);
         return;
     }
     showBook(*lookup.book);
@@ -107,7 +107,7 @@ bool frmBookReceipt::GetCheckBookStatus()
         return true;
     const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && !book->isOut()) {
-        showRefusal(Refusal::NotIssued, true);
+        showRefusal(DeskRefusal::NotIssued, true);
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ bool frmBookReceipt::GetCheckBookPerson()
         return true;
     const std::optional<BookCopy> book = desk().book(m_bookId);
     if (book && book->cardId != m_cardId) {
-        showRefusal(Refusal::NotThisPerson, true);
+        showRefusal(DeskRefusal::NotThisPerson, true);
         return false;
     }
     return true;
@@ -166,7 +166,7 @@ SaveResult frmBookReceipt::save(const VoucherEntry &entry)
     return desk().saveReturn(entry);
 }
 
-Refusal frmBookReceipt::remove(qint64 voucherId)
+DeskRefusal frmBookReceipt::remove(qint64 voucherId)
 {
     return desk().deleteReturn(voucherId);
 }

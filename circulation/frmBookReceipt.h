@@ -29,7 +29,7 @@ protected:
     VoucherSlip slip() const override;
     void clearOwnBoxes() override;
     SaveResult save(const VoucherEntry &entry) override;
-    Refusal remove(qint64 voucherId) override;
+    DeskRefusal remove(qint64 voucherId) override;
     QString savedMessage() const override;
     void showPrintError(const pl::RuntimeError &error) override;
     void focusBox(RefusalField field) override;

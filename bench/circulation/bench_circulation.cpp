@@ -332,7 +332,7 @@ void BM_SaveIssue(benchmark::State &state)
         e.cardNo = QString::number(n % CardCount + 1);
         e.accessionNo = QString::number(OurIssueBooksFrom + n);
         const SaveResult saved = beside.ours([&] { return desk.saveIssue(e); });
-        if (saved.refusal != Refusal::None)
+        if (saved.refusal != DeskRefusal::None)
             state.SkipWithError("issue refused");
         state.PauseTiming();
         beside.direct([&] { directSave.issue(n % CardCount + 1, DirectIssueBooksFrom + n); });
@@ -360,7 +360,7 @@ void BM_SaveReturn(benchmark::State &state)
         e.daysDelayed = QStringLiteral("9");
         e.totalFine = QStringLiteral("18");
         const SaveResult saved = beside.ours([&] { return desk.saveReturn(e); });
-        if (saved.refusal != Refusal::None)
+        if (saved.refusal != DeskRefusal::None)
             state.SkipWithError("return refused");
         state.PauseTiming();
         const int directBook = OutBooks / 2 + n + 1;

@@ -132,7 +132,7 @@ private slots:
         VoucherEntry e = issueEntry(QStringLiteral(" 0101 "), QStringLiteral("a-1"));
         e.srNo = QStringLiteral("12A");
         const SaveResult saved = desk.saveIssue(e);
-        QCOMPARE(saved.refusal, Refusal::None);
+        QCOMPARE(saved.refusal, DeskRefusal::None);
         const qint64 id = saved.voucher.voucherId;
         QCOMPARE(f->voucher(id, QStringLiteral("TransactionType")).toString(), QStringLiteral("Issue"));
         QCOMPARE(f->voucher(id, QStringLiteral("Date")).toString(), QStringLiteral("2024-03-05"));
@@ -162,14 +162,14 @@ private slots:
         QTest::addColumn<QString>("cardNo");
         QTest::addColumn<QString>("accession");
         QTest::addColumn<int>("refusal");
-        QTest::newRow("both empty") << "" << "" << int(Refusal::EnterAccessionNo);
-        QTest::newRow("card letters") << "abc" << "A-1" << int(Refusal::EnterCardNo);
-        QTest::newRow("card 0") << "0" << "A-1" << int(Refusal::EnterCardNo);
-        QTest::newRow("card text after number") << "101 or 1=1" << "A-1" << int(Refusal::InvalidCardNo);
-        QTest::newRow("no such card") << "555" << "A-1" << int(Refusal::InvalidCardNo);
-        QTest::newRow("no such book") << "101" << "Z-9" << int(Refusal::InvalidAccessionNo);
-        QTest::newRow("quote in accession") << "101" << "x' OR '1'='1" << int(Refusal::InvalidAccessionNo);
-        QTest::newRow("book out") << "102" << "OUT-1" << int(Refusal::AlreadyIssued);
+        QTest::newRow("both empty") << "" << "" << int(DeskRefusal::EnterAccessionNo);
+        QTest::newRow("card letters") << "abc" << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card 0") << "0" << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card text after number") << "101 or 1=1" << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such card") << "555" << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such book") << "101" << "Z-9" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("quote in accession") << "101" << "x' OR '1'='1" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("book out") << "102" << "OUT-1" << int(DeskRefusal::AlreadyIssued);
     }
     void saveRefusals()
     {
@@ -179,7 +179,7 @@ private slots:
         standardDesk();
         f->addBook(3, QStringLiteral("OUT-1"));
         CirculationDesk desk(f->db());
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("OUT-1"))).refusal, Refusal::None);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("OUT-1"))).refusal, DeskRefusal::None);
         const QString before = f->bookState(1) + f->bookState(3);
         const qint64 count = f->voucherCount();
         QCOMPARE(int(desk.saveIssue(issueEntry(cardNo, accession)).refusal), refusal);
@@ -193,7 +193,7 @@ private slots:
         f->addBook(5, QStringLiteral("O'Neil-5"));
         CirculationDesk desk(f->db());
         QVERIFY(desk.lookupBook(QStringLiteral("O'Neil-5"), 0));
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("O'Neil-5"))).refusal, Refusal::None);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("O'Neil-5"))).refusal, DeskRefusal::None);
         QVERIFY(desk.isIssued(QStringLiteral("o'neil-5")));
         QVERIFY(desk.lookupIssuedBook(QStringLiteral("O'Neil-5"), 0, 1, Mar5).book);
     }
@@ -227,10 +227,10 @@ private slots:
         const CardLookup lookup = desk.lookupCard(QStringLiteral("101"), 0, true);
         QVERIFY(lookup.card);
         QCOMPARE(lookup.booksHeld, qint64(held));
-        QCOMPARE(lookup.refusal == Refusal::LimitReached, refused);
+        QCOMPARE(lookup.refusal == DeskRefusal::LimitReached, refused);
         // The save checks the limit again.
         const SaveResult saved = desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("K-%1").arg(held + 1)));
-        QCOMPARE(saved.refusal == Refusal::LimitReached, refused);
+        QCOMPARE(saved.refusal == DeskRefusal::LimitReached, refused);
     }
 
     void cardWithoutGroupHasNoLimitFromAnEarlierCard()
@@ -242,13 +242,13 @@ private slots:
         f->addBook(2, QStringLiteral("B-2"));
         f->addBook(3, QStringLiteral("C-3"));
         CirculationDesk desk(f->db());
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"))).refusal, Refusal::None);
-        QCOMPARE(desk.lookupCard(QStringLiteral("101"), 0, true).refusal, Refusal::LimitReached);
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("B-2"))).refusal, Refusal::None);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"))).refusal, DeskRefusal::None);
+        QCOMPARE(desk.lookupCard(QStringLiteral("101"), 0, true).refusal, DeskRefusal::LimitReached);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("B-2"))).refusal, DeskRefusal::None);
         const CardLookup second = desk.lookupCard(QStringLiteral("102"), 0, true);
-        QCOMPARE(second.refusal, Refusal::None);
+        QCOMPARE(second.refusal, DeskRefusal::None);
         QVERIFY(!second.group);
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("C-3"))).refusal, Refusal::None);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("C-3"))).refusal, DeskRefusal::None);
     }
 
     void duplicateNumbersOpenTheRecordPicked()
@@ -273,7 +273,7 @@ private slots:
         // A key that does not carry the typed number chooses nothing: the number decides.
         e.cardId = 2;
         e.cardNo = QStringLiteral("102");
-        QCOMPARE(desk.saveIssue(e).refusal, Refusal::InvalidCardNo);
+        QCOMPARE(desk.saveIssue(e).refusal, DeskRefusal::InvalidCardNo);
     }
 
     void bookStateFollowsItsVoucher_data()
@@ -287,17 +287,17 @@ private slots:
         QTest::newRow("re-save returned issue") << "resave-returned" << 0 << "Available/0/0" << "Available/0/0" << 2;
         QTest::newRow("re-save issue of a re-lent book") << "resave-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
         QTest::newRow("issue moved to another book") << "move-book" << 0 << "Available/0/0" << "Issue/1/1" << 1;
-        QTest::newRow("returned issue keeps its book") << "move-returned" << int(Refusal::ReturnedIssueKeepsBook)
+        QTest::newRow("returned issue keeps its book") << "move-returned" << int(DeskRefusal::ReturnedIssueKeepsBook)
                                                       << "Available/0/0" << "Available/0/0" << 2;
         QTest::newRow("delete open issue") << "delete-open" << 0 << "Available/0/0" << "Available/0/0" << 0;
-        QTest::newRow("delete issue a return names") << "delete-returned" << int(Refusal::IssueHasReturn)
+        QTest::newRow("delete issue a return names") << "delete-returned" << int(DeskRefusal::IssueHasReturn)
                                                      << "Available/0/0" << "Available/0/0" << 2;
         QTest::newRow("delete return lends the book again") << "delete-return" << 0 << "Issue/1/1" << "Available/0/0" << 1;
-        QTest::newRow("delete return of a re-lent book") << "delete-return-relent" << int(Refusal::BookLentAgain)
+        QTest::newRow("delete return of a re-lent book") << "delete-return-relent" << int(DeskRefusal::BookLentAgain)
                                                          << "Issue/3/2" << "Available/0/0" << 3;
         QTest::newRow("re-save return while shelved") << "resave-return" << 0 << "Available/0/0" << "Available/0/0" << 2;
         QTest::newRow("re-save return of a re-lent book") << "resave-return-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
-        QTest::newRow("return keeps its book") << "return-other-book" << int(Refusal::ReturnKeepsBook)
+        QTest::newRow("return keeps its book") << "return-other-book" << int(DeskRefusal::ReturnKeepsBook)
                                                << "Available/0/0" << "Issue/3/1" << 3;
     }
     void bookStateFollowsItsVoucher()
@@ -318,7 +318,7 @@ private slots:
                          .voucher.voucherId,
                      3);
         };
-        Refusal got = Refusal::None;
+        DeskRefusal got = DeskRefusal::None;
         if (scenario == QLatin1String("resave-open")) {
             got = desk.saveIssue(reopened(issueEntry(QStringLiteral("102"), QStringLiteral("A-1")), 1)).refusal;
         } else if (scenario == QLatin1String("resave-returned")) {
@@ -374,12 +374,12 @@ private slots:
         f->db().execute(QStringLiteral("UPDATE Book SET OT14 = '8901234' WHERE BookID = 1"));
         CirculationDesk desk(f->db());
         VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"));
-        QCOMPARE(desk.saveReturn(back).refusal, Refusal::NotIssued);
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::NotIssued);
         desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("A-1")));
-        QCOMPARE(desk.saveReturn(back).refusal, Refusal::NotThisPerson);
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::NotThisPerson);
         back.cardNo = QStringLiteral("102");
         back.fineReceiptNo = QStringLiteral("R-12");
-        QCOMPARE(desk.saveReturn(back).refusal, Refusal::InvalidFineReceiptNo);
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::InvalidFineReceiptNo);
         // A barcode number finds the copy; the saved return names its accession number and issue.
         back.accessionNo = QStringLiteral("8901234");
         back.fineReceiptNo = QStringLiteral(" 12 ");
@@ -387,7 +387,7 @@ private slots:
         back.totalFine = QStringLiteral("37.5");
         back.remarks = QStringLiteral("Cover torn");
         const SaveResult saved = desk.saveReturn(back);
-        QCOMPARE(saved.refusal, Refusal::None);
+        QCOMPARE(saved.refusal, DeskRefusal::None);
         const qint64 id = saved.voucher.voucherId;
         QCOMPARE(f->voucher(id, QStringLiteral("AccessionNo")).toString(), QStringLiteral("A-1"));
         QCOMPARE(f->voucher(id, QStringLiteral("IssueID")).toLongLong(), 1);
