@@ -9,6 +9,8 @@
 #include "catalogue/frmBookList.h"
 #include "catalogue/frmGroup.h"
 #include "catalogue/frmLibraryCard.h"
+#include "circulation/frmBookIssue.h"
+#include "circulation/frmBookReceipt.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
 #include "core/preview/frmPrint1.h"
@@ -37,6 +39,8 @@ void registerProgramWindows()
     registerChild<frmAutoBackup>();
     registerChild<frmBook>();
     registerChild<frmBookList>();
+    registerChild<frmBookIssue>();
+    registerChild<frmBookReceipt>();
     registerChild<frmCompanyInformation>();
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();

@@ -142,6 +142,8 @@ CREATE TABLE Voucher (
     Remarks         TEXT COLLATE NOCASE
 );
 
+-- Next serial number of a type: a seek at the end of the type's run.
+CREATE INDEX Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
 -- Registers: one type, a date range, ordered by date then serial number.
 CREATE INDEX Voucher_Type_Date_SrNo ON Voucher (TransactionType, Date, SrNo);
 -- Ledger: the return row that names an issue.

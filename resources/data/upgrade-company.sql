@@ -23,3 +23,5 @@ ALTER TABLE FinancialYear ADD COLUMN ON2 REAL;
 ALTER TABLE FinancialYear ADD COLUMN ON3 REAL;
 ALTER TABLE FinancialYear ADD COLUMN ON4 REAL;
 ALTER TABLE FinancialYear ADD COLUMN ON5 REAL;
+-- Company files made before the serial-number index get it here.
+CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);

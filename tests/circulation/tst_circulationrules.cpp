@@ -1,0 +1,666 @@
+#include "tests/circulation/CirculationFixture.h"
+
+#include "circulation/CirculationDesk.h"
+#include "circulation/Fines.h"
+#include "circulation/VoucherSlip.h"
+#include "circulation/VoucherStore.h"
+#include "platform/report/ReportDocument.h"
+#include "tests/support/PdfText.h"
+
+#include <QTemporaryDir>
+
+using namespace pagelark;
+
+namespace {
+
+const QDate Mar5(2024, 3, 5);
+
+VoucherEntry issueEntry(const QString &cardNo, const QString &accession, const QDate &date = Mar5)
+{
+    VoucherEntry e;
+    e.date = date;
+    e.srNo = QStringLiteral("1");
+    e.cardNo = cardNo;
+    e.accessionNo = accession;
+    e.remarks = QStringLiteral("Card remark");
+    return e;
+}
+
+VoucherEntry reopened(VoucherEntry e, qint64 voucherId)
+{
+    e.update = true;
+    e.voucherId = voucherId;
+    return e;
+}
+
+QString plan(pl::Database &db, const QString &sql, const QVariantList &params)
+{
+    pl::Recordset rs = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    QString text;
+    while (rs.next())
+        text += rs.text(QStringLiteral("detail")) + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace
+
+class CirculationRulesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<circtest::Files> f;
+
+    // Card 101 (key 1) and 102 (key 2) in a group without a limit; books A-1 (key 1) and B-2 (key 2).
+    void standardDesk()
+    {
+        f->addGroup(1, 0);
+        f->addCard(1, 101, 1, QStringLiteral("Asha Rao"));
+        f->addCard(2, 102, 1, QStringLiteral("Ben Das"));
+        f->addBook(1, QStringLiteral("A-1"));
+        f->addBook(2, QStringLiteral("B-2"), QStringLiteral("Kabuliwala"));
+    }
+
+private slots:
+    void init() { f = std::make_unique<circtest::Files>(); }
+    void cleanup() { f.reset(); }
+
+    void numberingCountsKeysOverBothTypesAndSerialsPerType()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        VoucherStore store(f->db());
+        QCOMPARE(store.nextVoucherId(), 1);
+        QCOMPARE(store.nextSrNo(VoucherType::Issue), 1.0);
+        QCOMPARE(store.nextSrNo(VoucherType::Receipt), 1.0);
+
+        f->db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, SrNo) VALUES (7, 'Issue', 40)"));
+        SaveResult ret = desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
+        QCOMPARE(ret.voucher.voucherId, 8);
+        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"));
+        back.srNo = store.nextSrNo(VoucherType::Receipt) == 1.0 ? QStringLiteral("1") : QStringLiteral("?");
+        QCOMPARE(desk.saveReturn(back).voucher.voucherId, 9);
+        QCOMPARE(store.nextSrNo(VoucherType::Receipt), 2.0);
+
+        // A lower serial number leaves the next proposal alone, a higher one becomes its base.
+        QCOMPARE(store.nextSrNo(VoucherType::Issue), 41.0);
+        VoucherEntry low = issueEntry(QStringLiteral("102"), QStringLiteral("B-2"));
+        low.srNo = QStringLiteral("3");
+        desk.saveIssue(low);
+        QCOMPARE(store.nextSrNo(VoucherType::Issue), 41.0);
+        f->addBook(3, QStringLiteral("C-3"));
+        VoucherEntry high = issueEntry(QStringLiteral("102"), QStringLiteral("C-3"));
+        high.srNo = QStringLiteral("90");
+        desk.saveIssue(high);
+        QCOMPARE(store.nextSrNo(VoucherType::Issue), 91.0);
+
+        // An empty serial number box saves 0.
+        f->addBook(4, QStringLiteral("D-4"));
+        VoucherEntry none = issueEntry(QStringLiteral("102"), QStringLiteral("D-4"));
+        none.srNo.clear();
+        const qint64 id = desk.saveIssue(none).voucher.voucherId;
+        QCOMPARE(f->voucher(id, QStringLiteral("SrNo")).toLongLong(), 0);
+    }
+
+    void nextNumbersAndLookupsSeekTheirIndexes()
+    {
+        pl::Database &db = f->db();
+        QVERIFY(plan(db, QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? AND SrNo IS NOT NULL "
+                                        "ORDER BY SrNo DESC LIMIT 1"),
+                     {QStringLiteral("Issue")})
+                    .contains(QLatin1String("Voucher_Type_SrNo")));
+        QVERIFY(plan(db, QStringLiteral("SELECT * FROM Card WHERE CardNo = ? ORDER BY CardID = ? DESC, CardID LIMIT 1"),
+                     {1, 0})
+                    .contains(QLatin1String("Card_CardNo")));
+        QVERIFY(plan(db, QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+                     {QStringLiteral("A"), 0})
+                    .contains(QLatin1String("Book_AccessionNo")));
+        const QString issued = plan(db, QStringLiteral("SELECT * FROM Book WHERE BookID IN ("
+                                                       "SELECT BookID FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' "
+                                                       "UNION SELECT BookID FROM Book WHERE OT14 = ? AND +Status = 'Issue') "
+                                                       "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+                                    {QStringLiteral("A"), QStringLiteral("A"), 0});
+        QVERIFY2(issued.contains(QLatin1String("Book_OT14")) && !issued.contains(QLatin1String("SCAN TABLE Book\n")),
+                 qPrintable(issued));
+        QVERIFY(plan(db, QStringLiteral("SELECT count(*) FROM Book WHERE CardID = ? AND IssueID IS NOT ?"), {1, 0})
+                    .contains(QLatin1String("Book_CardID")));
+    }
+
+    void issueSaveWritesSnapshotAndMarksTheBook()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        VoucherEntry e = issueEntry(QStringLiteral(" 0101 "), QStringLiteral("a-1"));
+        e.srNo = QStringLiteral("12A");
+        const SaveResult saved = desk.saveIssue(e);
+        QCOMPARE(saved.refusal, DeskRefusal::None);
+        const qint64 id = saved.voucher.voucherId;
+        QCOMPARE(f->voucher(id, QStringLiteral("TransactionType")).toString(), QStringLiteral("Issue"));
+        QCOMPARE(f->voucher(id, QStringLiteral("Date")).toString(), QStringLiteral("2024-03-05"));
+        QCOMPARE(f->voucher(id, QStringLiteral("SrNo")).toLongLong(), 12);
+        QCOMPARE(f->voucher(id, QStringLiteral("CardNo")).toLongLong(), 101);
+        QCOMPARE(f->voucher(id, QStringLiteral("AccessionNo")).toString(), QStringLiteral("A-1"));
+        QCOMPARE(f->voucher(id, QStringLiteral("Name")).toString(), QStringLiteral("Asha Rao"));
+        QCOMPARE(f->voucher(id, QStringLiteral("title")).toString(), QStringLiteral("Gitanjali"));
+        QCOMPARE(f->voucher(id, QStringLiteral("Remarks")).toString(), QStringLiteral("Card remark"));
+        for (const char *returnOnly : {"IssueID", "DaysDelayed", "TotalFine", "FineReceiptNo"})
+            QVERIFY(f->voucher(id, QLatin1String(returnOnly)).isNull());
+        QCOMPARE(f->bookState(1), QStringLiteral("Issue/%1/1").arg(id));
+        QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString(), QStringLiteral("05-Mar-24"));
+        QCOMPARE(f->book(1, QStringLiteral("Name")).toString(), QStringLiteral("Asha Rao"));
+        QCOMPARE(f->book(1, QStringLiteral("CardNo")).toLongLong(), 101);
+
+        // The voucher reads back whole.
+        const auto loaded = VoucherStore(f->db()).find(id);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->date, Mar5);
+        QCOMPARE(loaded->rollNo, QStringLiteral("R-1"));
+        QCOMPARE(loaded->contact2, QString());
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("accession");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("both empty") << "" << "" << int(DeskRefusal::EnterAccessionNo);
+        QTest::newRow("card letters") << "abc" << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card 0") << "0" << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card text after number") << "101 or 1=1" << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such card") << "555" << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such book") << "101" << "Z-9" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("quote in accession") << "101" << "x' OR '1'='1" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("book out") << "102" << "OUT-1" << int(DeskRefusal::AlreadyIssued);
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, cardNo);
+        QFETCH(QString, accession);
+        QFETCH(int, refusal);
+        standardDesk();
+        f->addBook(3, QStringLiteral("OUT-1"));
+        CirculationDesk desk(f->db());
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("OUT-1"))).refusal, DeskRefusal::None);
+        const QString before = f->bookState(1) + f->bookState(3);
+        const qint64 count = f->voucherCount();
+        QCOMPARE(int(desk.saveIssue(issueEntry(cardNo, accession)).refusal), refusal);
+        QCOMPARE(f->voucherCount(), count);
+        QCOMPARE(f->bookState(1) + f->bookState(3), before);
+    }
+
+    void accessionWithQuoteIsFound()
+    {
+        standardDesk();
+        f->addBook(5, QStringLiteral("O'Neil-5"));
+        CirculationDesk desk(f->db());
+        QVERIFY(desk.lookupBook(QStringLiteral("O'Neil-5"), 0));
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("O'Neil-5"))).refusal, DeskRefusal::None);
+        QVERIFY(desk.isIssued(QStringLiteral("o'neil-5")));
+        QVERIFY(desk.lookupIssuedBook(QStringLiteral("O'Neil-5"), 0, 1, Mar5).book);
+    }
+
+    void bookLimit_data()
+    {
+        QTest::addColumn<QVariant>("maxBooks");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("limit 2, holds 1") << QVariant(2) << 1 << false;
+        QTest::newRow("limit 2, holds 2") << QVariant(2) << 2 << true;
+        QTest::newRow("limit 2, holds 3") << QVariant(2) << 3 << true;
+        QTest::newRow("limit 0") << QVariant(0) << 5 << false;
+        QTest::newRow("limit empty") << QVariant() << 5 << false;
+        QTest::newRow("limit -1") << QVariant(-1) << 5 << false;
+        QTest::newRow("limit above 16 bits") << QVariant(70000) << 3 << false;
+    }
+    void bookLimit()
+    {
+        QFETCH(QVariant, maxBooks);
+        QFETCH(int, held);
+        QFETCH(bool, refused);
+        f->addGroup(1, maxBooks);
+        f->addCard(1, 101, 1);
+        for (int i = 1; i <= held + 1; ++i)
+            f->addBook(i, QStringLiteral("K-%1").arg(i));
+        f->db().execute(QStringLiteral("UPDATE Book SET Status = 'Issue', CardID = 1, IssueID = 900 + BookID "
+                                       "WHERE BookID <= ?"),
+                        {held});
+        CirculationDesk desk(f->db());
+        const CardLookup lookup = desk.lookupCard(QStringLiteral("101"), 0, true);
+        QVERIFY(lookup.card);
+        QCOMPARE(lookup.booksHeld, qint64(held));
+        QCOMPARE(lookup.refusal == DeskRefusal::LimitReached, refused);
+        // The save checks the limit again.
+        const SaveResult saved = desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("K-%1").arg(held + 1)));
+        QCOMPARE(saved.refusal == DeskRefusal::LimitReached, refused);
+    }
+
+    void cardWithoutGroupHasNoLimitFromAnEarlierCard()
+    {
+        f->addGroup(1, 1);
+        f->addCard(1, 101, 1);
+        f->addCard(2, 102, 77);   // group 77 does not exist
+        f->addBook(1, QStringLiteral("A-1"));
+        f->addBook(2, QStringLiteral("B-2"));
+        f->addBook(3, QStringLiteral("C-3"));
+        CirculationDesk desk(f->db());
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"))).refusal, DeskRefusal::None);
+        QCOMPARE(desk.lookupCard(QStringLiteral("101"), 0, true).refusal, DeskRefusal::LimitReached);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("B-2"))).refusal, DeskRefusal::None);
+        const CardLookup second = desk.lookupCard(QStringLiteral("102"), 0, true);
+        QCOMPARE(second.refusal, DeskRefusal::None);
+        QVERIFY(!second.group);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("C-3"))).refusal, DeskRefusal::None);
+    }
+
+    void duplicateNumbersOpenTheRecordPicked()
+    {
+        f->addGroup(1, 0);
+        f->addCard(1, 101, 1, QStringLiteral("First Holder"));
+        f->addCard(2, 101, 1, QStringLiteral("Second Holder"));
+        f->addBook(1, QStringLiteral("DUP"), QStringLiteral("First Copy"));
+        f->addBook(2, QStringLiteral("DUP"), QStringLiteral("Second Copy"));
+        CirculationDesk desk(f->db());
+        QCOMPARE(desk.lookupCard(QStringLiteral("101"), 0, true).card->name, QStringLiteral("First Holder"));
+        QCOMPARE(desk.lookupCard(QStringLiteral("101"), 2, true).card->name, QStringLiteral("Second Holder"));
+        QCOMPARE(desk.lookupBook(QStringLiteral("DUP"), 2)->title, QStringLiteral("Second Copy"));
+        VoucherEntry e = issueEntry(QStringLiteral("101"), QStringLiteral("DUP"));
+        e.cardId = 2;
+        e.bookId = 2;
+        const SaveResult saved = desk.saveIssue(e);
+        QCOMPARE(saved.voucher.cardId, 2);
+        QCOMPARE(saved.voucher.bookId, 2);
+        QCOMPARE(f->bookState(2), QStringLiteral("Issue/1/2"));
+        QCOMPARE(f->bookState(1), QStringLiteral("Available/0/0"));
+        // A key that does not carry the typed number chooses nothing: the number decides.
+        e.cardId = 2;
+        e.cardNo = QStringLiteral("102");
+        QCOMPARE(desk.saveIssue(e).refusal, DeskRefusal::InvalidCardNo);
+    }
+
+    void bookStateFollowsItsVoucher_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("bookA");
+        QTest::addColumn<QString>("bookB");
+        QTest::addColumn<int>("vouchers");
+        QTest::newRow("re-save open issue under another card") << "resave-open" << 0 << "Issue/1/2" << "Available/0/0" << 1;
+        QTest::newRow("re-save returned issue") << "resave-returned" << 0 << "Available/0/0" << "Available/0/0" << 2;
+        QTest::newRow("re-save issue of a re-lent book") << "resave-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
+        QTest::newRow("issue moved to another book") << "move-book" << 0 << "Available/0/0" << "Issue/1/1" << 1;
+        QTest::newRow("returned issue keeps its book") << "move-returned" << int(DeskRefusal::ReturnedIssueKeepsBook)
+                                                      << "Available/0/0" << "Available/0/0" << 2;
+        QTest::newRow("delete open issue") << "delete-open" << 0 << "Available/0/0" << "Available/0/0" << 0;
+        QTest::newRow("delete issue a return names") << "delete-returned" << int(DeskRefusal::IssueHasReturn)
+                                                     << "Available/0/0" << "Available/0/0" << 2;
+        QTest::newRow("delete return lends the book again") << "delete-return" << 0 << "Issue/1/1" << "Available/0/0" << 1;
+        QTest::newRow("delete return of a re-lent book") << "delete-return-relent" << int(DeskRefusal::BookLentAgain)
+                                                         << "Issue/3/2" << "Available/0/0" << 3;
+        QTest::newRow("re-save return while shelved") << "resave-return" << 0 << "Available/0/0" << "Available/0/0" << 2;
+        QTest::newRow("re-save return of a re-lent book") << "resave-return-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
+        QTest::newRow("return keeps its book") << "return-other-book" << int(DeskRefusal::ReturnKeepsBook)
+                                               << "Available/0/0" << "Issue/3/1" << 3;
+    }
+    void bookStateFollowsItsVoucher()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, refusal);
+        QFETCH(QString, bookA);
+        QFETCH(QString, bookB);
+        QFETCH(int, vouchers);
+        standardDesk();
+        CirculationDesk desk(f->db());
+        const VoucherEntry issueA = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"));
+        QCOMPARE(desk.saveIssue(issueA).voucher.voucherId, 1);
+        const VoucherEntry returnA = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), Mar5.addDays(3));
+        auto giveBack = [&] { QCOMPARE(desk.saveReturn(returnA).voucher.voucherId, 2); };
+        auto relend = [&] {
+            QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("A-1"), Mar5.addDays(5)))
+                         .voucher.voucherId,
+                     3);
+        };
+        DeskRefusal got = DeskRefusal::None;
+        if (scenario == QLatin1String("resave-open")) {
+            got = desk.saveIssue(reopened(issueEntry(QStringLiteral("102"), QStringLiteral("A-1")), 1)).refusal;
+        } else if (scenario == QLatin1String("resave-returned")) {
+            giveBack();
+            got = desk.saveIssue(reopened(issueA, 1)).refusal;
+        } else if (scenario == QLatin1String("resave-relent")) {
+            giveBack();
+            relend();
+            got = desk.saveIssue(reopened(issueA, 1)).refusal;
+            QCOMPARE(f->voucher(1, QStringLiteral("Name")).toString(), QStringLiteral("Asha Rao"));
+        } else if (scenario == QLatin1String("move-book")) {
+            got = desk.saveIssue(reopened(issueEntry(QStringLiteral("101"), QStringLiteral("B-2")), 1)).refusal;
+        } else if (scenario == QLatin1String("move-returned")) {
+            giveBack();
+            got = desk.saveIssue(reopened(issueEntry(QStringLiteral("101"), QStringLiteral("B-2")), 1)).refusal;
+        } else if (scenario == QLatin1String("delete-open")) {
+            got = desk.deleteIssue(1);
+        } else if (scenario == QLatin1String("delete-returned")) {
+            giveBack();
+            got = desk.deleteIssue(1);
+        } else if (scenario == QLatin1String("delete-return")) {
+            giveBack();
+            got = desk.deleteReturn(2);
+            QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString(), QStringLiteral("05-Mar-24"));
+            QCOMPARE(f->book(1, QStringLiteral("Name")).toString(), QStringLiteral("Asha Rao"));
+        } else if (scenario == QLatin1String("delete-return-relent")) {
+            giveBack();
+            relend();
+            got = desk.deleteReturn(2);
+        } else if (scenario == QLatin1String("resave-return")) {
+            giveBack();
+            got = desk.saveReturn(reopened(returnA, 2)).refusal;
+        } else if (scenario == QLatin1String("resave-return-relent")) {
+            giveBack();
+            relend();
+            got = desk.saveReturn(reopened(returnA, 2)).refusal;
+        } else if (scenario == QLatin1String("return-other-book")) {
+            giveBack();
+            QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("B-2"))).voucher.voucherId, 3);
+            got = desk.saveReturn(reopened(issueEntry(QStringLiteral("101"), QStringLiteral("B-2")), 2)).refusal;
+        } else {
+            QFAIL("unknown scenario");
+        }
+        QCOMPARE(int(got), refusal);
+        QCOMPARE(f->bookState(1), bookA);
+        QCOMPARE(f->bookState(2), bookB);
+        QCOMPARE(f->voucherCount(), qint64(vouchers));
+    }
+
+    void returnChecks()
+    {
+        standardDesk();
+        f->db().execute(QStringLiteral("UPDATE Book SET OT14 = '8901234' WHERE BookID = 1"));
+        CirculationDesk desk(f->db());
+        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"));
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::NotIssued);
+        desk.saveIssue(issueEntry(QStringLiteral("102"), QStringLiteral("A-1")));
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::NotThisPerson);
+        back.cardNo = QStringLiteral("102");
+        back.fineReceiptNo = QStringLiteral("R-12");
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::InvalidFineReceiptNo);
+        // A barcode number finds the copy; the saved return names its accession number and issue.
+        back.accessionNo = QStringLiteral("8901234");
+        back.fineReceiptNo = QStringLiteral(" 12 ");
+        back.daysDelayed = QStringLiteral("4");
+        back.totalFine = QStringLiteral("37.5");
+        back.remarks = QStringLiteral("Cover torn");
+        const SaveResult saved = desk.saveReturn(back);
+        QCOMPARE(saved.refusal, DeskRefusal::None);
+        const qint64 id = saved.voucher.voucherId;
+        QCOMPARE(f->voucher(id, QStringLiteral("AccessionNo")).toString(), QStringLiteral("A-1"));
+        QCOMPARE(f->voucher(id, QStringLiteral("IssueID")).toLongLong(), 1);
+        QCOMPARE(f->voucher(id, QStringLiteral("FineReceiptNo")).toLongLong(), 12);
+        QCOMPARE(f->voucher(id, QStringLiteral("TotalFine")).toDouble(), 37.5);
+        QCOMPARE(f->voucher(id, QStringLiteral("Remarks")).toString(), QStringLiteral("Cover torn"));
+        QCOMPARE(f->bookState(1), QStringLiteral("Available/0/0"));
+        QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString(), QString());
+    }
+
+    void failurePartWayLeavesVoucherAndBookUntouched_data()
+    {
+        QTest::addColumn<QString>("failingTable");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("book update of a new issue") << "Book" << false;
+        QTest::newRow("book update of a re-saved issue") << "Book" << true;
+        QTest::newRow("voucher insert of a re-saved issue") << "Voucher" << true;
+    }
+    void failurePartWayLeavesVoucherAndBookUntouched()
+    {
+        QFETCH(QString, failingTable);
+        QFETCH(bool, update);
+        standardDesk();
+        CirculationDesk desk(f->db());
+        if (update)
+            desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
+        const QString event = failingTable == QLatin1String("Book") ? QStringLiteral("UPDATE") : QStringLiteral("INSERT");
+        f->db().executeScript(QStringLiteral("CREATE TRIGGER fail_here BEFORE %1 ON %2 "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk pulled'); END;")
+                                  .arg(event, failingTable));
+        const qint64 count = f->voucherCount();
+        const QString book = f->bookState(1);
+        VoucherEntry e = issueEntry(QStringLiteral("102"), QStringLiteral("A-1"));
+        if (update)
+            e = reopened(e, 1);
+        QVERIFY_THROWS_EXCEPTION(pl::DbError, desk.saveIssue(e));
+        QVERIFY(!f->db().inTransaction());
+        QCOMPARE(f->voucherCount(), count);
+        QCOMPARE(f->bookState(1), book);
+        if (update)
+            QCOMPARE(f->voucher(1, QStringLiteral("Name")).toString(), QStringLiteral("Asha Rao"));
+    }
+
+    void deleteFailureKeepsTheVoucher()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
+        f->db().executeScript(QStringLiteral("CREATE TRIGGER fail_here BEFORE UPDATE ON Book "
+                                             "BEGIN SELECT RAISE(ABORT, 'disk pulled'); END;"));
+        QVERIFY_THROWS_EXCEPTION(pl::DbError, desk.deleteIssue(1));
+        QCOMPARE(f->voucherCount(), 1);
+        QCOMPARE(f->bookState(1), QStringLiteral("Issue/1/1"));
+    }
+
+    void daysAndFine_data()
+    {
+        QTest::addColumn<QDate>("issued");
+        QTest::addColumn<QDate>("returned");
+        QTest::addColumn<QVariant>("finePerDay");
+        QTest::addColumn<bool>("groupExists");
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<double>("fine");
+        QTest::newRow("same day") << Mar5 << Mar5 << QVariant(2.5) << true << qint64(0) << 0.0;
+        QTest::newRow("five days late") << Mar5 << Mar5.addDays(5) << QVariant(2.5) << true << qint64(5) << 12.5;
+        QTest::newRow("across a leap day") << QDate(2024, 2, 28) << QDate(2024, 3, 1) << QVariant(1) << true << qint64(2) << 2.0;
+        QTest::newRow("returned before issue") << Mar5 << Mar5.addDays(-3) << QVariant(2.5) << true << qint64(0) << 0.0;
+        QTest::newRow("fine per day empty") << Mar5 << Mar5.addDays(4) << QVariant() << true << qint64(4) << 0.0;
+        QTest::newRow("group missing") << Mar5 << Mar5.addDays(4) << QVariant(2.5) << false << qint64(4) << 0.0;
+    }
+    void daysAndFine()
+    {
+        QFETCH(QDate, issued);
+        QFETCH(QDate, returned);
+        QFETCH(QVariant, finePerDay);
+        QFETCH(bool, groupExists);
+        QFETCH(qint64, days);
+        QFETCH(double, fine);
+        if (groupExists)
+            f->addGroup(1, 0, finePerDay);
+        f->addCard(1, 101, 1);
+        f->addBook(1, QStringLiteral("A-1"));
+        CirculationDesk desk(f->db());
+        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), issued));
+        const ReturnBookLookup lookup = desk.lookupIssuedBook(QStringLiteral("A-1"), 0, 1, returned);
+        QVERIFY(lookup.book);
+        QCOMPARE(lookup.daysDelayed, days);
+        QCOMPARE(lookup.fine, fine);
+    }
+
+    void daysNeverBelowZeroAndUnknownIssueDate()
+    {
+        QCOMPARE(daysDelayed(QDate(), Mar5), 0);
+        QCOMPARE(daysDelayed(Mar5, Mar5.addYears(-1)), 0);
+        QCOMPARE(lateFine(3, std::nullopt), 0.0);
+        QCOMPARE(lateFine(3, 0.5), 1.5);
+    }
+
+    void searchLists()
+    {
+        f->addGroup(1, 0);
+        f->addCard(1, 101, 1, QStringLiteral("Abel Mehta"));
+        f->addCard(2, 102, 1, QStringLiteral("abhay joshi"));
+        f->addCard(3, 103, 1, QStringLiteral("Zain Abdul"));
+        f->addCard(4, 104, 1, QStringLiteral("Ab% Null Father"), QVariant());
+        f->addCard(5, 105, 1, QStringLiteral("A_b"));
+        CirculationCardStore cards(f->db());
+        auto names = [](const std::vector<CardSearchRow> &rows) {
+            QStringList list;
+            for (const auto &row : rows)
+                list << row.name;
+            return list;
+        };
+        QCOMPARE(names(cards.search({QStringLiteral("ab"), {}, {}, {}}, 100)),
+                 QStringList({"Ab% Null Father", "Abel Mehta", "abhay joshi"}));
+        QCOMPARE(names(cards.search({QStringLiteral("*ab"), {}, {}, {}}, 100)),
+                 QStringList({"Ab% Null Father", "Abel Mehta", "abhay joshi", "Zain Abdul"}));
+        QCOMPARE(names(cards.search({QStringLiteral("ab%"), {}, {}, {}}, 100)), QStringList({"Ab% Null Father"}));
+        QCOMPARE(names(cards.search({QStringLiteral("A_"), {}, {}, {}}, 100)), QStringList({"A_b"}));
+        QCOMPARE(names(cards.search({QStringLiteral("a"), {}, QStringLiteral("r."), {}}, 100)),
+                 QStringList({"A_b", "Abel Mehta", "abhay joshi"}));
+        QCOMPARE(names(cards.search({{}, {}, {}, QStringLiteral("R-2")}, 100)), QStringList({"abhay joshi"}));
+        QCOMPARE(cards.search({}, 2).size(), 2u);
+        QCOMPARE(cards.search({QStringLiteral("x' OR '1'='1"), {}, {}, {}}, 100).size(), 0u);
+
+        f->addBook(1, QStringLiteral("1"), QStringLiteral("Gitanjali"));
+        f->addBook(2, QStringLiteral("2"), QStringLiteral("Godan"), {}, QVariant());
+        f->addBook(3, QStringLiteral("3"), QStringLiteral("[Draft] Notes"));
+        BookCirculation books(f->db());
+        QCOMPARE(books.search({QStringLiteral("g"), {}, {}, {}}, 100).size(), 2u);
+        QCOMPARE(books.search({QStringLiteral("[d"), {}, {}, {}}, 100).at(0).bookId, 3);
+        QCOMPARE(books.search({{}, QStringLiteral("TAG"), QStringLiteral("poe"), QStringLiteral("mac")}, 100).size(), 2u);
+    }
+
+    void registersAndLedgerRead()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), Mar5));
+        VoucherEntry second = issueEntry(QStringLiteral("102"), QStringLiteral("B-2"), Mar5.addDays(1));
+        second.srNo = QStringLiteral("2");
+        desk.saveIssue(second);
+        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), Mar5.addDays(9));
+        back.daysDelayed = QStringLiteral("9");
+        desk.saveReturn(back);
+        VoucherStore store(f->db());
+        RegisterFilter all{Mar5, Mar5.addDays(30), {}, {}, {}, {}, {}, {}, {}};
+        QCOMPARE(store.registerRows(VoucherType::Issue, all).size(), 2u);
+        RegisterFilter byName = all;
+        byName.name = QStringLiteral("ben");
+        QCOMPARE(store.registerRows(VoucherType::Issue, byName).at(0).accessionNo, QStringLiteral("B-2"));
+        RegisterFilter firstDay{Mar5, Mar5, {}, {}, {}, {}, {}, {}, {}};
+        QCOMPARE(store.registerRows(VoucherType::Issue, firstDay).size(), 1u);
+        QCOMPARE(store.registerRows(VoucherType::Receipt, all).at(0).daysDelayed, 9.0);
+        QCOMPARE(*store.latestDate(VoucherType::Issue), Mar5.addDays(1));
+        QCOMPARE(*store.latestDate(std::nullopt), Mar5.addDays(9));
+        const auto ledger = store.ledger(1, Mar5, Mar5.addDays(30));
+        QCOMPARE(ledger.size(), 1u);
+        QVERIFY(ledger.at(0).receipt);
+        QCOMPARE(ledger.at(0).receipt->date, Mar5.addDays(9));
+        const auto pending = BookCirculation(f->db()).pending();
+        QCOMPARE(pending.size(), 1u);
+        QCOMPARE(pending.at(0).issueId, 2);
+    }
+
+    void slipRows()
+    {
+        f->addCompany();
+        f->addGroup(1, 3);
+        VoucherSlip slip;
+        slip.date = Mar5;
+        slip.srNo = QStringLiteral("7");
+        slip.cardNo = QStringLiteral("0012");
+        slip.accessionNo = QStringLiteral("A-1");
+        slip.groupId = QStringLiteral("1");
+        slip.name = QStringLiteral("Asha Rao");
+        slip.bookId = QStringLiteral("4");
+        slip.totalFine = QStringLiteral("37.5");
+        slip.fineReceiptNo = QStringLiteral("R-12");
+        writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, slip);
+        writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, slip);
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
+        pl::Recordset issue = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        QVERIFY(issue.next());
+        QVERIFY(issue.isNull(QStringLiteral("T1")));
+        QCOMPARE(issue.text(QStringLiteral("T2")), QStringLiteral("Issue"));
+        QCOMPARE(issue.text(QStringLiteral("T3")), QStringLiteral("05-Mar-24"));
+        QCOMPARE(issue.text(QStringLiteral("T6")), QStringLiteral("12"));
+        QCOMPARE(issue.text(QStringLiteral("T14")), QStringLiteral("4"));
+        QCOMPARE(issue.text(QStringLiteral("T23")), QStringLiteral("2.5"));
+        QCOMPARE(issue.text(QStringLiteral("T24")), QStringLiteral("3"));
+        QCOMPARE(issue.text(QStringLiteral("c1")), QStringLiteral("Harbour School Library"));
+        QVERIFY(issue.isNull(QStringLiteral("c3")));
+
+        slip.groupId = QStringLiteral("9");
+        writeVoucherSlip(*f->registry, f->db(), VoucherType::Receipt, slip);
+        pl::Recordset receipt = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        QVERIFY(receipt.next());
+        QCOMPARE(receipt.text(QStringLiteral("T1")), QStringLiteral("05-03-2024"));
+        QCOMPARE(receipt.text(QStringLiteral("T3")), QStringLiteral("0012"));
+        QCOMPARE(receipt.text(QStringLiteral("T19")), QStringLiteral("37.5"));
+        QCOMPARE(receipt.text(QStringLiteral("T20")), QStringLiteral("0"));
+        QVERIFY(receipt.isNull(QStringLiteral("T22")));
+        QVERIFY(receipt.isNull(QStringLiteral("T23")));
+        QCOMPARE(receipt.text(QStringLiteral("c4")), QStringLiteral("Kochi"));
+    }
+
+    void slipWithoutCompanyFailsAndLeavesPrintingEmpty()
+    {
+        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
+        try {
+            writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, VoucherSlip{});
+            QFAIL("no company row must fail");
+        } catch (const pl::DbError &error) {
+            QCOMPARE(error.number(), 3021);
+        }
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+    }
+
+    void printedSlipsReadBack_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("issue") << int(VoucherType::Issue)
+                               << QStringList{"Harbour School Library", "BOOK ISSUE VOUCHER", "05-03-2024", "Asha Rao",
+                                              "Gitanjali", "Tagore", "Return within 14 days", "Fine per day late: 2.5"};
+        QTest::newRow("receipt") << int(VoucherType::Receipt)
+                                 << QStringList{"Harbour School Library", "BOOK RECEIPT VOUCHER", "05-03-2024",
+                                                "Asha Rao", "Gitanjali", "Days Delayed", "37.50", "Cover torn"};
+    }
+    void printedSlipsReadBack()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, expected);
+        f->addCompany();
+        f->addGroup(1, 3);
+        VoucherSlip slip;
+        slip.date = Mar5;
+        slip.srNo = QStringLiteral("7");
+        slip.cardNo = QStringLiteral("101");
+        slip.accessionNo = QStringLiteral("A-1");
+        slip.groupId = QStringLiteral("1");
+        slip.groupName = QStringLiteral("Class X");
+        slip.name = QStringLiteral("Asha Rao");
+        slip.title = QStringLiteral("Gitanjali");
+        slip.author = QStringLiteral("Tagore");
+        slip.daysDelayed = QStringLiteral("15");
+        slip.totalFine = QStringLiteral("37.5");
+        slip.remarks = QStringLiteral("Cover torn");
+        writeVoucherSlip(*f->registry, f->db(), VoucherType(type), slip);
+
+        pl::ReportData data;
+        pl::Recordset rs = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            data.columns << rs.fieldName(i);
+        while (rs.next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < data.columns.size(); ++i)
+                row << rs.value(i);
+            data.rows << row;
+        }
+        QString templatePath = voucherTemplateName(VoucherType(type)).mid(1);
+        const pl::ReportDocument document =
+            pl::ReportDocument::open(f->folder.file(templatePath), data, f->folder.path());
+        QCOMPARE(document.pageCount(), 1);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+        document.exportPdf(pdf);
+        const QString text = pltest::pdfText(pdf).simplified();
+        for (const QString &piece : expected)
+            QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
+    }
+};
+
+QTEST_MAIN(CirculationRulesTest)
+#include "tst_circulationrules.moc"

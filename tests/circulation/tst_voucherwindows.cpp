@@ -1,0 +1,370 @@
+#include "app/Windows.h"
+#include "circulation/SearchPanel.h"
+#include "circulation/frmBookIssue.h"
+#include "circulation/frmBookReceipt.h"
+#include "core/preview/frmPrint1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ProgramSession.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+pl::Database &db()
+{
+    return *program().CompanyDb;
+}
+
+void focus(QWidget *field)
+{
+    field->setFocus();
+    QApplication::processEvents();
+}
+
+void enterIn(QWidget *field)
+{
+    focus(field);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+void typeAndEnter(QLineEdit *box, const QString &text)
+{
+    focus(box);
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QVariant bookValue(qint64 id, const char *column)
+{
+    return db().scalar(QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(QLatin1String(column)), {id});
+}
+
+qint64 voucherCount()
+{
+    return db().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toLongLong();
+}
+
+} // namespace
+
+class VoucherWindowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+    pltest::ScriptedPrompts &prompts() { return m_session->prompts(); }
+    QStringList shown() const { return m_session->prompts().shownTexts(); }
+    // "Book has been ..." takes OK, the print question the answer given.
+    void answerSavedThenPrint(pl::MessageAnswer print)
+    {
+        prompts().answers.push_back(pl::MessageAnswer::Ok);
+        prompts().answers.push_back(print);
+    }
+
+    void addRights(const QString &entry, const QString &add, const QString &modify, const QString &remove,
+                   const QString &print)
+    {
+        db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                                    "VALUES ('LIBRARIAN', ?, ?, ?, ?, ?)"),
+                     {entry, add, modify, remove, print});
+    }
+
+private slots:
+    void init()
+    {
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_session->openTemplateCompany();
+        program().CurrentUserPosition = QStringLiteral("LIBRARIAN");
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone) "
+                                    "VALUES ('Harbour School Library', '12 Quay Road', 'Kochi', '0484 555 010')"));
+        db().execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
+                                    "VALUES (1, 'Class X', 2.5, 2, 14)"));
+        db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, "
+                                    "OT11, OT13, Remarks) VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao', '98100', "
+                                    "'R. Rao', 'Pune', 'Prefers evenings')"));
+        db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, "
+                                    "OT11, OT13) VALUES (2, 7, 1, 'Class X', 'R-2', 'Ben Das', '98200', 'S. Das', 'Goa')"));
+        for (int i = 1; i <= 4; ++i)
+            db().execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Author, Subject, Publisher, "
+                                        "OT11, OT12, OT14) VALUES (?, ?, ?, 'Tagore', 'Poetry', 'Macmillan', "
+                                        "'Rack 2', 'Verse', ?)"),
+                         {i, QStringLiteral("A-%1").arg(i), QStringLiteral("Gitanjali part %1").arg(i),
+                          QStringLiteral("89%1").arg(i)});
+    }
+    void cleanup()
+    {
+        m_session.reset();
+    }
+
+    void issueEndToEnd()
+    {
+        auto *w = showWindow<frmBookIssue>();
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("BOOK ISSUE"));
+        QCOMPARE(w->cmdsave->text(), QStringLiteral("&Save"));
+        QVERIFY(!w->cmdDelete->isEnabled());
+        w->dtpDate->setDate(QDate(2024, 3, 5));
+        enterIn(w->dtpDate);
+        QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+        QCOMPARE(w->txtSrNo->text(), QStringLiteral("1"));
+        QTest::keyClick(w->txtSrNo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+
+        QTest::keyClick(w->txtCardNo, Qt::Key_Return);
+        QCOMPARE(shown().last(), QStringLiteral("Enter Card No."));
+        typeAndEnter(w->txtCardNo, QStringLiteral("0 or 1=1"));
+        QCOMPARE(shown().last(), QStringLiteral("Invalid Card No."));
+        QCOMPARE(w->txtName->text(), QString());
+        typeAndEnter(w->txtCardNo, QStringLiteral("007"));
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("7"));
+        QCOMPARE(w->txtName->text(), QStringLiteral("Asha Rao"));
+        QCOMPARE(w->txtRemarks->text(), QStringLiteral("Prefers evenings"));
+        QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("Z-9"));
+        QCOMPARE(shown().last(), QStringLiteral("Accession No. is Not Valid"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("a-1"));
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-1"));
+        QCOMPARE(w->txtTitle->text(), QStringLiteral("Gitanjali part 1"));
+        QCOMPARE(QApplication::focusWidget(), w->cmdsave);
+
+        const int before = int(prompts().shown.size());
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        w->cmdsave->click();
+        QCOMPARE(shown().mid(before), QStringList({"Book has been Issued", "Do You Want to Print"}));
+        QCOMPARE(prompts().shown.back().title, std::optional<QString>(QString()));
+        QCOMPARE(bookValue(1, "Status").toString(), QStringLiteral("Issue"));
+        QCOMPARE(bookValue(1, "IssueDate").toString(), QStringLiteral("05-Mar-24"));
+        QCOMPARE(bookValue(1, "CardID").toLongLong(), 1);
+        // Cleared back to a new voucher, the accession number and the date kept.
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-1"));
+        QCOMPARE(w->txtCardNo->text(), QString());
+        QCOMPARE(w->txtName->text(), QString());
+        QCOMPARE(w->txtTitle->text(), QString());
+        QCOMPARE(w->dtpDate->date(), QDate(2024, 3, 5));
+        QCOMPARE(w->cmdsave->text(), QStringLiteral("&Save"));
+        QVERIFY(w->dtpDate->hasFocus());
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmPrint1")));
+
+        // The same book again is refused on Enter and on the save, and nothing is written.
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-1"));
+        QCOMPARE(shown().last(), QStringLiteral("Book has been already issued"));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Critical);
+        QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+        w->cmdsave->click();
+        QCOMPARE(shown().last(), QStringLiteral("Book has been already issued"));
+        QCOMPARE(voucherCount(), 1);
+    }
+
+    void printQuestionFollowsThePrintRight_data()
+    {
+        QTest::addColumn<QString>("print");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("no rights row") << QString() << true;
+        QTest::newRow("print Y") << "Y" << true;
+        QTest::newRow("print N") << "N" << false;
+    }
+    void printQuestionFollowsThePrintRight()
+    {
+        QFETCH(QString, print);
+        QFETCH(bool, asked);
+        if (!print.isEmpty())
+            addRights(QStringLiteral("Book Issue"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"), print);
+        auto *w = showWindow<frmBookIssue>();
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
+        answerSavedThenPrint(pl::MessageAnswer::Yes);
+        w->cmdsave->click();
+        QCOMPARE(shown().contains(QStringLiteral("Do You Want to Print")), asked);
+        auto *preview = pl::WindowRegistry::instance().loaded<frmPrint1>();
+        QCOMPARE(preview != nullptr, asked);
+        if (preview)
+            QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("BookIssue.rpt")));
+        QCOMPARE(w->txtCardNo->text(), QString());
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T7 FROM Printing")).toString(), QStringLiteral("A-2"));
+    }
+
+    void bookLimitOnTheCardLookup_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("holds 1 of 2") << 1 << false;
+        QTest::newRow("holds 2 of 2") << 2 << true;
+    }
+    void bookLimitOnTheCardLookup()
+    {
+        QFETCH(int, held);
+        QFETCH(bool, refused);
+        db().execute(QStringLiteral("UPDATE Book SET Status = 'Issue', CardID = 1, IssueID = 90 + BookID "
+                                    "WHERE BookID <= ?"),
+                     {held});
+        auto *w = showWindow<frmBookIssue>();
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        QCOMPARE(w->CardBooksHeld, qint64(held));
+        QCOMPARE(w->txtName->text(), QStringLiteral("Asha Rao"));
+        if (refused) {
+            QCOMPARE(shown().last(), QStringLiteral("Book Can't be issue this Student\r\r"
+                                                    "Because this card  Max Book Limit Cross to issue books against"));
+            QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Critical);
+            QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+        }
+        // The save applies the limit again.
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-4"));
+        w->cmdsave->click();
+        QCOMPARE(bookValue(4, "Status").toString(), refused ? QStringLiteral("Available") : QStringLiteral("Issue"));
+    }
+
+    void returnEndToEnd()
+    {
+        auto *issue = showWindow<frmBookIssue>();
+        issue->dtpDate->setDate(QDate(2024, 3, 5));
+        typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(issue->txtAccessionNo, QStringLiteral("A-3"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        issue->cmdsave->click();
+
+        auto *w = showWindow<frmBookReceipt>();
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("BOOK RECEIPT"));
+        w->dtpDate->setDate(QDate(2024, 3, 10));
+        focus(w->txtSrNo);
+        QCOMPARE(w->txtSrNo->text(), QStringLiteral("1"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-1"));
+        QCOMPARE(shown().last(), QStringLiteral("Book has not been issued. hence can not be returned"));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Information);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        // The barcode number finds the copy; days and fine follow from the issue date.
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("893"));
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-3"));
+        QCOMPARE(w->txtDaysDelayed->text(), QStringLiteral("5"));
+        QCOMPARE(w->txtTotalFine->text(), QStringLiteral("12.5"));
+        QCOMPARE(QApplication::focusWidget(), w->txtDaysDelayed);
+        QTest::keyClick(w->txtDaysDelayed, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtTotalFine);
+        w->txtFineReceiptNo->setText(QStringLiteral("R-12"));
+        w->cmdsave->click();
+        QCOMPARE(shown().last(), QStringLiteral("Invalid Fine Receipt No."));
+        QCOMPARE(QApplication::focusWidget(), w->txtFineReceiptNo);
+        w->txtFineReceiptNo->setText(QStringLiteral("12"));
+        w->txtRemarks1->setText(QStringLiteral("Cover torn"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        w->cmdsave->click();
+        QVERIFY(shown().contains(QStringLiteral("Book has been Receipt")));
+        QCOMPARE(bookValue(3, "Status").toString(), QStringLiteral("Available"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT TotalFine FROM Voucher WHERE TransactionType = 'Receipt'")).toDouble(),
+                 12.5);
+        QCOMPARE(w->txtDaysDelayed->text(), QString());
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-3"));
+    }
+
+    void searchPanelsPickTheRecordPicked()
+    {
+        auto *w = showWindow<frmBookIssue>();
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QVERIFY(w->fraSearch->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->txtSearch);
+        QCOMPARE(w->LvSearch->topLevelItemCount(), 0);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("b"));
+        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        QTest::keyClick(w->txtSearch, Qt::Key_Backspace);
+        QCOMPARE(w->LvSearch->topLevelItemCount(), 2);
+        // Both cards carry number 7: the pick opens the one picked.
+        QTest::keyClick(w->txtSearch, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), w->LvSearch);
+        w->LvSearch->setCurrentItem(w->LvSearch->topLevelItem(1));
+        QCOMPARE(w->LvSearch->topLevelItem(1)->text(1), QStringLiteral("Ben Das"));
+        QTest::keyClick(w->LvSearch, Qt::Key_Return);
+        QVERIFY(!w->fraSearch->isVisible());
+        QCOMPARE(w->txtName->text(), QStringLiteral("Ben Das"));
+        QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+
+        QTest::keyClick(w->txtAccessionNo, Qt::Key_F4);
+        QVERIFY(w->fraSearch2->isVisible());
+        QTest::keyClicks(w->txtSearch4, QStringLiteral("GITANJALI PART 3"));
+        QCOMPARE(w->LvBook->topLevelItemCount(), 1);
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        // Esc hides the member panel, then the book panel, then closes the window.
+        QTest::keyClick(w->txtSearch, Qt::Key_Escape);
+        QVERIFY(!w->fraSearch->isVisible());
+        QVERIFY(w->fraSearch2->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!w->fraSearch2->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
+    }
+
+    void openForUpdateAndDelete()
+    {
+        addRights(QStringLiteral("Book Issue"), QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("Y"),
+                  QStringLiteral("N"));
+        auto *w = showWindow<frmBookIssue>();
+        w->dtpDate->setDate(QDate(2024, 3, 5));
+        focus(w->txtSrNo);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-1"));
+        w->cmdsave->click();
+        QCOMPARE(bookValue(1, "Status").toString(), QStringLiteral("Issue"));
+        w->Unload();
+        m_session->flushDeletes();
+
+        auto *opened = pl::WindowRegistry::instance().window<frmBookIssue>();
+        opened->openForUpdate(1);
+        QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Update"));
+        QVERIFY(opened->cmdsave->isHidden());
+        QVERIFY(opened->cmdPrint->isHidden());
+        QVERIFY(opened->cmdDelete->isEnabled());
+        QCOMPARE(opened->txtName->text(), QStringLiteral("Asha Rao"));
+        QCOMPARE(opened->txtRemarks->text(), QStringLiteral("Prefers evenings"));
+        QCOMPARE(opened->dtpDate->date(), QDate(2024, 3, 5));
+        QCOMPARE(QApplication::focusWidget(), opened->dtpDate);
+
+        opened->openForUpdate(99);
+        QCOMPARE(shown().last(), QStringLiteral("Record not found"));
+        QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Update"));
+
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        opened->cmdDelete->click();
+        const pl::Message &question = prompts().shown.at(prompts().shown.size() - 2);
+        QCOMPARE(question.text, QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = 1 Dated: 05-03-2024\r\n"
+                                               "  Name : Asha Rao\r\nDeleting this voucher will erase all "
+                                               "information about this voucher"));
+        QCOMPARE(question.icon, pl::MessageIcon::Critical);
+        QCOMPARE(shown().last(), QStringLiteral("Entry Delete"));
+        QCOMPARE(voucherCount(), 0);
+        QCOMPARE(bookValue(1, "Status").toString(), QStringLiteral("Available"));
+        QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Save"));
+        QVERIFY(!opened->cmdDelete->isEnabled());
+
+        // A return key handed to the issue window opens nothing.
+        db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (5, 'Receipt', 1)"));
+        opened->openForUpdate(5);
+        QCOMPARE(shown().last(), QStringLiteral("Record not found"));
+        QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Save"));
+    }
+
+    void datePickerRefusesDatesOutsideItsRange()
+    {
+        auto *w = showWindow<frmBookIssue>();
+        w->dtpDate->setDate(QDate(2024, 3, 5));
+        QCOMPARE(w->dtpDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
+        focus(w->dtpDate);
+        w->dtpDate->setSelectedSection(QDateTimeEdit::YearSection);
+        QTest::keyClicks(w->dtpDate, QStringLiteral("1500"));
+        focus(w->txtCardNo);
+        QCOMPARE(w->dtpDate->date(), QDate(2024, 3, 5));
+    }
+};
+
+QTEST_MAIN(VoucherWindowsTest)
+#include "tst_voucherwindows.moc"
