@@ -1,6 +1,7 @@
 #include "core/company/CompanyFolders.h"
 
 #include "platform/data/ProgramFolder.h"
+#include "platform/data/TextPrefix.h"
 #include "platform/data/VbFormat.h"
 
 #include <QDir>
@@ -86,9 +87,10 @@ FolderReading readCompanyFolder(const QString &folder, const QString &nameFilter
         return reading;
     try {
         pl::DatabasePtr db = pl::Database::open(file, password);
-        pl::Recordset rows = db->query(
-            QStringLiteral("SELECT CompanyName, city FROM Company WHERE CompanyName LIKE ? ORDER BY CompanyName"),
-            {nameFilter + QLatin1Char('*')});
+        const pl::PrefixRange range = pl::prefixRange(nameFilter);
+        pl::Recordset rows = db->query(QStringLiteral("SELECT CompanyName, city FROM Company WHERE %1 ORDER BY CompanyName")
+                                           .arg(pl::prefixCondition(QStringLiteral("CompanyName"))),
+                                       {range.lower, range.upper});
         while (rows.next()) {
             reading.rows.append({rows.text(QStringLiteral("CompanyName")), file, folder,
                                  rows.text(QStringLiteral("city"))});

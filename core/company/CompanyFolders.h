@@ -53,7 +53,8 @@ struct FolderReading
     std::optional<pl::RuntimeError> error;
 };
 
-// Reads the Company rows of the folder's data file. A folder without the data file gives nothing;
+// Reads the Company rows of the folder's data file whose names start with nameFilter (as text, without
+// regard to case). A folder without the data file gives nothing;
 // a file that cannot be opened or read gives its error. Safe to run on a worker thread.
 FolderReading readCompanyFolder(const QString &folder, const QString &nameFilter, const QString &password);
 

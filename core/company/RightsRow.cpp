@@ -12,11 +12,16 @@ bool granted(const pl::Recordset &row, const QString &flag)
 
 } // namespace
 
+pl::BoundSql RightsRow::statement(const QString &entry, const QString &position)
+{
+    return {QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND UCase(Position) = UCase(?) ORDER BY rowid"),
+            {entry, position}};
+}
+
 RightsRow RightsRow::lookup(pl::Database &db, const QString &entry, const QString &position)
 {
-    pl::Recordset row = db.query(
-        QStringLiteral("SELECT * FROM UserProfile WHERE Entry = ? AND UCase(Position) = UCase(?) ORDER BY rowid"),
-        {entry, position});
+    const pl::BoundSql bound = statement(entry, position);
+    pl::Recordset row = db.query(bound.sql, bound.params);
     RightsRow rights;
     if (!row.next())
         return rights;

@@ -19,6 +19,8 @@ struct RightsRow
     // "*" or "?" finds only itself).
     // Without a row, found stays false and the window keeps its buttons as designed.
     static RightsRow lookup(pl::Database &db, const QString &entry, const QString &position);
+    // The statement lookup() runs, for reading its query plan.
+    static pl::BoundSql statement(const QString &entry, const QString &position);
 };
 
 } // namespace pagelark

@@ -23,7 +23,8 @@ constexpr int BusyTimeoutMs = 5000;
 DbError engineError(sqlite3 *db, int code)
 {
     const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return DbError(code, QString::fromUtf8(message ? message : sqlite3_errstr(code)));
+    return DbError(code, QString::fromUtf8(message ? message : sqlite3_errstr(code)),
+                   db ? sqlite3_extended_errcode(db) : code);
 }
 
 QString textArgument(sqlite3_value *value)
@@ -62,9 +63,14 @@ void deletePattern(void *pattern)
     delete static_cast<LikePattern *>(pattern);
 }
 
-// like(pattern, text) is what SQLite calls for "text LIKE pattern"; jetlike(text, pattern) reads naturally.
-void likeWith(sqlite3_context *context, sqlite3_value *textValue, sqlite3_value *patternValue, int patternArg)
+// jetlike(text, pattern): the original engine's Like, for patterns the program writes itself. It is not
+// SQL's like(): replacing that would stop the engine from serving any LIKE from an index, and text a user
+// types is matched as text (=, or a prefix range), never as a pattern.
+void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    sqlite3_value *textValue = argv[0];
+    sqlite3_value *patternValue = argv[1];
+    constexpr int patternArg = 1;
     if (sqlite3_value_type(textValue) == SQLITE_NULL || sqlite3_value_type(patternValue) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
@@ -90,24 +96,12 @@ void likeWith(sqlite3_context *context, sqlite3_value *textValue, sqlite3_value 
                                     : 0);
 }
 
-void sqlLike(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    likeWith(context, argv[1], argv[0], 0);
-}
-
-void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    likeWith(context, argv[0], argv[1], 1);
-}
-
 int registerFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "like", 2, flags, nullptr, sqlLike, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
     return rc;
@@ -207,6 +201,16 @@ struct StatementHandle
     sqlite3 *db;
     sqlite3_stmt *stmt;
 };
+
+bool DbError::isUniqueConflict() const
+{
+    return m_detail == SQLITE_CONSTRAINT_UNIQUE || m_detail == SQLITE_CONSTRAINT_PRIMARYKEY;
+}
+
+bool isCompleteStatement(const QString &sql)
+{
+    return sqlite3_complete(sql.toUtf8().constData()) != 0;
+}
 
 Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
 
@@ -346,6 +350,18 @@ void Database::insert(const QString &table, const ColumnValues &values)
 std::pair<long long, long long> Database::changeStamp()
 {
     return {sqlite3_total_changes(m_db), scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
+}
+
+QStringList Database::queryPlan(const BoundSql &statement)
+{
+    // The plan is read from a statement of its own: the statement itself stays as the cache holds it.
+    auto handle = prepareHandle(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql);
+    handle->bind(statement.params);
+    Recordset rows(shared_from_this(), std::move(handle));
+    QStringList steps;
+    while (rows.next())
+        steps.append(rows.text(QStringLiteral("detail")));
+    return steps;
 }
 
 bool Database::tableExists(const QString &table)

@@ -23,7 +23,28 @@ class DbError : public RuntimeError
 {
 public:
     using RuntimeError::RuntimeError;
+    DbError(long number, const QString &description, int detail)
+        : RuntimeError(number, description), m_detail(detail)
+    {
+    }
+
+    // A row that would repeat the value of a key or of a unique index: another connection may have
+    // taken the number meanwhile.
+    bool isUniqueConflict() const;
+
+private:
+    int m_detail = 0; // the engine's extended result code, when known
 };
+
+// A statement's text with the values it binds: what a store runs, and what a test reads the plan of.
+struct BoundSql
+{
+    QString sql;
+    QVariantList params;
+};
+
+// True when the text ends a whole statement (a trigger ends only at its END and semicolon).
+bool isCompleteStatement(const QString &sql);
 
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
 
@@ -62,6 +83,9 @@ public:
     // Moves whenever the file changes, through this connection or another one: results read before
     // can be kept while it stays the same.
     std::pair<long long, long long> changeStamp();
+
+    // The engine's query plan of a statement, one line per step ("SEARCH TABLE Book USING INDEX ...").
+    QStringList queryPlan(const BoundSql &statement);
 
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);

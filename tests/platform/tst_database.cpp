@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/JetFunctions.h"
+#include "platform/data/TextPrefix.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,12 +95,12 @@ private slots:
         QCOMPARE(pl::jetLike(text, pattern), matches);
     }
 
-    void likeInSqlBindsThePatternAndNullNeverMatches()
+    void jetLikeInSqlBindsThePatternAndNullNeverMatches()
     {
         auto db = freshDatabase(QStringLiteral("like.db"));
         auto titles = [&](const QString &pattern) {
             QStringList found;
-            pl::Recordset rs = db->query(QStringLiteral("SELECT title FROM Book WHERE title LIKE ? ORDER BY BookID"),
+            pl::Recordset rs = db->query(QStringLiteral("SELECT title FROM Book WHERE jetlike(title, ?) ORDER BY BookID"),
                                          {pattern});
             while (rs.next())
                 found << rs.text(QStringLiteral("title"));
@@ -115,6 +116,57 @@ private slots:
         // A quote in the typed text is just a character.
         QCOMPARE(titles(QStringLiteral("x' OR '1'='1")), QStringList());
         QCOMPARE(db->scalar(QStringLiteral("SELECT jetlike(NULL, '*')")).isNull(), true);
+        QVERIFY_THROWS_EXCEPTION(DbError, titles(QStringLiteral("[")));
+    }
+
+    // SQL's own LIKE stays the engine's, so a NOCASE index serves it.
+    void sqlLikeIsTheEngines()
+    {
+        auto db = freshDatabase(QStringLiteral("sqllike.db"));
+        db->execute(QStringLiteral("CREATE INDEX Book_title ON Book (title)"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE title LIKE 'B*'")).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE title LIKE 'B%'")).toInt(), 1);
+        QCOMPARE(db->queryPlan({QStringLiteral("SELECT BookID FROM Book WHERE title LIKE 'al%'"), {}}),
+                 QStringList{"SEARCH TABLE Book USING COVERING INDEX Book_title (title>? AND title<?)"});
+    }
+
+    void prefixRangesMatchTheTypedTextAsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a prefix, any case") << "AL" << QStringList{"Alpha", "alpine"};
+        QTest::newRow("the whole text") << "alpha" << QStringList{"Alpha"};
+        QTest::newRow("star") << "*" << QStringList{"*star"};
+        QTest::newRow("question mark") << "?" << QStringList{"?what"};
+        QTest::newRow("hash") << "#1" << QStringList{"#1 hit"};
+        QTest::newRow("open bracket") << "[a" << QStringList{"[a] list"};
+        QTest::newRow("percent") << "50%" << QStringList{"50% off"};
+        QTest::newRow("underscore") << "a_" << QStringList{"a_b"};
+        QTest::newRow("nothing starts so") << "alphabet" << QStringList{};
+        QTest::newRow("beyond the letters") << "~" << QStringList{"~tilde"};
+        QTest::newRow("outside ASCII") << "é" << QStringList{"éclair"};
+    }
+    void prefixRangesMatchTheTypedTextAsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        auto db = freshDatabase(QStringLiteral("prefix-%1.db").arg(QString::fromUtf8(QTest::currentDataTag())));
+        db->execute(QStringLiteral("CREATE INDEX Book_title ON Book (title)"));
+        int key = 10;
+        for (const char *title : {"alpine", "*star", "?what", "#1 hit", "[a] list", "50% off", "a_b", "axb", "~tilde",
+                                  "éclair"})
+            db->execute(QStringLiteral("INSERT INTO Book (BookID, title) VALUES (?, ?)"), {++key, QString::fromUtf8(title)});
+        const pl::PrefixRange range = pl::prefixRange(typed);
+        const pl::BoundSql statement{QStringLiteral("SELECT title FROM Book WHERE %1 ORDER BY title, BookID")
+                                         .arg(pl::prefixCondition(QStringLiteral("title"))),
+                                     {range.lower, range.upper}};
+        QStringList titles;
+        pl::Recordset rs = db->query(statement.sql, statement.params);
+        while (rs.next())
+            titles << rs.text(QStringLiteral("title"));
+        QCOMPARE(titles, found);
+        QCOMPARE(db->queryPlan(statement).value(0),
+                 QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_title (title>? AND title<?)"));
     }
 
     void textComparesWithoutCase()
