@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace pagelark {
@@ -23,33 +24,68 @@ struct BookListFilter
 
 struct BookListRow
 {
+    qint64 key = 0;
     QString bookId;
     // Acc. No., Title, Author, Subject, Publisher, Location, Edition, Year, Pages, Vol, Source, Cost, Barcode.
     QStringList cells;
 };
 
+// A filter keeps the books whose column starts with the typed text, taken as it stands (no character
+// is a wildcard) and compared without regard to case; an empty filter keeps every book. Each filter
+// column and each order has an index, so no query reads the whole table.
 class BookListQuery
 {
 public:
+    // How a page is found.
+    enum class Walk {
+        // Along the order's index, skipping books that do not pass, up to the end of the page: reads
+        // about (page end) x (books / matches) entries and sorts nothing.
+        OrderIndex,
+        // Every match from the index of the filter column that keeps the fewest books, sorted: reads
+        // and sorts only the matches. Taken when the matches are few enough for that to cost less.
+        FilterIndex,
+    };
+
     BookListQuery(pl::Database &db, BookListFilter filter);
 
+    // The number of matching books (kept once read).
     long long count();
     // Rows from `offset` on, at most `limit` of them (all with a negative limit), in list order.
     std::vector<BookListRow> rows(long long offset, long long limit);
-    // The keys of the whole result, in list order.
-    std::vector<long long> keys();
-    // The rows of these keys, in the order given; keys of books gone meanwhile are left out.
-    static std::vector<BookListRow> rowsOf(pl::Database &db, const std::vector<long long> &keys);
+    // The walk rows() takes for that page.
+    Walk walkFor(long long offset, long long limit);
+
+    // The statements behind count() and rows(), for reading their query plans.
+    pl::BoundSql countStatement();
+    pl::BoundSql pageStatement(Walk walk, long long offset, long long limit);
 
 private:
+    struct Condition
+    {
+        QString column;
+        QString index;
+        QVariantList bounds;
+    };
+
+    // The filter whose index keeps the fewest books (read up to a bound), and about how many it keeps;
+    // only called with filters.
+    const Condition &narrowest();
+    long long total();
+    QString whereClause() const;
+    QVariantList whereParams() const;
+
     pl::Database &m_db;
-    QString m_where;
-    QVariantList m_params;
     QString m_orderColumn;
+    QString m_orderIndex;
+    std::vector<Condition> m_conditions;
+    std::optional<long long> m_count;
+    std::optional<long long> m_total;
+    std::optional<std::size_t> m_narrowest;
+    long long m_narrowestMatches = 0;
 };
 
-// The result of one book list query, kept while the database is unchanged, so that turning a page
-// reads only that page's rows. Any change to the data file runs the query again.
+// One book list query as the list window pages through it: the number of matches is kept while
+// the data file is unchanged, and each page is read alone. Any change to the data file counts again.
 class BookListPages
 {
 public:
@@ -62,7 +98,7 @@ private:
     void refreshIfChanged(pl::Database &db);
 
     BookListFilter m_filter;
-    std::vector<long long> m_keys;
+    std::optional<BookListQuery> m_query;
     std::pair<long long, long long> m_stamp{-1, -1};
     const pl::Database *m_db = nullptr;
 };

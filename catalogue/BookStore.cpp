@@ -1,8 +1,11 @@
 #include "catalogue/BookStore.h"
 
-#include "platform/data/JetFunctions.h"
 #include "core/company/CompanyDatabase.h"
+#include "core/company/Numbering.h"
+#include "platform/data/JetFunctions.h"
 #include "platform/data/VbFormat.h"
+
+#include <QStringList>
 
 namespace pagelark {
 
@@ -23,81 +26,135 @@ bool isWholeNumberColumn(BookColumn column)
     return isBookNumberColumn(column) && column != BookColumn::Cost;
 }
 
+const QString DeleteBook = QStringLiteral("DELETE FROM Book WHERE BookID = ?");
+
 } // namespace
+
+// Every column of a book row, the numeric values of the accession and barcode texts last: the list's
+// orders and the next accession number read those from their indexes.
+const QString &BookStore::insertStatement()
+{
+    static const QString sql = [] {
+        QStringList names;
+        QStringList marks;
+        for (int i = 0; i < BookColumnCount; ++i) {
+            names << bookColumnName(BookColumn(i));
+            marks << QStringLiteral("?");
+        }
+        names << QStringLiteral("AccessionVal") << QStringLiteral("BarcodeVal");
+        marks << QStringLiteral("?") << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO Book (%1) VALUES (%2)").arg(names.join(u','), marks.join(u','));
+    }();
+    return sql;
+}
 
 BookStore BookStore::ofCompany()
 {
     return BookStore(companyDatabase());
 }
 
-long long BookStore::keyOf(const QString &text)
+qint64 BookStore::keyOf(const QString &text)
 {
     return pl::roundHalfEven(pl::Val(text));
 }
 
-long long BookStore::nextBookId()
+pl::BoundSql BookStore::statement(Lookup lookup, const QString &text, qint64 bookId)
 {
-    return m_db.scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong() + 1;
+    switch (lookup) {
+    case Lookup::LargestAccession: return {QStringLiteral("SELECT Max(AccessionVal) FROM Book"), {}};
+    case Lookup::AccessionTaken:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? LIMIT 1"), {text}};
+    case Lookup::AccessionTakenByOther:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? AND BookID <> ? LIMIT 1"), {text, bookId}};
+    case Lookup::TitleTaken: return {QStringLiteral("SELECT 1 FROM Book WHERE title = ? LIMIT 1"), {text}};
+    case Lookup::VoucherNamesBook:
+        return {QStringLiteral("SELECT 1 FROM Voucher WHERE BookID = ? LIMIT 1"), {bookId}};
+    }
+    return {};
+}
+
+bool BookStore::exists(Lookup lookup, const QString &text, qint64 bookId)
+{
+    const pl::BoundSql bound = statement(lookup, text, bookId);
+    return m_db.query(bound.sql, bound.params).next();
+}
+
+qint64 BookStore::nextBookId()
+{
+    return nextNumber(m_db, NumberSeries::BookID);
 }
 
 QString BookStore::nextAccessionNo()
 {
-    const double largest = m_db.scalar(QStringLiteral("SELECT Max(Val(AccessionNo)) FROM Book")).toDouble();
+    const double largest = m_db.scalar(statement(Lookup::LargestAccession).sql).toDouble();
     return pl::numberText(largest + 1);
 }
 
-bool BookStore::matches(const QString &column, const QString &typed)
+bool BookStore::accessionTaken(const QString &accession, qint64 exceptBookId)
 {
-    // The column name comes from this class; the typed text is only ever a bound pattern.
-    const QString sql = QStringLiteral("SELECT 1 FROM Book WHERE %1 LIKE ? LIMIT 1").arg(column);
-    return m_db.query(sql, {typed}).next();
+    if (exceptBookId != 0)
+        return exists(Lookup::AccessionTakenByOther, accession, exceptBookId);
+    return exists(Lookup::AccessionTaken, accession, 0);
 }
 
-bool BookStore::accessionMatches(const QString &typed)
+bool BookStore::titleTaken(const QString &title)
 {
-    return matches(QStringLiteral("AccessionNo"), typed);
+    return exists(Lookup::TitleTaken, title, 0);
 }
 
-bool BookStore::titleMatches(const QString &typed)
+QVariantList BookStore::rowValues(const BookRecord &book, qint64 bookId) const
 {
-    return matches(QStringLiteral("title"), typed);
-}
-
-void BookStore::insert(const BookRecord &book)
-{
-    pl::ColumnValues values;
-    values.reserve(BookColumnCount);
+    QVariantList values;
+    values.reserve(BookColumnCount + 2);
     for (int i = 0; i < BookColumnCount; ++i) {
         const auto column = BookColumn(i);
         const QString &text = book[column];
-        QVariant value;
-        if (isWholeNumberColumn(column))
-            value = keyOf(text);
+        if (column == BookColumn::BookID)
+            values << bookId;
+        else if (isWholeNumberColumn(column))
+            values << keyOf(text);
         else if (column == BookColumn::Cost)
-            value = pl::Val(text);
+            values << pl::Val(text);
         else if (column == BookColumn::Status && text.isEmpty())
-            value = QStringLiteral("Available");
+            values << QStringLiteral("Available");
         else
-            value = text;
-        values.emplace_back(bookColumnName(column), value);
+            values << text;
     }
-    m_db.insert(QStringLiteral("Book"), values);
+    values << pl::Val(book[BookColumn::AccessionNo]) << pl::Val(book[BookColumn::OT14]);
+    return values;
 }
 
-void BookStore::add(const BookRecord &book)
+qint64 BookStore::addNew(const BookRecord &book)
 {
-    insert(book);
+    return insertNumbered(m_db, NumberSeries::BookID,
+                          [&](qint64 bookId) { m_db.execute(insertStatement(), rowValues(book, bookId)); });
+}
+
+std::vector<qint64> BookStore::addAll(const std::vector<BookRecord> &books)
+{
+    std::vector<qint64> keys;
+    keys.reserve(books.size());
+    pl::Transaction transaction(m_db);
+    pl::Statement insert = m_db.prepare(insertStatement());
+    qint64 next = nextBookId();
+    for (const BookRecord &book : books) {
+        insert.execute(rowValues(book, next));
+        keys.push_back(next++);
+    }
+    transaction.commit();
+    return keys;
 }
 
 void BookStore::replace(const BookRecord &book)
 {
+    const qint64 bookId = keyOf(book[BookColumn::BookID]);
     pl::Transaction transaction(m_db);
-    m_db.execute(QStringLiteral("DELETE FROM Book WHERE BookID = ?"), {keyOf(book[BookColumn::BookID])});
-    insert(book);
+    m_db.execute(DeleteBook, {bookId});
+    m_db.execute(insertStatement(), rowValues(book, bookId));
     transaction.commit();
 }
 
-std::optional<BookRecord> BookStore::find(double bookId)
+std::optional<BookRecord> BookStore::find(qint64 bookId)
 {
     pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {bookId});
     if (!row.next())
@@ -113,7 +170,7 @@ std::optional<BookRecord> BookStore::find(double bookId)
     return book;
 }
 
-std::optional<QString> BookStore::status(double bookId)
+std::optional<QString> BookStore::status(qint64 bookId)
 {
     pl::Recordset row = m_db.query(QStringLiteral("SELECT Status FROM Book WHERE BookID = ?"), {bookId});
     if (!row.next())
@@ -121,21 +178,39 @@ std::optional<QString> BookStore::status(double bookId)
     return row.text(QStringLiteral("Status"));
 }
 
-bool BookStore::isOut(double bookId)
+bool BookStore::isOut(qint64 bookId)
 {
     return m_db
         .query(QStringLiteral("SELECT 1 FROM Book WHERE BookID = ? AND Status <> 'Available'"), {bookId})
         .next();
 }
 
-bool BookStore::hasVouchers(double bookId)
+bool BookStore::hasVouchers(qint64 bookId)
 {
-    return m_db.query(QStringLiteral("SELECT 1 FROM Voucher WHERE BookID = ? LIMIT 1"), {bookId}).next();
+    return exists(Lookup::VoucherNamesBook, QString(), bookId);
 }
 
-void BookStore::remove(double bookId)
+void BookStore::remove(qint64 bookId)
 {
-    m_db.execute(QStringLiteral("DELETE FROM Book WHERE BookID = ?"), {bookId});
+    m_db.execute(DeleteBook, {bookId});
+}
+
+BookDeletion BookStore::removeAll(const std::vector<qint64> &bookIds)
+{
+    BookDeletion result;
+    pl::Transaction transaction(m_db);
+    pl::Statement voucherNames = m_db.prepare(statement(Lookup::VoucherNamesBook).sql);
+    pl::Statement deleteBook = m_db.prepare(DeleteBook);
+    for (const qint64 bookId : bookIds) {
+        if (voucherNames.scalar({bookId}).isValid())
+            result.kept.push_back({bookId, KeptBook::Reason::NamedByVoucher});
+        else if (deleteBook.execute({bookId}) > 0)
+            result.deleted.push_back(bookId);
+        else
+            result.kept.push_back({bookId, KeptBook::Reason::NotFound});
+    }
+    transaction.commit();
+    return result;
 }
 
 } // namespace pagelark

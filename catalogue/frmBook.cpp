@@ -282,7 +282,9 @@ void frmBook::GetBookNo()
 
 bool frmBook::alreadyAccessionNo()
 {
-    if (BookStore::ofCompany().accessionMatches(txtAccessionNo->text()) && mode() == EntryMode::Adding) {
+    // A book being changed may keep its own number but not take another book's.
+    const qint64 changing = mode() == EntryMode::Updating ? m_bookId : 0;
+    if (mode() != EntryMode::Idle && BookStore::ofCompany().accessionTaken(txtAccessionNo->text(), changing)) {
         tell(this, QStringLiteral("Accession No. Already Exits"), pl::MessageIcon::Critical);
         txtAccessionNo->setFocus();
         return false;
@@ -292,7 +294,7 @@ bool frmBook::alreadyAccessionNo()
 
 bool frmBook::alreadyBookName()
 {
-    if (BookStore::ofCompany().titleMatches(txtTitle->text()) && mode() == EntryMode::Adding) {
+    if (BookStore::ofCompany().titleTaken(txtTitle->text()) && mode() == EntryMode::Adding) {
         tell(this, QStringLiteral("Book Title Already Exits"), pl::MessageIcon::Critical);
         txtTitle->setFocus();
         return false;
@@ -355,8 +357,7 @@ void frmBook::cmdNew_Click()
         if (current == EntryMode::Updating) {
             store.replace(record());
         } else {
-            ida();
-            store.add(record());
+            setBookId(store.addNew(record()));
         }
         tell(this, QStringLiteral("New Book has been Added"), pl::MessageIcon::Information);
         CleanBox();

@@ -293,13 +293,12 @@ void frmBookList::cmdDelete_Click()
                                  .arg(ticked.size());
     if (!pl::askYesNo(this, question, QStringLiteral("Confirm Delete")))
         return;
-    const bool done = guarded(this, [this, &ticked] {
-        BookStore store = BookStore::ofCompany();
-        for (const QTreeWidgetItem *item : std::as_const(ticked)) {
-            const qint64 key = bookKeyOf(item);
-            if (recordentry(key))
-                store.remove(key);
-        }
+    const bool done = guarded(this, [&ticked] {
+        // Books a voucher names stay; the rest go together or, on an error, none does.
+        std::vector<qint64> keys;
+        for (const QTreeWidgetItem *item : std::as_const(ticked))
+            keys.push_back(bookKeyOf(item));
+        BookStore::ofCompany().removeAll(keys);
     });
     if (!done)
         return;

@@ -42,11 +42,21 @@ QStringList schemaStatements(const QString &script)
     QString text = script;
     text.remove(comment);
     QStringList statements;
+    QString pending;
     for (const QString &part : text.split(QLatin1Char(';'))) {
-        const QString statement = part.trimmed();
+        pending += part;
+        // A trigger's body holds semicolons of its own: it ends at the one after its END.
+        if (!pl::isCompleteStatement(pending + QLatin1Char(';'))) {
+            pending += QLatin1Char(';');
+            continue;
+        }
+        const QString statement = pending.trimmed();
         if (!statement.isEmpty())
             statements.append(statement);
+        pending.clear();
     }
+    if (!pending.trimmed().isEmpty())
+        statements.append(pending.trimmed());
     return statements;
 }
 

@@ -1,8 +1,10 @@
 -- DB/Quillon12_Backup.mdb: the template every company data file is copied
 -- from. It holds the tables of a company and only the rows a new company
 -- needs before creation writes its own (the Account row 1).
--- Columns added by the schema upgrade on opening a company are in
--- upgrade-company.sql, not here.
+-- The columns the schema upgrade adds on opening a company are in
+-- upgrade-company.sql, not here, except those it adds to files made before
+-- this template had them (Book.AccessionVal and BarcodeVal, their indexes
+-- and triggers, Voucher_Type_SrNo).
 -- Statements are separated by semicolons and run in order. The trigger
 -- bodies hold semicolons of their own: run the file whole (sqlite3_exec),
 -- or split it only where sqlite3_complete() says a statement ends.
@@ -44,14 +46,39 @@ CREATE TABLE Book (
     RollNo      TEXT COLLATE NOCASE DEFAULT '',
     CardID      INTEGER DEFAULT 0,
     CardNo      INTEGER DEFAULT 0,
-    IssueDate   TEXT COLLATE NOCASE DEFAULT ''  -- text date "dd-MMM-yy" (kept as text on purpose), empty on the shelf
+    IssueDate   TEXT COLLATE NOCASE DEFAULT '', -- text date "dd-MMM-yy" (kept as text on purpose), empty on the shelf
+    AccessionVal REAL,                      -- Val(AccessionNo), 0 for none: the list order and the next accession
+    BarcodeVal  REAL                        -- Val(OT14), 0 for none: the list order by barcode
 );
 
+-- Duplicate checks (=) and the list's prefix filters (a range) on the NOCASE text columns.
 CREATE INDEX Book_AccessionNo ON Book (AccessionNo);
-CREATE INDEX Book_OT14 ON Book (OT14);
 CREATE INDEX Book_title ON Book (title);
+CREATE INDEX Book_Subject ON Book (Subject);
+CREATE INDEX Book_Edition ON Book (Edition);
+CREATE INDEX Book_OT11 ON Book (OT11);
+CREATE INDEX Book_OT14 ON Book (OT14);
+-- The list's two orders (ties by BookID, which each index holds) and the largest accession.
+CREATE INDEX Book_AccessionVal ON Book (AccessionVal);
+CREATE INDEX Book_BarcodeVal ON Book (BarcodeVal);
 CREATE INDEX Book_CardID ON Book (CardID);
 CREATE INDEX Book_Status ON Book (Status);
+
+-- AccessionVal and BarcodeVal follow their texts on every write, whoever writes: the store writes
+-- them itself, so these only act on a row written without them.
+CREATE TRIGGER Book_values_insert AFTER INSERT ON Book
+WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+BEGIN
+    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    WHERE BookID = NEW.BookID;
+END;
+
+CREATE TRIGGER Book_values_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
+WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+BEGIN
+    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    WHERE BookID = NEW.BookID;
+END;
 
 -- Member groups.
 CREATE TABLE Group1 (

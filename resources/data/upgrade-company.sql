@@ -1,7 +1,8 @@
 -- Schema upgrade of a company data file, run each time a company is opened.
 -- One statement per column, in this order. Each runs on its own: a column
 -- that is already there makes its statement fail and is no error.
--- Comments never hold a semicolon, so the file can be split statement by statement.
+-- Comments never hold a semicolon. Statements end at a semicolon, a trigger
+-- at the semicolon after its END.
 
 ALTER TABLE DbInfo ADD COLUMN ON1 REAL;
 ALTER TABLE DbInfo ADD COLUMN ON2 REAL;
@@ -25,3 +26,29 @@ ALTER TABLE FinancialYear ADD COLUMN ON4 REAL;
 ALTER TABLE FinancialYear ADD COLUMN ON5 REAL;
 -- Company files made before the serial-number index get it here.
 CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
+
+-- The stored numeric values of the accession number and the barcode, with the
+-- indexes that the book list's filters and orders and the next numbers read.
+ALTER TABLE Book ADD COLUMN AccessionVal REAL;
+ALTER TABLE Book ADD COLUMN BarcodeVal REAL;
+CREATE INDEX IF NOT EXISTS Book_Subject ON Book (Subject);
+CREATE INDEX IF NOT EXISTS Book_Edition ON Book (Edition);
+CREATE INDEX IF NOT EXISTS Book_OT11 ON Book (OT11);
+CREATE INDEX IF NOT EXISTS Book_AccessionVal ON Book (AccessionVal);
+CREATE INDEX IF NOT EXISTS Book_BarcodeVal ON Book (BarcodeVal);
+-- Fills the values of books written before the columns existed. Every write
+-- stores them, so on later openings the two index look-ups find nothing to do.
+UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+WHERE AccessionVal IS NULL OR BarcodeVal IS NULL;
+CREATE TRIGGER IF NOT EXISTS Book_values_insert AFTER INSERT ON Book
+WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+BEGIN
+    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    WHERE BookID = NEW.BookID;
+END;
+CREATE TRIGGER IF NOT EXISTS Book_values_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
+WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+BEGIN
+    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    WHERE BookID = NEW.BookID;
+END;

@@ -40,27 +40,45 @@ private slots:
         QCOMPARE(store.nextAccessionNo(), QStringLiteral("13"));
     }
 
-    void duplicateChecksUseTheTextAsALikePattern_data()
+    void duplicateChecksCompareTheTextItself_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("matches");
+        QTest::addColumn<bool>("taken");
         QTest::newRow("same text") << "A-100" << true;
         QTest::newRow("other case") << "a-100" << true;
-        QTest::newRow("pattern reaches a stored one") << "A-1*" << true;
-        QTest::newRow("one-character wildcard") << "A-10?" << true;
-        QTest::newRow("a prefix alone is no match") << "A-10" << false;
+        QTest::newRow("a prefix alone") << "A-10" << false;
+        QTest::newRow("star is a character") << "1*" << false;
+        QTest::newRow("question mark is a character") << "?" << false;
+        QTest::newRow("hash is a character") << "#" << false;
+        QTest::newRow("brackets are characters") << "[A]" << false;
+        QTest::newRow("an open bracket is no error") << "[" << false;
+        QTest::newRow("percent is a character") << "A-1%" << false;
+        QTest::newRow("underscore is a character") << "A_100" << false;
+        QTest::newRow("stored brackets") << "[b]" << true;
         QTest::newRow("a quote is just a character") << "O'Brien" << true;
         QTest::newRow("quote trick cannot widen") << "x' OR '1'='1" << false;
     }
-    void duplicateChecksUseTheTextAsALikePattern()
+    void duplicateChecksCompareTheTextItself()
     {
         QFETCH(QString, typed);
-        QFETCH(bool, matches);
-        addBook(1, QStringLiteral("A-100"), QStringLiteral("A-100"));
-        addBook(2, QStringLiteral("O'Brien"), QStringLiteral("O'Brien"));
+        QFETCH(bool, taken);
+        int key = 0;
+        for (const QString &text : {QStringLiteral("A-100"), QStringLiteral("O'Brien"), QStringLiteral("12"),
+                                    QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("[B]")})
+            addBook(++key, text, text);
         BookStore store(db());
-        QCOMPARE(store.accessionMatches(typed), matches);
-        QCOMPARE(store.titleMatches(typed), matches);
+        QCOMPARE(store.accessionTaken(typed), taken);
+        QCOMPARE(store.titleTaken(typed), taken);
+    }
+
+    void aChangedBookMayKeepItsOwnAccession()
+    {
+        addBook(1, QStringLiteral("A-1"));
+        addBook(2, QStringLiteral("A-2"));
+        BookStore store(db());
+        QVERIFY(!store.accessionTaken(QStringLiteral("a-1"), 1));
+        QVERIFY(store.accessionTaken(QStringLiteral("A-2"), 1));
+        QVERIFY(store.accessionTaken(QStringLiteral("A-1")));
     }
 
     void savingWritesNumbersAsTheirValue_data()
@@ -76,15 +94,41 @@ private slots:
     {
         QFETCH(QString, cost);
         QFETCH(double, stored);
+        addBook(4, QStringLiteral("4"));
         BookRecord book;
-        book[BookColumn::BookID] = QStringLiteral("1");
-        book[BookColumn::AccessionNo] = QStringLiteral("1");
+        book[BookColumn::BookID] = QStringLiteral("99"); // a new book takes the next key, not this
+        book[BookColumn::AccessionNo] = QStringLiteral("12B");
+        book[BookColumn::OT14] = QStringLiteral("BC-7");
         book[BookColumn::Cost] = cost;
-        BookStore(db()).add(book);
-        QCOMPARE(bookValue(1, QStringLiteral("Cost")).toDouble(), stored);
-        QCOMPARE(bookValue(1, QStringLiteral("Status")).toString(), QStringLiteral("Available"));
-        QCOMPARE(bookValue(1, QStringLiteral("IssueID")).toLongLong(), 0LL);
-        QCOMPARE(bookValue(1, QStringLiteral("Date")).toString(), QString());
+        QCOMPARE(BookStore(db()).addNew(book), 5LL);
+        QCOMPARE(bookValue(5, QStringLiteral("Cost")).toDouble(), stored);
+        QCOMPARE(bookValue(5, QStringLiteral("Status")).toString(), QStringLiteral("Available"));
+        QCOMPARE(bookValue(5, QStringLiteral("IssueID")).toLongLong(), 0LL);
+        QCOMPARE(bookValue(5, QStringLiteral("Date")).toString(), QString());
+        QCOMPARE(bookValue(5, QStringLiteral("AccessionVal")).toDouble(), 12.0);
+        QCOMPARE(bookValue(5, QStringLiteral("BarcodeVal")).toDouble(), 0.0);
+    }
+
+    // The list's orders and the next accession read these stored values: every write keeps them in step,
+    // also one that does not name them.
+    void storedValuesFollowEveryWrite()
+    {
+        addBook(1, QStringLiteral("15 A"), QStringLiteral("T"), QStringLiteral("2.5"));
+        addBook(2, QVariant(), QStringLiteral("T"), QVariant());
+        QCOMPARE(bookValue(1, QStringLiteral("AccessionVal")).toDouble(), 15.0);
+        QCOMPARE(bookValue(1, QStringLiteral("BarcodeVal")).toDouble(), 2.5);
+        QCOMPARE(bookValue(2, QStringLiteral("AccessionVal")).toDouble(), 0.0);
+        db().execute(QStringLiteral("UPDATE Book SET AccessionNo = '40', OT14 = 'X' WHERE BookID = 1"));
+        QCOMPARE(bookValue(1, QStringLiteral("AccessionVal")).toDouble(), 40.0);
+        QCOMPARE(bookValue(1, QStringLiteral("BarcodeVal")).toDouble(), 0.0);
+        db().execute(QStringLiteral("UPDATE Book SET AccessionVal = 7 WHERE BookID = 1"));
+        QCOMPARE(bookValue(1, QStringLiteral("AccessionVal")).toDouble(), 40.0);
+        QCOMPARE(BookStore(db()).nextAccessionNo(), QStringLiteral("41"));
+
+        BookRecord changed = *BookStore(db()).find(1);
+        changed[BookColumn::AccessionNo] = QStringLiteral("3");
+        BookStore(db()).replace(changed);
+        QCOMPARE(BookStore(db()).nextAccessionNo(), QStringLiteral("4"));
     }
 
     void readingShowsEmptyCostAndIssueAsZero()
@@ -96,7 +140,6 @@ private slots:
         QCOMPARE((*book)[BookColumn::Cost], QStringLiteral("0"));
         QCOMPARE((*book)[BookColumn::IssueID], QStringLiteral("0"));
         QCOMPARE((*book)[BookColumn::Author], QString());
-        QVERIFY(!BookStore(db()).find(4.5));
         QVERIFY(!BookStore(db()).find(99));
     }
 
@@ -120,11 +163,19 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("no filter lists every book, empty columns too")
-            << "" << "" << QStringList{"0", "1", "1A", "10", "21", "123"};
+            << "" << "" << QStringList{"0", "C-1", "C-2", "C-3", "1", "1A", "10", "21", "31", "123"};
         QTest::newRow("starts with 1") << "1" << "" << QStringList{"1", "1A", "10", "123"};
         QTest::newRow("title prefix, any case") << "" << "the" << QStringList{"1", "21"};
         QTest::newRow("a quote in a filter") << "" << "o'" << QStringList{"10"};
         QTest::newRow("nothing") << "9" << "" << QStringList{};
+        QTest::newRow("a star is no wildcard") << "*" << "" << QStringList{};
+        QTest::newRow("a star in a title") << "" << "*n" << QStringList{"C-1"};
+        QTest::newRow("a hash in a title") << "" << "c#" << QStringList{"C-2"};
+        QTest::newRow("a bracket in a title") << "" << "[draft" << QStringList{"C-3"};
+        QTest::newRow("a question mark is no wildcard") << "" << "?" << QStringList{};
+        QTest::newRow("percent is no wildcard") << "" << "%" << QStringList{};
+        QTest::newRow("underscore is no wildcard") << "" << "th_" << QStringList{};
+        QTest::newRow("both filters") << "1" << "o" << QStringList{"10", "123"};
     }
     void listFiltersArePrefixes()
     {
@@ -137,12 +188,47 @@ private slots:
         addBook(4, QStringLiteral("21"), QStringLiteral("the sea"));
         addBook(5, QStringLiteral("1A"), QStringLiteral("Anthem"));
         addBook(6, QVariant(), QVariant());
+        addBook(7, QStringLiteral("C-1"), QStringLiteral("*NIX tools"));
+        addBook(8, QStringLiteral("C-2"), QStringLiteral("C# in depth"));
+        addBook(9, QStringLiteral("C-3"), QStringLiteral("[Draft] notes"));
+        addBook(10, QStringLiteral("31"), QStringLiteral("Questions?"));
         BookListFilter filter;
         filter.accessionNo = accession;
         filter.title = title;
         BookListQuery query(db(), filter);
         QCOMPARE(accessionsOf(query.rows(0, -1)), listed);
         QCOMPARE(query.count(), listed.size());
+        // Both ways of finding a page give the same rows.
+        for (const auto walk : {BookListQuery::Walk::OrderIndex, BookListQuery::Walk::FilterIndex}) {
+            for (const long long first : {0LL, 1LL, 3LL}) {
+                const pl::BoundSql page = query.pageStatement(walk, first, 2);
+                pl::Recordset found = db().query(page.sql, page.params);
+                QStringList shown;
+                while (found.next())
+                    shown << (found.isNull(QStringLiteral("AccessionNo")) ? QStringLiteral("0") : found.text(QStringLiteral("AccessionNo")));
+                QCOMPARE(shown, listed.mid(first, 2));
+            }
+        }
+    }
+
+    // A page walks the order's index while enough books match; when few do, it reads just those.
+    void aPageReadsTheCheaperWay()
+    {
+        std::vector<BookRecord> books(400);
+        for (int i = 0; i < 400; ++i) {
+            books[std::size_t(i)][BookColumn::AccessionNo] = QString::number(i + 1);
+            books[std::size_t(i)][BookColumn::title] = i % 100 == 0 ? QStringLiteral("Rare %1").arg(i) : QStringLiteral("Common");
+        }
+        BookStore(db()).addAll(books);
+        BookListFilter filter;
+        filter.title = QStringLiteral("rare");
+        BookListQuery rare(db(), filter);
+        QCOMPARE(rare.walkFor(0, 21), BookListQuery::Walk::FilterIndex);
+        QCOMPARE(accessionsOf(rare.rows(0, 21)), (QStringList{"1", "101", "201", "301"}));
+        filter.title = QStringLiteral("comm");
+        BookListQuery common(db(), filter);
+        QCOMPARE(common.walkFor(0, 21), BookListQuery::Walk::OrderIndex);
+        QCOMPARE(common.rows(0, 21).front().cells.value(0), QStringLiteral("2"));
     }
 
     void barcodeOrderPutsTextFirst()
@@ -181,8 +267,38 @@ private slots:
         QVERIFY(clerk.add);
         QVERIFY(!clerk.modify); // only an exact "Y" grants
         QVERIFY(!clerk.remove);
-        QVERIFY(!RightsRow::lookup(db(), QStringLiteral("Book"), QStringLiteral("Manager")).found);
-        QVERIFY(!RightsRow::lookup(db(), QStringLiteral("Book"), QStringLiteral("x' OR '1'='1")).found);
+        // Position names are names, not patterns.
+        for (const char *other : {"Manager", "CL*", "CL?RK", "C[L]ERK", "CLER", "x' OR '1'='1"})
+            QVERIFY2(!RightsRow::lookup(db(), QStringLiteral("Book"), QLatin1String(other)).found, other);
+    }
+
+    void bulkDeleteKeepsBooksAVoucherNames()
+    {
+        for (int i = 1; i <= 5; ++i)
+            addBook(i, QString::number(i));
+        addVoucher(1, 2, QStringLiteral("Issue"));
+        addVoucher(2, 4, QStringLiteral("Receipt"));
+        const BookDeletion done = BookStore(db()).removeAll({1, 2, 3, 4, 77});
+        QCOMPARE(done.deleted, (std::vector<qint64>{1, 3}));
+        QCOMPARE(done.kept.size(), std::size_t(3));
+        QCOMPARE(done.kept[0].bookId, 2LL);
+        QCOMPARE(done.kept[0].reason, KeptBook::Reason::NamedByVoucher);
+        QCOMPARE(done.kept[1].bookId, 4LL);
+        QCOMPARE(done.kept[1].reason, KeptBook::Reason::NamedByVoucher);
+        QCOMPARE(done.kept[2].bookId, 77LL);
+        QCOMPARE(done.kept[2].reason, KeptBook::Reason::NotFound);
+        QCOMPARE(bookCount(), 3LL);
+    }
+
+    void aBulkDeleteThatFailsPartWayDeletesNothing()
+    {
+        for (int i = 1; i <= 4; ++i)
+            addBook(i, QString::number(i));
+        db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Book WHEN OLD.BookID = 3 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(pl::DbError, BookStore(db()).removeAll({1, 2, 3, 4}));
+        QCOMPARE(bookCount(), 4LL);
+        QVERIFY(!db().inTransaction());
     }
 };
 

@@ -173,8 +173,6 @@ private slots:
         QTest::newRow("no title") << "77" << "" << "Enter Title" << pl::MessageIcon::Information;
         QTest::newRow("stored accession, other case") << "a-5" << "T" << "Accession No. Already Exits"
                                                       << pl::MessageIcon::Critical;
-        QTest::newRow("accession pattern reaching a stored one") << "A*" << "T" << "Accession No. Already Exits"
-                                                                 << pl::MessageIcon::Critical;
     }
     void refusedSaves()
     {
@@ -200,6 +198,35 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
             QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("1"));
         }
+    }
+
+    // Typed text is the text itself: wildcard characters match only themselves.
+    void typedAccessionsAreText_data()
+    {
+        QTest::addColumn<QString>("accession");
+        QTest::newRow("star") << "1*";
+        QTest::newRow("question mark") << "?";
+        QTest::newRow("hash") << "#";
+        QTest::newRow("brackets") << "[A]";
+        QTest::newRow("open bracket") << "[";
+    }
+    void typedAccessionsAreText()
+    {
+        QFETCH(QString, accession);
+        addBook(1, QStringLiteral("12"), QStringLiteral("Twelve"));
+        addBook(2, QStringLiteral("A"), QStringLiteral("Letter"));
+        addBook(3, QStringLiteral("7"), QStringLiteral("Seven"));
+        frmBook *form = startNewBook();
+        form->txtAccessionNo->clear();
+        QTest::keyClicks(form->txtAccessionNo, accession);
+        const auto shownBefore = prompts().shownTexts().size();
+        pressEnter(form->txtAccessionNo);
+        QCOMPARE(prompts().shownTexts().size(), shownBefore);
+        QCOMPARE(QApplication::focusWidget(), form->txtBarcode);
+        form->txtTitle->setText(QStringLiteral("Own title"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(bookValue(4, QStringLiteral("AccessionNo")).toString(), accession);
     }
 
     void enterChecksKeepTheTypedText()
@@ -277,19 +304,33 @@ private slots:
         QCOMPARE(form->lblIssueDetail->text(),
                  QStringLiteral("Issued to Card No : 15 , Name : Member One As On 05-01-2024"));
 
-        // Another book's accession is accepted in a modification; key and issue columns stay.
+        // Another book's accession is refused in a modification as in a new entry.
         form->txtAccessionNo->setText(QStringLiteral("600"));
         form->cboAuthor->setText(QStringLiteral("New Author"));
         form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Accession No. Already Exits"));
+        QCOMPARE(bookValue(3, QStringLiteral("AccessionNo")).toString(), QStringLiteral("500"));
+        QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+
+        // A free number is accepted; key and issue columns stay.
+        form->txtAccessionNo->setText(QStringLiteral("601"));
+        form->cmdNew->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
         QCOMPARE(bookCount(), 2LL);
-        QCOMPARE(bookValue(3, QStringLiteral("AccessionNo")).toString(), QStringLiteral("600"));
+        QCOMPARE(bookValue(3, QStringLiteral("AccessionNo")).toString(), QStringLiteral("601"));
         QCOMPARE(bookValue(3, QStringLiteral("Author")).toString(), QStringLiteral("New Author"));
         QCOMPARE(bookValue(3, QStringLiteral("Status")).toString(), QStringLiteral("Issue"));
         QCOMPARE(bookValue(3, QStringLiteral("IssueID")).toLongLong(), 7LL);
         QCOMPARE(bookValue(3, QStringLiteral("CardNo")).toLongLong(), 15LL);
         QCOMPARE(bookValue(3, QStringLiteral("IssueDate")).toString(), QStringLiteral("05-Jan-24"));
         QCOMPARE(form->cmdNew->text(), QStringLiteral("&New"));
+
+        // Keeping its own number is no duplicate.
+        openBook(3);
+        form->cboAuthor->setText(QStringLiteral("Third Author"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(bookValue(3, QStringLiteral("Author")).toString(), QStringLiteral("Third Author"));
 
         // An available book after the issued one clears the issue line.
         openBook(3);
@@ -348,6 +389,25 @@ private slots:
         form->Unload();
         pltest::ProgramSession::flushDeletes();
         QCOMPARE(!bookWindow()->cmdNew->isHidden(), newAtLoad);
+    }
+
+    void positionNamesAreNotPatterns_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<bool>("rowApplies");
+        QTest::newRow("the same name") << "CLERK" << true;
+        QTest::newRow("another case") << "clerk" << true;
+        QTest::newRow("star") << "CL*" << false;
+        QTest::newRow("question mark") << "CL?RK" << false;
+    }
+    void positionNamesAreNotPatterns()
+    {
+        QFETCH(QString, position);
+        QFETCH(bool, rowApplies);
+        addRights(QStringLiteral("CLERK"), QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("N"));
+        program().CurrentUserPosition = position;
+        // Without a row of its own the position keeps the window as designed.
+        QCOMPARE(bookWindow()->cmdNew->isHidden(), rowApplies);
     }
 
     void deletingABook()
@@ -443,6 +503,18 @@ private slots:
         list->txtSearch1->setText(QStringLiteral("o'"));
         list->cmdSearch1->click();
         QCOMPARE(keysShown(list->Lv1), QStringList{"1"});
+        // Typed text is matched as text: "*" is a star, and a title holding one is found.
+        list->txtSearch1->clear();
+        QTest::keyClicks(list->txtSearch1, QStringLiteral("*"));
+        list->cmdSearch1->click();
+        QCOMPARE(keysShown(list->Lv1), QStringList{});
+        addBook(4, QStringLiteral("4"), QStringLiteral("*Stars* [and] #tags?"), QStringLiteral("60"));
+        list->cmdSearch1->click();
+        QCOMPARE(keysShown(list->Lv1), QStringList{"4"});
+        list->txtSearch1->setText(QStringLiteral("*stars* [and] #"));
+        list->cmdSearch1->click();
+        QCOMPARE(keysShown(list->Lv1), QStringList{"4"});
+        db().execute(QStringLiteral("DELETE FROM Book WHERE BookID = 4"));
         list->txtSearch1->clear();
         list->optBarcode->click();
         QCOMPARE(keysShown(list->Lv1), (QStringList{"2", "3", "1"}));
@@ -482,6 +554,21 @@ private slots:
         list->cmdDelete->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Delete Selected Books"));
         QCOMPARE(bookCount(), 2LL);
+    }
+
+    void aBulkDeleteThatFailsPartWayDeletesNothing()
+    {
+        for (int i = 1; i <= 3; ++i)
+            addBook(i, QString::number(i));
+        db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON Book WHEN OLD.BookID = 2 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        frmBookList *list = listWindow();
+        list->chkSelectAll->click();
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        list->cmdDelete->click();
+        QVERIFY(prompts().lastMessage().text.contains(QStringLiteral("refused")));
+        QCOMPARE(bookCount(), 3LL);
+        QCOMPARE(keysShown(list->Lv1), (QStringList{"1", "2", "3"}));
     }
 
     void selectAllTicksTheRowsNowListed()

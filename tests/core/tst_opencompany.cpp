@@ -105,6 +105,50 @@ private slots:
         QCOMPARE(program().CompanyDb->scalar(QStringLiteral("SELECT OT1 FROM FinancialYear")).toString(), QStringLiteral("kept"));
     }
 
+    void aTriggerIsOneStatementOfAnUpgradeScript()
+    {
+        const QStringList statements = schemaStatements(QStringLiteral(
+            "ALTER TABLE A ADD COLUMN B REAL;\n-- a trigger\nCREATE TRIGGER IF NOT EXISTS T AFTER INSERT ON A\n"
+            "BEGIN\n    UPDATE A SET B = 1;\n    UPDATE A SET B = 2;\nEND;\nUPDATE A SET B = 'x;y';\n"));
+        QCOMPARE(statements, QStringList({"ALTER TABLE A ADD COLUMN B REAL",
+                                          "CREATE TRIGGER IF NOT EXISTS T AFTER INSERT ON A\n"
+                                          "BEGIN\n    UPDATE A SET B = 1;\n    UPDATE A SET B = 2;\nEND",
+                                          "UPDATE A SET B = 'x;y'"}));
+    }
+
+    // A company file made before the book list read stored numeric values gets them, their indexes and
+    // the triggers that keep them in step.
+    void anOlderCompanyFileGetsTheStoredNumericValues()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Books", "Goa"}});
+        {
+            const pl::DatabasePtr db = pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password);
+            db->executeScript(QStringLiteral(
+                "DROP TABLE Book; DROP INDEX Voucher_Type_SrNo;"
+                "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT COLLATE NOCASE, title TEXT COLLATE NOCASE,"
+                " Subject TEXT COLLATE NOCASE, Edition TEXT COLLATE NOCASE, OT11 TEXT COLLATE NOCASE, OT14 TEXT COLLATE NOCASE);"
+                "INSERT INTO Book (BookID, AccessionNo, OT14) VALUES (1, '12A', 'BC'), (2, 'R7', '30'), (3, NULL, NULL);"));
+        }
+        openFromList(QStringLiteral("Old Books"));
+        pl::Database &db = *program().CompanyDb;
+        const auto values = [&](long long id) {
+            pl::Recordset row = db.query(QStringLiteral("SELECT AccessionVal, BarcodeVal FROM Book WHERE BookID = ?"), {id});
+            return row.next() ? QStringList{row.text(QStringLiteral("AccessionVal")), row.text(QStringLiteral("BarcodeVal"))}
+                              : QStringList{};
+        };
+        QCOMPARE(values(1), (QStringList{"12", "0"}));
+        QCOMPARE(values(2), (QStringList{"0", "30"}));
+        QCOMPARE(values(3), (QStringList{"0", "0"}));
+        QCOMPARE(db.queryPlan({QStringLiteral("SELECT Max(AccessionVal) FROM Book"), {}}),
+                 QStringList{"SEARCH TABLE Book USING COVERING INDEX Book_AccessionVal"});
+        QCOMPARE(db.queryPlan({QStringLiteral("SELECT Max(SrNo) FROM Voucher WHERE TransactionType = 'Issue'"), {}}),
+                 QStringList{"SEARCH TABLE Voucher USING COVERING INDEX Voucher_Type_SrNo (TransactionType=?)"});
+        db.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, OT14) VALUES (4, '44', '5x')"));
+        QCOMPARE(values(4), (QStringList{"44", "5"}));
+        db.execute(QStringLiteral("UPDATE Book SET AccessionNo = '9' WHERE BookID = 4"));
+        QCOMPARE(values(4), (QStringList{"9", "5"}));
+    }
+
     void aCompanyFileWithoutDbInfoStillOpens()
     {
         const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Library", "Goa"}});

@@ -1,0 +1,198 @@
+// The query plans of the statements the book stores run: each reads an index, none reads the whole
+// Book table, and the list's page walk sorts nothing.
+
+#include "catalogue/BookListQuery.h"
+#include "catalogue/BookStore.h"
+#include "core/company/Numbering.h"
+#include "core/company/RightsRow.h"
+#include "tests/catalogue/CompanyFile.h"
+
+using namespace pagelark;
+
+Q_DECLARE_METATYPE(pl::BoundSql)
+Q_DECLARE_METATYPE(pagelark::BookListFilter::Order)
+
+namespace {
+
+QString planText(const QStringList &plan)
+{
+    return plan.join(QStringLiteral(" | "));
+}
+
+// A step that reads every row of a table without an index.
+bool scansATable(const QStringList &plan)
+{
+    for (const QString &step : plan) {
+        if (step.startsWith(QStringLiteral("SCAN TABLE")) && !step.contains(QStringLiteral(" USING ")))
+            return true;
+    }
+    return false;
+}
+
+bool sorts(const QStringList &plan)
+{
+    return planText(plan).contains(QStringLiteral("USE TEMP B-TREE"));
+}
+
+BookListFilter filterOn(const QString &column, const QString &typed, BookListFilter::Order order)
+{
+    BookListFilter filter;
+    filter.order = order;
+    if (column == QStringLiteral("AccessionNo"))
+        filter.accessionNo = typed;
+    else if (column == QStringLiteral("title"))
+        filter.title = typed;
+    else if (column == QStringLiteral("Subject"))
+        filter.subject = typed;
+    else if (column == QStringLiteral("Edition"))
+        filter.edition = typed;
+    else if (column == QStringLiteral("OT11"))
+        filter.location = typed;
+    return filter;
+}
+
+} // namespace
+
+class BookPlansTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<booktest::CompanyFile> m_file;
+
+    pl::Database &db() { return m_file->db(); }
+
+    QStringList planOf(const pl::BoundSql &statement)
+    {
+        const QStringList plan = db().queryPlan(statement);
+        qInfo().noquote() << statement.sql << "->" << planText(plan);
+        return plan;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_file = std::make_unique<booktest::CompanyFile>();
+        BookStore store(db());
+        std::vector<BookRecord> books(300);
+        for (int i = 0; i < 300; ++i) {
+            books[std::size_t(i)][BookColumn::AccessionNo] = QString::number(i + 1);
+            books[std::size_t(i)][BookColumn::title] = QStringLiteral("Title %1").arg(i);
+            books[std::size_t(i)][BookColumn::Subject] = QStringLiteral("Subject %1").arg(i % 7);
+            books[std::size_t(i)][BookColumn::OT14] = QString::number(900 + i);
+        }
+        store.addAll(books);
+    }
+    void cleanupTestCase() { m_file.reset(); }
+
+    void listPages_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<BookListFilter::Order>("order");
+        for (const char *column : {"AccessionNo", "title", "Subject", "Edition", "OT11"}) {
+            QTest::addRow("%s, accession order", column) << QString::fromLatin1(column) << BookListFilter::Order::AccessionNo;
+            QTest::addRow("%s, barcode order", column) << QString::fromLatin1(column) << BookListFilter::Order::Barcode;
+        }
+    }
+    void listPages()
+    {
+        QFETCH(QString, column);
+        QFETCH(BookListFilter::Order, order);
+        const QString orderIndex = order == BookListFilter::Order::Barcode ? QStringLiteral("Book_BarcodeVal")
+                                                                           : QStringLiteral("Book_AccessionVal");
+        BookListQuery query(db(), filterOn(column, QStringLiteral("1"), order));
+
+        // Many matches: the first page walks the order's index and stops at the page.
+        const QStringList walk = planOf(query.pageStatement(BookListQuery::Walk::OrderIndex, 0, 21));
+        QCOMPARE(walk, QStringList{QStringLiteral("SCAN TABLE Book USING INDEX ") + orderIndex});
+        QVERIFY(!sorts(walk));
+
+        // Few matches: they are searched in the filter's own index (and only they are sorted).
+        const QStringList search = planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21));
+        QVERIFY2(search.value(0).startsWith(QStringLiteral("SEARCH TABLE Book USING INDEX Book_%1 (%1>? AND %1<?)")
+                                                .arg(column)),
+                 qPrintable(planText(search)));
+        QVERIFY(!scansATable(search));
+
+        // The number of matches is counted in the filter's index alone.
+        QCOMPARE(planOf(query.countStatement()),
+                 QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_%1 (%1>? AND %1<?)").arg(column)});
+    }
+
+    void unfilteredList_data()
+    {
+        QTest::addColumn<BookListFilter::Order>("order");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("accession order") << BookListFilter::Order::AccessionNo << "Book_AccessionVal";
+        QTest::newRow("barcode order") << BookListFilter::Order::Barcode << "Book_BarcodeVal";
+    }
+    void unfilteredList()
+    {
+        QFETCH(BookListFilter::Order, order);
+        QFETCH(QString, index);
+        BookListFilter filter;
+        filter.order = order;
+        BookListQuery query(db(), filter);
+        QCOMPARE(query.walkFor(0, 21), BookListQuery::Walk::OrderIndex);
+        // Opening the list: 21 entries of the order's index, then the count of one index.
+        QCOMPARE(planOf(query.pageStatement(BookListQuery::Walk::OrderIndex, 0, 21)),
+                 QStringList{QStringLiteral("SCAN TABLE Book USING INDEX ") + index});
+        QVERIFY(!scansATable(planOf(query.countStatement())));
+    }
+
+    void severalFiltersSearchTheNarrowest()
+    {
+        BookListFilter filter;
+        filter.title = QStringLiteral("Title 29");  // 11 books
+        filter.subject = QStringLiteral("Subject"); // every book
+        BookListQuery query(db(), filter);
+        QCOMPARE(query.count(), 11LL);
+        QCOMPARE(query.walkFor(0, 21), BookListQuery::Walk::FilterIndex);
+        const QStringList plan = planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21));
+        QVERIFY2(plan.value(0).startsWith(QStringLiteral("SEARCH TABLE Book USING INDEX Book_title ")),
+                 qPrintable(planText(plan)));
+        QCOMPARE(planOf(query.countStatement()).value(0),
+                 QStringLiteral("SEARCH TABLE Book USING INDEX Book_title (title>? AND title<?)"));
+    }
+
+    void lookups_data()
+    {
+        QTest::addColumn<pl::BoundSql>("statement");
+        QTest::addColumn<QString>("plan");
+        using L = BookStore::Lookup;
+        QTest::newRow("accession duplicate") << BookStore::statement(L::AccessionTaken, QStringLiteral("1"))
+                                             << "SEARCH TABLE Book USING COVERING INDEX Book_AccessionNo (AccessionNo=?)";
+        QTest::newRow("accession duplicate of another book")
+            << BookStore::statement(L::AccessionTakenByOther, QStringLiteral("1"), 5)
+            << "SEARCH TABLE Book USING COVERING INDEX Book_AccessionNo (AccessionNo=?)";
+        QTest::newRow("title duplicate") << BookStore::statement(L::TitleTaken, QStringLiteral("T"))
+                                         << "SEARCH TABLE Book USING COVERING INDEX Book_title (title=?)";
+        QTest::newRow("voucher names a book") << BookStore::statement(L::VoucherNamesBook, QString(), 5)
+                                              << "SEARCH TABLE Voucher USING COVERING INDEX Voucher_BookID (BookID=?)";
+        QTest::newRow("next accession") << BookStore::statement(L::LargestAccession)
+                                        << "SEARCH TABLE Book USING COVERING INDEX Book_AccessionVal";
+        // "SEARCH TABLE X" alone is the last row of the table's key: one seek.
+        QTest::newRow("next BookID") << largestNumberStatement(NumberSeries::BookID) << "SEARCH TABLE Book";
+        QTest::newRow("next CardID") << largestNumberStatement(NumberSeries::CardID) << "SEARCH TABLE Card";
+        QTest::newRow("next card number") << largestNumberStatement(NumberSeries::CardNo)
+                                          << "SEARCH TABLE Card USING COVERING INDEX Card_CardNo";
+        QTest::newRow("next GroupID") << largestNumberStatement(NumberSeries::GroupID) << "SEARCH TABLE Group1";
+        QTest::newRow("next VoucherID") << largestNumberStatement(NumberSeries::VoucherID) << "SEARCH TABLE Voucher";
+        QTest::newRow("next issue serial")
+            << largestNumberStatement(NumberSeries::IssueSrNo)
+            << "SEARCH TABLE Voucher USING COVERING INDEX Voucher_Type_SrNo (TransactionType=?)";
+        QTest::newRow("next return serial")
+            << largestNumberStatement(NumberSeries::ReceiptSrNo)
+            << "SEARCH TABLE Voucher USING COVERING INDEX Voucher_Type_SrNo (TransactionType=?)";
+        QTest::newRow("rights row") << RightsRow::statement(QStringLiteral("Book"), QStringLiteral("CLERK"))
+                                    << "SEARCH TABLE UserProfile USING INDEX UserProfile_Entry_Position (Entry=? AND Position=?)";
+    }
+    void lookups()
+    {
+        QFETCH(pl::BoundSql, statement);
+        QFETCH(QString, plan);
+        QCOMPARE(planOf(statement), QStringList{plan});
+    }
+};
+
+QTEST_GUILESS_MAIN(BookPlansTest)
+#include "tst_bookplans.moc"
