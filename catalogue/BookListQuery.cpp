@@ -3,6 +3,8 @@
 #include "platform/data/TextPrefix.h"
 #include "platform/data/VbFormat.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace pagelark {
@@ -30,6 +32,13 @@ const QString &selectedColumns()
 // How many matches of one filter are counted when choosing the narrowest: enough to tell a filter
 // that keeps a few books from one that keeps many.
 constexpr long long NarrowestProbe = 20000;
+// Reading one book from the table costs about as much as reading this many index entries.
+constexpr long long LookupCost = 20;
+// How much further than expected a walk with filters may go before the filter's index is read instead.
+constexpr long long WalkReachFactor = 4;
+constexpr long long WalkReachSlack = 1000;
+// Pages up to this size are read as keys first, then the rows of just those keys.
+constexpr long long KeysFirstRows = 500;
 
 QString cellText(const QVariant &value, bool zeroWhenEmpty)
 {
@@ -73,7 +82,7 @@ BookListQuery::BookListQuery(pl::Database &db, BookListFilter filter) : m_db(db)
         if (typed.isEmpty())
             continue;
         const pl::PrefixRange range = pl::prefixRange(typed);
-        m_conditions.push_back({column, QStringLiteral("Book_") + column, {range.lower, range.upper}});
+        m_conditions.push_back({column, QStringLiteral("Book_Filter_") + column, {range.lower, range.upper}});
     }
 }
 
@@ -140,38 +149,134 @@ long long BookListQuery::total()
     return *m_total;
 }
 
+long long BookListQuery::walkEstimate(long long pageEnd)
+{
+    const long long books = total();
+    const long long matches = count();
+    if (matches == 0)
+        return books;
+    return std::min(books, (pageEnd * books + matches - 1) / matches);
+}
+
 BookListQuery::Walk BookListQuery::walkFor(long long offset, long long limit)
 {
     if (m_conditions.empty())
         return Walk::OrderIndex;
     narrowest();
-    const long long matches = count();
+    // The walk reads each book it passes from the table; one filter's index holds the order values,
+    // further filters are checked on the table.
+    const long long filterCost = m_conditions.size() == 1 ? count() : m_narrowestMatches * LookupCost;
+    // The walk passes at least the page's books: no need to count the table to beat that.
+    if (limit >= 0 && filterCost <= (offset + limit) * LookupCost)
+        return Walk::FilterIndex;
     const long long books = total();
-    // Walking the order index reads about (page end) / (share of books that match) entries; the
-    // filter's index reads at least its own column's matches, which are then sorted.
     const long long pageEnd = limit < 0 ? books : std::min(books, offset + limit);
-    const long long walkCost = matches == 0 ? books : std::min(books, pageEnd * books / matches);
-    const long long filterCost = std::max(matches, m_narrowestMatches);
+    const long long walkCost = walkEstimate(pageEnd) * LookupCost;
     return filterCost <= walkCost ? Walk::FilterIndex : Walk::OrderIndex;
 }
 
-pl::BoundSql BookListQuery::pageStatement(Walk walk, long long offset, long long limit)
+std::optional<std::pair<double, qint64>> BookListQuery::orderEntry(long long position)
 {
-    const QString index = walk == Walk::FilterIndex && !m_conditions.empty() ? narrowest().index : m_orderIndex;
+    pl::Recordset entry = m_db.query(QStringLiteral("SELECT %1, BookID FROM Book INDEXED BY %2 ORDER BY %1, BookID "
+                                                    "LIMIT 1 OFFSET ?")
+                                         .arg(m_orderColumn, m_orderIndex),
+                                     {position});
+    if (!entry.next())
+        return std::nullopt;
+    return std::pair{entry.value(0).toDouble(), entry.value(1).toLongLong()};
+}
+
+pl::BoundSql BookListQuery::pageStatement(Walk walk, long long offset, long long limit, bool keysOnly,
+                                          std::pair<double, qint64> bound)
+{
+    const bool byFilter = walk == Walk::FilterIndex && !m_conditions.empty();
+    QString sql = QStringLiteral("SELECT %1 FROM Book INDEXED BY %2")
+                      .arg(keysOnly ? QStringLiteral("BookID") : selectedColumns(),
+                           byFilter ? narrowest().index : m_orderIndex)
+                  + whereClause();
     QVariantList params = whereParams();
+    if (!byFilter && !m_conditions.empty()) {
+        // Up to and including the bound entry of the order's index.
+        sql += QStringLiteral(" AND %1 <= ? AND (%1 < ? OR BookID <= ?)").arg(m_orderColumn);
+        params << bound.first << bound.first << bound.second;
+    }
+    sql += QStringLiteral(" ORDER BY %1, BookID LIMIT ? OFFSET ?").arg(m_orderColumn);
     params << limit << offset;
-    return {QStringLiteral("SELECT %1 FROM Book INDEXED BY %2").arg(selectedColumns(), index) + whereClause()
-                + QStringLiteral(" ORDER BY %1, BookID LIMIT ? OFFSET ?").arg(m_orderColumn),
-            params};
+    return {sql, params};
+}
+
+std::vector<qint64> BookListQuery::pageKeys(const pl::BoundSql &statement)
+{
+    std::vector<qint64> keys;
+    pl::Recordset found = m_db.query(statement.sql, statement.params);
+    while (found.next())
+        keys.push_back(found.value(0).toLongLong());
+    return keys;
 }
 
 std::vector<BookListRow> BookListQuery::rows(long long offset, long long limit)
 {
-    const pl::BoundSql statement = pageStatement(walkFor(offset, limit), offset, limit);
-    pl::Recordset found = m_db.query(statement.sql, statement.params);
+    const long long pageRows = std::max(0LL, limit < 0 ? count() - offset : std::min(limit, count() - offset));
+    if (pageRows == 0)
+        return {};
+    const bool keysFirst = limit >= 0 && limit <= KeysFirstRows;
+    const auto read = [&](const pl::BoundSql &statement) {
+        if (keysFirst)
+            return bookListRowsOf(m_db, pageKeys(statement));
+        std::vector<BookListRow> result;
+        pl::Recordset found = m_db.query(statement.sql, statement.params);
+        while (found.next())
+            result.push_back(rowFrom(found));
+        return result;
+    };
+
+    Walk walk = walkFor(offset, limit);
+    if (walk == Walk::OrderIndex && !m_conditions.empty()) {
+        const long long pageEnd = offset + pageRows;
+        const long long reach = std::min(total(), WalkReachFactor * walkEstimate(pageEnd) + WalkReachSlack);
+        const std::optional<std::pair<double, qint64>> bound = orderEntry(reach);
+        std::vector<BookListRow> result =
+            read(pageStatement(Walk::OrderIndex, offset, limit, keysFirst, bound.value_or(std::pair{qInf(), 0LL})));
+        if (qsizetype(result.size()) == pageRows || !bound)
+            return result;
+        // The matches lie further along the order than their number suggests.
+        walk = Walk::FilterIndex;
+    }
+    return read(pageStatement(walk, offset, limit, keysFirst));
+}
+
+pl::BoundSql bookListRowsStatement(const std::vector<qint64> &keys)
+{
+    QStringList marks;
+    QVariantList params;
+    for (const qint64 key : keys) {
+        marks.append(QStringLiteral("?"));
+        params.append(key);
+    }
+    return {QStringLiteral("SELECT %1 FROM Book WHERE BookID IN (%2)").arg(selectedColumns(), marks.join(u',')), params};
+}
+
+std::vector<BookListRow> bookListRowsOf(pl::Database &db, const std::vector<qint64> &keys)
+{
+    QHash<qint64, BookListRow> byKey;
+    // A statement takes at most 999 values.
+    constexpr std::size_t Chunk = 500;
+    for (std::size_t first = 0; first < keys.size(); first += Chunk) {
+        const auto from = keys.begin() + std::ptrdiff_t(first);
+        const pl::BoundSql statement =
+            bookListRowsStatement(std::vector<qint64>(from, from + std::ptrdiff_t(std::min(Chunk, keys.size() - first))));
+        pl::Recordset found = db.query(statement.sql, statement.params);
+        while (found.next()) {
+            BookListRow row = rowFrom(found);
+            byKey.insert(row.key, std::move(row));
+        }
+    }
     std::vector<BookListRow> result;
-    while (found.next())
-        result.push_back(rowFrom(found));
+    result.reserve(keys.size());
+    for (const qint64 key : keys) {
+        if (const auto row = byKey.constFind(key); row != byKey.constEnd())
+            result.push_back(*row);
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 
 #include <QStringList>
+#include <QtNumeric>
 #include <optional>
 #include <vector>
 
@@ -38,11 +39,12 @@ class BookListQuery
 public:
     // How a page is found.
     enum class Walk {
-        // Along the order's index, skipping books that do not pass, up to the end of the page: reads
-        // about (page end) x (books / matches) entries and sorts nothing.
+        // Along the order's index, skipping the books that do not pass, up to the end of the page. With
+        // filters it reads each book it passes and goes only so far (a bound along the index): when the
+        // page is not full by then, the matches are spread unevenly and the filter's index is read instead.
         OrderIndex,
-        // Every match from the index of the filter column that keeps the fewest books, sorted: reads
-        // and sorts only the matches. Taken when the matches are few enough for that to cost less.
+        // Every match's key and order values from the index of the filter column that keeps the fewest
+        // books, sorted: reads only the matches, from the index alone. Taken when they are few enough.
         FilterIndex,
     };
 
@@ -52,12 +54,15 @@ public:
     long long count();
     // Rows from `offset` on, at most `limit` of them (all with a negative limit), in list order.
     std::vector<BookListRow> rows(long long offset, long long limit);
-    // The walk rows() takes for that page.
+    // The walk rows() tries first for that page.
     Walk walkFor(long long offset, long long limit);
 
-    // The statements behind count() and rows(), for reading their query plans.
+    // The statements behind count() and rows(), for reading their query plans. A page statement gives
+    // the keys of the page (keysOnly) or its whole rows. A walk with filters stops at the bound (the
+    // order value and key of an entry of the order's index; by default none).
     pl::BoundSql countStatement();
-    pl::BoundSql pageStatement(Walk walk, long long offset, long long limit);
+    pl::BoundSql pageStatement(Walk walk, long long offset, long long limit, bool keysOnly = true,
+                               std::pair<double, qint64> bound = {qInf(), 0});
 
 private:
     struct Condition
@@ -67,10 +72,14 @@ private:
         QVariantList bounds;
     };
 
-    // The filter whose index keeps the fewest books (read up to a bound), and about how many it keeps;
-    // only called with filters.
+    // The filter whose index keeps the fewest books (read up to a bound); only called with filters.
     const Condition &narrowest();
     long long total();
+    // About how many books the walk passes to fill a page ending there, if the matches are spread evenly.
+    long long walkEstimate(long long pageEnd);
+    // The entry of the order's index that many entries from its start, or none past the end.
+    std::optional<std::pair<double, qint64>> orderEntry(long long position);
+    std::vector<qint64> pageKeys(const pl::BoundSql &statement);
     QString whereClause() const;
     QVariantList whereParams() const;
 
@@ -83,6 +92,11 @@ private:
     std::optional<std::size_t> m_narrowest;
     long long m_narrowestMatches = 0;
 };
+
+// The rows of these keys, in the order given; keys of books gone meanwhile are left out.
+std::vector<BookListRow> bookListRowsOf(pl::Database &db, const std::vector<qint64> &keys);
+// The statement that reads the rows of at most 500 keys, in no particular order.
+pl::BoundSql bookListRowsStatement(const std::vector<qint64> &keys);
 
 // One book list query as the list window pages through it: the number of matches is kept while
 // the data file is unchanged, and each page is read alone. Any change to the data file counts again.

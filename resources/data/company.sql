@@ -3,8 +3,8 @@
 -- needs before creation writes its own (the Account row 1).
 -- The columns the schema upgrade adds on opening a company are in
 -- upgrade-company.sql, not here, except those it adds to files made before
--- this template had them (Book.AccessionVal and BarcodeVal, their indexes
--- and triggers, Voucher_Type_SrNo).
+-- this template had them (Book.AccessionVal and BarcodeVal, the Book
+-- indexes that hold them, the triggers, Voucher_Type_SrNo).
 -- Statements are separated by semicolons and run in order. The trigger
 -- bodies hold semicolons of their own: run the file whole (sqlite3_exec),
 -- or split it only where sqlite3_complete() says a statement ends.
@@ -51,12 +51,13 @@ CREATE TABLE Book (
     BarcodeVal  REAL                        -- Val(OT14), 0 for none: the list order by barcode
 );
 
--- Duplicate checks (=) and the list's prefix filters (a range) on the NOCASE text columns.
-CREATE INDEX Book_AccessionNo ON Book (AccessionNo);
-CREATE INDEX Book_title ON Book (title);
-CREATE INDEX Book_Subject ON Book (Subject);
-CREATE INDEX Book_Edition ON Book (Edition);
-CREATE INDEX Book_OT11 ON Book (OT11);
+-- The book list's five prefix filters (a range on the NOCASE text) and the duplicate checks (=).
+-- Each also holds both order values, so the matches of a filter are sorted from the index alone.
+CREATE INDEX Book_Filter_AccessionNo ON Book (AccessionNo, AccessionVal, BarcodeVal);
+CREATE INDEX Book_Filter_title ON Book (title, AccessionVal, BarcodeVal);
+CREATE INDEX Book_Filter_Subject ON Book (Subject, AccessionVal, BarcodeVal);
+CREATE INDEX Book_Filter_Edition ON Book (Edition, AccessionVal, BarcodeVal);
+CREATE INDEX Book_Filter_OT11 ON Book (OT11, AccessionVal, BarcodeVal);
 CREATE INDEX Book_OT14 ON Book (OT14);
 -- The list's two orders (ties by BookID, which each index holds) and the largest accession.
 CREATE INDEX Book_AccessionVal ON Book (AccessionVal);

@@ -31,15 +31,21 @@ CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
 -- indexes that the book list's filters and orders and the next numbers read.
 ALTER TABLE Book ADD COLUMN AccessionVal REAL;
 ALTER TABLE Book ADD COLUMN BarcodeVal REAL;
-CREATE INDEX IF NOT EXISTS Book_Subject ON Book (Subject);
-CREATE INDEX IF NOT EXISTS Book_Edition ON Book (Edition);
-CREATE INDEX IF NOT EXISTS Book_OT11 ON Book (OT11);
 CREATE INDEX IF NOT EXISTS Book_AccessionVal ON Book (AccessionVal);
 CREATE INDEX IF NOT EXISTS Book_BarcodeVal ON Book (BarcodeVal);
 -- Fills the values of books written before the columns existed. Every write
 -- stores them, so on later openings the two index look-ups find nothing to do.
 UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
 WHERE AccessionVal IS NULL OR BarcodeVal IS NULL;
+-- The filter indexes hold the order values, the plain ones they replace go.
+DROP INDEX IF EXISTS Book_AccessionNo;
+DROP INDEX IF EXISTS Book_title;
+CREATE INDEX IF NOT EXISTS Book_Filter_AccessionNo ON Book (AccessionNo, AccessionVal, BarcodeVal);
+CREATE INDEX IF NOT EXISTS Book_Filter_title ON Book (title, AccessionVal, BarcodeVal);
+CREATE INDEX IF NOT EXISTS Book_Filter_Subject ON Book (Subject, AccessionVal, BarcodeVal);
+CREATE INDEX IF NOT EXISTS Book_Filter_Edition ON Book (Edition, AccessionVal, BarcodeVal);
+CREATE INDEX IF NOT EXISTS Book_Filter_OT11 ON Book (OT11, AccessionVal, BarcodeVal);
+CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
 CREATE TRIGGER IF NOT EXISTS Book_values_insert AFTER INSERT ON Book
 WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
 BEGIN

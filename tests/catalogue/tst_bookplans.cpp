@@ -101,21 +101,21 @@ private slots:
                                                                            : QStringLiteral("Book_AccessionVal");
         BookListQuery query(db(), filterOn(column, QStringLiteral("1"), order));
 
-        // Many matches: the first page walks the order's index and stops at the page.
+        // Many matches: the first page walks the order's index and stops at the page (or at the bound).
         const QStringList walk = planOf(query.pageStatement(BookListQuery::Walk::OrderIndex, 0, 21));
-        QCOMPARE(walk, QStringList{QStringLiteral("SCAN TABLE Book USING INDEX ") + orderIndex});
+        QCOMPARE(walk, QStringList{QStringLiteral("SEARCH TABLE Book USING INDEX %1 (%2<?)")
+                                       .arg(orderIndex, orderIndex.mid(5))});
         QVERIFY(!sorts(walk));
 
-        // Few matches: they are searched in the filter's own index (and only they are sorted).
-        const QStringList search = planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21));
-        QVERIFY2(search.value(0).startsWith(QStringLiteral("SEARCH TABLE Book USING INDEX Book_%1 (%1>? AND %1<?)")
-                                                .arg(column)),
-                 qPrintable(planText(search)));
-        QVERIFY(!scansATable(search));
+        // Few matches: their keys and order values come from the filter's own index alone, and only
+        // they are sorted.
+        QCOMPARE(planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21)),
+                 (QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)").arg(column),
+                              QStringLiteral("USE TEMP B-TREE FOR ORDER BY")}));
 
         // The number of matches is counted in the filter's index alone.
         QCOMPARE(planOf(query.countStatement()),
-                 QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_%1 (%1>? AND %1<?)").arg(column)});
+                 QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)").arg(column)});
     }
 
     void unfilteredList_data()
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(query.walkFor(0, 21), BookListQuery::Walk::OrderIndex);
         // Opening the list: 21 entries of the order's index, then the count of one index.
         QCOMPARE(planOf(query.pageStatement(BookListQuery::Walk::OrderIndex, 0, 21)),
-                 QStringList{QStringLiteral("SCAN TABLE Book USING INDEX ") + index});
+                 QStringList{QStringLiteral("SCAN TABLE Book USING COVERING INDEX ") + index});
         QVERIFY(!scansATable(planOf(query.countStatement())));
     }
 
@@ -148,10 +148,9 @@ private slots:
         QCOMPARE(query.count(), 11LL);
         QCOMPARE(query.walkFor(0, 21), BookListQuery::Walk::FilterIndex);
         const QStringList plan = planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21));
-        QVERIFY2(plan.value(0).startsWith(QStringLiteral("SEARCH TABLE Book USING INDEX Book_title ")),
-                 qPrintable(planText(plan)));
-        QCOMPARE(planOf(query.countStatement()).value(0),
-                 QStringLiteral("SEARCH TABLE Book USING INDEX Book_title (title>? AND title<?)"));
+        QCOMPARE(plan.value(0), QStringLiteral("SEARCH TABLE Book USING INDEX Book_Filter_title (title>? AND title<?)"));
+        QCOMPARE(planOf(query.countStatement()),
+                 QStringList{"SEARCH TABLE Book USING INDEX Book_Filter_title (title>? AND title<?)"});
     }
 
     void lookups_data()
@@ -160,12 +159,12 @@ private slots:
         QTest::addColumn<QString>("plan");
         using L = BookStore::Lookup;
         QTest::newRow("accession duplicate") << BookStore::statement(L::AccessionTaken, QStringLiteral("1"))
-                                             << "SEARCH TABLE Book USING COVERING INDEX Book_AccessionNo (AccessionNo=?)";
+                                             << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)";
         QTest::newRow("accession duplicate of another book")
             << BookStore::statement(L::AccessionTakenByOther, QStringLiteral("1"), 5)
-            << "SEARCH TABLE Book USING COVERING INDEX Book_AccessionNo (AccessionNo=?)";
+            << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)";
         QTest::newRow("title duplicate") << BookStore::statement(L::TitleTaken, QStringLiteral("T"))
-                                         << "SEARCH TABLE Book USING COVERING INDEX Book_title (title=?)";
+                                         << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_title (title=?)";
         QTest::newRow("voucher names a book") << BookStore::statement(L::VoucherNamesBook, QString(), 5)
                                               << "SEARCH TABLE Voucher USING COVERING INDEX Voucher_BookID (BookID=?)";
         QTest::newRow("next accession") << BookStore::statement(L::LargestAccession)

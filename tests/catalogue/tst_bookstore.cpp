@@ -201,7 +201,7 @@ private slots:
         // Both ways of finding a page give the same rows.
         for (const auto walk : {BookListQuery::Walk::OrderIndex, BookListQuery::Walk::FilterIndex}) {
             for (const long long first : {0LL, 1LL, 3LL}) {
-                const pl::BoundSql page = query.pageStatement(walk, first, 2);
+                const pl::BoundSql page = query.pageStatement(walk, first, 2, false);
                 pl::Recordset found = db().query(page.sql, page.params);
                 QStringList shown;
                 while (found.next())
@@ -211,24 +211,36 @@ private slots:
         }
     }
 
-    // A page walks the order's index while enough books match; when few do, it reads just those.
+    // A page walks the order's index while enough books match; when few do, it reads just those; when
+    // the matches lie further along the order than their number suggests, the walk gives way too.
     void aPageReadsTheCheaperWay()
     {
-        std::vector<BookRecord> books(400);
-        for (int i = 0; i < 400; ++i) {
-            books[std::size_t(i)][BookColumn::AccessionNo] = QString::number(i + 1);
-            books[std::size_t(i)][BookColumn::title] = i % 100 == 0 ? QStringLiteral("Rare %1").arg(i) : QStringLiteral("Common");
+        std::vector<BookRecord> books(5000);
+        for (int i = 0; i < 5000; ++i) {
+            BookRecord &book = books[std::size_t(i)];
+            book[BookColumn::AccessionNo] = QString::number(i + 1);
+            book[BookColumn::title] = i % 500 == 0 ? QStringLiteral("Rare %1").arg(i) : QStringLiteral("Common");
+            book[BookColumn::Subject] = i >= 3500 ? QStringLiteral("Late") : QStringLiteral("Early");
         }
         BookStore(db()).addAll(books);
         BookListFilter filter;
         filter.title = QStringLiteral("rare");
         BookListQuery rare(db(), filter);
         QCOMPARE(rare.walkFor(0, 21), BookListQuery::Walk::FilterIndex);
-        QCOMPARE(accessionsOf(rare.rows(0, 21)), (QStringList{"1", "101", "201", "301"}));
+        QCOMPARE(accessionsOf(rare.rows(0, 21)).mid(0, 3), (QStringList{"1", "501", "1001"}));
+
         filter.title = QStringLiteral("comm");
         BookListQuery common(db(), filter);
         QCOMPARE(common.walkFor(0, 21), BookListQuery::Walk::OrderIndex);
-        QCOMPARE(common.rows(0, 21).front().cells.value(0), QStringLiteral("2"));
+        QCOMPARE(accessionsOf(common.rows(0, 3)), (QStringList{"2", "3", "4"}));
+
+        filter.title.clear();
+        filter.subject = QStringLiteral("late");
+        BookListQuery late(db(), filter);
+        QCOMPARE(late.walkFor(0, 21), BookListQuery::Walk::OrderIndex);
+        const std::vector<BookListRow> page = late.rows(21, 21);
+        QCOMPARE(page.size(), std::size_t(21));
+        QCOMPARE(page.front().cells.value(0), QStringLiteral("3522"));
     }
 
     void barcodeOrderPutsTextFirst()

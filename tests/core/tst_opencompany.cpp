@@ -143,6 +143,8 @@ private slots:
                  QStringList{"SEARCH TABLE Book USING COVERING INDEX Book_AccessionVal"});
         QCOMPARE(db.queryPlan({QStringLiteral("SELECT Max(SrNo) FROM Voucher WHERE TransactionType = 'Issue'"), {}}),
                  QStringList{"SEARCH TABLE Voucher USING COVERING INDEX Voucher_Type_SrNo (TransactionType=?)"});
+        QCOMPARE(db.queryPlan({QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = '1'"), {}}),
+                 QStringList{"SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)"});
         db.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, OT14) VALUES (4, '44', '5x')"));
         QCOMPARE(values(4), (QStringList{"44", "5"}));
         db.execute(QStringLiteral("UPDATE Book SET AccessionNo = '9' WHERE BookID = 4"));
