@@ -29,9 +29,8 @@ const QString &selectedColumns()
     return text;
 }
 
-// How many matches of one filter are counted when choosing the narrowest: enough to tell a filter
-// that keeps a few books from one that keeps many.
-constexpr long long NarrowestProbe = 20000;
+// How many matches of each filter are counted first when choosing the narrowest of several.
+constexpr long long NarrowestProbe = 500;
 // Reading one book from the table costs about as much as reading this many index entries.
 constexpr long long LookupCost = 20;
 // How much further than expected a walk with filters may go before the filter's index is read instead.
@@ -104,14 +103,21 @@ QVariantList BookListQuery::whereParams() const
 
 const BookListQuery::Condition &BookListQuery::narrowest()
 {
-    if (!m_narrowest) {
-        m_narrowest = 0;
-        m_narrowestMatches = 0;
-        // One filter needs no choosing.
-        for (std::size_t i = 0; m_conditions.size() > 1 && i < m_conditions.size(); ++i) {
+    if (m_narrowest)
+        return m_conditions[*m_narrowest];
+    m_narrowest = 0;
+    m_narrowestMatches = 0;
+    if (m_conditions.size() == 1)
+        return m_conditions.front();
+    // Counts each filter's matches up to a bound that grows until some filter stays below it, so the
+    // probes read about as much as the narrowest filter keeps, however many the others keep.
+    const long long books = total();
+    for (long long bound = NarrowestProbe;; bound *= 8) {
+        for (std::size_t i = 0; i < m_conditions.size(); ++i) {
             const Condition &condition = m_conditions[i];
             QVariantList params = condition.bounds;
-            params << NarrowestProbe;
+            // Past the narrowest so far, a filter's number no longer matters.
+            params << (i == 0 ? bound : std::min(bound, m_narrowestMatches));
             const long long matches =
                 m_db.scalar(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Book INDEXED BY %1 WHERE %2 LIMIT ?)")
                                 .arg(condition.index, pl::prefixCondition(condition.column)),
@@ -122,8 +128,9 @@ const BookListQuery::Condition &BookListQuery::narrowest()
                 m_narrowestMatches = matches;
             }
         }
+        if (m_narrowestMatches < bound || bound > books)
+            return m_conditions[*m_narrowest];
     }
-    return m_conditions[*m_narrowest];
 }
 
 pl::BoundSql BookListQuery::countStatement()
@@ -144,8 +151,10 @@ long long BookListQuery::count()
 
 long long BookListQuery::total()
 {
+    // About how many books there are, for choosing how to read: keys are largest plus one, so the
+    // largest is one seek where a count would read a whole index.
     if (!m_total)
-        m_total = m_conditions.empty() ? count() : m_db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong();
+        m_total = std::max(1LL, m_db.scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong());
     return *m_total;
 }
 

@@ -72,8 +72,9 @@ private:
         QVariantList bounds;
     };
 
-    // The filter whose index keeps the fewest books (read up to a bound); only called with filters.
+    // The filter whose index keeps the fewest books; only called with filters.
     const Condition &narrowest();
+    // About how many books there are (the largest key).
     long long total();
     // About how many books the walk passes to fill a page ending there, if the matches are spread evenly.
     long long walkEstimate(long long pageEnd);
