@@ -97,6 +97,10 @@ BookImportResult BookSheetImport::run(const pl::sheets::Sheet &sheet, int from, 
     names << QStringLiteral("Status") << QStringLiteral("IssueID") << QStringLiteral("Name")
           << QStringLiteral("RollNo") << QStringLiteral("CardID") << QStringLiteral("CardNo")
           << QStringLiteral("IssueDate");
+    // The numeric values the list's orders and the next accession number read, as the book store writes them.
+    const qsizetype accessionAt = names.indexOf(QStringLiteral("AccessionNo"));
+    const qsizetype barcodeAt = names.indexOf(QStringLiteral("OT14"));
+    names << QStringLiteral("AccessionVal") << QStringLiteral("BarcodeVal");
     const QString placeholders = QStringLiteral("?, ").repeated(int(names.size()) - 1) + QStringLiteral("?");
 
     pl::Transaction transaction(m_db);
@@ -133,6 +137,7 @@ BookImportResult BookSheetImport::run(const pl::sheets::Sheet &sheet, int from, 
                 values << text;
         }
         values << QStringLiteral("Available") << 0 << QString() << QString() << 0 << 0 << QString();
+        values << pl::Val(values[accessionAt].toString()) << pl::Val(values[barcodeAt].toString());
         try {
             insert.execute(values);
         } catch (const pl::RuntimeError &error) {

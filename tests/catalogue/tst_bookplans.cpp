@@ -5,7 +5,7 @@
 #include "catalogue/BookStore.h"
 #include "core/company/Numbering.h"
 #include "core/company/RightsRow.h"
-#include "tests/catalogue/CompanyFile.h"
+#include "tests/catalogue/BookExchangeFixture.h"
 
 using namespace pagelark;
 
@@ -57,9 +57,9 @@ class BookPlansTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<booktest::CompanyFile> m_file;
+    std::unique_ptr<booktest::BookFiles> m_file;
 
-    pl::Database &db() { return m_file->db(); }
+    pl::Database &db() { return m_file->company(); }
 
     QStringList planOf(const pl::BoundSql &statement)
     {
@@ -71,7 +71,7 @@ class BookPlansTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_file = std::make_unique<booktest::CompanyFile>();
+        m_file = std::make_unique<booktest::BookFiles>();
         BookStore store(db());
         std::vector<BookRecord> books(300);
         for (int i = 0; i < 300; ++i) {
@@ -182,14 +182,20 @@ private slots:
         QTest::newRow("next return serial")
             << largestNumberStatement(NumberSeries::ReceiptSrNo)
             << "SEARCH TABLE Voucher USING COVERING INDEX Voucher_Type_SrNo (TransactionType=?)";
-        QTest::newRow("rights row") << RightsRow::statement(QStringLiteral("Book"), QStringLiteral("CLERK"))
-                                    << "SEARCH TABLE UserProfile USING INDEX UserProfile_Entry_Position (Entry=? AND Position=?)";
     }
     void lookups()
     {
         QFETCH(pl::BoundSql, statement);
         QFETCH(QString, plan);
         QCOMPARE(planOf(statement), QStringList{plan});
+    }
+
+    // A position's rights rows are the entry's few rows (one per position), its name compared in upper case.
+    void rightsRow()
+    {
+        const QStringList plan = planOf(RightsRow::statement(QStringLiteral("Book"), QStringLiteral("CLERK")));
+        QCOMPARE(plan.value(0), QStringLiteral("SEARCH TABLE UserProfile USING INDEX UserProfile_Entry_Position (Entry=?)"));
+        QVERIFY(!scansATable(plan));
     }
 };
 

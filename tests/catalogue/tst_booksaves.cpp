@@ -2,7 +2,7 @@
 
 #include "catalogue/BookStore.h"
 #include "core/company/Numbering.h"
-#include "tests/catalogue/CompanyFile.h"
+#include "tests/catalogue/BookExchangeFixture.h"
 
 #include <QSet>
 #include <thread>
@@ -25,12 +25,12 @@ class BookSavesTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<booktest::CompanyFile> m_file;
+    std::unique_ptr<booktest::BookFiles> m_file;
 
-    long long bookCount() { return m_file->db().scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong(); }
+    long long bookCount() { return m_file->company().scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong(); }
 
 private slots:
-    void init() { m_file = std::make_unique<booktest::CompanyFile>(); }
+    void init() { m_file = std::make_unique<booktest::BookFiles>(); }
     void cleanup() { m_file.reset(); }
 
     void twoConnectionsSavingAtOnceGetTheirOwnKeys()
@@ -42,7 +42,7 @@ private slots:
         for (int who = 0; who < 2; ++who) {
             savers.emplace_back([&, who] {
                 try {
-                    const pl::DatabasePtr db = m_file->connect();
+                    const pl::DatabasePtr db = pl::Database::open(m_file->company().path(), pl::Settings::dataPassword());
                     BookStore store(*db);
                     for (int i = 0; i < PerConnection; ++i)
                         keys[who].push_back(store.addNew(bookNamed(QStringLiteral("%1-%2").arg(who).arg(i))));
@@ -61,12 +61,12 @@ private slots:
                 distinct.insert(key);
         QCOMPARE(distinct.size(), 2 * PerConnection);
         QCOMPARE(bookCount(), 2LL * PerConnection);
-        QCOMPARE(m_file->db().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong(), 2LL * PerConnection);
+        QCOMPARE(m_file->company().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong(), 2LL * PerConnection);
     }
 
     void aNumberTakenMeanwhileIsChosenAgainOnce()
     {
-        pl::Database &db = m_file->db();
+        pl::Database &db = m_file->company();
         int calls = 0;
         // The first attempt meets a row of the same key, as if another program had just added it.
         const qint64 key = insertNumbered(db, NumberSeries::BookID, [&](qint64 number) {
@@ -104,14 +104,14 @@ private slots:
 
     void manyBooksInOneCallAreNumberedOnAndAddedWhole()
     {
-        BookStore store(m_file->db());
+        BookStore store(m_file->company());
         store.addNew(bookNamed(QStringLiteral("1")));
         const std::vector<qint64> keys = store.addAll({bookNamed(QStringLiteral("2")), bookNamed(QStringLiteral("3"))});
         QCOMPARE(keys, (std::vector<qint64>{2, 3}));
         QCOMPARE(store.nextAccessionNo(), QStringLiteral("4"));
 
         // A row that fails part-way leaves none of the others.
-        m_file->db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = 'bad' "
+        m_file->company().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = 'bad' "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QVERIFY_THROWS_EXCEPTION(
             pl::DbError, store.addAll({bookNamed(QStringLiteral("5")), bookNamed(QStringLiteral("bad")), bookNamed(QStringLiteral("6"))}));
