@@ -6,6 +6,7 @@
 #include "catalogue/BookSheetExport.h"
 #include "catalogue/BookSheetImport.h"
 #include "platform/data/Database.h"
+#include "platform/data/JetFunctions.h"
 #include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/sheets/SheetReader.h"
@@ -74,6 +75,17 @@ Library &library()
     return instance;
 }
 
+// Val(), which the Book triggers call, as the program registers it on every connection.
+void directVal(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, pl::Val(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
+                                           sqlite3_value_bytes(argv[0])));
+}
+
 // The same file opened straight through SQLCipher's C interface.
 class Direct
 {
@@ -83,6 +95,7 @@ public:
         sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         const QByteArray key = pl::Settings::dataPassword().toUtf8();
         sqlite3_key(m_db, key.constData(), int(key.size()));
+        sqlite3_create_function(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, directVal, nullptr, nullptr);
         // The key is derived at the first read; the program pays that once, when the file opens.
         exec("SELECT count(*) FROM sqlite_master");
     }
@@ -132,8 +145,8 @@ double directImportMs(const QString &file)
     sqlite3_stmt *insert = direct.prepare(
         "INSERT INTO Book (BookID, Date, AccessionNo, title, Author, Subject, Publisher, Edition, Year, Pages, VOL, "
         "Source, BillNo, Cost, Class, BookNo, WithdrawlNo, Remarks, OT11, OT12, OT13, OT14, OT15, OT16, Status, "
-        "IssueID, Name, RollNo, CardID, CardNo, IssueDate) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "IssueID, Name, RollNo, CardID, CardNo, IssueDate, AccessionVal, BarcodeVal) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= SheetBooks; ++i) {
         const QByteArray accession = QByteArray::number(900000 + i);
         sqlite3_bind_text(known, 1, accession.constData(), int(accession.size()), SQLITE_TRANSIENT);
@@ -150,6 +163,8 @@ double directImportMs(const QString &file)
         sqlite3_bind_int(insert, 29, 0);
         sqlite3_bind_int(insert, 30, 0);
         sqlite3_bind_text(insert, 31, "", -1, SQLITE_STATIC);
+        sqlite3_bind_double(insert, 32, double(900000 + i));
+        sqlite3_bind_double(insert, 33, double(900000 + i));
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
