@@ -45,7 +45,6 @@ CREATE INDEX IF NOT EXISTS Book_Filter_title ON Book (title, AccessionVal, Barco
 CREATE INDEX IF NOT EXISTS Book_Filter_Subject ON Book (Subject, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_Edition ON Book (Edition, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_OT11 ON Book (OT11, AccessionVal, BarcodeVal);
-CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
 CREATE TRIGGER IF NOT EXISTS Book_values_insert AFTER INSERT ON Book
 WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
 BEGIN
