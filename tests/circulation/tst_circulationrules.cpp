@@ -113,7 +113,7 @@ private slots:
                     .contains(QLatin1String("Card_CardNo")));
         QVERIFY(plan(db, QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? ORDER BY BookID = ? DESC, BookID LIMIT 1"),
                      {QStringLiteral("A"), 0})
-                    .contains(QLatin1String("Book_AccessionNo")));
+                    .contains(QLatin1String("Book_Filter_AccessionNo")));
         const QString issued = plan(db, QStringLiteral("SELECT * FROM Book WHERE BookID IN ("
                                                        "SELECT BookID FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' "
                                                        "UNION SELECT BookID FROM Book WHERE OT14 = ? AND +Status = 'Issue') "
