@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QHash>
@@ -29,12 +30,17 @@ struct Xlsx
 #define PL_XLSX_MEMBER(name) decltype(&::name) name = nullptr;
     PL_XLSX_FUNCTIONS(PL_XLSX_MEMBER)
 #undef PL_XLSX_MEMBER
+    // The C library copy of that namespace keeps the environment array it was loaded with, and a
+    // later setenv() here frees that array: point it at the live one (libxlsxwriter calls getenv()).
+    char ***environment = nullptr;
 
     static const Xlsx &library()
     {
         static const Xlsx loaded = load();
         if (!loaded.workbook_new_opt)
             throw sheetError(QStringLiteral("The spreadsheet library %1 cannot be loaded").arg(QLatin1String(PAGELARK_XLSXWRITER_SONAME)));
+        if (loaded.environment)
+            *loaded.environment = environ;
         return loaded;
     }
 
@@ -53,6 +59,7 @@ private:
 #undef PL_XLSX_RESOLVE
         if (!complete)
             api.workbook_new_opt = nullptr;
+        api.environment = static_cast<char ***>(dlsym(handle, "environ"));
         return api; // the library stays loaded for the whole run
     }
 };
