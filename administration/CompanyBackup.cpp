@@ -2,7 +2,7 @@
 
 #include "platform/data/RuntimeError.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "core/shell/ProgramState.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "catalogue/BookListQuery.h"
 
 #include "platform/data/TextPrefix.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QHash>
 
@@ -41,11 +41,9 @@ constexpr long long KeysFirstRows = 500;
 
 QString cellText(const QVariant &value, bool zeroWhenEmpty)
 {
-    if (value.isNull())
-        return zeroWhenEmpty ? QStringLiteral("0") : QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
+    if (value.isNull() && zeroWhenEmpty)
+        return QStringLiteral("0");
+    return pl::valueText(value);
 }
 
 // A row read as "BookID, <list columns>".

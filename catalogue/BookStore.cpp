@@ -3,23 +3,13 @@
 #include "core/company/CompanyDatabase.h"
 #include "core/company/Numbering.h"
 #include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QStringList>
 
 namespace pagelark {
 
 namespace {
-
-// A stored value as a text box shows it: numbers in plain digits, null as "".
-QString fieldText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
-}
 
 bool isWholeNumberColumn(BookColumn column)
 {
@@ -162,7 +152,7 @@ std::optional<BookRecord> BookStore::find(qint64 bookId)
     BookRecord book;
     for (int i = 0; i < BookColumnCount; ++i) {
         const auto column = BookColumn(i);
-        QString text = fieldText(row.value(bookColumnName(column)));
+        QString text = pl::valueText(row.value(bookColumnName(column)));
         if (text.isEmpty() && (column == BookColumn::Cost || column == BookColumn::IssueID))
             text = QStringLiteral("0");
         book[column] = text;

@@ -2,7 +2,7 @@
 
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/TextPrefix.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/company/SignIn.h"
 
 #include "platform/data/PasswordHash.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

@@ -9,7 +9,7 @@
 #include "core/shell/ProgramState.h"
 #include "core/shell/WindowNames.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

@@ -1,6 +1,6 @@
 #include "core/controls/ListPager.h"
 
-#include "platform/data/JetFunctions.h"
+#include "platform/data/ValueText.h"
 
 #include <algorithm>
 

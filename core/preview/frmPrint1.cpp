@@ -6,7 +6,7 @@
 #include "core/shell/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/widgets/Geometry.h"

@@ -1,8 +1,7 @@
 #include "core/shell/ReleaseNotice.h"
 
 #include "platform/net/Http.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QDir>
 #include <QJsonDocument>

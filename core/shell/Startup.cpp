@@ -4,7 +4,7 @@
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QFileInfo>

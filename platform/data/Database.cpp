@@ -1,7 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -504,27 +504,12 @@ bool Recordset::isNull(const QString &name) const
 
 QString Recordset::text(const QString &name) const
 {
-    const QVariant v = value(name);
-    if (v.isNull())
-        return QString();
-    if (v.typeId() == QMetaType::Double) {
-        // Whole numbers stored as real read back without ".0".
-        const double d = v.toDouble();
-        if (d == double(qlonglong(d)))
-            return QString::number(qlonglong(d));
-        return numberText(d);
-    }
-    return v.toString();
+    return valueText(value(name));
 }
 
 double Recordset::number(const QString &name) const
 {
-    const QVariant v = value(name);
-    if (v.isNull())
-        return 0.0;
-    if (v.typeId() == QMetaType::QString)
-        return Val(v.toString());
-    return v.toDouble();
+    return valueNumber(value(name));
 }
 
 qint64 Recordset::key(const QString &name) const

@@ -1,107 +1,6 @@
 #include "platform/data/JetFunctions.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
 namespace pl {
-
-namespace {
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-} // namespace
-
-double Val(const char *text, int length)
-{
-    int i = 0;
-    while (i < length && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-        ++i;
-    const int start = i;
-    auto isDigit = [&](int at) { return at < length && text[at] >= '0' && text[at] <= '9'; };
-    if (i < length && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    int digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < length && text[i] == '.') {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    int end = i;
-    if (i < length && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        int j = i + 1;
-        if (j < length && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        const int expStart = j;
-        while (isDigit(j))
-            ++j;
-        if (j > expStart)
-            end = j;
-    }
-    std::string number(text + start, size_t(end - start));
-    for (char &c : number) {
-        if (c == 'd' || c == 'D')
-            c = 'e';
-    }
-    char *parsedEnd = nullptr;
-    const double value = std::strtod(number.c_str(), &parsedEnd);
-    return std::isfinite(value) ? value : 0.0;
-}
-
-double Val(QStringView text)
-{
-    int i = 0;
-    const int n = int(text.size());
-    while (i < n && isBlank(text[i]))
-        ++i;
-    const int start = i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    int digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0;
-    int end = i;
-    // An exponent counts only when digits follow it.
-    if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        int j = i + 1;
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            ++j;
-        int expDigits = 0;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
-            end = j;
-    }
-    QString number = text.mid(start, end - start).toString();
-    number.replace(u'd', u'e').replace(u'D', u'e');
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
 
 LikePattern::LikePattern(const QString &pattern)
 {
@@ -228,11 +127,6 @@ bool LikePattern::matchFrom(int token, QStringView text, int pos) const
 bool LikePattern::matches(QStringView text) const
 {
     return m_valid && matchFrom(0, text, 0);
-}
-
-bool jetLike(QStringView text, const QString &pattern)
-{
-    return LikePattern(pattern).matches(text);
 }
 
 } // namespace pl

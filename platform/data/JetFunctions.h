@@ -1,5 +1,5 @@
 #pragma once
-// Two rules of the original data engine that the program relies on, kept in C++ and in SQL.
+// The pattern match of the original data engine that the program relies on, kept in C++ and in SQL.
 
 #include <QString>
 #include <QByteArray>
@@ -8,12 +8,6 @@
 #include <vector>
 
 namespace pl {
-
-// The number at the start of a text after leading blanks; 0 when there is none.
-// "12.50" -> 12.5, "1,200" -> 1, "abc" -> 0, "  7x" -> 7.
-double Val(QStringView text);
-// The same rule on UTF-8 bytes (only ASCII characters can be part of a number).
-double Val(const char *text, int length);
 
 // Pattern match of the original engine's Like: case-insensitive, "*" any run, "?" one character,
 // "#" one digit, "[abc]", "[a-z]" and "[!abc]" character lists. Brackets escape: "[*]" is a star.
@@ -42,7 +36,5 @@ private:
     // Set when the pattern is ASCII literals followed by one "*": the lower-case literals.
     std::optional<QByteArray> m_asciiPrefix;
 };
-
-bool jetLike(QStringView text, const QString &pattern);
 
 } // namespace pl

@@ -6,7 +6,7 @@
 #include "platform/report/ReportPagination.h"
 #include "platform/report/ReportPictureCache.h"
 #include "platform/report/ReportTemplate.h"
-#include "platform/report/ReportValueFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QCoreApplication>
@@ -26,13 +26,13 @@ constexpr int PdfResolution = 600;
 // Numbers compare as numbers, everything else as text regardless of letter case.
 int compareValues(const QVariant &left, const QVariant &right)
 {
-    bool leftIsNumber = false;
-    bool rightIsNumber = false;
-    const double a = reportformat::plainText(left).trimmed().toDouble(&leftIsNumber);
-    const double b = reportformat::plainText(right).trimmed().toDouble(&rightIsNumber);
-    if (leftIsNumber && rightIsNumber)
-        return a < b ? -1 : (a > b ? 1 : 0);
-    return reportformat::plainText(left).compare(reportformat::plainText(right), Qt::CaseInsensitive);
+    const QString leftText = valueText(left);
+    const QString rightText = valueText(right);
+    const std::optional<double> a = numberFromText(leftText);
+    const std::optional<double> b = numberFromText(rightText);
+    if (a && b)
+        return *a < *b ? -1 : (*a > *b ? 1 : 0);
+    return leftText.compare(rightText, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ public:
             QStringList keys;
             keys.reserve(static_cast<qsizetype>(order.size()));
             for (int row : order)
-                keys.append(reportformat::plainText(data.value(row, column)));
+                keys.append(valueText(data.value(row, column)));
             groupKeys.push_back(std::move(keys));
         }
         pages = paginateReport(*report, static_cast<int>(order.size()), groupKeys);

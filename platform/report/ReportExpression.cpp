@@ -1,7 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
 #include "platform/report/ReportData.h"
-#include "platform/report/ReportValueFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pl {
 
@@ -286,7 +286,7 @@ QVariant ReportExpression::evaluate(const ReportEvalContext &context) const
 
 QString ReportExpression::evaluateText(const ReportEvalContext &context) const
 {
-    return reportformat::plainText(evaluate(context));
+    return valueText(evaluate(context));
 }
 
 std::optional<KestrelFunction> ReportExpression::topLevelLibraryCall() const
@@ -328,8 +328,8 @@ QVariant ReportExpression::evaluateNode(int index, const ReportEvalContext &cont
         }
         return {};
     case Node::Kind::Join:
-        return reportformat::plainText(evaluateNode(node.children[0], context))
-            + reportformat::plainText(evaluateNode(node.children[1], context));
+        return valueText(evaluateNode(node.children[0], context))
+            + valueText(evaluateNode(node.children[1], context));
     case Node::Kind::Call:
         return evaluateCall(node, context);
     }
@@ -342,23 +342,23 @@ QVariant ReportExpression::evaluateCall(const Node &node, const ReportEvalContex
     switch (node.function) {
     case Function::Number: {
         const QVariant value = argument(0);
-        if (reportformat::plainText(value).trimmed().isEmpty())
+        if (valueText(value).trimmed().isEmpty())
             return QString();
-        return reportformat::formatNumber(reportformat::toNumber(value), argument(1).toString());
+        return formatNumber(valueNumber(value), argument(1).toString());
     }
     case Function::Date: {
         const QVariant value = argument(0);
-        const QDate date = reportformat::toDate(value);
-        if (!date.isValid())
-            return reportformat::plainText(value);
-        return reportformat::formatDate(date, argument(1).toString());
+        const std::optional<QDate> date = valueDate(value);
+        if (!date)
+            return valueText(value);
+        return formatDate(*date, argument(1).toString());
     }
     case Function::Sum: {
         double total = 0.0;
         ReportEvalContext rowContext = context;
         for (int i = 0; i < context.scopeSize; ++i) {
             rowContext.row = context.scopeRows[i];
-            total += reportformat::toNumber(evaluateNode(node.children[0], rowContext));
+            total += valueNumber(evaluateNode(node.children[0], rowContext));
         }
         return total;
     }
@@ -370,7 +370,7 @@ QVariant ReportExpression::evaluateCall(const Node &node, const ReportEvalContex
     case Function::PDF417:
         if (!context.library)
             return QString();
-        return context.library->call(*libraryFunction(node.function), reportformat::plainText(argument(0)));
+        return context.library->call(*libraryFunction(node.function), valueText(argument(0)));
     }
     return {};
 }

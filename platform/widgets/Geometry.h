@@ -1,13 +1,11 @@
 #pragma once
 // Twips and Windows colour values: the units the window layouts and themes are written in.
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QColor>
-#include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <cmath>
 #include <cstdint>
 
 namespace pl {
@@ -41,12 +39,6 @@ inline QColor vbColor(std::uint32_t bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-inline std::uint32_t toVbColor(const QColor &colour)
-{
-    return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8)
-        | (static_cast<std::uint32_t>(colour.blue()) << 16);
 }
 
 } // namespace pl

@@ -9,7 +9,7 @@
 #include "platform/data/Settings.h"
 #include "core/company/SignIn.h"
 #include "core/shell/Startup.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmLogin.h"

@@ -4,7 +4,7 @@
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/shell/frmSplash.h"

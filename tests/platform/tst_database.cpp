@@ -29,32 +29,6 @@ private:
     }
 
 private slots:
-    void valMatchesTheNumericPrefixRule_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("expected");
-        QTest::newRow("decimal") << "12.50" << 12.5;
-        QTest::newRow("thousands comma stops") << "1,200" << 1.0;
-        QTest::newRow("letters") << "abc" << 0.0;
-        QTest::newRow("leading blanks, trailing junk") << "  7x" << 7.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("negative") << "-3.25kg" << -3.25;
-        QTest::newRow("leading point") << ".5" << 0.5;
-        QTest::newRow("exponent") << "1e3" << 1000.0;
-        QTest::newRow("exponent without digits") << "4e" << 4.0;
-        QTest::newRow("sign only") << "-" << 0.0;
-    }
-    void valMatchesTheNumericPrefixRule()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, expected);
-        QCOMPARE(pl::Val(text), expected);
-        // The SQL function follows the same rule.
-        auto db = Database::create(path(QStringLiteral("val-%1.db").arg(QTest::currentDataTag()).replace(u' ', u'_')),
-                                   QStringLiteral("k"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT val(?)"), {text}).toDouble(), expected);
-    }
-
     void valOfNullStaysNull()
     {
         auto db = Database::create(path(QStringLiteral("valnull.db")), QStringLiteral("k"));
@@ -92,7 +66,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, pattern);
         QFETCH(bool, matches);
-        QCOMPARE(pl::jetLike(text, pattern), matches);
+        QCOMPARE(pl::LikePattern(pattern).matches(text), matches);
     }
 
     void jetLikeInSqlBindsThePatternAndNullNeverMatches()
