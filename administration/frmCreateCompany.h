@@ -5,7 +5,6 @@
 #include "core/shell/ChildWindow.h"
 #include "core/shell/WindowNames.h"
 
-#include <QHash>
 #include <QList>
 
 class QComboBox;

@@ -9,28 +9,23 @@
 
 namespace pagelark {
 
+namespace {
+
+const QColor BackColour = Qt::white;
+const QColor ForeColour = Qt::black;
+
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 {
     m_image = QImage(1, 1, QImage::Format_RGB32);
-    m_image.fill(m_back);
-}
-
-void PictureBox::setBorderWidth(int pixels)
-{
-    m_border = qMax(0, pixels);
-    fitImage();
+    m_image.fill(BackColour);
 }
 
 void PictureBox::setBoxSize(const QSize &pixels)
 {
     setFixedSize(pixels);
     fitImage();
-}
-
-void PictureBox::setBackColor(const QColor &colour)
-{
-    m_back = colour;
-    Cls();
 }
 
 double PictureBox::outerWidthTwips() const
@@ -58,7 +53,7 @@ void PictureBox::removePicture()
 
 void PictureBox::paintBackground(QImage &image) const
 {
-    image.fill(m_back);
+    image.fill(BackColour);
     if (!m_picture.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, m_picture);
@@ -84,7 +79,7 @@ void PictureBox::printText(const QPointF &topLeft, const QString &text)
 {
     QPainter painter(&m_image);
     painter.setFont(font());
-    painter.setPen(m_fore);
+    painter.setPen(ForeColour);
     const QFontMetricsF metrics(font());
     painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     update();
@@ -103,12 +98,8 @@ double PictureBox::textWidth(const QString &text) const
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_back);
-    if (m_border > 0) {
-        painter.setPen(QPen(palette().color(QPalette::Dark), m_border));
-        painter.drawRect(QRectF(rect()).adjusted(m_border / 2.0, m_border / 2.0, -m_border / 2.0, -m_border / 2.0));
-    }
-    painter.drawImage(m_border, m_border, m_image);
+    painter.fillRect(rect(), BackColour);
+    painter.drawImage(0, 0, m_image);
 }
 
 // A resized box keeps what was drawn; new area shows the background. A hidden widget gets its

@@ -14,20 +14,12 @@ class PictureBox : public QWidget
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // Width of the frame on each side, in pixels (0: no border).
-    void setBorderWidth(int pixels);
-    // Outer size in pixels, border included.
+    // Size in pixels.
     void setBoxSize(const QSize &pixels);
-    int borderWidth() const { return m_border; }
 
-    void setBackColor(const QColor &colour);
-    QColor backColor() const { return m_back; }
-    void setForeColor(const QColor &colour) { m_fore = colour; }
-    QColor foreColor() const { return m_fore; }
-
-    // The drawing area inside the border, in pixels.
-    int innerWidth() const { return qMax(0, width() - 2 * m_border); }
-    int innerHeight() const { return qMax(0, height() - 2 * m_border); }
+    // The drawing area, in pixels.
+    int innerWidth() const { return width(); }
+    int innerHeight() const { return height(); }
     // The outer width in the window's units (twips); setting it rounds to whole pixels.
     double outerWidthTwips() const;
     void setOuterWidthTwips(double twips);
@@ -57,9 +49,6 @@ private:
 
     QImage m_image;
     QImage m_picture;
-    QColor m_back = Qt::white;
-    QColor m_fore = Qt::black;
-    int m_border = 0;
 };
 
 } // namespace pagelark

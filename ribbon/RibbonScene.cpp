@@ -16,27 +16,12 @@ namespace {
 constexpr int CaptionPixelSize = 13; // Verdana 9.75 pt at 96 dpi
 constexpr int ButtonCaptionPixelSize = 9; // Verdana 6.75 pt at 96 dpi
 
-const char *const SetNames[PieceSetCount] = {
-    "Barra2", "BarraLeft", "BarraRight",
-    "Tab_left", "Tab_center", "Tab_right", "Tab_left_over", "Tab_center_over", "Tab_right_over", "Tab_caption",
-    "TabMouse",
-    "Cat_Left_off", "Cat_Center_off", "Cat_Right_off", "Cat_Left_on", "Cat_Center_on", "Cat_Right_on", "Cat_Caption",
-    "CatMouse", "Cat_Dlg", "Cat_Dlg_on", "Cat_Dlg_over",
-    "Button_left", "Button_center", "Button_right", "Button_left_over", "Button_center_over", "Button_right_over",
-    "Button_Icon", "Button_Caption", "Glip_off", "Glip_on", "ButMouse",
-};
-
 std::size_t slot(PieceSet set)
 {
     return static_cast<std::size_t>(set);
 }
 
 } // namespace
-
-QString pieceSetName(PieceSet set)
-{
-    return QString::fromLatin1(SetNames[slot(set)]);
-}
 
 RibbonScene::RibbonScene()
 {

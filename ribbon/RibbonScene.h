@@ -5,7 +5,7 @@
 
 #include <QFont>
 #include <QPixmap>
-#include <QPointF>
+#include <QPoint>
 #include <QRect>
 #include <QRectF>
 #include <QString>
@@ -29,9 +29,6 @@ enum class PieceSet {
     ButtonIcon, ButtonCaption, GlipOff, GlipOn, ButMouse,
 };
 inline constexpr int PieceSetCount = static_cast<int>(PieceSet::ButMouse) + 1;
-
-// The set's name as the control's pieces are known ("Tab_left", "ButMouse").
-QString pieceSetName(PieceSet set);
 
 enum class PieceKind { Picture, Label };
 

@@ -4,7 +4,6 @@
 #include "platform/data/RuntimeError.h"
 
 #include <QFile>
-#include <QImage>
 #include <QPalette>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.

@@ -48,13 +48,4 @@ void OdbcDataSource::writeUserDataSource(const QString &name, const QString &dri
     }
 }
 
-QString OdbcDataSource::userValue(const QString &name, const QString &key)
-{
-    char value[4096] = {};
-    const UserConfigMode userMode;
-    const int length = SQLGetPrivateProfileString(name.toUtf8().constData(), key.toUtf8().constData(), "", value,
-                                                  sizeof value, OdbcIni);
-    return length > 0 ? QString::fromUtf8(value, length) : QString();
-}
-
 } // namespace pagelark

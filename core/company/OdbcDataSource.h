@@ -15,8 +15,6 @@ public:
     // Writes the data source afresh: an existing one of that name is replaced, so only the
     // attributes given remain. Throws pl::RuntimeError with the installer's message when refused.
     static void writeUserDataSource(const QString &name, const QString &driver, const Attributes &attributes);
-    // One value of a user data source; "" when the source or the key is not there.
-    static QString userValue(const QString &name, const QString &key);
 };
 
 } // namespace pagelark

@@ -14,7 +14,6 @@
 #include "platform/widgets/Prompts.h"
 
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +189,6 @@ void frmCompanyList::listBatchRead()
         for (const CompanyListRow &row : reading.rows)
             addRow(row);
     }
-    emit readingFinished();
 }
 
 void frmCompanyList::addRow(const CompanyListRow &row)

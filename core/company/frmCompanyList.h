@@ -52,16 +52,8 @@ public:
     void cmdClose_Click();
     void cmdEdit_Click();
 
-    // The letters typed into the list so far.
-    QString filterText() const { return m_filter; }
-    // Folders found by the last walk, the root first.
-    QStringList folders() const { return m_folders; }
     // True while company files found by the last walk are still being read.
     bool isReading() const;
-
-signals:
-    // Every company file found by the last walk has been read and listed.
-    void readingFinished();
 
 protected:
     bool previewKey(QKeyEvent *event) override;

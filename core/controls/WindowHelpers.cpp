@@ -6,9 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLineEdit>
-#include <QListView>
 #include <QPalette>
 #include <QTableView>
 #include <QTreeView>
@@ -31,11 +29,6 @@ void clearStripes(QAbstractItemView *list)
 
 } // namespace
 
-int stripeRowHeight(const QFont &font)
-{
-    return 1 + QFontMetrics(font).boundingRect(QStringLiteral("W")).height();
-}
-
 void StripeListView(QAbstractItemView *list, std::uint32_t firstColour, std::uint32_t secondColour)
 {
     if (!list)
@@ -53,25 +46,9 @@ void StripeListView(QAbstractItemView *list, std::uint32_t firstColour, std::uin
     list->update();
 }
 
-int folderBrowseFlags(const FolderBrowseOptions &options)
+QString PickFolder(QWidget *owner, const QString &title, const QString &startFolder, bool includeFiles)
 {
-    int flags = 1;
-    if (options.includeFiles)
-        flags += 0x4000;
-    if (options.newDialogStyle)
-        flags += 0x40;
-    if (options.dontGoBelowDomain)
-        flags += 2;
-    if (options.returnFileSystemAncestors)
-        flags += 8;
-    if (options.editBox)
-        flags += 0x10;
-    return flags;
-}
-
-QString PickFolder(QWidget *owner, const QString &title, const QString &startFolder, const FolderBrowseOptions &options)
-{
-    const QString chosen = pl::Prompts::instance().folder(owner, title, startFolder, options.includeFiles);
+    const QString chosen = pl::Prompts::instance().folder(owner, title, startFolder, includeFiles);
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         return QString();
     return QFileInfo(chosen).absoluteFilePath();

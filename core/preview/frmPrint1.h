@@ -41,7 +41,6 @@ public:
     // Remembered for the window's lifetime: the last mail recipient and message number.
     QLineEdit *txtToEmail;
     QLineEdit *txtMobile;
-    QString MailAttachmentPath;
 
     // The viewer's report source, viewed at the zoom in percent.
     void setReport(const pl::ReportDocument &document, int zoomPercent);

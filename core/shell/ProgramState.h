@@ -25,7 +25,6 @@ struct ProgramState
     QString CurrentCompanyCity;
     QString CurrentCompanyEmail;
     QString CurrentUserName;
-    QString CurrentUserId;
     QString CurrentUserPosition;
     QString LoginPosition;
 

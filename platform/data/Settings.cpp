@@ -101,11 +101,6 @@ QString Settings::backupRoot()
     return value(QStringLiteral("backup/root")).toString();
 }
 
-QString Settings::qav()
-{
-    return value(QStringLiteral("qav/qav/qav")).toString();
-}
-
 void Settings::setQav(const QString &newValue)
 {
     setValue(QStringLiteral("qav/qav/qav"), newValue);

@@ -40,7 +40,6 @@ public:
     static QString backupRoot();
 
     // The per-user value "qav" that the sign-in window writes each time it opens; nothing reads it.
-    static QString qav();
     static void setQav(const QString &value);
 
     static QVariant value(const QString &key, const QVariant &defaultValue = {});

@@ -1,7 +1,5 @@
 #include "platform/net/Http.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <curl/curl.h>

@@ -134,11 +134,6 @@ ReportDocument ReportDocument::open(const QString &templatePath, ReportData data
     return ReportDocument(ReportTemplate::load(templatePath), std::move(data), programFolder);
 }
 
-const ReportTemplate &ReportDocument::reportTemplate() const
-{
-    return *d->report;
-}
-
 const ReportData &ReportDocument::data() const
 {
     return d->data;

@@ -33,7 +33,6 @@ public:
     static ReportDocument open(const QString &templatePath, ReportData data,
                                const QString &programFolder = QString());
 
-    const ReportTemplate &reportTemplate() const;
     const ReportData &data() const;
     QString title() const;
 

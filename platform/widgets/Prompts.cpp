@@ -6,7 +6,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QUrl>
 
 namespace pl {
@@ -111,16 +110,6 @@ QString QtPrompts::input(QWidget *parent, const InputRequest &request)
     return ok ? text : QString();
 }
 
-QString QtPrompts::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-}
-
-QString QtPrompts::saveFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
-{
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
-}
-
 QString QtPrompts::folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles)
 {
     QFileDialog::Options options;
@@ -139,11 +128,6 @@ bool QtPrompts::openWithShell(const QString &target)
         || target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
     const QUrl url = isAddress ? QUrl(target, QUrl::StrictMode) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     return url.isValid() && QDesktopServices::openUrl(url);
-}
-
-bool QtPrompts::startProgram(const QString &program, const QStringList &arguments)
-{
-    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace pl

@@ -3,7 +3,6 @@
 // so tests can answer the questions and read what was shown.
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -46,16 +45,10 @@ public:
     virtual MessageAnswer message(QWidget *parent, const Message &message) = 0;
     // The typed text, or "" when cancelled (as an input box answers).
     virtual QString input(QWidget *parent, const InputRequest &request) = 0;
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
     // The chosen folder, or "" when cancelled.
     virtual QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) = 0;
     // The desktop's "open" for a file, folder or web address.
     virtual bool openWithShell(const QString &target) = 0;
-    // Starts a program and does not wait for it.
-    virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
     // The printer-setup dialog for this printer; false when cancelled.
     virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
 
@@ -75,13 +68,8 @@ class QtPrompts : public Prompts
 public:
     MessageAnswer message(QWidget *parent, const Message &message) override;
     QString input(QWidget *parent, const InputRequest &request) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
-    bool startProgram(const QString &program, const QStringList &arguments) override;
     bool printerSetup(QWidget *parent, QPrinter &printer) override;
 };
 

@@ -52,7 +52,6 @@ QWidget *WindowRegistry::window(const QString &name)
             forget(name);
     });
     m_identities.insert(name, created);
-    emit windowLoaded(name);
     return created;
 }
 
@@ -63,7 +62,6 @@ void WindowRegistry::forget(const QString &name)
     m_windows.remove(name);
     m_identities.remove(name);
     m_order.removeAll(name);
-    emit windowUnloaded(name);
 }
 
 void WindowRegistry::unload(const QString &name)

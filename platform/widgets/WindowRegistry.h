@@ -79,10 +79,6 @@ public:
     // Forgets every registration and unloads every window (tests start clean with it).
     void reset();
 
-signals:
-    void windowLoaded(const QString &name);
-    void windowUnloaded(const QString &name);
-
 private:
     void forget(const QString &name);
 

@@ -1,7 +1,7 @@
 #include "core/shell/ChildWindow.h"
 #include "administration/CompanyCreation.h"
 #include "core/company/CompanyOpener.h"
-#include "core/company/OdbcDataSource.h"
+#include "tests/support/OdbcIni.h"
 #include "platform/data/PasswordHash.h"
 #include "core/shell/ProgramState.h"
 #include "tests/support/ProgramSession.h"
@@ -277,7 +277,7 @@ private slots:
             pl::WindowRegistry::instance().unload<frmLogin>();
             flushDeletes();
         }
-        QCOMPARE(OdbcDataSource::userValue(CompanyDataSourceName, QStringLiteral("DBQ")),
+        QCOMPARE(pltest::odbcUserValue(CompanyDataSourceName, QStringLiteral("DBQ")),
                  dataFolder(QStringLiteral("Data 2/Quillon12.mdb")));
         QVERIFY(m_prompts->shownTexts().filter(QStringLiteral("Error")).isEmpty());
     }

@@ -154,7 +154,7 @@ private slots:
         DrawBarcode(QString(), *surface);
         QCOMPARE(surface->width(), width);
         QImage blank(surface->image().size(), surface->image().format());
-        blank.fill(surface->backColor());
+        blank.fill(Qt::white);
         QCOMPARE(surface->image(), blank);
     }
 
@@ -217,7 +217,7 @@ private slots:
         DrawBarcode(QStringLiteral("1"), *surface);
         QVERIFY(1.5 * surface->textHeight(QStringLiteral("1")) > 12);
         // Only the caption draws: no column is black from top to the caption.
-        QCOMPARE(qGray(surface->image().pixel(2 * code39NarrowWidth(12), 0)), qGray(surface->backColor().rgb()));
+        QCOMPARE(qGray(surface->image().pixel(2 * code39NarrowWidth(12), 0)), qGray(QColor(Qt::white).rgb()));
     }
 
     void keptPictureIsRemoved()

@@ -150,14 +150,13 @@ private slots:
         QCOMPARE(list->lblSearch->text(), QStringLiteral("Search : aB"));
         // Digits, blanks and punctuation change nothing.
         typeInList(list, QStringLiteral("1 .*"));
-        QCOMPARE(list->filterText(), QStringLiteral("aB"));
+        QCOMPARE(list->lblSearch->text(), QStringLiteral("Search : aB"));
         QCOMPARE(list->Lv1->topLevelItemCount(), 2);
         typeInList(list, QStringLiteral("c"));
         QCOMPARE(column(list->Lv1, 0), QStringList({"ABC Readers"}));
 
         QTest::keyClick(list->Lv1, Qt::Key_Backspace);
         waitForList(list);
-        QCOMPARE(list->filterText(), QString());
         QCOMPARE(list->lblSearch->text(), QString());
         QCOMPARE(list->Lv1->topLevelItemCount(), 4);
     }

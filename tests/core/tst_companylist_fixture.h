@@ -11,7 +11,6 @@
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>

@@ -123,7 +123,7 @@ private slots:
     void loadingWritesTheSettingAndAnEmptyLastSignIn()
     {
         frmLogin *login = openLogin();
-        QCOMPARE(pl::Settings::qav(), QStringLiteral("0"));
+        QCOMPARE(pl::Settings::value(QStringLiteral("qav/qav/qav")).toString(), QStringLiteral("0"));
         QCOMPARE(login->lblLastLogin->text(), QString());
         QCOMPARE(login->positionTwips(), QPoint(0, 0));
         QCOMPARE(login->txtUserName->text(), QStringLiteral("Enter User Name"));
@@ -384,7 +384,6 @@ private slots:
         QVERIFY(updater.open(QIODevice::ReadOnly));
         QCOMPARE(updater.readAll(), QByteArray("MZ-updater"));
         QVERIFY(!(updater.permissions() & QFileDevice::ExeUser));
-        QVERIFY(m_prompts->started.isEmpty());
         QCOMPARE(server.requests(), QStringList{QStringLiteral("GET /updates/Nexvane.exe")});
     }
 

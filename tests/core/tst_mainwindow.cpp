@@ -13,9 +13,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace pagelark;

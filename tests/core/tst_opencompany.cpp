@@ -1,5 +1,5 @@
 #include "core/company/CompanyOpener.h"
-#include "core/company/OdbcDataSource.h"
+#include "tests/support/OdbcIni.h"
 #include "tests/core/tst_companylist_fixture.h"
 
 #include <QFile>
@@ -16,7 +16,7 @@ class OpenCompanyTest : public QObject
     pltest::TestProgramFolder *m_home = nullptr;
     pltest::ScriptedPrompts *m_prompts = nullptr;
 
-    static QString dsnValue(const QString &key) { return OdbcDataSource::userValue(CompanyDataSourceName, key); }
+    static QString dsnValue(const QString &key) { return pltest::odbcUserValue(CompanyDataSourceName, key); }
 
     // Chooses the listed company of that name with Enter.
     static void openFromList(const QString &name)

@@ -9,7 +9,6 @@
 #include "app/Windows.h"
 #include "core/preview/frmPrint1.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>

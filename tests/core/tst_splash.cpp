@@ -12,7 +12,6 @@
 #include "core/shell/frmSplash.h"
 #include "core/company/frmCompanyList.h"
 
-#include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QImage>

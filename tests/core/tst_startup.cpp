@@ -9,7 +9,6 @@
 #include "app/Windows.h"
 #include "core/shell/frmSplash.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace pagelark;

@@ -34,38 +34,6 @@ private slots:
         StripeListView(nullptr, 0xFFFFFF, 0xF3F3ED); // nothing to stripe, nothing raised
     }
 
-    void stripesFollowTheFont()
-    {
-        QFont small(QStringLiteral("DejaVu Sans"));
-        small.setPointSize(8);
-        QFont large = small;
-        large.setPointSize(20);
-        QVERIFY(stripeRowHeight(large) > stripeRowHeight(small));
-    }
-
-    void folderBrowseFlags_data()
-    {
-        QTest::addColumn<bool>("files");
-        QTest::addColumn<bool>("newStyle");
-        QTest::addColumn<bool>("domain");
-        QTest::addColumn<bool>("ancestors");
-        QTest::addColumn<bool>("editBox");
-        QTest::addColumn<int>("flags");
-        QTest::newRow("none") << false << false << false << false << false << 1;
-        QTest::newRow("all") << true << true << true << true << true << (1 + 0x4000 + 0x40 + 2 + 8 + 0x10);
-        QTest::newRow("new style and edit box") << false << true << false << false << true << (1 + 0x40 + 0x10);
-    }
-    void folderBrowseFlags()
-    {
-        QFETCH(bool, files);
-        QFETCH(bool, newStyle);
-        QFETCH(bool, domain);
-        QFETCH(bool, ancestors);
-        QFETCH(bool, editBox);
-        QFETCH(int, flags);
-        QCOMPARE(pagelark::folderBrowseFlags({files, newStyle, domain, ancestors, editBox}), flags);
-    }
-
     void pickFolderReturnsOnlyRealFolders()
     {
         auto *prompts = pltest::ScriptedPrompts::install();

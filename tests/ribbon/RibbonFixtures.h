@@ -5,7 +5,6 @@
 
 #include <QIcon>
 #include <QList>
-#include <QPainter>
 #include <QFontMetrics>
 #include <QPixmap>
 #include <QRectF>

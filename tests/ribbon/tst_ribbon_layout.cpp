@@ -22,7 +22,7 @@ QStringList snapshot(const KiteRibbon &ribbon)
     QStringList lines;
     for (const RibbonPiece *p : ribbon.scene().piecesBackToFront()) {
         lines << QStringLiteral("%1(%2) %3,%4 %5x%6 %7 %8 %9")
-                     .arg(pieceSetName(p->set))
+                     .arg(int(p->set))
                      .arg(p->index)
                      .arg(p->rect.left())
                      .arg(p->rect.top())

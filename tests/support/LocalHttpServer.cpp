@@ -1,6 +1,5 @@
 #include "tests/support/LocalHttpServer.h"
 
-#include <QEventLoop>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>

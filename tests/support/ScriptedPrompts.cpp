@@ -50,18 +50,6 @@ QString ScriptedPrompts::input(QWidget *, const pl::InputRequest &request)
     return takeFront(inputs, QString());
 }
 
-QString ScriptedPrompts::openFileName(QWidget *, const QString &caption, const QString &, const QString &)
-{
-    fileRequests << caption;
-    return takeFront(files, QString());
-}
-
-QString ScriptedPrompts::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
-{
-    fileRequests << caption;
-    return takeFront(files, QString());
-}
-
 QString ScriptedPrompts::folder(QWidget *, const QString &, const QString &startFolder, bool)
 {
     folderRequests << startFolder;
@@ -71,12 +59,6 @@ QString ScriptedPrompts::folder(QWidget *, const QString &, const QString &start
 bool ScriptedPrompts::openWithShell(const QString &target)
 {
     opened << target;
-    return true;
-}
-
-bool ScriptedPrompts::startProgram(const QString &program, const QStringList &arguments)
-{
-    started.append({program, arguments});
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include "platform/widgets/Prompts.h"
 
-#include <QPair>
+#include <QStringList>
 #include <deque>
 #include <vector>
 
@@ -17,20 +17,14 @@ public:
 
     pl::MessageAnswer message(QWidget *parent, const pl::Message &message) override;
     QString input(QWidget *parent, const pl::InputRequest &request) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
-    bool startProgram(const QString &program, const QStringList &arguments) override;
     // Answers from printerSetups (true when empty); a set-up can also point the printer at a PDF file.
     bool printerSetup(QWidget *parent, QPrinter &printer) override;
 
     // Answers given in order; when empty a message box answers with its first button (OK or Yes).
     std::deque<pl::MessageAnswer> answers;
     std::deque<QString> inputs;
-    std::deque<QString> files;
     std::deque<QString> folders;
     std::deque<bool> printerSetups;
     // When set, every printer the program sets up writes a PDF here instead.
@@ -38,10 +32,8 @@ public:
 
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
-    QStringList fileRequests;
     QStringList folderRequests;   // start folders asked for
     QStringList opened;
-    QList<QPair<QString, QStringList>> started;
     int printerSetupCount = 0;
 
     // The texts of the messages shown so far.

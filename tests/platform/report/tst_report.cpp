@@ -10,10 +10,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
