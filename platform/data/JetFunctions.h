@@ -1,5 +1,5 @@
 #pragma once
-// The pattern match of the original data engine that the program relies on, kept in C++ and in SQL.
+// The program's Like pattern match, in C++ and registered as an SQL function.
 
 #include <QString>
 #include <QByteArray>
@@ -9,7 +9,7 @@
 
 namespace pl {
 
-// Pattern match of the original engine's Like: case-insensitive, "*" any run, "?" one character,
+// Like patterns: case-insensitive, "*" any run, "?" one character,
 // "#" one digit, "[abc]", "[a-z]" and "[!abc]" character lists. Brackets escape: "[*]" is a star.
 class LikePattern
 {

@@ -51,7 +51,7 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("base");
         QTest::newRow("blanks and slash") << "A B/C" << QTime(14, 7) << "A_B_C_05_1407";
-        QTest::newRow("the Part's city example") << "City Central/Library" << QTime(14, 30) << "City_Central_Library_05_1430";
+        QTest::newRow("blank and slash in a longer name") << "City Central/Library" << QTime(14, 30) << "City_Central_Library_05_1430";
         QTest::newRow("1:10 and 11:00 differ (a)") << "Lib" << QTime(1, 10) << "Lib_05_0110";
         QTest::newRow("1:10 and 11:00 differ (b)") << "Lib" << QTime(11, 0) << "Lib_05_1100";
         QTest::newRow("empty name") << "" << QTime(9, 5) << "_05_0905";

@@ -110,7 +110,7 @@ private slots:
 
     void cleanup() { m_session.reset(); }
 
-    void theExampleCaption()
+    void captionShowsCompanyYearUserAndFolder()
     {
         const QString caption = signedInCaption({QStringLiteral("Pagelark"), QStringLiteral("070526"),
                                                  QStringLiteral("Riverside School"), QStringLiteral("Northtown"),

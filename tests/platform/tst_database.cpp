@@ -36,7 +36,7 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT val(42)")).toLongLong(), 42LL);
     }
 
-    void likeFollowsTheOriginalWildcards_data()
+    void likeMatchesStarsQuestionMarksDigitsAndLists_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
@@ -61,7 +61,7 @@ private slots:
         QTest::newRow("empty pattern") << "" << "" << true;
         QTest::newRow("star matches empty") << "" << "*" << true;
     }
-    void likeFollowsTheOriginalWildcards()
+    void likeMatchesStarsQuestionMarksDigitsAndLists()
     {
         QFETCH(QString, text);
         QFETCH(QString, pattern);
