@@ -5,8 +5,6 @@
 #include "core/shell/ChildWindow.h"
 #include "core/shell/WindowNames.h"
 
-#include <QList>
-
 class QComboBox;
 class QDateEdit;
 class QLabel;

@@ -31,10 +31,9 @@ public:
     QLabel *lblH1;
     QLabel *lblH2;
     QLabel *lblH3;
-    // Shows the number of the sign-in being logged; the number itself is loginId().
+    // Shows the number of the sign-in being logged; the number itself is kept in m_loginId.
     QFrame *fraLoginID;
     QLineEdit *txtLoginID;
-    qint64 loginId() const { return m_loginId; }
 
     void loginida();
     void MnuItemEnable();

@@ -18,13 +18,4 @@ QString entryModeCaption(EntryMode mode)
     return UpdatingCaption;
 }
 
-EntryMode entryModeOf(const QString &caption)
-{
-    if (caption == IdleCaption)
-        return EntryMode::Idle;
-    if (caption == AddingCaption)
-        return EntryMode::Adding;
-    return EntryMode::Updating;
-}
-
 } // namespace pagelark

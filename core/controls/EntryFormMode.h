@@ -12,7 +12,5 @@ enum class EntryMode {
 };
 
 QString entryModeCaption(EntryMode mode);
-// "&New" and "&Save" name their modes; any other caption counts as a modification.
-EntryMode entryModeOf(const QString &caption);
 
 } // namespace pagelark
