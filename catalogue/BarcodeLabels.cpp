@@ -23,8 +23,6 @@ int BarcodeLabels::run(const std::vector<LabelBook> &books)
     // A hidden surface: the drawing stays in its image, which is what is saved.
     PictureBox surface;
     surface.setBoxSize(pictureSize());
-    surface.setBackColor(Qt::white);
-    surface.setForeColor(Qt::black);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     surface.setFont(font);

@@ -2,7 +2,7 @@
 
 #include "catalogue/BookRecord.h"
 #include "core/company/CompanyHeader.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <optional>
 
@@ -20,15 +20,6 @@ const std::vector<BookColumn> &printedColumns()
         C::OT11, C::OT12, C::OT13, C::OT14, C::OT15, C::OT16,
     };
     return columns;
-}
-
-QString stagedText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
 }
 
 } // namespace
@@ -62,7 +53,7 @@ int BookListPrint::stage(const std::vector<qint64> &bookIds)
             header = CompanyHeader::read(m_company);
         QVariantList values{QString::number(id)};
         for (int i = 0; i < int(columns.size()); ++i)
-            values << stagedText(book.value(i));
+            values << pl::valueText(book.value(i));
         for (const QString &value : header->values)
             values << value;
         write.execute(values);

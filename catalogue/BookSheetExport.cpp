@@ -1,7 +1,7 @@
 #include "catalogue/BookSheetExport.h"
 
 #include "catalogue/BookSheetLayout.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 #include "platform/sheets/SheetWriter.h"
 
@@ -14,16 +14,6 @@ namespace {
 
 constexpr int TitleLastColumn = 17; // the title rows span A to Q
 constexpr double DateColumnWidth = 11;
-
-// A stored value as the sheet shows it: numbers in plain digits, null as "".
-QString cellText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
-}
 
 } // namespace
 
@@ -68,17 +58,17 @@ int BookSheetExport::writeRows(const QString &path, const QString &companyName,
             const QVariant &value = values[size_t(c)];
             const BookColumn column = columns[size_t(c)].book;
             if (column == BookColumn::Date) {
-                const QString text = cellText(value);
+                const QString text = pl::valueText(value);
                 const std::optional<QDate> when = pl::parseDate(text);
                 if (when && when->year() >= 1900)
                     sheet.writeDate(row, c + 1, *when, date);
                 else if (!text.isEmpty())
                     sheet.writeText(row, c + 1, text); // a Date text that is no date goes as it is
             } else if (column == BookColumn::Cost) {
-                if (!value.isNull() && !cellText(value).isEmpty())
+                if (!value.isNull() && !pl::valueText(value).isEmpty())
                     sheet.writeNumber(row, c + 1, value.toDouble());
             } else {
-                const QString text = cellText(value);
+                const QString text = pl::valueText(value);
                 if (!text.isEmpty())
                     sheet.writeText(row, c + 1, text);
             }

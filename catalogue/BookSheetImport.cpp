@@ -3,7 +3,7 @@
 #include "catalogue/BookRecord.h"
 #include "catalogue/BookSheetLayout.h"
 #include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QSet>
 #include <limits>

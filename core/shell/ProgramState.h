@@ -25,6 +25,7 @@ struct ProgramState
     QString CurrentCompanyCity;
     QString CurrentCompanyEmail;
     QString CurrentUserName;
+    QString CurrentUserId;
     QString CurrentUserPosition;
     QString LoginPosition;
 

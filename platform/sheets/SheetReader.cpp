@@ -1,6 +1,6 @@
 #include "platform/sheets/SheetReader.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 
 #include <quazip/quazip.h>

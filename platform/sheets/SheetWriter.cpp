@@ -1,5 +1,6 @@
 #include "platform/sheets/SheetWriter.h"
 
+#include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 
 #include <xlsxwriter.h>
@@ -207,7 +208,7 @@ void SheetWriter::writeNumber(int row, int column, double value, int style)
     d->requireOpen();
     check(xlsx().worksheet_write_number(d->worksheet, rowIndex(row), columnIndex(column), value, d->format(style)),
           "Cannot write cell");
-    d->note(column, QString::number(value, 'g', 15), style);
+    d->note(column, pl::numberText(value), style);
 }
 
 void SheetWriter::writeDate(int row, int column, const QDate &date, int style)

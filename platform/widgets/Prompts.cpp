@@ -110,6 +110,11 @@ QString QtPrompts::input(QWidget *parent, const InputRequest &request)
     return ok ? text : QString();
 }
 
+QString QtPrompts::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 QString QtPrompts::folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles)
 {
     QFileDialog::Options options;

@@ -45,6 +45,9 @@ public:
     virtual MessageAnswer message(QWidget *parent, const Message &message) = 0;
     // The typed text, or "" when cancelled (as an input box answers).
     virtual QString input(QWidget *parent, const InputRequest &request) = 0;
+    // The chosen file, or "" when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
     // The chosen folder, or "" when cancelled.
     virtual QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) = 0;
     // The desktop's "open" for a file, folder or web address.
@@ -68,6 +71,8 @@ class QtPrompts : public Prompts
 public:
     MessageAnswer message(QWidget *parent, const Message &message) override;
     QString input(QWidget *parent, const InputRequest &request) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
     bool printerSetup(QWidget *parent, QPrinter &printer) override;

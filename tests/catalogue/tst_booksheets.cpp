@@ -3,7 +3,7 @@
 
 #include "catalogue/BookSheetExport.h"
 #include "catalogue/BookSheetImport.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 #include "tests/support/PythonScript.h"

@@ -50,6 +50,12 @@ QString ScriptedPrompts::input(QWidget *, const pl::InputRequest &request)
     return takeFront(inputs, QString());
 }
 
+QString ScriptedPrompts::openFileName(QWidget *, const QString &caption, const QString &, const QString &)
+{
+    fileRequests << caption;
+    return takeFront(files, QString());
+}
+
 QString ScriptedPrompts::folder(QWidget *, const QString &, const QString &startFolder, bool)
 {
     folderRequests << startFolder;

@@ -17,6 +17,9 @@ public:
 
     pl::MessageAnswer message(QWidget *parent, const pl::Message &message) override;
     QString input(QWidget *parent, const pl::InputRequest &request) override;
+    // Answers from files; every request's caption goes to fileRequests.
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override;
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
     // Answers from printerSetups (true when empty); a set-up can also point the printer at a PDF file.
@@ -25,6 +28,7 @@ public:
     // Answers given in order; when empty a message box answers with its first button (OK or Yes).
     std::deque<pl::MessageAnswer> answers;
     std::deque<QString> inputs;
+    std::deque<QString> files;
     std::deque<QString> folders;
     std::deque<bool> printerSetups;
     // When set, every printer the program sets up writes a PDF here instead.
@@ -32,6 +36,7 @@ public:
 
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
+    QStringList fileRequests;
     QStringList folderRequests;   // start folders asked for
     QStringList opened;
     int printerSetupCount = 0;
