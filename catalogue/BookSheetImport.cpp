@@ -2,7 +2,6 @@
 
 #include "catalogue/BookRecord.h"
 #include "catalogue/BookSheetLayout.h"
-#include "platform/data/JetFunctions.h"
 #include "platform/data/ValueText.h"
 
 #include <QSet>

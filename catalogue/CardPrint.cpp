@@ -1,7 +1,7 @@
 #include "catalogue/CardPrint.h"
 
 #include "core/company/CompanyHeader.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

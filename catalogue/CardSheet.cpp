@@ -1,6 +1,6 @@
 #include "catalogue/CardSheet.h"
 
-#include "platform/data/JetFunctions.h"
+#include "platform/data/ValueText.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"

@@ -3,7 +3,7 @@
 #include "catalogue/GroupStore.h"
 #include "core/company/CompanyDatabase.h"
 #include "platform/data/ErrorNumbers.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QHash>
 
@@ -139,48 +139,16 @@ namespace {
 const QString ListColumns = QStringLiteral(
     "SELECT CardID, CardNo, Name, GroupName, RollNo, OT11, OT13, OT14, Contact1, Remarks, OD1, OT15 FROM Card ");
 
-QString cellText(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
-}
-
-// Stored dates are "yyyy-MM-dd"; anything else goes through the general reader.
-std::optional<QDate> dateOf(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    const QString text = value.toString();
-    const QDate iso = QDate::fromString(text, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    return pl::parseDate(text);
-}
-
-// "dd-MMM-yy" with English month names, as the list shows dates.
-QString shortListDate(const QDate &date)
-{
-    static const char *const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1StringView(Months[date.month() - 1]))
-        .arg(date.year() % 100, 2, 10, QLatin1Char('0'));
-}
-
 CardListRow listRow(const pl::Recordset &row)
 {
     CardListRow item;
     item.cardId = row.value(0).toLongLong();
     item.cells.reserve(CardListColumnCount);
     for (int i = 1; i <= 9; ++i)
-        item.cells << cellText(row.value(i));
-    item.validUpto = dateOf(row.value(10));
-    item.cells << (item.validUpto ? shortListDate(*item.validUpto) : QString());
-    item.photo = cellText(row.value(11));
+        item.cells << pl::valueText(row.value(i));
+    item.validUpto = pl::valueDate(row.value(10));
+    item.cells << (item.validUpto ? pl::formatDate(*item.validUpto, QStringLiteral("dd-MMM-yy")) : QString());
+    item.photo = pl::valueText(row.value(11));
     return item;
 }
 

@@ -3,8 +3,7 @@
 #include "catalogue/EntryList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

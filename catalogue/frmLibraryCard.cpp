@@ -11,7 +11,6 @@
 #include "core/controls/Styling.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/data/JetFunctions.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

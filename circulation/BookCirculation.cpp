@@ -1,7 +1,7 @@
 #include "circulation/BookCirculation.h"
 
 #include "circulation/TextFilter.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

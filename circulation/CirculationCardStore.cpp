@@ -1,7 +1,7 @@
 #include "circulation/CirculationCardStore.h"
 
 #include "circulation/TextFilter.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QRegularExpression>
 
@@ -22,15 +22,6 @@ CardRow cardFrom(const pl::Recordset &rs)
     card.contact2 = rs.text(QStringLiteral("Contact2"));
     card.remarks = rs.text(QStringLiteral("Remarks"));
     return card;
-}
-
-QString valueText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (value.typeId() == QMetaType::Double)
-        return pl::numberText(value.toDouble());
-    return value.toString();
 }
 
 } // namespace
@@ -73,9 +64,9 @@ std::optional<GroupTerms> CirculationCardStore::group(qint64 groupId)
     terms.finePerDay = rs.number(QStringLiteral("FinePerDay"));
     terms.maxBooks = rs.key(QStringLiteral("MaxBooks"));
     terms.maxDays = rs.key(QStringLiteral("MaxDays"));
-    terms.finePerDayText = valueText(rs.value(QStringLiteral("FinePerDay")));
-    terms.maxBooksText = valueText(rs.value(QStringLiteral("MaxBooks")));
-    terms.maxDaysText = valueText(rs.value(QStringLiteral("MaxDays")));
+    terms.finePerDayText = pl::valueText(rs.value(QStringLiteral("FinePerDay")));
+    terms.maxBooksText = pl::valueText(rs.value(QStringLiteral("MaxBooks")));
+    terms.maxDaysText = pl::valueText(rs.value(QStringLiteral("MaxDays")));
     terms.remarks = rs.text(QStringLiteral("Remarks"));
     return terms;
 }
@@ -100,7 +91,7 @@ std::vector<CardSearchRow> CirculationCardStore::search(const CardSearch &filter
         row.name = rs.text(QStringLiteral("Name"));
         row.groupName = rs.text(QStringLiteral("GroupName"));
         row.rollNo = rs.text(QStringLiteral("RollNo"));
-        row.cardNo = valueText(rs.value(QStringLiteral("CardNo")));
+        row.cardNo = pl::valueText(rs.value(QStringLiteral("CardNo")));
         row.father = rs.text(QStringLiteral("OT11"));
         row.city = rs.text(QStringLiteral("OT13"));
         rows.push_back(row);

@@ -2,8 +2,7 @@
 
 #include "circulation/Fines.h"
 #include "circulation/VoucherStore.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

@@ -2,8 +2,7 @@
 
 #include "circulation/CirculationCardStore.h"
 #include "platform/data/ErrorNumbers.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

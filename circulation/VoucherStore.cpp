@@ -1,8 +1,7 @@
 #include "circulation/VoucherStore.h"
 
 #include "circulation/TextFilter.h"
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

@@ -7,7 +7,7 @@
 #include "core/controls/GuardedAction.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

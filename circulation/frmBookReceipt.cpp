@@ -1,6 +1,6 @@
 #include "circulation/frmBookReceipt.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "core/controls/GuardedAction.h"
 #include "platform/widgets/Prompts.h"
 

@@ -3,7 +3,7 @@
 
 #include "circulation/CirculationDesk.h"
 #include "circulation/VoucherStore.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QDir>

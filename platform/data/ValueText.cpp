@@ -324,6 +324,23 @@ void setShortDateFormat(const QString &format)
 
 QString formatDate(const QDate &date, const QString &format)
 {
+    // Lists show thousands of short dates: that form is written without the locale.
+    if (format == QLatin1String("dd-MMM-yy") && date.isValid() && date.year() > 0) {
+        static const QLatin1String Months[] = {
+            QLatin1String("Jan"), QLatin1String("Feb"), QLatin1String("Mar"), QLatin1String("Apr"),
+            QLatin1String("May"), QLatin1String("Jun"), QLatin1String("Jul"), QLatin1String("Aug"),
+            QLatin1String("Sep"), QLatin1String("Oct"), QLatin1String("Nov"), QLatin1String("Dec")};
+        QString text;
+        text.reserve(9);
+        text += QChar(u'0' + date.day() / 10);
+        text += QChar(u'0' + date.day() % 10);
+        text += u'-';
+        text += Months[date.month() - 1];
+        text += u'-';
+        text += QChar(u'0' + date.year() % 100 / 10);
+        text += QChar(u'0' + date.year() % 10);
+        return text;
+    }
     return english().toString(date, format);
 }
 

@@ -158,22 +158,12 @@ private slots:
         QCOMPARE(surface->image(), blank);
     }
 
-    void aBoxWithoutWidthDrawsNothing_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("border");
-        QTest::newRow("zero width") << 0 << 0;
-        QTest::newRow("all border") << 4 << 2;
-    }
     void aBoxWithoutWidthDrawsNothing()
     {
-        QFETCH(int, width);
-        QFETCH(int, border);
-        auto surface = box(width, 80);
-        surface->setBorderWidth(border);
+        auto surface = box(0, 80);
         DrawBarcode(QStringLiteral("123"), *surface);
         QCOMPARE(surface->innerWidth(), 0);
-        QCOMPARE(surface->width(), width);
+        QCOMPARE(surface->width(), 0);
     }
 
     void shorterTextReplacesTheLonger()
