@@ -6,7 +6,7 @@
 #include "catalogue/BookSheetExport.h"
 #include "catalogue/BookSheetImport.h"
 #include "platform/data/Database.h"
-#include "platform/data/JetFunctions.h"
+#include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/sheets/SheetReader.h"

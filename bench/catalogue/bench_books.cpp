@@ -14,7 +14,7 @@
 #include "core/controls/PageLinkBar.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/Database.h"
-#include "platform/data/JetFunctions.h"
+#include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ScriptedPrompts.h"
