@@ -54,11 +54,6 @@ constexpr ListColumn Columns[] = {
 const QString SearchStrip = QString(6, u' ') + QStringLiteral("Search") + QString(59, u' ') + QStringLiteral("X")
                             + QString(4, u' ');
 
-qint64 bookKeyOf(const QTreeWidgetItem *item)
-{
-    return item->data(0, BookKeyRole).toLongLong();
-}
-
 } // namespace
 
 frmBookList::frmBookList(QWidget *parent)
@@ -220,7 +215,8 @@ void frmBookList::showRows(const std::vector<BookListRow> &rows)
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));
     for (const BookListRow &row : rows) {
-        auto *item = new QTreeWidgetItem(QStringList{row.bookId} + row.cells);
+        // The tick column is too narrow for text: the key lives in the item's data only.
+        auto *item = new QTreeWidgetItem(QStringList{QString()} + row.cells);
         item->setData(0, BookKeyRole, BookStore::keyOf(row.bookId));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
@@ -395,6 +391,11 @@ bool frmBookList::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ChildWindow::eventFilter(watched, event);
+}
+
+qint64 frmBookList::bookKeyOf(const QTreeWidgetItem *row)
+{
+    return row->data(0, BookKeyRole).toLongLong();
 }
 
 } // namespace pagelark

@@ -28,6 +28,9 @@ public:
 
     explicit frmBookList(QWidget *parent = nullptr);
 
+    // The BookID of a row of Lv1.
+    static qint64 bookKeyOf(const QTreeWidgetItem *row);
+
     QLabel *lblHeader;
     QPushButton *cmdNew, *cmdSearch, *cmdDelete, *cmdExport, *cmdImport, *cmdPrint, *cmdSticker, *cmdClose;
     QCheckBox *chkSelectAll;

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace pagelark {
 
@@ -39,6 +42,8 @@ void PageLinkBar::showPage(long long page, long long rows)
 {
     T_Results->setText(QString::number(rows));
     T_Showing_Records->setText(m_pager.showingText(page, rows));
+    // A link chosen from the keyboard keeps the focus on the link at its place in the new row.
+    const int focused = int(m_links.indexOf(qobject_cast<QLabel *>(window()->focusWidget())));
     // A link may be rebuilding the bar from its own click: let it go once the click is done.
     for (QLabel *old : std::as_const(m_links)) {
         old->hide();
@@ -48,11 +53,17 @@ void PageLinkBar::showPage(long long page, long long rows)
     for (const PageLink &link : m_pager.links(page, rows)) {
         auto *label = new QLabel(link.caption, m_linkRow);
         label->setCursor(Qt::PointingHandCursor);
+        // Tab reaches every link; the one with the focus is framed, Enter or Space follows it.
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                            "QLabel:focus { border: 1px dotted; }"));
         textColour(label, link.current ? CurrentColour : LinkColour);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
         m_links.append(label);
     }
+    if (focused >= 0 && !m_links.isEmpty())
+        m_links.at(std::min(focused, int(m_links.size()) - 1))->setFocus(Qt::TabFocusReason);
 }
 
 QStringList PageLinkBar::linkCaptions() const
@@ -73,14 +84,22 @@ void PageLinkBar::clickLink(int index)
 
 bool PageLinkBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        const int index = int(m_links.indexOf(static_cast<QLabel *>(watched)));
-        if (index >= 0) {
-            clickLink(index);
-            return true;
-        }
+    const int index = int(m_links.indexOf(qobject_cast<QLabel *>(watched)));
+    if (index >= 0 && isLinkActivation(event)) {
+        clickLink(index);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool PageLinkBar::isLinkActivation(const QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 } // namespace pagelark

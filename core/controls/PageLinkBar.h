@@ -35,6 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static bool isLinkActivation(const QEvent *event);
+
     ListPager m_pager;
     QWidget *m_linkRow;
     QList<QLabel *> m_links;

@@ -5,7 +5,9 @@
 #include "tests/support/ProgramSession.h"
 #include "core/shell/ProgramState.h"
 #include "app/Windows.h"
+#include "catalogue/frmBookList.h"
 
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 
@@ -54,6 +56,24 @@ inline QVariant bookValue(long long id, const QString &column)
 inline long long bookCount()
 {
     return db().scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong();
+}
+
+// The BookIDs of the list's rows, top to bottom, as text.
+inline QStringList keysShown(const QTreeWidget *list)
+{
+    QStringList keys;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        keys.append(QString::number(pagelark::frmBookList::bookKeyOf(list->topLevelItem(i))));
+    return keys;
+}
+
+// Ticks the row of the book whose BookID is `key`.
+inline void tick(QTreeWidget *list, const QString &key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (QString::number(pagelark::frmBookList::bookKeyOf(list->topLevelItem(i))) == key)
+            list->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    }
 }
 
 } // namespace booktest

@@ -24,13 +24,6 @@ using namespace booktest;
 
 namespace {
 
-void tick(QTreeWidget *list, const QString &key)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->text(0) == key)
-            list->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    }
-}
 
 // Keeps a picture of the screen when PAGELARK_SCREENSHOTS names a folder (run under a real display).
 void screenshot(QWidget *window, const QString &name)

@@ -45,21 +45,7 @@ void pressEnter(QWidget *field)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-QStringList keysShown(const QTreeWidget *list)
-{
-    QStringList keys;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        keys.append(list->topLevelItem(i)->text(0));
-    return keys;
-}
 
-void tick(QTreeWidget *list, const QString &key)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->text(0) == key)
-            list->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    }
-}
 
 void addIssuedBook(long long id)
 {
@@ -481,6 +467,20 @@ private slots:
         QCOMPARE(list->txtV1->text(), QStringLiteral("1"));
         list->fraWindow->clickLink(0); // "<<-"
         QCOMPARE(list->fraWindow->T_Showing_Records->text(), QStringLiteral("85 - 105"));
+
+        // Tab reaches the links; Enter or Space follows the focused one and the focus stays in the row.
+        QLabel *first = list->fraWindow->T_Page().at(1);
+        QVERIFY(first->focusPolicy() & Qt::TabFocus);
+        first->setFocus(Qt::TabFocusReason);
+        const QString caption = first->text();
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(list->fraWindow->T_Showing_Records->text(),
+                 QStringLiteral("%1 - %2").arg(caption.toInt() * 21 - 20).arg(caption.toInt() * 21));
+        auto *focused = qobject_cast<QLabel *>(list->window()->focusWidget());
+        QVERIFY(list->fraWindow->T_Page().contains(focused));
+        list->fraWindow->T_Page().first()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list->fraWindow->T_Page().first(), Qt::Key_Space);
+        QCOMPARE(list->fraWindow->T_Showing_Records->text(), QStringLiteral("1 - 21"));
 
         // Without fast search the whole result loads at once.
         list->chkEnableFastSearch->click();

@@ -113,6 +113,8 @@ private slots:
         // Author, cost and barcode fit their usual content; the user may resize the columns.
         const QTreeWidgetItem *row = list->Lv1->topLevelItem(0);
         QVERIFY(row);
+        // The narrow tick column shows the tick box alone, no cut-off text.
+        QVERIFY(row->text(0).isEmpty());
         for (int column = 1; column < list->Lv1->columnCount(); ++column) {
             if (column == 2) // the title may be long: it is cut, not the others
                 continue;

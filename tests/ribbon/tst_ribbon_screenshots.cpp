@@ -2,6 +2,7 @@
 // screenshot of it: ribbon-BLACK.png, ribbon-BLUE.png, ribbon-SILVER.png in the folder given.
 // Run under Xvfb through scripts/ribbon-screenshots.
 
+#include "core/shell/MenuIcons.h"
 #include "ribbon/KiteRibbon.h"
 #include "platform/widgets/Geometry.h"
 #include "tests/ribbon/RibbonFixtures.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
-#include <QFile>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -41,24 +41,6 @@ private:
     QPixmap m_picture;
 };
 
-// Desktop icons where the icon theme is installed, plain squares otherwise.
-QList<QIcon> menuIcons()
-{
-    const char *const names[] = {
-        "mimetypes/x-office-document", "mimetypes/x-office-address-book", "places/network-workgroup",
-        "mimetypes/text-x-generic", "places/folder-publicshare", "mimetypes/x-office-spreadsheet",
-        "places/folder-download", "mimetypes/x-office-spreadsheet-template", "mimetypes/x-office-presentation",
-        "mimetypes/x-office-calendar", "places/user-bookmarks", "places/user-home",
-    };
-    QList<QIcon> icons = pl::ribbon::test::plainIcons(12);
-    for (int i = 0; i < 12; ++i) {
-        const QString file = QStringLiteral("/usr/share/icons/Adwaita/32x32/%1.png").arg(QLatin1String(names[i]));
-        if (QFile::exists(file))
-            icons[i] = QIcon(file);
-    }
-    return icons;
-}
-
 void moveOver(KiteRibbon &ribbon, PieceSet set, int index)
 {
     const QPoint at = pl::ribbon::RibbonScene::pixelRect(ribbon.scene().at(set, index)).center();
@@ -84,7 +66,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    const QList<QIcon> images = menuIcons();
+    const QList<QIcon> images = pagelark::menuIcons();
 
     for (int theme = 0; theme < 3; ++theme) {
         QWidget window;
