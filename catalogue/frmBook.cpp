@@ -148,6 +148,9 @@ void frmBook::buildForm()
     const auto heading = [&](const QString &text) {
         QLabel *label = boldLabel(text, 9);
         paintBand(label);
+        // A band as high as its text: the spare height of the form goes under the last row.
+        label->setContentsMargins(4, 2, 4, 2);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         grid->addWidget(label, row++, 0, 1, 8);
     };
     // Each half of a row holds one field across both of its slots, or two fields side by side.
@@ -164,6 +167,10 @@ void frmBook::buildForm()
     ++row;
     wholeLeft(QStringLiteral("Book Title Name"), txtTitle);
     Picture2->setBoxSize(pl::twipsToPixels(QSize(3015, 615)));
+    // The preview's room is kept while it is hidden, so the fields stay put when it appears.
+    QSizePolicy keepRoom = Picture2->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Picture2->setSizePolicy(keepRoom);
     Picture2->hide();
     grid->addWidget(Picture2, row++, 5, 1, 3, Qt::AlignLeft);
     wholeLeft(QStringLiteral("Author Name"), cboAuthor);
@@ -197,6 +204,10 @@ void frmBook::buildForm()
     wholeLeft(QStringLiteral("Book Cost"), txtCost);
     wholeRight(QStringLiteral("Remarks"), txtRemarks);
     ++row;
+    grid->setRowStretch(row, 1);
+    // A 13-digit ISBN shows whole.
+    txtISBN->setMinimumWidth(txtISBN->fontMetrics().horizontalAdvance(QStringLiteral("9999999999999"))
+                             + pl::twipsToPixels(300));
 
     auto *hidden = new QFrame(this);
     hidden->hide();

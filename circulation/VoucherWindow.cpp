@@ -554,6 +554,16 @@ void VoucherWindow::focusBox(RefusalField field)
     }
 }
 
+void VoucherWindow::cardNoEntered()
+{
+    if (txtCardNo->text().isEmpty()) {
+        pl::showMessage(this, QStringLiteral("Enter Card No."), pl::MessageIcon::Information, QString());
+        txtCardNo->setFocus();
+        return;
+    }
+    guarded(this, [this] { GetCardDetail(); });
+}
+
 void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
 {
     const RefusalMessage message = refusalMessage(refusal);

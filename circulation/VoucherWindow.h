@@ -102,6 +102,8 @@ protected:
     virtual void showPrintError(const pl::RuntimeError &error) = 0;
 
     void showRefusal(DeskRefusal refusal, bool critical);
+    // Enter in the card box: an empty box is refused, a card number is looked up.
+    void cardNoEntered();
     void showCard(const CardRow &card);
     void showBook(const BookCopy &book);
     void setVoucherId(qint64 id);

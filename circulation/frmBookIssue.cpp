@@ -45,18 +45,6 @@ frmBookIssue::frmBookIssue(QWidget *parent) : VoucherWindow(VoucherType::Issue, 
     GetUserPositionAdd();
 }
 
-void frmBookIssue::cardNoEntered()
-{
-    if (txtCardNo->text().isEmpty()) {
-        pl::showMessage(this, QStringLiteral("Enter Card No."), pl::MessageIcon::Information, QString());
-        txtCardNo->setFocus();
-        return;
-    }
-    guarded(this, [&] {
-    GetCardDetail();
-    });
-}
-
 void frmBookIssue::accessionEntered()
 {
     guarded(this, [&] {

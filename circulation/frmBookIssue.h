@@ -33,7 +33,6 @@ protected:
     void showPrintError(const pl::RuntimeError &error) override;
 
 private:
-    void cardNoEntered();
     void accessionEntered();
 
 };

@@ -55,18 +55,6 @@ frmBookReceipt::frmBookReceipt(QWidget *parent) : VoucherWindow(VoucherType::Rec
     GetUserPositionAdd();
 }
 
-void frmBookReceipt::cardNoEntered()
-{
-    if (txtCardNo->text().isEmpty()) {
-        pl::showMessage(this, QStringLiteral("Enter Card No."), pl::MessageIcon::Information, QString());
-        txtCardNo->setFocus();
-        return;
-    }
-    guarded(this, [&] {
-    GetCardDetail();
-    });
-}
-
 void frmBookReceipt::accessionEntered()
 {
     guarded(this, [&] {

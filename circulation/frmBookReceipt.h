@@ -35,7 +35,6 @@ protected:
     void focusBox(RefusalField field) override;
 
 private:
-    void cardNoEntered();
     void accessionEntered();
 };
 

@@ -60,6 +60,8 @@ void PageLinkBar::showPage(long long page, long long rows)
         textColour(label, link.current ? CurrentColour : LinkColour);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
+        // Shown now, not later by the layout, so that it can take the focus at once.
+        label->setVisible(m_linkRow->isVisible());
         m_links.append(label);
     }
     if (focused >= 0 && !m_links.isEmpty())

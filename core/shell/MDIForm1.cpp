@@ -112,6 +112,9 @@ QMdiSubWindow *MDIForm1::showChild(QWidget *child)
     // A window that unloads itself takes its frame with it.
     connect(child, &QObject::destroyed, frame, [frame] { frame->close(); });
     frame->adjustSize();
+    // adjustSize follows what the content would like; a window of fixed size gets a frame that fits it.
+    const QSize decoration = frame->size() - frame->contentsRect().size();
+    frame->resize(frame->size().boundedTo(child->maximumSize() + decoration));
     frame->show();
     keepInWorkspace(frame);
     m_workspace->setActiveSubWindow(frame);

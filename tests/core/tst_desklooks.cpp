@@ -3,6 +3,7 @@
 
 #include "app/Windows.h"
 #include "catalogue/frmBook.h"
+#include "catalogue/PictureBox.h"
 #include "catalogue/frmBookList.h"
 #include "core/company/frmLogin.h"
 #include "core/shell/ChildWindow.h"
@@ -96,6 +97,39 @@ private slots:
             QCOMPARE(login->width(), login->maximumWidth());
         else
             QVERIFY(login->width() < login->maximumWidth());
+    }
+
+    void theBookEntryAtTheDesk()
+    {
+        frmBook *form = showWindow<frmBook>();
+        QApplication::processEvents();
+        // The frame fits the form: no strip of the workspace beside or below it.
+        QMdiSubWindow *frame = frameOf(form);
+        QVERIFY(frame);
+        const QRect inside = frame->contentsRect();
+        QVERIFY2(form->geometry().right() >= inside.right() - 1, "a strip at the right of the form");
+        QVERIFY2(form->geometry().bottom() >= inside.bottom() - 1, "a strip under the form");
+        // Heading bands are as high as their text, with a little room.
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            if (label->text() == QLatin1String("Books Details")
+                || label->text().startsWith(QLatin1String("Purchase / Stock")))
+                QVERIFY2(label->height() <= label->fontMetrics().height() + 12, qPrintable(label->text()));
+        }
+        // A 13-digit ISBN fits its box.
+        form->cmdNew->click();
+        form->txtISBN->setText(QStringLiteral("9788171673407"));
+        const QMargins margins = form->txtISBN->textMargins() + form->txtISBN->contentsMargins();
+        QVERIFY(form->txtISBN->fontMetrics().horizontalAdvance(form->txtISBN->text()) + margins.left()
+                    + margins.right() + 8
+                <= form->txtISBN->width());
+        // The barcode preview appears without moving the fields.
+        const QPoint title = form->txtTitle->mapTo(form, QPoint());
+        const QPoint cost = form->txtCost->mapTo(form, QPoint());
+        form->txtBarcode->setText(QStringLiteral("12345"));
+        QApplication::processEvents();
+        QVERIFY(form->Picture2->isVisible());
+        QCOMPARE(form->txtTitle->mapTo(form, QPoint()), title);
+        QCOMPARE(form->txtCost->mapTo(form, QPoint()), cost);
     }
 
     void theBookListAtTheDesk()
