@@ -17,6 +17,7 @@
 #include "core/shell/frmSplash.h"
 #include "catalogue/frmBook.h"
 #include "catalogue/frmBookList.h"
+#include "core/preview/frmPrint1.h"
 #include "core/company/frmCompanyList.h"
 
 #include <QDir>
@@ -136,9 +137,21 @@ private slots:
         emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("0"), QStringLiteral("New Book Entry"));
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmBook>());
         screenshot(mainWindow(), QStringLiteral("5-book-entry.png"));
+        program().CompanyDb->execute(
+            QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Author, Publisher, Cost) VALUES "
+                           "(1, '1', 'Gitanjali', 'Rabindranath Tagore', 'Macmillan', 120)"));
         emit mainWindow()->KiteRibbon1()->ButtonClick(QStringLiteral("3"), QStringLiteral("List of Books"));
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmBookList>());
         screenshot(mainWindow(), QStringLiteral("6-book-list.png"));
+
+        // The list's print opens the preview.
+        auto *books = showWindow<frmBookList>();
+        QCOMPARE(books->Lv1->topLevelItemCount(), 1);
+        books->Lv1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        books->cmdPrint->click();
+        QCOMPARE(prompts->shownTexts(), QStringList());
+        QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
+        screenshot(mainWindow(), QStringLiteral("7-preview.png"));
 
         pl::WindowRegistry::instance().reset();
         flushDeletes();
