@@ -361,7 +361,10 @@ bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == txtState || watched == txtState->lineEdit()) {
-        if (event->type() == QEvent::FocusIn)
+        // The focus coming back from the box's own drop-down list is no visit: reloading the list
+        // then would drop the state just picked from it.
+        if (event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             StateLoad();
         else if (event->type() == QEvent::FocusOut
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)

@@ -3,9 +3,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QUrl>
 
 namespace pl {
@@ -57,6 +61,27 @@ QMessageBox::StandardButton defaultButton(MessageButtons buttons)
     return QMessageBox::Ok;
 }
 
+// Room for the window frame's icon and buttons beside the title.
+constexpr int TitleBarButtonsRoom = 110;
+
+// A window manager cuts a title wider than its window ("Don't ... mpany"): a box is made wide
+// enough to show its whole title.
+int titleRoom(const QWidget &box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(box.windowTitle()) + TitleBarButtonsRoom;
+}
+
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
+
 MessageAnswer answerOf(int button)
 {
     switch (button) {
@@ -98,16 +123,21 @@ MessageAnswer QtPrompts::message(QWidget *parent, const Message &message)
     QMessageBox box(boxIcon(message.icon), message.shownTitle(), message.text, standardButtons(message.buttons),
                     parent);
     box.setDefaultButton(defaultButton(message.buttons));
+    fitTitle(box);
     return answerOf(box.exec());
 }
 
 QString QtPrompts::input(QWidget *parent, const InputRequest &request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, request.title.value_or(ProgramTitle), request.prompt,
-                                               request.masked ? QLineEdit::Password : QLineEdit::Normal,
-                                               request.defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(parent);
+    box.setWindowTitle(request.title.value_or(ProgramTitle));
+    box.setLabelText(request.prompt);
+    box.setTextEchoMode(request.masked ? QLineEdit::Password : QLineEdit::Normal);
+    box.setTextValue(request.defaultText);
+    // The dialog's layout sets its minimum size: the room is asked of the text box inside it.
+    if (auto *edit = box.findChild<QLineEdit *>())
+        edit->setMinimumWidth(titleRoom(box) - 2 * box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin));
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString QtPrompts::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)

@@ -12,6 +12,7 @@
 #include "core/company/frmLogin.h"
 #include "administration/frmCreateCompany.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -482,9 +483,15 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("Odisha"));
         w->txtPhone->setFocus();
         QCOMPARE(w->txtstatecode->text(), QStringLiteral("21"));
-        // Chosen from the list itself.
+        // Chosen from the list itself, with the mouse.
         box->setFocus();
-        w->txtState->setCurrentIndex(w->txtState->findText(QStringLiteral("Karnataka")));
+        w->txtState->showPopup();
+        QAbstractItemView *list = w->txtState->view();
+        const QModelIndex karnataka = list->model()->index(w->txtState->findText(QStringLiteral("Karnataka")), 0);
+        list->scrollTo(karnataka);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(karnataka).center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(w->txtState->currentText(), QStringLiteral("Karnataka"));
         w->txtPhone->setFocus();
         QCOMPARE(w->txtstatecode->text(), QStringLiteral("29"));
 

@@ -36,6 +36,8 @@ public:
     }
 
     QStringList texts;
+    // Titles of boxes too narrow to show them whole beside the frame's buttons.
+    QStringList cutTitles;
 
 private:
     void poll()
@@ -44,6 +46,10 @@ private:
         if (!box || box == m_last)
             return;
         m_last = box;
+        QFont titleFont = box->font();
+        titleFont.setBold(true);
+        if (box->width() < QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 100)
+            cutTitles << box->windowTitle();
         if (auto *message = qobject_cast<QMessageBox *>(box))
             texts << message->text();
         else if (auto *input = qobject_cast<QInputDialog *>(box))
@@ -123,6 +129,17 @@ private slots:
         QVERIFY(login);
         QVERIFY(login->isVisible());
         QVERIFY(program().CurrentUserName.isEmpty());
+    }
+
+    void boxesShowTheirWholeTitle()
+    {
+        QWidget *window = showWindow<frmBook>();
+        BoxAnswerer answerer(Qt::Key_Return);
+        pl::showMessage(window, QStringLiteral("Pls Enter State Name"), pl::MessageIcon::Information,
+                        QStringLiteral("Don't Create Company"));
+        pl::Prompts::instance().input(window, pl::InputRequest{QStringLiteral("No."), QStringLiteral("Enter the Accession Number of the Book"), {}, false});
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(answerer.cutTitles, QStringList());
     }
 
     void escInAnInputBoxLeavesTheWindowOpen()
