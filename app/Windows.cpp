@@ -17,6 +17,7 @@
 #include "core/shell/MDIForm1.h"
 #include "core/shell/frmSplash.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "registers/frmLedger.h"
 
 namespace pagelark {
 
@@ -45,11 +46,15 @@ void registerProgramWindows()
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();
     registerChild<frmGroup>();
+    registerChild<frmLedger>();
     registerChild<frmLibraryCard>();
     registerChild<frmLogin>();
     registerChild<frmPosition>();
     registerChild<frmPrint1>();
     registerChild<frmUsers>();
+
+    // The voucher windows' "(See Ledger)" link.
+    VoucherWindow::setLedgerOpener(openLedgerForCard);
 }
 
 } // namespace pagelark

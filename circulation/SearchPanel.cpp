@@ -1,5 +1,6 @@
 #include "circulation/SearchPanel.h"
 
+#include "circulation/CirculationCardStore.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QEvent>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::uint32_t TitleBack = 0x800080;
 constexpr std::uint32_t FilterText = 0x000080;
+constexpr std::uint32_t MemberPanelBack = 0x00FFFF;
+constexpr int SearchRowLimit = 500;
 
 QRect px(int left, int top, int width, int height)
 {
@@ -156,6 +159,26 @@ bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+SearchPanel *newMemberSearchPanel(QWidget *parent)
+{
+    const QList<SearchColumn> columns{{QStringLiteral("Name"), 2000},    {QStringLiteral("Group"), 1000, true},
+                                      {QStringLiteral("Roll No"), 1800}, {QStringLiteral("Card"), 1000},
+                                      {QStringLiteral("Father"), 1000},  {QStringLiteral("City"), 1300}};
+    return new SearchPanel(QStringLiteral("SEARCH CARD DETAILS"), MemberPanelBack,
+                           {QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Father"),
+                            QStringLiteral("Roll No.")},
+                           columns, parent);
+}
+
+void loadMemberSearch(SearchPanel *panel, pl::Database &companyDb)
+{
+    QList<SearchListRow> rows;
+    const CardSearch filter{panel->filterText(0), panel->filterText(1), panel->filterText(2), panel->filterText(3)};
+    for (const CardSearchRow &card : CirculationCardStore(companyDb).search(filter, SearchRowLimit))
+        rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
+    panel->setRows(rows);
 }
 
 } // namespace pagelark

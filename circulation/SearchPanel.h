@@ -3,6 +3,8 @@
 // whose hidden first column holds each row's key. The host fills the list when a filter changes and
 // takes the key of the row picked.
 
+#include "platform/data/Database.h"
+
 #include <QFrame>
 #include <QList>
 #include <QStringList>
@@ -59,5 +61,10 @@ private:
 
     bool m_pickOnDoubleClick = true;
 };
+
+// The member search panel of the voucher windows and the ledger: name, group, father and roll number.
+SearchPanel *newMemberSearchPanel(QWidget *parent);
+// Fills a member panel's list from its filter boxes, ordered by name (the first 500 matches).
+void loadMemberSearch(SearchPanel *panel, pl::Database &companyDb);
 
 } // namespace pagelark

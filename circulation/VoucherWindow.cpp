@@ -32,7 +32,6 @@ constexpr std::uint32_t FrameBack = 0xFEF7F3;
 constexpr std::uint32_t FrameCaption = 0x800000;
 constexpr std::uint32_t DetailBox = 0xF2E4D7;
 constexpr std::uint32_t EntryText = 0x800000;
-constexpr std::uint32_t MemberPanelBack = 0x00FFFF;
 constexpr std::uint32_t BookPanelBack = 0xFEF7F3;
 constexpr int SearchRowLimit = 500;
 
@@ -104,13 +103,6 @@ QString dateText(const QDate &date, const char *format)
 QString numberBox(double value)
 {
     return pl::numberText(value);
-}
-
-QList<SearchColumn> memberColumns()
-{
-    return {{QStringLiteral("Name"), 2000},     {QStringLiteral("Group"), 1000, true},
-            {QStringLiteral("Roll No"), 1800},  {QStringLiteral("Card"), 1000},
-            {QStringLiteral("Father"), 1000},   {QStringLiteral("City"), 1300}};
 }
 
 QList<SearchColumn> bookColumns()
@@ -218,10 +210,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     for (QLineEdit *box : {txtVoucherID, txtCardID, txtGroupID, txtBookID})
         box->setMaxLength(20);
 
-    fraSearch = new SearchPanel(QStringLiteral("SEARCH CARD DETAILS"), MemberPanelBack,
-                                {QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Father"),
-                                 QStringLiteral("Roll No.")},
-                                memberColumns(), this);
+    fraSearch = newMemberSearchPanel(this);
     fraSearch->move(pl::twipsToPixels(layout.memberPanelTwips.x()), pl::twipsToPixels(layout.memberPanelTwips.y()));
     fraSearch2 = new SearchPanel(QStringLiteral("SEARCH BOOK DETAILS"), BookPanelBack,
                                  {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
@@ -364,13 +353,7 @@ void VoucherWindow::GetCloseForm()
 
 void VoucherWindow::LvLoadCardSerch()
 {
-    guarded(this, [&] {
-    QList<SearchListRow> rows;
-    const CardSearch filter{txtSearch->text(), txtSearch1->text(), txtSearch2->text(), txtSearch3->text()};
-    for (const CardSearchRow &card : CirculationCardStore(companyDatabase()).search(filter, SearchRowLimit))
-        rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
-    fraSearch->setRows(rows);
-    }, ErrorMessage::information());
+    guarded(this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
 }
 
 void VoucherWindow::LvLoadBookSerch()

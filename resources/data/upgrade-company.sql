@@ -26,6 +26,10 @@ ALTER TABLE FinancialYear ADD COLUMN ON4 REAL;
 ALTER TABLE FinancialYear ADD COLUMN ON5 REAL;
 -- Company files made before the serial-number index get it here.
 CREATE INDEX IF NOT EXISTS Voucher_Type_SrNo ON Voucher (TransactionType, SrNo);
+-- The member ledger names the card index, and reads each issue's return through
+-- the return index: every company file has them.
+CREATE INDEX IF NOT EXISTS Voucher_CardID_Type_Date ON Voucher (CardID, TransactionType, Date);
+CREATE INDEX IF NOT EXISTS Voucher_Type_IssueID ON Voucher (TransactionType, IssueID);
 
 -- The stored numeric values of the accession number and the barcode, with the
 -- indexes that the book list's filters and orders and the next numbers read.

@@ -1,0 +1,280 @@
+// The member ledger window driven through its controls: the card box, the list and its range, the
+// "(See Ledger)" link of the voucher windows, reopening a voucher, the print hand-off, the search panel.
+
+#include "app/Windows.h"
+#include "catalogue/EntryList.h"
+#include "circulation/SearchPanel.h"
+#include "circulation/frmBookIssue.h"
+#include "circulation/frmBookReceipt.h"
+#include "core/preview/frmPrint1.h"
+#include "core/shell/MenuModel.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "registers/frmLedger.h"
+#include "tests/registers/LedgerFixture.h"
+#include "tests/support/ProgramSession.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace pagelark;
+
+namespace {
+
+pl::Database &db()
+{
+    return *program().CompanyDb;
+}
+
+void focus(QWidget *field)
+{
+    field->setFocus();
+    QApplication::processEvents();
+}
+
+void typeAndEnter(QLineEdit *box, const QString &text)
+{
+    focus(box);
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+QStringList keys(const QTreeWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << QString::number(EntryList::keyOf(list->topLevelItem(i)));
+    return out;
+}
+
+frmLedger *ledger()
+{
+    return pl::WindowRegistry::instance().loaded<frmLedger>();
+}
+
+void setMarch(frmLedger *w)
+{
+    w->dtpFromDate->setDate(QDate(2024, 3, 1));
+    w->dtpToDate->setDate(QDate(2024, 3, 31));
+}
+
+} // namespace
+
+class LedgerWindowTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+    QStringList shown() const { return m_session->prompts().shownTexts(); }
+
+private slots:
+    void init()
+    {
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_session->openTemplateCompany();
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone) "
+                                    "VALUES ('Harbour School Library', '12 Quay Road', 'Kochi', '0484 555 010')"));
+        ledgertest::addCards(db());
+        ledgertest::addVouchers(db());
+        ledgertest::addIssue(db(), 20, QDate::currentDate(), 20, 1, QStringLiteral("A-20"), QStringLiteral("Today"));
+    }
+    void cleanup()
+    {
+        m_session.reset();
+    }
+
+    void menuButtonShowsItEmpty()
+    {
+        auto *w = qobject_cast<frmLedger *>(showWindow(MenuModel::library().windowForButtonKey(QStringLiteral("8"))));
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("LEDGER"));
+        QCOMPARE(w->txtCardNo->text(), QString());
+        QCOMPARE(w->lblName->text(), QString());
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->dtpFromDate->date(), QDate::currentDate());
+        QCOMPARE(w->dtpToDate->date(), QDate::currentDate());
+        QCOMPARE(w->dtpFromDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
+        QVERIFY(!w->fraSearch->isVisible());
+        QCOMPARE(w->Lv1->headerItem()->text(4), QStringLiteral("Issue Dt."));
+        QCOMPARE(w->Lv1->headerItem()->text(9), QStringLiteral("Remarks"));
+    }
+
+    void enterInTheCardBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "" << "Enter Card No." << "Name : Ben Das";
+        QTest::newRow("injection") << "0 or 1=1" << "Invalid Card No." << "Name : Ben Das";
+        QTest::newRow("unknown") << "99" << "Invalid Card No." << "Name : Ben Das";
+        QTest::newRow("found") << " 7" << "" << "Name : Asha Rao";
+    }
+    void enterInTheCardBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        auto *w = showWindow<frmLedger>();
+        typeAndEnter(w->txtCardNo, QStringLiteral("8"));
+        QCOMPARE(w->lblName->text(), QStringLiteral("Name : Ben Das"));
+        const int before = int(m_session->prompts().shown.size());
+        typeAndEnter(w->txtCardNo, typed);
+        QCOMPARE(shown().mid(before), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(m_session->prompts().lastMessage().icon, pl::MessageIcon::Information);
+            QCOMPARE(m_session->prompts().lastMessage().title, std::optional<QString>(QString()));
+        }
+        QCOMPARE(w->lblName->text(), name);
+        QCOMPARE(QApplication::focusWidget(), message.isEmpty() ? static_cast<QWidget *>(w->dtpFromDate) : w->txtCardNo);
+        // A lookup alone lists nothing.
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        if (message.isEmpty())
+            QCOMPARE(w->lblRollNo->text(), QStringLiteral("Roll No :R-1"));
+    }
+
+    void okListsTheCardInTheBox()
+    {
+        auto *w = showWindow<frmLedger>();
+        setMarch(w);
+        w->cmdOK->click();
+        QCOMPARE(shown().last(), QStringLiteral("Enter Card No."));
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        focus(w->dtpFromDate);
+        QTest::keyClick(w->dtpFromDate, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->dtpToDate);
+        QTest::keyClick(w->dtpToDate, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cmdOK);
+        QTest::keyClick(w->cmdOK, Qt::Key_Return);
+        QCOMPARE(keys(w->Lv1), QStringList({"1", "4", "3", "8"}));
+        QCOMPARE(w->Lv1->topLevelItem(2)->text(5), QStringLiteral("30-03-2024"));
+        QCOMPARE(w->Lv1->topLevelItem(2)->text(7), QStringLiteral("27.5"));
+        for (int c = 5; c <= 9; ++c)
+            QCOMPARE(w->Lv1->topLevelItem(1)->text(c), QString());
+
+        // Another number typed without Enter: OK lists that card, not the one looked up before.
+        w->txtCardNo->setText(QStringLiteral("8"));
+        w->cmdOK->click();
+        QCOMPARE(keys(w->Lv1), QStringList({"5"}));
+        QCOMPARE(w->lblName->text(), QStringLiteral("Name : Ben Das"));
+
+        // A box that names no card lists nothing and shows no member.
+        w->txtCardNo->setText(QStringLiteral("0 or 1=1"));
+        w->cmdOK->click();
+        QCOMPARE(shown().last(), QStringLiteral("Invalid Card No."));
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->lblName->text(), QString());
+    }
+
+    void seeLedgerFromAVoucherWindow()
+    {
+        auto *issue = showWindow<frmBookIssue>();
+        typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
+        QTest::mouseClick(issue->lblLedger, Qt::LeftButton);
+        frmLedger *w = ledger();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("7"));
+        QCOMPARE(w->lblName->text(), QStringLiteral("Name : Asha Rao"));
+        // A fresh ledger shows today: only today's issue, until the range is widened.
+        QCOMPARE(keys(w->Lv1), QStringList({"20"}));
+        QCOMPARE(issue->txtCardNo->text(), QStringLiteral("7"));
+        w->dtpFromDate->setDate(QDate(2024, 1, 1));
+        w->cmdOK->click();
+        QCOMPARE(keys(w->Lv1), QStringList({"7", "1", "4", "3", "8", "9", "20"}));
+
+        // An open ledger keeps its range; an empty box in the return window lists nothing and says so.
+        auto *receipt = showWindow<frmBookReceipt>();
+        receipt->lblLedger_Click();
+        QCOMPARE(shown().last(), QStringLiteral("Enter Card No."));
+        QCOMPARE(w->txtCardNo->text(), QString());
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->dtpFromDate->date(), QDate(2024, 1, 1));
+    }
+
+    void reopenAnIssueFromARow()
+    {
+        auto *w = showWindow<frmLedger>();
+        setMarch(w);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        w->cmdOK->click();
+        w->Lv1->setCurrentItem(w->Lv1->topLevelItem(2));
+        focus(w->Lv1);
+        QTest::keyClick(w->Lv1, Qt::Key_Return);
+        auto *issue = pl::WindowRegistry::instance().loaded<frmBookIssue>();
+        QVERIFY(issue && issue->isVisible());
+        QCOMPARE(program().EditRecordID, qint64(3));
+        QCOMPARE(issue->cmdsave->text(), QStringLiteral("&Update"));
+        QCOMPARE(issue->txtAccessionNo->text(), QStringLiteral("A-2"));
+        QCOMPARE(issue->txtTitle->text(), QStringLiteral("Chokher Bali"));
+        QCOMPARE(keys(w->Lv1), QStringList({"1", "4", "3", "8"}));
+
+        // A voucher deleted since the list was filled: said so, nothing opened.
+        pl::WindowRegistry::instance().unload<frmBookIssue>();
+        pltest::ProgramSession::flushDeletes();
+        db().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 4"));
+        emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(1), 1);
+        QCOMPARE(shown().last(), QStringLiteral("This voucher no longer exists."));
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
+    }
+
+    void printHandsTheListedRowsToThePreview()
+    {
+        auto *w = showWindow<frmLedger>();
+        setMarch(w);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        w->cmdOK->click();
+        // The box changed after listing: the print is still the listed card's.
+        w->txtCardNo->setText(QStringLiteral("8"));
+        w->cmdDelete->click();
+        QVERIFY(m_session->prompts().shown.empty());
+        auto *preview = pl::WindowRegistry::instance().loaded<frmPrint1>();
+        QVERIFY(preview && preview->isVisible());
+        QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("Ledger.rpt")));
+        const pl::ReportData data = preview->report()->data();
+        QCOMPARE(data.rows.size(), 4);
+        const auto cell = [&](int row, const char *column) {
+            return data.value(row, data.columnIndex(QLatin1String(column))).toString();
+        };
+        QCOMPARE(cell(0, "T2"), QStringLiteral("Gitanjali"));
+        QCOMPARE(cell(3, "T9"), QStringLiteral("First return"));
+        QCOMPARE(cell(3, "T10"), QStringLiteral("Asha Rao"));
+        QCOMPARE(cell(3, "T11"), QStringLiteral("7"));
+        QCOMPARE(cell(3, "T13"), QStringLiteral("01-03-2024 to 31-03-2024"));
+        QCOMPARE(cell(3, "c1"), QStringLiteral("Harbour School Library"));
+    }
+
+    void searchPanelAndEsc()
+    {
+        auto *w = showWindow<frmLedger>();
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QVERIFY(w->fraSearch->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->txtSearch);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("ben"));
+        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        QTest::keyClick(w->txtSearch, Qt::Key_Down);
+        QTest::keyClick(w->LvSearch, Qt::Key_Return);
+        QVERIFY(!w->fraSearch->isVisible());
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("8"));
+        QCOMPARE(w->lblName->text(), QStringLiteral("Name : Ben Das"));
+        QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QTest::keyClick(w->txtSearch, Qt::Key_Escape);
+        QVERIFY(!w->fraSearch->isVisible());
+        QVERIFY(ledger());
+        QTest::keyClick(w->txtCardNo, Qt::Key_Escape);
+        QVERIFY(!ledger());
+    }
+};
+
+QTEST_MAIN(LedgerWindowTest)
+#include "tst_ledgerwindow.moc"
