@@ -7,6 +7,7 @@
 #include "circulation/frmBookIssue.h"
 #include "circulation/frmBookReceipt.h"
 #include "core/preview/frmPrint1.h"
+#include "core/shell/MDIForm1.h"
 #include "core/shell/MenuModel.h"
 #include "core/shell/ProgramState.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include "tests/support/ProgramSession.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,21 @@ QStringList keys(const QTreeWidget *list)
 frmLedger *ledger()
 {
     return pl::WindowRegistry::instance().loaded<frmLedger>();
+}
+
+// For a look by eye: PAGELARK_SCREENSHOTS=folder keeps a picture of the screen; PAGELARK_HOLD=seconds
+// then leaves the window to outside keys (xdotool) for that long.
+void screenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PAGELARK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(300);
+    const bool realDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QPixmap shot = realDisplay ? QGuiApplication::primaryScreen()->grabWindow(0) : mainWindow()->grab();
+    QVERIFY(shot.save(QDir(folder).filePath(name)));
+    if (const int hold = qEnvironmentVariableIntValue("PAGELARK_HOLD"); hold > 0)
+        QTest::qWait(hold * 1000);
 }
 
 void setMarch(frmLedger *w)
@@ -154,6 +171,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->cmdOK);
         QTest::keyClick(w->cmdOK, Qt::Key_Return);
         QCOMPARE(keys(w->Lv1), QStringList({"1", "4", "3", "8"}));
+        screenshot(QStringLiteral("ledger-list.png"));
         QCOMPARE(w->Lv1->topLevelItem(2)->text(5), QStringLiteral("30-03-2024"));
         QCOMPARE(w->Lv1->topLevelItem(2)->text(7), QStringLiteral("27.5"));
         for (int c = 5; c <= 9; ++c)
@@ -237,6 +255,7 @@ private slots:
         auto *preview = pl::WindowRegistry::instance().loaded<frmPrint1>();
         QVERIFY(preview && preview->isVisible());
         QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("Ledger.rpt")));
+        screenshot(QStringLiteral("ledger-print.png"));
         const pl::ReportData data = preview->report()->data();
         QCOMPARE(data.rows.size(), 4);
         const auto cell = [&](int row, const char *column) {
@@ -259,6 +278,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->txtSearch);
         QTest::keyClicks(w->txtSearch, QStringLiteral("ben"));
         QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        screenshot(QStringLiteral("ledger-search.png"));
         QTest::keyClick(w->txtSearch, Qt::Key_Down);
         QTest::keyClick(w->LvSearch, Qt::Key_Return);
         QVERIFY(!w->fraSearch->isVisible());
