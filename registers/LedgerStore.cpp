@@ -2,7 +2,7 @@
 
 #include "circulation/CirculationCardStore.h"
 #include "core/company/CompanyHeader.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 
@@ -10,25 +10,8 @@ namespace {
 
 QString dateCell(const QVariant &value)
 {
-    if (value.isNull())
-        return QString();
-    const QString text = value.toString();
-    const std::optional<QDate> date = pl::parseDate(text);
-    return date ? pl::formatDate(*date, QStringLiteral("dd-MM-yyyy")) : text;
-}
-
-QString numberCell(const QVariant &value)
-{
-    if (value.isNull())
-        return QString();
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    return isNumber ? pl::numberText(number) : value.toString();
-}
-
-QString textCell(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
+    const std::optional<QDate> date = pl::valueDate(value);
+    return date ? pl::formatDate(*date, QStringLiteral("dd-MM-yyyy")) : pl::valueText(value);
 }
 
 } // namespace
@@ -68,9 +51,9 @@ std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const
     while (rs.next()) {
         LedgerRow row;
         row.issueId = rs.value(0).toLongLong();
-        row.cells = {textCell(rs.value(1)),   textCell(rs.value(2)),   textCell(rs.value(3)),
-                     dateCell(rs.value(4)),   dateCell(rs.value(5)),   numberCell(rs.value(6)),
-                     numberCell(rs.value(7)), numberCell(rs.value(8)), textCell(rs.value(9))};
+        row.cells = {pl::valueText(rs.value(1)), pl::valueText(rs.value(2)), pl::valueText(rs.value(3)),
+                     dateCell(rs.value(4)),      dateCell(rs.value(5)),      pl::valueText(rs.value(6)),
+                     pl::valueText(rs.value(7)), pl::valueText(rs.value(8)), pl::valueText(rs.value(9))};
         rows.push_back(std::move(row));
     }
     return rows;
@@ -86,7 +69,7 @@ bool LedgerStore::issueExists(qint64 voucherId)
 QString LedgerStore::periodText(const QDate &from, const QDate &to)
 {
     return pl::formatDate(from, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ")
-        + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
+           + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
 }
 
 void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
@@ -106,9 +89,9 @@ void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, 
 
     pl::Transaction transaction(registryDb);
     registryDb.execute(QStringLiteral("DELETE FROM Printing"));
-    pl::Statement write = registryDb.prepare(
-        QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
-            .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(int(columns.size()) - 1) + u'?'));
+    pl::Statement write = registryDb.prepare(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
+                                                 .arg(columns.join(QStringLiteral(", ")),
+                                                      QStringLiteral("?, ").repeated(int(columns.size()) - 1) + u'?'));
     for (const QStringList &cells : rows) {
         QVariantList values;
         for (int i = 0; i < 9; ++i)

@@ -173,7 +173,8 @@ bool frmLedger::GetCardDetail()
             txtCardNo->setFocus();
             return;
         }
-        const std::optional<LedgerCard> card = LedgerStore(companyDatabase()).findCard(txtCardNo->text(), m_pickedCardId);
+        const std::optional<LedgerCard> card = LedgerStore(companyDatabase())
+                                                   .findCard(txtCardNo->text(), m_pickedCardId);
         if (!card) {
             tell(this, QStringLiteral("Invalid Card No."));
             txtCardNo->setFocus();
@@ -245,12 +246,15 @@ void frmLedger::showLedgerOf(const QString &cardNo)
 
 void frmLedger::LvLoadCardSerch()
 {
-    guarded(this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+    guarded(
+        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
 }
 
 void frmLedger::pickCard(qint64 cardId)
 {
-    guarded(this, [&] {
+    guarded(
+        this,
+        [&] {
         const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(cardId);
         if (!card)
             return;
@@ -259,7 +263,8 @@ void frmLedger::pickCard(qint64 cardId)
         GetCardDetail();
         fraSearch->hide();
         txtCardNo->setFocus();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmLedger::cmdOK_Click()
@@ -269,7 +274,9 @@ void frmLedger::cmdOK_Click()
 
 void frmLedger::cmdDelete_Click()
 {
-    guarded(this, [&] {
+    guarded(
+        this,
+        [&] {
         std::vector<QStringList> rows;
         rows.reserve(std::size_t(Lv1->topLevelItemCount()));
         for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
@@ -281,7 +288,8 @@ void frmLedger::cmdDelete_Click()
         }
         LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), rows, m_listed);
         handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmLedger::reopen(qint64 voucherId)

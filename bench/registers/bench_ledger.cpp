@@ -3,7 +3,7 @@
 // SQLCipher through its C API, and the ratio of the two.
 
 #include "circulation/VoucherStore.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "registers/LedgerStore.h"
 #include "tests/support/TestProgramFolder.h"
 
@@ -29,7 +29,8 @@ const QDate FirstDay(2022, 4, 1);
 void fill(pl::Database &db)
 {
     pl::Transaction transaction(db);
-    db.execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone) VALUES ('Bench', 'Road', 'Town', '1')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Company (CompanyName, Address, city, phone) VALUES ('Bench', 'Road', 'Town', '1')"));
     db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
                               "VALUES (1, 'Group 1', 2, 1000, 14)"));
     pl::Statement card = db.prepare(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, "
@@ -51,10 +52,11 @@ void fill(pl::Database &db)
         const int late = (issueKey / 2) % 7;
         voucher.execute({i, issue ? QStringLiteral("Issue") : QStringLiteral("Receipt"),
                          pl::isoDate(issue ? issued : issued.addDays(10 + late)), (i + 1) / 2, cardId, cardId,
-                         QString::number(bookId), QStringLiteral("Member %1").arg(cardId), QStringLiteral("R%1").arg(cardId),
-                         bookId, QStringLiteral("Title %1").arg(bookId), issue ? QVariant() : QVariant(issueKey),
-                         issue ? QVariant() : QVariant(late), issue ? QVariant() : QVariant(late * 2.0),
-                         issue ? QVariant() : QVariant(late ? i : 0), issue ? QVariant() : QVariant(QStringLiteral("ok"))});
+                         QString::number(bookId), QStringLiteral("Member %1").arg(cardId),
+                         QStringLiteral("R%1").arg(cardId), bookId, QStringLiteral("Title %1").arg(bookId),
+                         issue ? QVariant() : QVariant(issueKey), issue ? QVariant() : QVariant(late),
+                         issue ? QVariant() : QVariant(late * 2.0), issue ? QVariant() : QVariant(late ? i : 0),
+                         issue ? QVariant() : QVariant(QStringLiteral("ok"))});
     }
     transaction.commit();
 }
@@ -79,8 +81,7 @@ public:
         // As the data layer's connection is set up.
         sqlite3_exec(raw, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
         // The plan the ledger runs on, for the record.
-        for (const QString &step :
-             db->queryPlan(LedgerStore::rowsStatement(1, QDate(2023, 4, 1), QDate(2024, 3, 31))))
+        for (const QString &step : db->queryPlan(LedgerStore::rowsStatement(1, QDate(2023, 4, 1), QDate(2024, 3, 31))))
             std::fprintf(stderr, "ledger plan: %s\n", qPrintable(step));
     }
     ~Company() { sqlite3_close_v2(raw); }
@@ -110,8 +111,16 @@ public:
             throw std::runtime_error(sqlite3_errmsg(db));
     }
     ~Direct() { sqlite3_finalize(m_stmt); }
-    Direct &bind(int i, sqlite3_int64 v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
-    Direct &bind(int i, const char *v) { sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT); return *this; }
+    Direct &bind(int i, sqlite3_int64 v)
+    {
+        sqlite3_bind_int64(m_stmt, i, v);
+        return *this;
+    }
+    Direct &bind(int i, const char *v)
+    {
+        sqlite3_bind_text(m_stmt, i, v, -1, SQLITE_TRANSIENT);
+        return *this;
+    }
     // Steps through every row, reading each column as text; returns the number of rows.
     int run()
     {
@@ -141,7 +150,7 @@ void exec(sqlite3 *db, const char *sql)
 class Beside
 {
 public:
-    template <typename F>
+    template<typename F>
     auto ours(F &&work)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -149,7 +158,7 @@ public:
         m_ours += std::chrono::steady_clock::now() - start;
         return result;
     }
-    template <typename F>
+    template<typename F>
     void direct(F &&work)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -193,7 +202,9 @@ void BM_LedgerYear(benchmark::State &state)
         const int cardId = (n++ * 7919) % CardCount + 1;
         rows = beside.ours([&] { return store.rows(cardId, YearFrom, YearTo).size(); });
         state.PauseTiming();
-        beside.direct([&] { direct.bind(1, sqlite3_int64(cardId)).bind(2, from.constData()).bind(3, to.constData()).run(); });
+        beside.direct([&] {
+            direct.bind(1, sqlite3_int64(cardId)).bind(2, from.constData()).bind(3, to.constData()).run();
+        });
         state.ResumeTiming();
     }
     state.counters["rows"] = double(rows);
@@ -209,7 +220,8 @@ void BM_LedgerPrintRows(benchmark::State &state)
     LedgerStore store(*c.db);
     const LedgerHeading heading{QStringLiteral("Member"), QStringLiteral("1"), QStringLiteral("R1"), YearFrom, YearTo};
     sqlite3 *registry = nullptr;
-    if (sqlite3_open_v2(c.registry->path().toUtf8().constData(), &registry, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(c.registry->path().toUtf8().constData(), &registry, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK)
         throw std::runtime_error("cannot open the registry directly");
     sqlite3_key(registry, "quorvantel", 10);
     {

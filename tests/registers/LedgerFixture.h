@@ -20,8 +20,8 @@ inline void addCards(pl::Database &db)
                               "VALUES (2, 8, 1, 'Class X', 'R-2', 'Ben Das', 'S. Das', 'Goa')"));
 }
 
-inline void addIssue(pl::Database &db, qint64 id, const QDate &date, double srNo, qint64 cardId, const QString &accession,
-                     const QString &title)
+inline void addIssue(pl::Database &db, qint64 id, const QDate &date, double srNo, qint64 cardId,
+                     const QString &accession, const QString &title)
 {
     pagelark::VoucherRecord v;
     v.voucherId = id;

@@ -32,10 +32,7 @@ struct Files
                                         "VALUES ('Harbour School Library', '12 Quay Road', 'Fort', 'Kochi', "
                                         "'0484 555 010', '98470')"));
     }
-    qint64 printingRows()
-    {
-        return registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toLongLong();
-    }
+    qint64 printingRows() { return registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toLongLong(); }
     pl::ReportData staged()
     {
         pl::Recordset rs = registry->query(QStringLiteral("SELECT * FROM Printing"));
@@ -108,7 +105,8 @@ private slots:
     void cardsSharingANumber()
     {
         Files files;
-        files.company->execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, Name) VALUES (3, 7, 1, 'Twin')"));
+        files.company->execute(
+            QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, Name) VALUES (3, 7, 1, 'Twin')"));
         LedgerStore store(*files.company);
         QCOMPARE(store.findCard(QStringLiteral("7"))->cardId, qint64(1));
         QCOMPARE(store.findCard(QStringLiteral("7"), 3)->cardId, qint64(3));
@@ -146,8 +144,8 @@ private slots:
     void rowsReadThroughIndexes()
     {
         Files files;
-        const QStringList plan =
-            files.company->queryPlan(LedgerStore::rowsStatement(1, QDate(2024, 1, 1), QDate(2024, 12, 31)));
+        const QStringList plan = files.company->queryPlan(LedgerStore::rowsStatement(1, QDate(2024, 1, 1),
+                                                                                     QDate(2024, 12, 31)));
         const QString text = plan.join(u'\n');
         QVERIFY2(text.contains(QStringLiteral("Voucher_CardID_Type_Date")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Voucher_Type_IssueID")), qPrintable(text));
@@ -210,7 +208,8 @@ private slots:
         files.registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
         const std::vector<QStringList> rows = cellsOf(LedgerStore(*files.company).rows(1, March.from, March.to));
         // No company row: nothing is written and the earlier rows stay.
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, LedgerStore::stagePrint(*files.registry, *files.company, rows, March));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
+                                 LedgerStore::stagePrint(*files.registry, *files.company, rows, March));
         QCOMPARE(files.printingRows(), qint64(1));
         // An empty list needs no company row and leaves Printing empty.
         LedgerStore::stagePrint(*files.registry, *files.company, {}, March);

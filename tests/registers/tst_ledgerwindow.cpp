@@ -100,10 +100,7 @@ private slots:
         ledgertest::addVouchers(db());
         ledgertest::addIssue(db(), 20, QDate::currentDate(), 20, 1, QStringLiteral("A-20"), QStringLiteral("Today"));
     }
-    void cleanup()
-    {
-        m_session.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void menuButtonShowsItEmpty()
     {
@@ -127,10 +124,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty") << "" << "Enter Card No." << "Name : Ben Das";
-        QTest::newRow("injection") << "0 or 1=1" << "Invalid Card No." << "Name : Ben Das";
-        QTest::newRow("unknown") << "99" << "Invalid Card No." << "Name : Ben Das";
-        QTest::newRow("found") << " 7" << "" << "Name : Asha Rao";
+        QTest::newRow("empty") << ""
+                               << "Enter Card No."
+                               << "Name : Ben Das";
+        QTest::newRow("injection") << "0 or 1=1"
+                                   << "Invalid Card No."
+                                   << "Name : Ben Das";
+        QTest::newRow("unknown") << "99"
+                                 << "Invalid Card No."
+                                 << "Name : Ben Das";
+        QTest::newRow("found") << " 7"
+                               << ""
+                               << "Name : Asha Rao";
     }
     void enterInTheCardBox()
     {
@@ -148,7 +153,8 @@ private slots:
             QCOMPARE(m_session->prompts().lastMessage().title, std::optional<QString>(QString()));
         }
         QCOMPARE(w->lblName->text(), name);
-        QCOMPARE(QApplication::focusWidget(), message.isEmpty() ? static_cast<QWidget *>(w->dtpFromDate) : w->txtCardNo);
+        QCOMPARE(QApplication::focusWidget(),
+                 message.isEmpty() ? static_cast<QWidget *>(w->dtpFromDate) : w->txtCardNo);
         // A lookup alone lists nothing.
         QCOMPARE(w->Lv1->topLevelItemCount(), 0);
         if (message.isEmpty())
