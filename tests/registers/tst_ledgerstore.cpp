@@ -1,6 +1,8 @@
 // The ledger's reads and print without windows: card lookup, rows and their order, the statement's
 // plan, the staging rows and the printed PDF.
 
+#include "core/company/CompanyOpener.h"
+#include "core/shell/ProgramState.h"
 #include "platform/report/ReportDocument.h"
 #include "registers/LedgerStore.h"
 #include "tests/registers/LedgerFixture.h"
@@ -141,9 +143,23 @@ private slots:
         QCOMPARE(rows.at(1).cells.join(u'|'), QStringLiteral("Tagore|Chokher Bali|A-2|05-03-2024|30-03-2024||||"));
     }
 
+    void rowsReadThroughIndexes_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("older file, upgraded") << true;
+    }
     void rowsReadThroughIndexes()
     {
+        QFETCH(bool, olderFile);
         Files files;
+        if (olderFile) {
+            files.company->executeScript(
+                QStringLiteral("DROP INDEX Voucher_CardID_Type_Date; DROP INDEX Voucher_Type_IssueID;"));
+            program().CompanyDb = files.company;
+            UpgradeDatabaseSchema();
+            program().CompanyDb.reset();
+        }
         const QStringList plan = files.company->queryPlan(LedgerStore::rowsStatement(1, QDate(2024, 1, 1),
                                                                                      QDate(2024, 12, 31)));
         const QString text = plan.join(u'\n');
@@ -151,6 +167,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Voucher_Type_IssueID")), qPrintable(text));
         for (const QString &step : plan)
             QVERIFY2(!step.contains(QStringLiteral("SCAN")), qPrintable(text));
+        QCOMPARE(LedgerStore(*files.company).rows(1, QDate(2024, 3, 1), QDate(2024, 3, 31)).size(), std::size_t(4));
     }
 
     void issueExistsOnlyForIssues()
