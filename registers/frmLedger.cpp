@@ -74,10 +74,9 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     lblHeader->setFont(programFont(QStringLiteral("Elephant"), 20, true));
     textColour(lblHeader, HeaderText);
 
-    caption(fraTop, QRect(4800, 0, 1700, 240), QStringLiteral("Card No."));
-    QLabel *hint = caption(fraTop, QRect(8400, 0, 1275, 240), QStringLiteral("(F4-Search)"));
+    caption(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
+    QLabel *hint = caption(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
     hint->setFont(programFont(QStringLiteral("Calibri"), 9));
-    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtCardNo = placed(fraTop, QRect(4800, 240, 4875, 450), new QLineEdit);
     txtCardNo->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
     txtCardNo->setMaxLength(50);
@@ -92,8 +91,8 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     dtpToDate = datePicker(fraTop, QRect(7800, 840, 1920, 405));
 
     // Wider than the first layout, so a long name or roll number shows whole.
-    lblName = placed(fraTop, QRect(120, 1080, 4560, 300), new QLabel);
-    lblRollNo = placed(fraTop, QRect(10200, 900, 4560, 300), new QLabel);
+    lblName = placed(fraTop, QRect(270, 1080, 4410, 300), new QLabel);
+    lblRollNo = placed(fraTop, QRect(10200, 960, 4560, 300), new QLabel);
     for (QLabel *label : {lblName, lblRollNo}) {
         label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
         textColour(label, MemberText);

@@ -34,6 +34,9 @@ pl::Database &db()
 
 void focus(QWidget *field)
 {
+    // On a real display the focus follows only in the active window.
+    QApplication::setActiveWindow(field->window());
+    QVERIFY(QTest::qWaitForWindowActive(field->window()));
     field->setFocus();
     QApplication::processEvents();
 }
