@@ -232,17 +232,7 @@ pl::ReportData readStagingRows(StagingTable table)
     pl::Database &db = pl::required(table == StagingTable::Printing ? state.RegistryDb : state.LabelDb);
     pl::Recordset rs = db.query(table == StagingTable::Printing ? QStringLiteral("SELECT * FROM [Printing]")
                                                                  : QStringLiteral("SELECT * FROM [Cake]"));
-    pl::ReportData data;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        row.reserve(data.columns.size());
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
+    return pl::ReportData::read(rs);
 }
 
 frmPrint1 *handOffReport(const ReportHandOff &handOff)

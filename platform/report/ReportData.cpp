@@ -1,6 +1,23 @@
 #include "platform/report/ReportData.h"
 
+#include "platform/data/Database.h"
+
 namespace pl {
+
+ReportData ReportData::read(Recordset &rows)
+{
+    ReportData data;
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        data.columns << rows.fieldName(i);
+    while (rows.next()) {
+        QVector<QVariant> row;
+        row.reserve(data.columns.size());
+        for (int i = 0; i < data.columns.size(); ++i)
+            row << rows.value(i);
+        data.rows << row;
+    }
+    return data;
+}
 
 int ReportData::columnIndex(const QString &name) const
 {

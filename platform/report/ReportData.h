@@ -7,8 +7,13 @@
 
 namespace pl {
 
+class Recordset;
+
 struct ReportData
 {
+    // Every row and column a query reads, in its order.
+    static ReportData read(Recordset &rows);
+
     QStringList columns;
     QVector<QVector<QVariant>> rows;
 

@@ -6,12 +6,12 @@
 #include "catalogue/LabelRows.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/catalogue/BookExchangeFixture.h"
+#include "tests/catalogue/Code39Reader.h"
 #include "tests/support/PdfText.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
-#include <ReadBarcode.h>
 
 using namespace pagelark;
 
@@ -20,31 +20,7 @@ namespace {
 pl::ReportData rowsOf(pl::Database &db, const QString &table)
 {
     pl::Recordset rs = db.query(QStringLiteral("SELECT * FROM %1").arg(table));
-    pl::ReportData data;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
-}
-
-QString decode(const QImage &picture)
-{
-    QImage page(picture.width() + 80, picture.height() + 20, QImage::Format_Grayscale8);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(40, 10, picture);
-    painter.end();
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code39);
-    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                                int(page.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    return pl::ReportData::read(rs);
 }
 
 LabelBook label(const QString &accession, const QString &barcode)
@@ -185,7 +161,7 @@ private slots:
             file.close();
             const QImage image(QDir(bar).filePath(picture));
             QVERIFY(!image.isNull());
-            QCOMPARE(decode(image), expected.value(picture));
+            QCOMPARE(booktest::readCode39(image), expected.value(picture));
             if (height < 0)
                 height = image.height();
             QCOMPARE(image.height(), height);
@@ -235,7 +211,7 @@ private slots:
         // The pictures are on the page: the first label's area decodes.
         const QImage page = document.pageImage(0, 300);
         const QImage firstLabel = page.copy(0, 0, page.width() / 3, page.height() / 7);
-        QCOMPARE(decode(firstLabel), QStringLiteral("BC701"));
+        QCOMPARE(booktest::readCode39(firstLabel), QStringLiteral("BC701"));
     }
 };
 

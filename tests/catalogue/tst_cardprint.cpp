@@ -15,16 +15,7 @@ namespace {
 pl::ReportData printingRows(pl::Database &registry)
 {
     pl::Recordset rs = registry.query(QStringLiteral("SELECT * FROM Printing"));
-    pl::ReportData data;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
+    return pl::ReportData::read(rs);
 }
 
 // Pixels close to pure red: the test photo is solid red and nothing else on a card is.

@@ -1,10 +1,10 @@
 #include "catalogue/DrawBar.h"
 #include "catalogue/PictureBox.h"
+#include "tests/catalogue/Code39Reader.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
-#include <ReadBarcode.h>
 
 using namespace pagelark;
 
@@ -16,22 +16,6 @@ std::unique_ptr<PictureBox> box(int width, int height)
     auto surface = std::make_unique<PictureBox>();
     surface->setBoxSize(QSize(width, height));
     return surface;
-}
-
-// The drawn image on a white margin (a label's quiet zone), read back with zxing-cpp.
-QString decode(const QImage &drawn)
-{
-    QImage page(drawn.width() + 80, drawn.height() + 20, QImage::Format_Grayscale8);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    painter.drawImage(40, 10, drawn);
-    painter.end();
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code39);
-    const ZXing::ImageView view(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                                int(page.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
 }
 
 // Element widths along the middle of the bars: runs of black and white, starting at the left edge.
@@ -78,7 +62,7 @@ private slots:
         QFETCH(QString, read);
         auto surface = box(200, 80);
         DrawBarcode(text, *surface);
-        QCOMPARE(decode(surface->image()), read);
+        QCOMPARE(booktest::readCode39(surface->image()), read);
     }
 
     void narrowWidthFollowsHeight_data()
@@ -115,7 +99,7 @@ private slots:
         auto surface = box(500, 80);
         DrawBarcode(QStringLiteral("1"), *surface);
         QCOMPARE(surface->innerWidth(), 41 * 2);
-        QCOMPARE(decode(surface->image()), QStringLiteral("1"));
+        QCOMPARE(booktest::readCode39(surface->image()), QStringLiteral("1"));
         QCOMPARE(surface->height(), 80);
 
         // Characters without patterns take no room: "A#" is as wide as "A".
@@ -172,7 +156,7 @@ private slots:
         DrawBarcode(QStringLiteral("123456789"), *surface);
         DrawBarcode(QStringLiteral("7"), *surface);
         QCOMPARE(surface->innerWidth(), 41 * 2);
-        QCOMPARE(decode(surface->image()), QStringLiteral("7"));
+        QCOMPARE(booktest::readCode39(surface->image()), QStringLiteral("7"));
 
         auto fresh = box(300, 80);
         DrawBarcode(QStringLiteral("7"), *fresh);
@@ -217,7 +201,7 @@ private slots:
         picture.fill(Qt::red);
         surface->setPicture(picture);
         DrawBarcode(QStringLiteral("5"), *surface);
-        QCOMPARE(decode(surface->image()), QStringLiteral("5"));
+        QCOMPARE(booktest::readCode39(surface->image()), QStringLiteral("5"));
         for (int x = 0; x < surface->image().width(); ++x)
             QVERIFY(surface->image().pixelColor(x, 0) != QColor(Qt::red));
     }

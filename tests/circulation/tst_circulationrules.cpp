@@ -639,16 +639,8 @@ private slots:
         slip.remarks = QStringLiteral("Cover torn");
         writeVoucherSlip(*f->registry, f->db(), VoucherType(type), slip);
 
-        pl::ReportData data;
         pl::Recordset rs = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            data.columns << rs.fieldName(i);
-        while (rs.next()) {
-            QVector<QVariant> row;
-            for (int i = 0; i < data.columns.size(); ++i)
-                row << rs.value(i);
-            data.rows << row;
-        }
+        const pl::ReportData data = pl::ReportData::read(rs);
         QString templatePath = voucherTemplateName(VoucherType(type)).mid(1);
         const pl::ReportDocument document =
             pl::ReportDocument::open(f->folder.file(templatePath), data, f->folder.path());
