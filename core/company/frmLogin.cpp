@@ -13,6 +13,7 @@
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
+#include "platform/net/Http.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QFrame>
@@ -31,12 +32,6 @@ const char *const LinkColumns[] = {"OM6", "OM7", "OM8"};
 QFont calibri(double pointSize, bool bold, bool italic = false)
 {
     return programFont(QStringLiteral("Calibri"), pointSize, bold, italic);
-}
-
-bool isWebAddress(const QString &text)
-{
-    return text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 // The sign-in command reports its failures without the blank after the carriage return.
@@ -218,7 +213,7 @@ void frmLogin::lblFacebook_Click(int index)
                 return;
             const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
             // Only web addresses are handed to the desktop: a stored text is never run as a command.
-            if (isWebAddress(link))
+            if (pl::Http::isWebAddress(link))
                 pl::Prompts::instance().openWithShell(link);
         },
         ErrorMessage::information());

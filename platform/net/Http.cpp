@@ -19,22 +19,32 @@ void ensureCurl()
     static CurlGlobal global;
 }
 
+struct BodySink
+{
+    QByteArray body;
+    qsizetype maxBytes = 0;
+};
+
 size_t appendBody(char *data, size_t size, size_t count, void *userData)
 {
-    auto *body = static_cast<QByteArray *>(userData);
-    body->append(data, qsizetype(size * count));
+    auto *sink = static_cast<BodySink *>(userData);
+    const qsizetype length = qsizetype(size * count);
+    // Taking less than offered makes curl end the transfer with a write error.
+    if (sink->maxBytes > 0 && sink->body.size() + length > sink->maxBytes)
+        return 0;
+    sink->body.append(data, length);
     return size * count;
 }
 
-bool isWebAddress(const QString &url)
+} // namespace
+
+bool Http::isWebAddress(const QString &url)
 {
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
         || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-} // namespace
-
-HttpReply Http::get(const QString &url, long totalTimeoutMs)
+HttpReply Http::get(const QString &url, long totalTimeoutMs, qsizetype maxBytes)
 {
     HttpReply reply;
     if (!isWebAddress(url)) {
@@ -57,14 +67,15 @@ HttpReply Http::get(const QString &url, long totalTimeoutMs)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(ConnectTimeoutMs, totalTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    BodySink sink{QByteArray(), maxBytes};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {
         reply.ok = true;
+        reply.body = std::move(sink.body);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
     } else {
         reply.error = QString::fromUtf8(curl_easy_strerror(rc));
-        reply.body.clear();
     }
     curl_easy_cleanup(curl);
     return reply;

@@ -26,6 +26,17 @@ private slots:
         QCOMPARE(server.requests().first(), QStringLiteral("GET /notice?type=releasedetails"));
     }
 
+    void aCappedReplyLongerThanTheCapFails()
+    {
+        pltest::LocalHttpServer server;
+        server.setRoute(QStringLiteral("/list"), {200, QByteArray(1000, 'x')});
+        const QString url = server.url(QStringLiteral("/list"));
+        QCOMPARE(pl::Http::get(url, pl::Http::TotalTimeoutMs, 1000).body.size(), 1000);
+        const pl::HttpReply over = pl::Http::get(url, pl::Http::TotalTimeoutMs, 999);
+        QVERIFY(!over.ok);
+        QVERIFY(over.body.isEmpty());
+    }
+
     void aStalledHostGivesUpQuickly()
     {
         pltest::LocalHttpServer server;
