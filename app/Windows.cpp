@@ -13,6 +13,8 @@
 #include "circulation/frmBookReceipt.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
+#include "core/home/frmHomeScreen.h"
+#include "core/home/frmYoutubeVideo.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/frmSplash.h"
@@ -46,12 +48,14 @@ void registerProgramWindows()
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();
     registerChild<frmGroup>();
+    registerChild<frmHomeScreen>();
     registerChild<frmLedger>();
     registerChild<frmLibraryCard>();
     registerChild<frmLogin>();
     registerChild<frmPosition>();
     registerChild<frmPrint1>();
     registerChild<frmUsers>();
+    registerChild<frmYoutubeVideo>();
 
     // The voucher windows' "(See Ledger)" link.
     VoucherWindow::setLedgerOpener(openLedgerForCard);

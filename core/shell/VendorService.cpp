@@ -1,6 +1,8 @@
 #include "core/shell/VendorService.h"
 
+#include "platform/data/JetFunctions.h"
 #include "platform/data/Settings.h"
+#include "platform/data/VbFormat.h"
 
 namespace pagelark {
 
@@ -23,6 +25,13 @@ QString releaseNoticeAddress()
 QString updaterAddress()
 {
     return vendorServiceAddress(pl::Settings::updateUrl(), QStringLiteral("/updates/Nexvane.exe"));
+}
+
+QString videoListAddress(const QString &partnerNumber)
+{
+    return vendorServiceAddress(pl::Settings::videoListUrl(),
+                                QStringLiteral("/test/json.php?type=videolinks&software=ninefold&partnerid=")
+                                    + pl::numberText(pl::Val(partnerNumber)));
 }
 
 } // namespace pagelark

@@ -11,5 +11,7 @@ QString vendorServiceAddress(const QString &serviceBase, const QString &pathAndQ
 
 QString releaseNoticeAddress();
 QString updaterAddress();
+// The help-video list for a partner; the partner text counts by its numeric value.
+QString videoListAddress(const QString &partnerNumber);
 
 } // namespace pagelark

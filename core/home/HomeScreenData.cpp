@@ -1,0 +1,31 @@
+#include "core/home/HomeScreenData.h"
+
+#include "platform/data/VbFormat.h"
+
+namespace pagelark {
+
+std::optional<FeaturedVideo> featuredVideo(pl::Database &package)
+{
+    pl::Recordset rs = package.query(QStringLiteral("SELECT Title, Description FROM MainVideos ORDER BY id LIMIT 1"));
+    if (!rs.next())
+        return std::nullopt;
+    return FeaturedVideo{rs.text(QStringLiteral("Title")), rs.text(QStringLiteral("Description"))};
+}
+
+QString supportLink(pl::Database &package, SupportLink link)
+{
+    const QString column = link == SupportLink::Website ? QStringLiteral("OM2") : QStringLiteral("OM3");
+    pl::Recordset rs = package.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Develop"));
+    return rs.next() ? rs.text(column) : QString();
+}
+
+std::optional<QDateTime> lastBackupTime(pl::Database &registry)
+{
+    // Every row is meant to hold the same time; the last one read decides.
+    pl::Recordset rs = registry.query(QStringLiteral("SELECT OD1 FROM [Path] ORDER BY rowid DESC LIMIT 1"));
+    if (!rs.next())
+        return std::nullopt;
+    return pl::parseDateTime(rs.text(QStringLiteral("OD1")));
+}
+
+} // namespace pagelark
