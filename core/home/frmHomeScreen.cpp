@@ -80,7 +80,7 @@ protected:
         painter.setFont(calibri(9, true));
         painter.translate(0, height());
         painter.rotate(-90);
-        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, QStringLiteral("SUPPORT  \u25B6"));
+        painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, QStringLiteral("SUPPORT"));
     }
 };
 

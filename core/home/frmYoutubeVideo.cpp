@@ -40,7 +40,6 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("YOUTUBE VIDEO LINK"));
     fillColour(this, WindowColour);
-    resize(pl::twipsToPixels(QSize(10200, 7200)));
     setFont(programFont(QStringLiteral("Calibri"), 11));
     lblHeader->setFont(programFont(QStringLiteral("Calibri"), 16, true));
 
@@ -90,6 +89,11 @@ frmYoutubeVideo::~frmYoutubeVideo()
 {
     // A request still under way ends on its own within its time limit; its answer is dropped.
     disconnect(&m_reply, nullptr, this, nullptr);
+}
+
+QSize frmYoutubeVideo::sizeHint() const
+{
+    return pl::twipsToPixels(QSize(10200, 7200));
 }
 
 void frmYoutubeVideo::GetBrandingProductName()

@@ -29,6 +29,9 @@ public:
     explicit frmYoutubeVideo(QWidget *parent = nullptr);
     ~frmYoutubeVideo() override;
 
+    // Room for the columns at their design widths and about a dozen rows.
+    QSize sizeHint() const override;
+
     QLabel *lblHeader;
     QTableWidget *Grid;
     QPushButton *cmdRefresh;
