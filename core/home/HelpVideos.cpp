@@ -1,7 +1,6 @@
 #include "core/home/HelpVideos.h"
 
-#include "platform/data/JetFunctions.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "core/home/HomeScreenData.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

@@ -6,7 +6,7 @@
 #include "core/home/HomeScreenData.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/net/Http.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"

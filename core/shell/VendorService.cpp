@@ -1,8 +1,7 @@
 #include "core/shell/VendorService.h"
 
-#include "platform/data/JetFunctions.h"
 #include "platform/data/Settings.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 

@@ -5,7 +5,7 @@
 #include "core/home/frmYoutubeVideo.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"
