@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <cmath>
 
 namespace pagelark {
 
@@ -63,6 +64,9 @@ std::optional<HelpVideo> readVideo(const QJsonValue &element)
         || !fieldText(object, QStringLiteral("videolink"), video.videoLink)
         || !fieldText(object, QStringLiteral("Description"), video.description)
         || !fieldText(object, QStringLiteral("releasedate"), releaseDate))
+        return std::nullopt;
+    // A key beyond 64 bits cannot be stored: the reply is no usable list.
+    if (!(std::abs(id) < 9.2e18))
         return std::nullopt;
     video.id = pl::roundHalfEven(id);
     const QJsonValue dateValue = object.value(QStringLiteral("releasedate"));

@@ -121,14 +121,16 @@ void frmYoutubeVideo::cmdRefresh_Click()
 {
     // Off-line (no service configured) nothing is asked and nothing changes.
     const QString address = videoListAddress(m_partnerNumber);
-    if (address.isEmpty() || m_reply.isRunning())
+    if (address.isEmpty() || m_refreshing)
         return;
+    m_refreshing = true;
     cmdRefresh->setEnabled(false);
     m_reply.setFuture(QtConcurrent::run([address] { return pl::Http::get(address, RequestTimeoutMs, MaxReplyBytes); }));
 }
 
 void frmYoutubeVideo::replyArrived()
 {
+    m_refreshing = false;
     cmdRefresh->setEnabled(true);
     const pl::HttpReply reply = m_reply.result();
     // Only a complete answer that reads as a list replaces the stored one; anything else keeps it.

@@ -44,8 +44,8 @@ public:
     void Grid_CellButtonClick(int row, int column);
 
     QString partnerNumber() const { return m_partnerNumber; }
-    // True while a refresh waits for the service.
-    bool refreshing() const { return m_reply.isRunning(); }
+    // True from the click until the window has taken the answer (or the lack of one).
+    bool refreshing() const { return m_refreshing; }
 
 signals:
     // A refresh has ended, whether or not it changed the list.
@@ -58,6 +58,7 @@ private:
     void replyArrived();
 
     QString m_partnerNumber;
+    bool m_refreshing = false;
     QFutureWatcher<pl::HttpReply> m_reply;
 };
 

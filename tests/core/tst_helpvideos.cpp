@@ -155,6 +155,8 @@ private slots:
         // Two objects under one id cannot both be stored: nothing of the reply is.
         QTest::newRow("repeated ids") << QByteArray("[{\"id\":5,\"title\":\"A\"},{\"id\":5,\"title\":\"B\"}]") << 200
                                       << false << kept;
+        QTest::newRow("an id beyond 64 bits") << QByteArray("[{\"id\":1e20,\"title\":\"Huge\"}]") << 200 << false
+                                              << kept;
         QTest::newRow("a service error") << QByteArray("null") << 500 << false << kept;
         QTest::newRow("a stalled service") << QByteArray() << 200 << true << kept;
     }
