@@ -2,6 +2,8 @@
 
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
+#include "core/mail/MessageHandOff.h"
+#include "core/mail/ReportMail.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
@@ -13,6 +15,8 @@
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -22,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace pagelark {
 
@@ -84,9 +89,18 @@ frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
     connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint1::cmdPrinterSetup_Click);
     connect(cmdPDF, &QPushButton::clicked, this, &frmPrint1::cmdPDF_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPrint1::cmdClose_Click);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmPrint1::GetSendToEmail);
+    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmPrint1::GetSendDirectWhatsapp);
 
     // The window fills the main window's workspace, with every button in sight.
     setPlacement(Placement::Fill);
+}
+
+frmPrint1::~frmPrint1()
+{
+    // A mail still on its way finishes on its own; only the busy cursor is this window's to take back.
+    if (m_mailWatcher)
+        endBusy();
 }
 
 void frmPrint1::setReport(const pl::ReportDocument &document, int zoomPercent)
@@ -169,9 +183,9 @@ void frmPrint1::cmdPrinterSetup_Click()
         ErrorMessage::information());
 }
 
-QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment)
+QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment, const QString &suffix)
 {
-    const QString stamp = pl::formatDateTime(moment, QStringLiteral("ddMMHHmmss"));
+    const QString stamp = pl::formatDateTime(moment, QStringLiteral("ddMMHHmmss")) + suffix;
     QString path = QDir(folder).filePath(stamp + QStringLiteral(".pdf"));
     // An export in the same second never replaces the earlier file.
     for (int counter = 2; QFileInfo::exists(path); ++counter)
@@ -179,12 +193,12 @@ QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment)
     return path;
 }
 
-QString frmPrint1::exportPdf(const QDateTime &moment) const
+QString frmPrint1::exportPdf(const QDateTime &moment, const QString &suffix) const
 {
     const QString folder = pl::programPath(QStringLiteral("\\PDFs"));
     if (!QDir().mkpath(folder))
         throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(folder));
-    const QString path = pdfPath(folder, moment);
+    const QString path = pdfPath(folder, moment, suffix);
     handedReport().exportPdf(path);
     return path;
 }
@@ -207,6 +221,134 @@ void frmPrint1::lblRPTFileName_DblClick()
         this, pl::InputRequest{QStringLiteral("Enter Password"), QString(), QString(), true});
     if (!answer.isEmpty() && answer == pl::Settings::designerAccessWord())
         pl::Prompts::instance().openWithShell(templatePath());
+}
+
+void frmPrint1::GetSendToEmail()
+{
+    if (m_mailWatcher)
+        return;
+    const bool exported = guarded(
+        this, [this] { MailAttachmentPath = exportPdf(); }, ErrorMessage::information());
+    if (!exported)
+        return;
+    if (txtToEmail->text().isEmpty()) {
+        const QString answer = pl::Prompts::instance().input(
+            this, pl::InputRequest{QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString()});
+        if (!answer.isEmpty())
+            txtToEmail->setText(answer);
+    }
+    SendMailmod();
+}
+
+void frmPrint1::SendMailmod()
+{
+    if (m_mailWatcher)
+        return;
+    const ProgramState &state = program();
+    const QString recipient = txtToEmail->text();
+    const QString example = pl::Settings::mailExampleAddress();
+    switch (checkMailAddresses(state.CurrentCompanyEmail, recipient, pl::Settings::mailDomain())) {
+    case MailCheck::NoRecipient:
+        pl::showMessage(this, MailTexts::noRecipient());
+        return;
+    case MailCheck::SenderNotAtProvider:
+        pl::showMessage(this, MailTexts::senderNotAtProvider(example), pl::MessageIcon::Critical);
+        return;
+    case MailCheck::RecipientInvalid:
+        pl::showMessage(this, MailTexts::recipientInvalid(example), pl::MessageIcon::Critical);
+        return;
+    case MailCheck::Ready:
+        break;
+    }
+
+    QString password;
+    const bool readPassword = attempted([&] { password = senderMailPassword(pl::required(state.CompanyDb)); });
+    if (!readPassword) {
+        pl::showMessage(this, MailTexts::failed(), pl::MessageIcon::Critical, MailTexts::FailedTitle);
+        return;
+    }
+    const pl::MailMessage message =
+        reportMail(state.CurrentCompanyName, state.CurrentCompanyEmail, recipient, MailAttachmentPath);
+    const pl::MailServer server = configuredMailServer();
+    const QString userName = state.CurrentCompanyEmail;
+
+    // The exchange with the server runs off the window's thread; the window waits with a busy cursor.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdEmail->setEnabled(false);
+    m_mailWatcher = new QFutureWatcher<pl::MailResult>(this);
+    connect(m_mailWatcher, &QFutureWatcher<pl::MailResult>::finished, this, &frmPrint1::mailDone);
+    m_mailWatcher->setFuture(QtConcurrent::run([server, userName, password, message] {
+        return pl::MailSender::send(server, userName, password, message);
+    }));
+}
+
+void frmPrint1::endBusy()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void frmPrint1::mailDone()
+{
+    const pl::MailResult result = m_mailWatcher->result();
+    m_mailWatcher->deleteLater();
+    m_mailWatcher = nullptr;
+    endBusy();
+    cmdEmail->setEnabled(true);
+    if (result.sent)
+        pl::showMessage(this, MailTexts::sent(), pl::MessageIcon::Information, MailTexts::SentTitle);
+    else
+        pl::showMessage(this, MailTexts::failed(), pl::MessageIcon::Critical, MailTexts::FailedTitle);
+    emit mailFinished(result.sent);
+}
+
+void frmPrint1::GetSendDirectWhatsapp()
+{
+    if (!QFileInfo::exists(MessageHandOff::messageFile())) {
+        pl::showMessage(this, MessageTexts::noMessageFile(), pl::MessageIcon::Information, QString());
+        return;
+    }
+    const QString answer = pl::Prompts::instance().input(
+        this, pl::InputRequest{QStringLiteral("Enter Whatsapp Without CountryCode"), QStringLiteral("Whatsapp No."),
+                               txtMobile->text()});
+    if (answer.isEmpty())
+        return;
+    txtMobile->setText(answer);
+    // The number goes into a file name and the message row: ten digits and nothing else.
+    const QString number = answer.trimmed();
+    if (!MessageHandOff::isValidNumber(number)) {
+        pl::showMessage(this, MessageTexts::numberRefused(), pl::MessageIcon::Information, QString());
+        return;
+    }
+
+    const bool written = guarded(this, [this, &number] {
+        const ProgramState &state = program();
+        pl::Database &messageDb = pl::required(state.MessageDb);
+        pl::Database &companyDb = pl::required(state.CompanyDb);
+        const QString pdf = exportPdf(QDateTime::currentDateTime(), QLatin1Char('_') + number);
+        const QString text = MessageHandOff::messageText(
+            companyDb, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(),
+            pl::Settings::messageWebAddress());
+        // Only a finished PDF replaces the waiting message.
+        MessageHandOff::writeMessage(messageDb, number, pdf, text);
+    });
+    if (!written)
+        return;
+
+    switch (MessageHandOff::startSender()) {
+    case MessageHandOff::SenderStart::Started:
+        break;
+    case MessageHandOff::SenderStart::NotSetUp:
+        pl::showMessage(this, MessageTexts::senderNotSetUp(), pl::MessageIcon::Information, QString());
+        break;
+    case MessageHandOff::SenderStart::Missing:
+        pl::showMessage(this, MessageTexts::senderMissing(MessageHandOff::senderProgram()),
+                        pl::MessageIcon::Information, QString());
+        break;
+    case MessageHandOff::SenderStart::NotStarted:
+        pl::showMessage(this, MessageTexts::senderNotStarted(MessageHandOff::senderProgram()),
+                        pl::MessageIcon::Information, QString());
+        break;
+    }
 }
 
 bool frmPrint1::previewKey(QKeyEvent *event)

@@ -4,9 +4,11 @@
 // every output is exactly what was previewed.
 
 #include "core/shell/ChildWindow.h"
+#include "platform/net/MailSender.h"
 #include "platform/report/ReportDocument.h"
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@ public:
     static constexpr QLatin1StringView WindowName{"frmPrint1"};
 
     explicit frmPrint1(QWidget *parent = nullptr);
+    ~frmPrint1() override;
 
     QLabel *lblRPTFileName;
     QPushButton *cmdPrint;
@@ -56,14 +59,27 @@ public:
     void cmdClose_Click();
     void lblRPTFileName_DblClick();
 
+    // Email: exports the PDF, asks for the recipient once per window, then sends.
+    void GetSendToEmail();
+    // Checks sender and recipient, then sends the mail off the window's thread; mailFinished tells the end.
+    void SendMailmod();
+    // Whatsapp: asks for the number, exports the PDF, leaves the message for the sender program and starts it.
+    void GetSendDirectWhatsapp();
+    bool isSendingMail() const { return m_mailWatcher != nullptr; }
+
     // Exports the previewed document to PDFs/ under a name no earlier export has; returns its path.
-    QString exportPdf(const QDateTime &moment = QDateTime::currentDateTime()) const;
-    // PDFs/ + "ddMMHHmmss" + ".pdf"; a counter is added when that file exists already.
-    static QString pdfPath(const QString &folder, const QDateTime &moment);
+    QString exportPdf(const QDateTime &moment = QDateTime::currentDateTime(), const QString &suffix = {}) const;
+    // PDFs/ + "ddMMHHmmss" + suffix + ".pdf"; a counter is added when that file exists already.
+    static QString pdfPath(const QString &folder, const QDateTime &moment, const QString &suffix = {});
+
 
     // Where Print and Printer Setup send the document; the default printer unless a test says otherwise.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
     static void setPrinterFactory(PrinterFactory factory);
+
+signals:
+    // A mail has been sent or has failed, and its message has been shown.
+    void mailFinished(bool sent);
 
 protected:
     bool previewKey(QKeyEvent *event) override;
@@ -73,8 +89,11 @@ private:
     const pl::ReportDocument &handedReport() const;
     static void printOn(QPrinter &printer, const pl::ReportDocument &document);
     static std::unique_ptr<QPrinter> newPrinter();
+    void mailDone();
+    void endBusy();
 
     std::optional<pl::ReportDocument> m_report;
+    QFutureWatcher<pl::MailResult> *m_mailWatcher = nullptr;
 };
 
 // Which staging rows a report reads.

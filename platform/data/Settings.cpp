@@ -71,6 +71,11 @@ QString Settings::mailCaFile()
     return value(QStringLiteral("mail/caFile")).toString();
 }
 
+int Settings::mailTimeoutSeconds()
+{
+    return value(QStringLiteral("mail/timeoutSeconds"), 40).toInt();
+}
+
 QString Settings::releaseNoticeUrl()
 {
     return value(QStringLiteral("web/releaseNoticeUrl")).toString();
@@ -89,6 +94,11 @@ QString Settings::updateUrl()
 QString Settings::messageSenderProgram()
 {
     return value(QStringLiteral("messaging/senderProgram"), QStringLiteral("wa/wa")).toString();
+}
+
+QString Settings::messageWebAddress()
+{
+    return value(QStringLiteral("messaging/webAddress"), QStringLiteral("https://pagelark.example/")).toString();
 }
 
 QString Settings::firstUserPreset()

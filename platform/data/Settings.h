@@ -24,6 +24,8 @@ public:
     static QString mailAccountHost();
     // A CA bundle for the mail server's certificate; empty uses the system's.
     static QString mailCaFile();
+    // Seconds a mail may wait on a server that does not answer.
+    static int mailTimeoutSeconds();
 
     // Vendor services: empty means the program stays off-line.
     static QString releaseNoticeUrl();
@@ -32,6 +34,8 @@ public:
 
     // The external message sender, relative to the program folder.
     static QString messageSenderProgram();
+    // The web address that closes every handed-off message.
+    static QString messageWebAddress();
 
     // What the company creation window fills into the first user's name and password boxes.
     static QString firstUserPreset();

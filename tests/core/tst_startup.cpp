@@ -36,6 +36,7 @@ private slots:
     void startsWithOptionalFilesAbsent()
     {
         pltest::TestProgramFolder home;
+        home.remove(QStringLiteral("wa/WaDB.mdb"));
         auto *prompts = pltest::ScriptedPrompts::install();
         pl::setShortDateFormat(QStringLiteral("M/d/yyyy"));
         QVERIFY(Main());
