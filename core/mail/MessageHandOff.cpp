@@ -20,7 +20,8 @@ namespace MessageTexts {
 
 QString noMessageFile()
 {
-    return QStringLiteral("Wa Folder doesn't exist in your application Folder\r\rConsult your software vendor for more details");
+    return QStringLiteral(
+        "Wa Folder doesn't exist in your application Folder\r\rConsult your software vendor for more details");
 }
 
 QString numberRefused()
@@ -59,17 +60,17 @@ bool MessageHandOff::isValidNumber(const QString &number)
 QString MessageHandOff::messageText(pl::Database &company, const QString &programName, const QString &webAddress)
 {
     QString text = QStringLiteral("File has been Generated To") + Separator + Separator + QStringLiteral("From :-")
-                 + Separator;
+                   + Separator;
     pl::Recordset rs = company.query(QStringLiteral("SELECT * FROM Company"));
     if (rs.next()) {
         text += QLatin1Char('*') + rs.text(QStringLiteral("CompanyName")) + QLatin1Char('*') + Separator
-              + rs.text(QStringLiteral("Address")) + Separator + rs.text(QStringLiteral("Address2"));
+                + rs.text(QStringLiteral("Address")) + Separator + rs.text(QStringLiteral("Address2"));
         const QString mobile = rs.text(QStringLiteral("mobile"));
         if (!mobile.isEmpty())
             text += Separator + QStringLiteral("Contact : *") + mobile + QLatin1Char('*');
     }
     text += Separator + Separator + Separator + QStringLiteral("Whatsapp Send Through : ") + programName + Separator
-          + webAddress;
+            + webAddress;
     return text;
 }
 

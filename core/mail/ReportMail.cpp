@@ -25,13 +25,13 @@ QString noRecipient()
 QString senderNotAtProvider(const QString &exampleAddress)
 {
     return QStringLiteral("Email address is not a valid gmail address. Please enter correct gmail address like ")
-         + exampleAddress + QLatin1Char('.');
+           + exampleAddress + QLatin1Char('.');
 }
 
 QString recipientInvalid(const QString &exampleAddress)
 {
     return QStringLiteral("Receiver's email address is not a valid email address. Please enter correct address like ")
-         + exampleAddress + QLatin1Char('.');
+           + exampleAddress + QLatin1Char('.');
 }
 
 QString sent()

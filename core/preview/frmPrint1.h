@@ -44,6 +44,8 @@ public:
     // Remembered for the window's lifetime: the last mail recipient and message number.
     QLineEdit *txtToEmail;
     QLineEdit *txtMobile;
+    // The PDF exported for the mail in progress.
+    QString MailAttachmentPath;
 
     // The viewer's report source, viewed at the zoom in percent.
     void setReport(const pl::ReportDocument &document, int zoomPercent);

@@ -63,11 +63,11 @@ QByteArray dateHeader()
     const int seconds = now.offsetFromUtc();
     const int minutes = std::abs(seconds) / 60;
     return "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
-         + QStringLiteral("%1%2%3")
-        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'))
-        .toLatin1();
+           + QStringLiteral("%1%2%3")
+                 .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                 .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                 .toLatin1();
 }
 
 struct CurlCleanup

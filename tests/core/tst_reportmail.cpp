@@ -78,8 +78,9 @@ class ReportMailTest : public QObject
     {
         auto &registry = *program().RegistryDb;
         registry.execute(QStringLiteral("DELETE FROM Printing"));
-        registry.insert(QStringLiteral("Printing"), {{QStringLiteral("T1"), QStringLiteral("Overdue notice for Asha Verma")},
-                                                     {QStringLiteral("c1"), QStringLiteral("Riverside College Library")}});
+        registry.insert(QStringLiteral("Printing"),
+                        {{QStringLiteral("T1"), QStringLiteral("Overdue notice for Asha Verma")},
+                         {QStringLiteral("c1"), QStringLiteral("Riverside College Library")}});
         return handOffReport({QStringLiteral("\\Letter.rpt")});
     }
 
@@ -244,24 +245,28 @@ private slots:
     void theSenderAndRecipientAreChecked_data()
     {
         QTest::addColumn<QString>("sender");
-        QTest::addColumn<QString>("answer");       // typed at the recipient prompt; "" is Cancel
-        QTest::addColumn<QString>("expected");     // the one message shown
+        QTest::addColumn<QString>("answer");   // typed at the recipient prompt; "" is Cancel
+        QTest::addColumn<QString>("expected"); // the one message shown
         QTest::addColumn<int>("icon");
 
         const QString example = QStringLiteral("yourname@gmail.com");
         const QString tried = MailTexts::failed(); // the checks passed and the unreachable server was tried
         const int critical = int(pl::MessageIcon::Critical);
         QTest::newRow("sender at the provider") << Sender << "reader@school.example" << tried << critical;
-        QTest::newRow("provider domain in capitals") << "Library.Desk@GMAIL.COM" << "reader@school.example" << tried << critical;
+        QTest::newRow("provider domain in capitals") << "Library.Desk@GMAIL.COM"
+                                                     << "reader@school.example" << tried << critical;
         QTest::newRow("recipient with blanks and two @") << Sender << "a reader@school@example" << tried << critical;
-        QTest::newRow("sender at another domain") << "desk@school.example" << "reader@school.example"
-                                                  << MailTexts::senderNotAtProvider(example) << critical;
-        QTest::newRow("sender without @") << "library.desk.gmail.com" << "reader@school.example"
-                                          << MailTexts::senderNotAtProvider(example) << critical;
-        QTest::newRow("recipient without @") << Sender << "reader.school.example"
-                                             << MailTexts::recipientInvalid(example) << critical;
+        QTest::newRow("sender at another domain")
+            << "desk@school.example"
+            << "reader@school.example" << MailTexts::senderNotAtProvider(example) << critical;
+        QTest::newRow("sender without @")
+            << "library.desk.gmail.com"
+            << "reader@school.example" << MailTexts::senderNotAtProvider(example) << critical;
+        QTest::newRow("recipient without @")
+            << Sender << "reader.school.example" << MailTexts::recipientInvalid(example) << critical;
         QTest::newRow("prompt cancelled") << Sender << "" << MailTexts::noRecipient() << int(pl::MessageIcon::None);
-        QTest::newRow("prompt cancelled, no sender") << "" << "" << MailTexts::noRecipient() << int(pl::MessageIcon::None);
+        QTest::newRow("prompt cancelled, no sender") << ""
+                                                     << "" << MailTexts::noRecipient() << int(pl::MessageIcon::None);
     }
     void theSenderAndRecipientAreChecked()
     {
@@ -290,10 +295,12 @@ private slots:
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("from");
 
-        const QString closing = QStringLiteral("\\n\\n\\nWhatsapp Send Through : tst_reportmail\\nhttps://pagelark.example/");
+        const QString closing = QStringLiteral(
+            "\\n\\n\\nWhatsapp Send Through : tst_reportmail\\nhttps://pagelark.example/");
         QTest::newRow("company with a mobile")
             << true << "9822012345"
-            << QStringLiteral("*Riverside College Library*\\n12 Ring Road\\nPune 411001\\nContact : *9822012345*") + closing;
+            << QStringLiteral("*Riverside College Library*\\n12 Ring Road\\nPune 411001\\nContact : *9822012345*")
+                   + closing;
         QTest::newRow("company without a mobile")
             << true << "" << QStringLiteral("*Riverside College Library*\\n12 Ring Road\\nPune 411001") + closing;
         QTest::newRow("no company row") << false << "" << closing;

@@ -62,7 +62,7 @@ private slots:
         pltest::TestProgramFolder home;
         pltest::ScriptedPrompts::install();
         makeOptionalFile(home, QStringLiteral("SMS.mdb"), QStringLiteral("quorvantel"));
-        makeOptionalFile(home, QStringLiteral("wa/WaDB.mdb"), QStringLiteral("quorvantel"));
+        // The message file ships with the program folder.
         QVERIFY(Main());
         QVERIFY(program().SmsDb);
         QVERIFY(program().MessageDb);
