@@ -176,6 +176,7 @@ private slots:
         QCOMPARE(mail[u"to"].toString(), QStringLiteral("Hello <reader@school.example>"));
         QCOMPARE(mail[u"subject"].toString().trimmed(), QStringLiteral("Kindly Find Attached herewith"));
         QVERIFY(!mail[u"date"].toString().isEmpty());
+        QCOMPARE(mail[u"mime_version"].toString(), QStringLiteral("1.0"));
         QCOMPARE(mail[u"body"].toString(), QStringLiteral("Kindly Find Attached here with\n\n......"));
         QCOMPARE(mail[u"mail_from"].toString(), Sender);
         QCOMPARE(mail[u"rcpt_tos"].toArray(), QJsonArray({QStringLiteral("reader@school.example")}));

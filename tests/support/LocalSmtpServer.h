@@ -25,7 +25,7 @@ public:
 
     // The saved messages, oldest first.
     QStringList messages() const;
-    // One message as mail_describe.py sees it: from, to, subject, date, body, attachments (each
+    // One message as mail_describe.py sees it: from, to, subject, date, mime_version, body, attachments (each
     // with filename, type and the path it was saved to), plus mail_from and rcpt_tos of the envelope.
     static QJsonObject describe(const QString &messageFile);
 

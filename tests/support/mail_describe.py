@@ -27,6 +27,7 @@ print(json.dumps({
     "to": str(message["To"]),
     "subject": str(message["Subject"]),
     "date": str(message["Date"] or ""),
+    "mime_version": str(message["MIME-Version"] or ""),
     "body": body,
     "attachments": attachments,
 }))
