@@ -19,7 +19,10 @@
 #include "core/shell/MDIForm1.h"
 #include "core/shell/frmSplash.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "registers/frmBookIssueRegister.h"
+#include "registers/frmBookReceiptRegister.h"
 #include "registers/frmLedger.h"
+#include "registers/frmPendingBooks.h"
 
 namespace pagelark {
 
@@ -43,7 +46,9 @@ void registerProgramWindows()
     registerChild<frmBook>();
     registerChild<frmBookList>();
     registerChild<frmBookIssue>();
+    registerChild<frmBookIssueRegister>();
     registerChild<frmBookReceipt>();
+    registerChild<frmBookReceiptRegister>();
     registerChild<frmCompanyInformation>();
     registerChild<frmCompanyList>();
     registerChild<frmCreateCompany>();
@@ -52,6 +57,7 @@ void registerProgramWindows()
     registerChild<frmLedger>();
     registerChild<frmLibraryCard>();
     registerChild<frmLogin>();
+    registerChild<frmPendingBooks>();
     registerChild<frmPosition>();
     registerChild<frmPrint1>();
     registerChild<frmUsers>();

@@ -1,0 +1,68 @@
+#include "registers/ListRows.h"
+
+#include "platform/data/VbFormat.h"
+
+namespace pagelark {
+
+namespace {
+
+struct FieldName
+{
+    ListField field;
+    const char *name;
+    const char *column;
+};
+
+constexpr FieldName Fields[] = {
+    {ListField::AccessionNo, "AccessionNo", "AccessionNo"},
+    {ListField::Name, "Name", "Name"},
+    {ListField::RollNo, "RollNo", "RollNo"},
+    {ListField::Title, "Title", "title"},
+    {ListField::Author, "Author", "Author"},
+    {ListField::Publisher, "Publisher", "Publisher"},
+    {ListField::Edition, "Edition", "Edition"},
+};
+
+} // namespace
+
+QStringList listFieldNames()
+{
+    QStringList names;
+    for (const FieldName &f : Fields)
+        names << QLatin1String(f.name);
+    return names;
+}
+
+std::optional<ListField> listFieldNamed(const QString &name)
+{
+    for (const FieldName &f : Fields)
+        if (name == QLatin1String(f.name))
+            return f.field;
+    return std::nullopt;
+}
+
+QString listFieldColumn(ListField field)
+{
+    for (const FieldName &f : Fields)
+        if (f.field == field)
+            return QLatin1String(f.column);
+    return QString();
+}
+
+QString cellText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return pl::numberText(value.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(value.toLongLong());
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace pagelark
