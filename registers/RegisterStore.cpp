@@ -46,12 +46,13 @@ std::vector<ListRow> readRows(pl::Recordset rs, const auto &cellsOf)
 pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
 {
     const TextFilter where = textFilter(filters);
-    // "Not Available" as two ranges, so the Status index finds the few books that are out.
+    // "Not Available" as two ranges, so the Status index finds the few books that are out; the order is
+    // sorted afterwards (the "+" keeps the planner from walking every book along the AccessionVal index).
     QVariantList params{QStringLiteral("Available"), QStringLiteral("Available")};
     params.append(where.parameters());
     return {QStringLiteral("SELECT IssueID, AccessionNo, title, Author, Subject, Publisher, Name, CardNo, IssueDate, "
                            "RollNo, Edition FROM Book WHERE (Status < ? OR Status > ?)%1 "
-                           "ORDER BY AccessionVal, title, BookID")
+                           "ORDER BY +AccessionVal, title, BookID")
                 .arg(where.conditions()),
             params};
 }

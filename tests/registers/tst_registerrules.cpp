@@ -1,0 +1,360 @@
+#include "tests/circulation/CirculationFixture.h"
+#include "tests/registers/RegisterFixture.h"
+
+#include "platform/report/ReportDocument.h"
+#include "registers/RegisterPrint.h"
+#include "registers/RegisterStore.h"
+#include "tests/support/PdfText.h"
+
+using namespace pagelark;
+using regtest::Mar;
+
+namespace {
+
+QStringList keysOf(const std::vector<ListRow> &rows)
+{
+    QStringList keys;
+    for (const ListRow &row : rows)
+        keys << QString::number(row.key);
+    return keys;
+}
+
+FieldFilters filterBy(ListField field, const QString &text, ListField second = ListField::Name,
+                      const QString &secondText = QString())
+{
+    return {{field, text}, {second, secondText}};
+}
+
+pl::ReportData printingRows(pl::Database &registry)
+{
+    pl::ReportData data;
+    pl::Recordset rs = registry.query(QStringLiteral("SELECT * FROM Printing"));
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        data.columns << rs.fieldName(i);
+    while (rs.next()) {
+        QVector<QVariant> row;
+        for (int i = 0; i < data.columns.size(); ++i)
+            row << rs.value(i);
+        data.rows << row;
+    }
+    return data;
+}
+
+} // namespace
+
+class RegisterRulesTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<circtest::Files> f;
+
+    RegisterStore store() { return RegisterStore(f->db()); }
+    QVariant staged(int row, const QString &column)
+    {
+        return f->registry->scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY N1 LIMIT 1 OFFSET ?").arg(column),
+                                   {row});
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<circtest::Files>();
+        regtest::fillCirculation(f->db());
+    }
+    void cleanup() { f.reset(); }
+
+    void pendingBooksRowsAndOrder()
+    {
+        // Empty filter boxes filter nothing: the book without a borrower name is listed too.
+        const std::vector<ListRow> rows = store().pendingBooks(filterBy(ListField::AccessionNo, {}));
+        // A5 (value 0), 9, 10; the shelf's Available, available and no-status books stay out.
+        QCOMPARE(keysOf(rows), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3")}));
+        QCOMPARE(rows[2].cells, (QStringList{QStringLiteral("10"), QStringLiteral("Book 10"), QStringLiteral("Tagore"),
+                                             QStringLiteral("Poetry"), QStringLiteral("Macmillan"),
+                                             QStringLiteral("Asha Rao"), QStringLiteral("101"),
+                                             QStringLiteral("05-Mar-24"), QStringLiteral("R-101"),
+                                             QStringLiteral("2nd")}));
+        QCOMPARE(rows[1].cells.at(5), QString());
+
+        // A lost copy is out as well; an accession number that is empty shows 0.
+        regtest::addBook(f->db(), 7, QString(), QStringLiteral("Lost"), 0, QStringLiteral("Cara Noor"), 104);
+        f->db().execute(QStringLiteral("UPDATE Book SET AccessionNo = NULL WHERE BookID = 7"));
+        const std::vector<ListRow> withLost = store().pendingBooks({});
+        QCOMPARE(withLost.size(), 4u);
+        QCOMPARE(withLost.front().cells.at(0), QStringLiteral("0"));
+    }
+
+    void filtersAreBoundPrefixes_data()
+    {
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("keys");
+        const auto keys = [](std::initializer_list<const char *> list) {
+            QStringList out;
+            for (const char *k : list)
+                out << QLatin1String(k);
+            return out;
+        };
+        QTest::newRow("pending name, any case") << true << int(ListField::Name) << "asha" << keys({"3"});
+        QTest::newRow("pending accession prefix") << true << int(ListField::AccessionNo) << "1" << keys({"3"});
+        QTest::newRow("pending quote") << true << int(ListField::Name) << "O'Brien" << keys({});
+        QTest::newRow("pending injection") << true << int(ListField::Name) << "x' OR '1'='1" << keys({});
+        QTest::newRow("register title") << false << int(ListField::Title) << "book a" << keys({"5"});
+        QTest::newRow("register pattern characters are plain") << false << int(ListField::AccessionNo) << "_"
+                                                                << keys({});
+        QTest::newRow("register roll") << false << int(ListField::RollNo) << "R-102" << keys({"2", "5"});
+        QTest::newRow("register author, every row") << false << int(ListField::Author) << "TAG"
+                                                    << keys({"1", "2", "4", "3", "5"});
+    }
+    void filtersAreBoundPrefixes()
+    {
+        QFETCH(bool, pending);
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, keys);
+        const FieldFilters filters = filterBy(ListField(field), text);
+        const auto rows = pending ? store().pendingBooks(filters)
+                                  : store().registerRows(VoucherType::Issue, {Mar(1), Mar(31)}, filters);
+        QCOMPARE(keysOf(rows), keys);
+    }
+
+    void registerRowsAndRange_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("keys");
+        // By date, then serial number (none first); both ends of the range included.
+        QTest::newRow("issues of the month") << int(VoucherType::Issue) << Mar(1) << Mar(31)
+                                             << QStringList{"1", "2", "4", "3", "5"};
+        QTest::newRow("one day") << int(VoucherType::Issue) << Mar(5) << Mar(5) << QStringList{"4", "3"};
+        QTest::newRow("ends included") << int(VoucherType::Issue) << Mar(1) << Mar(5)
+                                       << QStringList{"1", "2", "4", "3"};
+        QTest::newRow("from after to") << int(VoucherType::Issue) << Mar(6) << Mar(1) << QStringList{};
+        QTest::newRow("returns by date, not serial") << int(VoucherType::Receipt) << Mar(1) << Mar(31)
+                                                     << QStringList{"7", "6"};
+        // Full dates: a year a century away is no match for a two-digit year.
+        QTest::newRow("another century") << int(VoucherType::Issue) << QDate(1924, 3, 1) << QDate(1924, 3, 31)
+                                         << QStringList{};
+    }
+    void registerRowsAndRange()
+    {
+        QFETCH(int, type);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, keys);
+        QCOMPARE(keysOf(store().registerRows(VoucherType(type), {from, to}, {})), keys);
+    }
+
+    void registerCells()
+    {
+        const auto issues = store().registerRows(VoucherType::Issue, {Mar(5), Mar(5)}, {});
+        QCOMPARE(issues.at(0).cells, (QStringList{"05-03-2024", "0", "103", "9", "", "R-103", "Book 9", "Tagore"}));
+        const auto returns = store().registerRows(VoucherType::Receipt, {Mar(3), Mar(3)}, {});
+        QCOMPARE(returns.at(0).cells,
+                 (QStringList{"03-03-2024", "2", "102", "8", "Ben Das", "R-102", "Book 8", "9", "22.5", "55"}));
+        // The voucher with no name stays listed while the Name box is empty, and drops out once it holds text.
+        QCOMPARE(store().registerRows(VoucherType::Issue, {Mar(5), Mar(5)}, filterBy(ListField::Name, "")).size(), 2u);
+        QCOMPARE(store().registerRows(VoucherType::Issue, {Mar(5), Mar(5)}, filterBy(ListField::Name, "a")).size(), 1u);
+    }
+
+    void startDatesAndYear()
+    {
+        QCOMPARE(store().latestDate(VoucherType::Issue), std::optional<QDate>(Mar(6)));
+        QCOMPARE(store().latestDate(VoucherType::Receipt), std::optional<QDate>(Mar(4)));
+        // The return register starts on the latest voucher of either type, here an issue.
+        QCOMPARE(store().latestVoucherDate(), std::optional<QDate>(Mar(6)));
+        f->db().execute(QStringLiteral("DELETE FROM Voucher WHERE TransactionType = 'Issue'"));
+        QCOMPARE(store().latestDate(VoucherType::Issue), std::nullopt);
+        QCOMPARE(store().latestVoucherDate(), std::optional<QDate>(Mar(4)));
+        f->db().execute(QStringLiteral("DELETE FROM Voucher"));
+        QCOMPARE(store().latestVoucherDate(), std::nullopt);
+
+        YearBounds year = store().financialYear();
+        QCOMPARE(year.start, std::optional<QDate>(QDate(2023, 4, 1)));
+        QCOMPARE(year.end, std::optional<QDate>(QDate(2024, 3, 31)));
+        f->db().execute(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('01-Apr-24', '')"));
+        year = store().financialYear();
+        QCOMPARE(year.start, std::optional<QDate>(QDate(2024, 4, 1)));
+        QCOMPARE(year.end, std::nullopt);
+        f->db().execute(QStringLiteral("DELETE FROM FinancialYear"));
+        year = store().financialYear();
+        QVERIFY(!year.start && !year.end);
+    }
+
+    void voucherExistsByType()
+    {
+        QVERIFY(store().voucherExists(3, VoucherType::Issue));
+        QVERIFY(!store().voucherExists(3, VoucherType::Receipt));
+        QVERIFY(!store().voucherExists(99, VoucherType::Issue));
+    }
+
+    void listsReadThroughIndexes_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("pending") << 0 << "Book_Status";
+        QTest::newRow("issue register") << 1 << "Voucher_Type_Date_SrNo";
+        QTest::newRow("return register") << 2 << "Voucher_Type_Date_SrNo";
+    }
+    void listsReadThroughIndexes()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, index);
+        // Filters on columns without an index of their own, so the list's own index must serve.
+        const FieldFilters filters = filterBy(ListField::Author, "T", ListField::Name, "A");
+        const pl::BoundSql statement =
+            list == 0 ? RegisterStore::pendingStatement(filters)
+                      : RegisterStore::registerStatement(list == 1 ? VoucherType::Issue : VoucherType::Receipt,
+                                                         {Mar(1), Mar(31)}, filters);
+        const QString plan = f->db().queryPlan(statement).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
+        // The register's order is the index's own.
+        if (list > 0)
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+    }
+
+    void stagingRows_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("texts");
+        QTest::newRow("pending") << int(RegisterKind::PendingBooks) << 10;
+        QTest::newRow("issue register") << int(RegisterKind::IssueRegister) << 8;
+        QTest::newRow("return register") << int(RegisterKind::ReceiptRegister) << 10;
+    }
+    void stagingRows()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, texts);
+        const bool pending = RegisterKind(kind) == RegisterKind::PendingBooks;
+        RegisterPrintJob job{RegisterKind(kind), QStringLiteral("THE TITLE"), std::nullopt, {}};
+        if (!pending)
+            job.period = RegisterPrint::periodText(Mar(1), Mar(31));
+        for (int r = 0; r < 3; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 10; ++c)
+                cells << QStringLiteral("r%1c%2").arg(r).arg(c);
+            job.rows.push_back(cells);
+        }
+        RegisterPrint print(f->db(), *f->registry);
+        // A print before leaves nothing behind.
+        print.stage(job);
+        job.rows.pop_back();
+        QCOMPARE(print.stage(job), 2);
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 2);
+        for (int r = 0; r < 2; ++r) {
+            QCOMPARE(staged(r, QStringLiteral("N1")).toDouble(), double(r + 1));
+            QCOMPARE(staged(r, QStringLiteral("T1")).toString(), QStringLiteral("r%1c1").arg(r));
+            QCOMPARE(staged(r, QStringLiteral("T%1").arg(texts)).toString(), QStringLiteral("r%1c%2").arg(r).arg(texts));
+            QCOMPARE(staged(r, QStringLiteral("T16")).toString(), QStringLiteral("THE TITLE"));
+            QCOMPARE(staged(r, QStringLiteral("T17")).toString(),
+                     pending ? QString() : QStringLiteral("01-03-2024 To 31-03-2024"));
+            QCOMPARE(staged(r, QStringLiteral("c1")).toString(), QStringLiteral("Harbour School Library"));
+            QCOMPARE(staged(r, QStringLiteral("c2")).toString(), QStringLiteral("12 Quay Road"));
+            QCOMPARE(staged(r, QStringLiteral("c4")).toString(), QStringLiteral("Kochi"));
+            QCOMPARE(staged(r, QStringLiteral("c5")).toString(), QStringLiteral("0484 555 010"));
+            QVERIFY(staged(r, QStringLiteral("c3")).isNull());
+        }
+        // The issue register leaves T9 and T10 unwritten.
+        QCOMPARE(staged(0, QStringLiteral("T9")).isNull(), texts == 8);
+        QCOMPARE(staged(0, QStringLiteral("T10")).isNull(), texts == 8);
+    }
+
+    void stagingEdges()
+    {
+        RegisterPrint print(f->db(), *f->registry);
+        RegisterPrintJob job{RegisterKind::IssueRegister, QStringLiteral("BOOK ISSUE REGISTER"),
+                             QStringLiteral("x"), {{QStringLiteral("a")}}};
+        print.stage(job);
+        // An empty list empties Printing without needing the company row.
+        f->db().execute(QStringLiteral("DELETE FROM Company"));
+        QCOMPARE(print.stage({RegisterKind::IssueRegister, QStringLiteral("T"), QStringLiteral("x"), {}}), 0);
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+        // Rows without a company row fail whole: the earlier print's rows stay, none of the new ones.
+        print.stage({RegisterKind::IssueRegister, QStringLiteral("T"), QStringLiteral("x"), {}});
+        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('before')"));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, print.stage(job));
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
+                 QStringLiteral("before"));
+    }
+
+    void printedRegisters_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("firstPage");
+        QTest::addColumn<QStringList>("lastPage");
+        QTest::newRow("pending") << int(RegisterKind::PendingBooks)
+                                 << QStringList{"PENDING BOOK LIST", "Acc. No.", "Issued On", "Book 10", "Asha Rao",
+                                                "05-Mar-24"}
+                                 << QStringList{"Total books pending: 3"};
+        QTest::newRow("issue register") << int(RegisterKind::IssueRegister)
+                                        << QStringList{"BOOK ISSUE REGISTER", "Period: 01-03-2024 To 31-03-2024",
+                                                       "S.N", "Author", "01-03-2024", "Book A5", "Ben Das"}
+                                        << QStringList{"Total books issued: 5"};
+        QTest::newRow("return register") << int(RegisterKind::ReceiptRegister)
+                                         << QStringList{"BOOK RECEIPT REGISTER", "Period: 01-03-2024 To 31-03-2024",
+                                                        "Days Delay", "Total Fine", "Receipt No.", "03-03-2024",
+                                                        "22.50"}
+                                         << QStringList{"Total books received: 2", "Total fine: 22.50"};
+    }
+    void printedRegisters()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, firstPage);
+        QFETCH(QStringList, lastPage);
+        const RegisterKind k = RegisterKind(kind);
+        std::vector<ListRow> rows =
+            k == RegisterKind::PendingBooks
+                ? store().pendingBooks({})
+                : store().registerRows(k == RegisterKind::IssueRegister ? VoucherType::Issue : VoucherType::Receipt,
+                                       {Mar(1), Mar(31)}, {});
+        RegisterPrintJob job{k, firstPage.at(0), std::nullopt, {}};
+        if (k != RegisterKind::PendingBooks)
+            job.period = RegisterPrint::periodText(Mar(1), Mar(31));
+        for (const ListRow &row : rows)
+            job.rows.push_back(row.cells);
+        RegisterPrint(f->db(), *f->registry).stage(job);
+
+        const pl::ReportDocument document = pl::ReportDocument::open(
+            f->folder.file(RegisterPrint::templateName(k).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'))),
+            printingRows(*f->registry), f->folder.path());
+        QCOMPARE(document.pageCount(), 1);
+        const QString pdf = f->folder.file(QStringLiteral("PDFs/register.pdf"));
+        document.exportPdf(pdf);
+        const QString text = pltest::pdfText(pdf);
+        for (const QString &expected : firstPage + lastPage
+                 + QStringList{"Harbour School Library", "12 Quay Road", "Kochi", "0484 555 010", "Page 1 of 1"})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + text));
+    }
+
+    void longRegisterPagesAndTotals()
+    {
+        RegisterPrintJob job{RegisterKind::ReceiptRegister, QStringLiteral("BOOK RECEIPT REGISTER"),
+                             RegisterPrint::periodText(Mar(1), Mar(31)), {}};
+        for (int r = 1; r <= 90; ++r)
+            job.rows.push_back({QStringLiteral("02-03-2024"), QString::number(r), QStringLiteral("101"),
+                                QStringLiteral("ACC%1").arg(r), QStringLiteral("Member %1").arg(r), QStringLiteral("R"),
+                                QStringLiteral("Title %1").arg(r), QStringLiteral("2"), QStringLiteral("2.5"),
+                                QString::number(r)});
+        RegisterPrint(f->db(), *f->registry).stage(job);
+        const pl::ReportDocument document =
+            pl::ReportDocument::open(f->folder.file(QStringLiteral("Reports/BookReceiveRegister.rpt")),
+                                     printingRows(*f->registry), f->folder.path());
+        const int pages = document.pageCount();
+        QVERIFY(pages >= 3);
+        const QString pdf = f->folder.file(QStringLiteral("PDFs/long.pdf"));
+        document.exportPdf(pdf);
+        const QString last = pltest::pdfText(pdf, pages);
+        QVERIFY2(last.contains(QStringLiteral("Page %1 of %1").arg(pages)), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("Total fine: 225.00")), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("Total books received: 90")), qPrintable(last));
+        // Every page carries the header and the period.
+        QVERIFY2(last.contains(QStringLiteral("Period: 01-03-2024 To 31-03-2024")), qPrintable(last));
+        QVERIFY(pltest::pdfText(pdf, 2).contains(QStringLiteral("Page 2 of %1").arg(pages)));
+    }
+};
+
+QTEST_MAIN(RegisterRulesTest)
+#include "tst_registerrules.moc"

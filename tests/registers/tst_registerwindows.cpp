@@ -1,0 +1,276 @@
+#include "tests/registers/RegisterFixture.h"
+
+#include "app/Windows.h"
+#include "circulation/frmBookIssue.h"
+#include "circulation/frmBookReceipt.h"
+#include "core/preview/frmPrint1.h"
+#include "core/shell/MDIForm1.h"
+#include "core/shell/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "registers/frmBookIssueRegister.h"
+#include "registers/frmBookReceiptRegister.h"
+#include "registers/frmPendingBooks.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/support/ProgramSession.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace pagelark;
+using regtest::Mar;
+
+namespace {
+
+pl::Database &db()
+{
+    return *program().CompanyDb;
+}
+
+QStringList keysOf(const CirculationList *list)
+{
+    QStringList keys;
+    for (const ListRow &row : list->rows())
+        keys << QString::number(row.key);
+    return keys;
+}
+
+void focus(QWidget *field)
+{
+    field->setFocus();
+    QApplication::processEvents();
+}
+
+template<typename W>
+bool loaded()
+{
+    return pl::WindowRegistry::instance().isLoaded<W>();
+}
+
+} // namespace
+
+class RegisterWindowsTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<pltest::ProgramSession> m_session;
+
+    pltest::ScriptedPrompts &prompts() { return m_session->prompts(); }
+
+private slots:
+    void init()
+    {
+        m_session = std::make_unique<pltest::ProgramSession>(registerProgramWindows);
+        m_session->openTemplateCompany();
+        regtest::fillCirculation(db());
+    }
+    void cleanup() { m_session.reset(); }
+
+    void menuButtonsShowTheLists_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Issue Register") << "5" << QString(frmBookIssueRegister::WindowName);
+        QTest::newRow("Received Register") << "7" << QString(frmBookReceiptRegister::WindowName);
+        QTest::newRow("Pending Book") << "9" << QString(frmPendingBooks::WindowName);
+    }
+    void menuButtonsShowTheLists()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, window);
+        emit mainWindow()->KiteRibbon1()->ButtonClick(key, QString());
+        QWidget *shown = pl::WindowRegistry::instance().loaded(window);
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(qobject_cast<ChildWindow *>(shown)->positionTwips(), QPoint(0, 0));
+    }
+
+    void issueRegisterOpensOnTheLatestIssueDay()
+    {
+        auto *w = showWindow<frmBookIssueRegister>();
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("BOOK ISSUE REGISTER"));
+        QCOMPARE(w->dtpFromDate->date(), Mar(6));
+        QCOMPARE(w->dtpToDate->date(), Mar(6));
+        QCOMPARE(w->dtpFromDate->minimumDate(), QDate(2023, 4, 1));
+        QCOMPARE(w->dtpToDate->maximumDate(), QDate(2024, 3, 31));
+        QCOMPARE(keysOf(w->Lv1), QStringList{"5"});
+        QCOMPARE(w->txtV1->text(), QStringLiteral("1"));
+        QCOMPARE(w->cboSearch->currentText(), QStringLiteral("AccessionNo"));
+        QCOMPARE(w->cboSearch1->currentText(), QStringLiteral("Name"));
+
+        // A date change waits for OK; Enter walks From, To, OK without pressing it.
+        w->dtpFromDate->setDate(Mar(1));
+        focus(w->dtpFromDate);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(w->dtpToDate->hasFocus() || w->dtpToDate->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->cmdOK);
+        QCOMPARE(w->txtV1->text(), QStringLiteral("1"));
+        w->cmdOK->click();
+        QCOMPARE(keysOf(w->Lv1), (QStringList{"1", "2", "4", "3", "5"}));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("5"));
+
+        // Every keystroke filters at once; a field change alone waits; an emptied box lists the nameless row again.
+        QTest::keyClicks(w->txtSearch1, QStringLiteral("b"));
+        QCOMPARE(keysOf(w->Lv1), (QStringList{"2", "5"}));
+        w->cboSearch1->setCurrentText(QStringLiteral("Title"));
+        QCOMPARE(keysOf(w->Lv1), (QStringList{"2", "5"}));
+        w->cmdOK->click();
+        QCOMPARE(w->txtV1->text(), QStringLiteral("5"));
+        w->txtSearch1->clear();
+        QCOMPARE(w->txtV1->text(), QStringLiteral("5"));
+        QTest::keyClicks(w->txtSearch, QStringLiteral("x' OR '1'='1"));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("0"));
+        QVERIFY(prompts().shown.empty());
+        QCOMPARE(w->txtSearch->maxLength(), 50);
+
+        // From after To: nothing, and Enter on the empty list opens nothing.
+        w->txtSearch->clear();
+        w->dtpFromDate->setDate(Mar(7));
+        w->cmdOK->click();
+        QCOMPARE(w->txtV1->text(), QStringLiteral("0"));
+        focus(w->Lv1);
+        QTest::keyClick(w->Lv1, Qt::Key_Return);
+        QVERIFY(!loaded<frmBookIssue>());
+
+        QTest::keyClick(w->txtSearch, Qt::Key_Escape);
+        m_session->flushDeletes();
+        QVERIFY(!loaded<frmBookIssueRegister>());
+    }
+
+    void returnRegisterOpensOnTheLatestVoucherOfEitherKind()
+    {
+        auto *w = showWindow<frmBookReceiptRegister>();
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("BOOK RECEIPT REGISTER"));
+        // The last voucher is an issue of the 6th: its day holds no return.
+        QCOMPARE(w->dtpFromDate->date(), Mar(6));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("0"));
+        w->dtpFromDate->setDate(Mar(3));
+        w->dtpToDate->setDate(Mar(4));
+        w->cmdOK->click();
+        QCOMPARE(keysOf(w->Lv1), (QStringList{"7", "6"}));
+        QCOMPARE(w->Lv1->rows().front().cells.mid(7), (QStringList{"9", "22.5", "55"}));
+        QCOMPARE(w->Lv1->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Receipt No."));
+    }
+
+    void noVoucherKeepsThePickersInTheYear()
+    {
+        db().execute(QStringLiteral("DELETE FROM Voucher"));
+        auto *w = showWindow<frmBookIssueRegister>();
+        QVERIFY(w->dtpFromDate->date() >= QDate(2023, 4, 1) && w->dtpFromDate->date() <= QDate(2024, 3, 31));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("0"));
+    }
+
+    void reopenFromEachList_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<qint64>("voucher");
+        QTest::newRow("pending books") << QString(frmPendingBooks::WindowName) << 1 << qint64(4);
+        QTest::newRow("issue register") << QString(frmBookIssueRegister::WindowName) << 0 << qint64(5);
+        QTest::newRow("return register") << QString(frmBookReceiptRegister::WindowName) << 1 << qint64(6);
+    }
+    void reopenFromEachList()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, row);
+        QFETCH(qint64, voucher);
+        auto *w = qobject_cast<CirculationListWindow *>(showWindow(list));
+        if (auto *reg = qobject_cast<frmBookReceiptRegister *>(w)) {
+            reg->dtpFromDate->setDate(Mar(1));
+            reg->cmdOK->click();
+        }
+        w->Lv1->selectRow(row);
+        focus(w->Lv1);
+        QTest::keyClick(w->Lv1, Qt::Key_Return);
+        VoucherWindow *opened = qobject_cast<frmBookReceiptRegister *>(w)
+            ? static_cast<VoucherWindow *>(pl::WindowRegistry::instance().loaded<frmBookReceipt>())
+            : pl::WindowRegistry::instance().loaded<frmBookIssue>();
+        QVERIFY(opened && opened->isVisible());
+        QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Update"));
+        QCOMPARE(opened->txtVoucherID->text(), QString::number(voucher));
+        QCOMPARE(program().EditRecordID, voucher);
+        QVERIFY(w->isVisible());
+        QVERIFY(prompts().shown.empty());
+    }
+
+    void vanishedVoucherSaysSoAndOpensNothing()
+    {
+        auto *w = showWindow<frmPendingBooks>();
+        QCOMPARE(keysOf(w->Lv1), (QStringList{"5", "4", "3"}));
+        db().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 4"));
+        w->Lv1->selectRow(1);
+        w->Lv1->doubleClicked(w->Lv1->currentIndex());
+        QCOMPARE(prompts().shownTexts(),
+                 QStringList{QStringLiteral("Voucher not found\rIt may have been deleted from another list")});
+        QVERIFY(!loaded<frmBookIssue>());
+    }
+
+    void pendingBooksList()
+    {
+        auto *w = showWindow<frmPendingBooks>();
+        QCOMPARE(w->lblHeader->text(), QStringLiteral("PENDING BOOK LIST"));
+        QCOMPARE(w->cmdNew->text(), QStringLiteral("&OK"));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("3"));
+        QCOMPARE(w->Lv1->rows().at(1).cells.at(5), QString());
+        QTest::keyClicks(w->txtSearch, QStringLiteral("a"));
+        QCOMPARE(keysOf(w->Lv1), QStringList{"5"});
+        // A book issued meanwhile shows after OK only.
+        regtest::addBook(db(), 8, QStringLiteral("A6"), QStringLiteral("Issue"), 5, QStringLiteral("Ben Das"), 102);
+        QCOMPARE(w->txtV1->text(), QStringLiteral("1"));
+        w->cmdNew->click();
+        QCOMPARE(w->txtV1->text(), QStringLiteral("2"));
+    }
+
+    void voucherListButtonsShowTheirRegister()
+    {
+        showWindow<frmBookIssue>()->cmdList->click();
+        QVERIFY(loaded<frmBookIssueRegister>());
+        QVERIFY(!loaded<frmBookReceiptRegister>());
+        showWindow<frmBookReceipt>()->cmdList->click();
+        QVERIFY(loaded<frmBookReceiptRegister>());
+        // Shown again, a register keeps its dates and rows.
+        auto *w = pl::WindowRegistry::instance().loaded<frmBookReceiptRegister>();
+        w->dtpFromDate->setDate(Mar(1));
+        w->cmdOK->click();
+        showWindow<frmBookReceipt>()->cmdList->click();
+        QCOMPARE(w->dtpFromDate->date(), Mar(1));
+        QCOMPARE(w->txtV1->text(), QStringLiteral("2"));
+    }
+
+    void printHandsTheListToThePreview()
+    {
+        auto *w = showWindow<frmBookReceiptRegister>();
+        w->dtpFromDate->setDate(Mar(1));
+        w->dtpToDate->setDate(Mar(31));
+        w->cmdOK->click();
+        // A date changed after the fill prints in the period above the rows already listed.
+        w->dtpToDate->setDate(Mar(30));
+        w->cmdPrint->click();
+        QVERIFY(prompts().shown.empty());
+        auto *preview = pl::WindowRegistry::instance().loaded<frmPrint1>();
+        QVERIFY(preview && preview->isVisible());
+        QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("BookReceiveRegister.rpt")));
+        pl::Database &registry = *program().RegistryDb;
+        QCOMPARE(registry.scalar(QStringLiteral("SELECT group_concat(T4 || '/' || N1 || '/' || T17, ';') FROM Printing"))
+                     .toString(),
+                 QStringLiteral("8/1/01-03-2024 To 30-03-2024;7/2/01-03-2024 To 30-03-2024"));
+        QCOMPARE(preview->report()->pageCount(), 1);
+    }
+
+    void printErrorIsShown()
+    {
+        db().execute(QStringLiteral("DELETE FROM Company"));
+        auto *w = showWindow<frmPendingBooks>();
+        w->cmdPrint->click();
+        QCOMPARE(prompts().shown.size(), std::size_t(1));
+        QVERIFY(prompts().shownTexts().at(0).startsWith(QStringLiteral("Error ")));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Information);
+        QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmPrint1>());
+    }
+};
+
+QTEST_MAIN(RegisterWindowsTest)
+#include "tst_registerwindows.moc"
