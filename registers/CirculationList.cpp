@@ -71,11 +71,24 @@ CirculationList::CirculationList(std::vector<RegisterColumn> columns, QWidget *p
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     setColumnHidden(0, true);
+    StripeListView(this, 0xFFFFFF, 0xF3F3ED);
+    fitColumns();
+    connect(this, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+}
+
+void CirculationList::fitColumns()
+{
+    // The designed widths, widened where a caption would be cut in the program's fonts.
     const auto &cols = m_model->columns();
     for (int i = 0; i < int(cols.size()); ++i)
-        setColumnWidth(i + 1, pl::twipsToPixels(cols[std::size_t(i)].widthTwips));
-    StripeListView(this, 0xFFFFFF, 0xF3F3ED);
-    connect(this, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+        setColumnWidth(i + 1, std::max(pl::twipsToPixels(cols[std::size_t(i)].widthTwips), header()->sectionSizeHint(i + 1)));
+}
+
+void CirculationList::changeEvent(QEvent *event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitColumns();
 }
 
 void CirculationList::setRows(std::vector<ListRow> rows)

@@ -60,8 +60,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitColumns();
     void openSelected();
 
     CirculationListModel *m_model;

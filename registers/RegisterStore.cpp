@@ -15,21 +15,44 @@ TextFilter textFilter(const FieldFilters &filters)
     return where;
 }
 
-// Stored ISO dates show as dd-MM-yyyy; anything else shows as it is stored.
-QString registerDate(const QVariant &stored)
+// Stored ISO dates show as dd-MM-yyyy; anything else shows as it is stored. A register holds runs of the same
+// day, so the last date shown is kept.
+class RegisterDates
 {
-    const QString text = cellText(stored);
-    if (const auto date = pl::parseDate(text))
-        return pl::formatDate(*date, QStringLiteral("dd-MM-yyyy"));
-    return text;
-}
+public:
+    QString shown(const QVariant &stored)
+    {
+        const QString text = cellText(stored);
+        if (text != m_stored) {
+            m_stored = text;
+            m_shown = show(text);
+        }
+        return m_shown;
+    }
+
+private:
+    static QString show(const QString &text)
+    {
+        if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (date.isValid())
+                return text.mid(8, 2) + u'-' + text.mid(5, 2) + u'-' + text.left(4);
+        }
+        if (const auto date = pl::parseDate(text))
+            return pl::formatDate(*date, QStringLiteral("dd-MM-yyyy"));
+        return text;
+    }
+
+    QString m_stored;
+    QString m_shown;
+};
 
 QString zeroWhenNull(const QVariant &value)
 {
     return value.isNull() ? QStringLiteral("0") : cellText(value);
 }
 
-std::vector<ListRow> readRows(pl::Recordset rs, const auto &cellsOf)
+std::vector<ListRow> readRows(pl::Recordset rs, auto &&cellsOf)
 {
     std::vector<ListRow> rows;
     while (rs.next()) {
@@ -62,6 +85,7 @@ std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)
     const pl::BoundSql statement = pendingStatement(filters);
     return readRows(m_db.query(statement.sql, statement.params), [](const pl::Recordset &rs) {
         QStringList cells{zeroWhenNull(rs.value(1))};
+        cells.reserve(10);
         for (int i = 2; i <= 10; ++i)
             cells << cellText(rs.value(i));
         return cells;
@@ -89,8 +113,10 @@ std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRan
         return {};
     const pl::BoundSql statement = registerStatement(type, range, filters);
     const int columns = registerColumnCount(type);
-    return readRows(m_db.query(statement.sql, statement.params), [columns](const pl::Recordset &rs) {
-        QStringList cells{registerDate(rs.value(1)), zeroWhenNull(rs.value(2))};
+    RegisterDates dates;
+    return readRows(m_db.query(statement.sql, statement.params), [columns, &dates](const pl::Recordset &rs) {
+        QStringList cells{dates.shown(rs.value(1)), zeroWhenNull(rs.value(2))};
+        cells.reserve(columns);
         for (int i = 3; i <= columns; ++i)
             cells << cellText(rs.value(i));
         return cells;
