@@ -2,6 +2,8 @@
 
 #include "platform/data/VbFormat.h"
 
+#include <cmath>
+
 namespace pagelark {
 
 namespace {
@@ -55,8 +57,13 @@ QString cellText(const QVariant &value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return pl::numberText(value.toDouble());
+    case QMetaType::Float: {
+        // Whole amounts (most fines) skip the general number form, which shows them the same way.
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::abs(number) < 1e15)
+            return QString::number(qint64(number));
+        return pl::numberText(number);
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
         return QString::number(value.toLongLong());
