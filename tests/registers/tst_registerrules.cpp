@@ -278,6 +278,12 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, print.stage(job));
         QCOMPARE(f->registry->scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
                  QStringLiteral("before"));
+
+        // Row numbers past the 16-bit range.
+        f->addCompany();
+        job.rows.assign(40000, QStringList{QStringLiteral("a")});
+        QCOMPARE(print.stage(job), 40000);
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT max(N1) FROM Printing")).toDouble(), 40000.0);
     }
 
     void printedRegisters_data()

@@ -155,12 +155,20 @@ private slots:
         QCOMPARE(w->Lv1->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Receipt No."));
     }
 
-    void noVoucherKeepsThePickersInTheYear()
+    void startDateOutsideTheYearIsRefused_data()
     {
-        db().execute(QStringLiteral("DELETE FROM Voucher"));
+        QTest::addColumn<QString>("change");
+        QTest::newRow("no voucher") << "DELETE FROM Voucher";
+        QTest::newRow("latest voucher after the year") << "UPDATE FinancialYear SET EndDate = '29-Feb-24'";
+    }
+    void startDateOutsideTheYearIsRefused()
+    {
+        QFETCH(QString, change);
+        db().execute(change);
         auto *w = showWindow<frmBookIssueRegister>();
-        QVERIFY(w->dtpFromDate->date() >= QDate(2023, 4, 1) && w->dtpFromDate->date() <= QDate(2024, 3, 31));
-        QCOMPARE(w->txtV1->text(), QStringLiteral("0"));
+        QCOMPARE(w->dtpFromDate->date(), w->dtpFromDate->maximumDate());
+        QCOMPARE(w->dtpToDate->date(), w->dtpToDate->maximumDate());
+        QVERIFY(w->dtpFromDate->date() != Mar(6));
     }
 
     void reopenFromEachList_data()
