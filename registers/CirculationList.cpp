@@ -81,7 +81,8 @@ void CirculationList::fitColumns()
     // The designed widths, widened where a caption would be cut in the program's fonts.
     const auto &cols = m_model->columns();
     for (int i = 0; i < int(cols.size()); ++i)
-        setColumnWidth(i + 1, std::max(pl::twipsToPixels(cols[std::size_t(i)].widthTwips), header()->sectionSizeHint(i + 1)));
+        setColumnWidth(i + 1,
+                       std::max(pl::twipsToPixels(cols[std::size_t(i)].widthTwips), header()->sectionSizeHint(i + 1)));
 }
 
 void CirculationList::changeEvent(QEvent *event)

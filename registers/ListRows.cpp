@@ -1,6 +1,6 @@
 #include "registers/ListRows.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <cmath>
 
@@ -53,23 +53,14 @@ QString listFieldColumn(ListField field)
 
 QString cellText(const QVariant &value)
 {
-    if (value.isNull() || !value.isValid())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
         // Whole amounts (most fines) skip the general number form, which shows them the same way.
         const double number = value.toDouble();
         if (std::trunc(number) == number && std::abs(number) < 1e15)
             return QString::number(qint64(number));
-        return pl::numberText(number);
     }
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return QString::number(value.toLongLong());
-    default:
-        return value.toString();
-    }
+    return pl::valueText(value);
 }
 
 } // namespace pagelark

@@ -1,7 +1,7 @@
 #include "registers/RegisterPrint.h"
 
 #include "core/company/CompanyHeader.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 
@@ -35,7 +35,7 @@ int RegisterPrint::textColumns(RegisterKind kind)
 QString RegisterPrint::periodText(const QDate &from, const QDate &to)
 {
     return pl::formatDate(from, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To ")
-        + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
+           + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
 }
 
 qint64 RegisterPrint::stage(const RegisterPrintJob &job)
@@ -58,9 +58,9 @@ qint64 RegisterPrint::stage(const RegisterPrintJob &job)
         return 0;
     }
     const CompanyHeader header = CompanyHeader::read(m_company);
-    pl::Statement write = m_registry.prepare(
-        QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
-            .arg(columns.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columns.size() - 1) + u'?'));
+    pl::Statement write = m_registry.prepare(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
+                                                 .arg(columns.join(QStringLiteral(", ")),
+                                                      QStringLiteral("?, ").repeated(columns.size() - 1) + u'?'));
     qint64 number = 0;
     QVariantList values;
     for (const QStringList &row : job.rows) {

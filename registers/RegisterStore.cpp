@@ -1,7 +1,7 @@
 #include "registers/RegisterStore.h"
 
 #include "circulation/TextFilter.h"
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 
@@ -106,8 +106,7 @@ pl::BoundSql RegisterStore::registerStatement(VoucherType type, const DateRange 
             params};
 }
 
-std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRange &range,
-                                                 const FieldFilters &filters)
+std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRange &range, const FieldFilters &filters)
 {
     if (!range.from.isValid() || !range.to.isValid())
         return {};
@@ -126,8 +125,8 @@ std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRan
 std::optional<QDate> RegisterStore::latestDate(VoucherType type)
 {
     // A seek at the end of the type's run of the (TransactionType, Date) index.
-    const QVariant latest =
-        m_db.scalar(QStringLiteral("SELECT Max(Date) FROM Voucher WHERE TransactionType = ?"), {voucherTypeName(type)});
+    const QVariant latest = m_db.scalar(QStringLiteral("SELECT Max(Date) FROM Voucher WHERE TransactionType = ?"),
+                                        {voucherTypeName(type)});
     if (!latest.isValid() || latest.isNull())
         return std::nullopt;
     return pl::parseDate(latest.toString());

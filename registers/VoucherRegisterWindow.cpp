@@ -115,8 +115,8 @@ void VoucherRegisterWindow::maxdaterecord()
 {
     attempted([this] {
         RegisterStore store(companyDatabase());
-        const std::optional<QDate> latest =
-            m_type == VoucherType::Issue ? store.latestDate(VoucherType::Issue) : store.latestVoucherDate();
+        const std::optional<QDate> latest = m_type == VoucherType::Issue ? store.latestDate(VoucherType::Issue)
+                                                                         : store.latestVoucherDate();
         if (!latest)
             return;
         offer(dtpFromDate, *latest);
@@ -142,7 +142,7 @@ std::optional<QString> VoucherRegisterWindow::printPeriod() const
 bool VoucherRegisterWindow::previewKey(QKeyEvent *event)
 {
     const bool enter = event->type() == QEvent::KeyPress
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+                       && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
     if (enter && holds(dtpFromDate, focusWidget())) {
         dtpToDate->setFocus(Qt::TabFocusReason);
         return true;

@@ -23,8 +23,9 @@ bool reopenVoucher(QWidget *list, VoucherType type, qint64 voucherId)
         }
         program().EditRecordID = voucherId;
         auto &registry = pl::WindowRegistry::instance();
-        VoucherWindow *window = type == VoucherType::Issue ? static_cast<VoucherWindow *>(registry.window<frmBookIssue>())
-                                                           : registry.window<frmBookReceipt>();
+        VoucherWindow *window = type == VoucherType::Issue
+                                    ? static_cast<VoucherWindow *>(registry.window<frmBookIssue>())
+                                    : registry.window<frmBookReceipt>();
         if (!window)
             return;
         window->openForUpdate(program().EditRecordID);

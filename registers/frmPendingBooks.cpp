@@ -12,11 +12,15 @@ namespace {
 std::vector<RegisterColumn> pendingColumns()
 {
     return {
-        {QStringLiteral("Acc. No."), 1000},  {QStringLiteral("Title"), 3000},
-        {QStringLiteral("Author"), 1500},    {QStringLiteral("Subject"), 1500},
-        {QStringLiteral("Publisher"), 2000}, {QStringLiteral("Name"), 2000},
+        {QStringLiteral("Acc. No."), 1000},
+        {QStringLiteral("Title"), 3000},
+        {QStringLiteral("Author"), 1500},
+        {QStringLiteral("Subject"), 1500},
+        {QStringLiteral("Publisher"), 2000},
+        {QStringLiteral("Name"), 2000},
         {QStringLiteral("Card No."), 1500, Qt::AlignHCenter},
-        {QStringLiteral("Issued On"), 1500}, {QStringLiteral("Roll No."), 1500},
+        {QStringLiteral("Issued On"), 1500},
+        {QStringLiteral("Roll No."), 1500},
         {QStringLiteral("Edition"), 1500},
     };
 }

@@ -88,8 +88,9 @@ void BM_StartDates(benchmark::State &state)
     Direct latest(c.raw, "SELECT Max(Date) FROM Voucher WHERE TransactionType = ?");
     Beside beside;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(beside.ours([&] { return store.latestDate(VoucherType::Issue).has_value()
-                                                          && store.latestVoucherDate().has_value(); }));
+        benchmark::DoNotOptimize(beside.ours([&] {
+            return store.latestDate(VoucherType::Issue).has_value() && store.latestVoucherDate().has_value();
+        }));
         state.PauseTiming();
         beside.direct([&] {
             latest.bind(1, "Issue").run();
@@ -126,11 +127,13 @@ void BM_RegisterToPdf(benchmark::State &state)
     Company &c = company();
     const DateRange range = state.range(0) == 1 ? Month : TwoMonths;
     const VoucherType type = VoucherType::Receipt;
-    pl::DatabasePtr registry = pl::Database::open(c.file(QStringLiteral("Companies12.mdb")), QStringLiteral("quorvantel"));
+    pl::DatabasePtr registry = pl::Database::open(c.file(QStringLiteral("Companies12.mdb")),
+                                                  QStringLiteral("quorvantel"));
     sqlite3 *rawRegistry = c.openDirect(QStringLiteral("Companies12.mdb"));
     RegisterStore store(*c.db);
     const pl::BoundSql statement = RegisterStore::registerStatement(type, range, NoFilter);
-    const QString templatePath = c.file(RegisterPrint::templateName(RegisterKind::ReceiptRegister).mid(1).replace(u'\\', u'/'));
+    const QString templatePath = c.file(
+        RegisterPrint::templateName(RegisterKind::ReceiptRegister).mid(1).replace(u'\\', u'/'));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("register.pdf"));
 
@@ -142,8 +145,10 @@ void BM_RegisterToPdf(benchmark::State &state)
     long runs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        RegisterPrintJob job{RegisterKind::ReceiptRegister, QStringLiteral("BOOK RECEIPT REGISTER"),
-                             RegisterPrint::periodText(range.from, range.to), {}};
+        RegisterPrintJob job{RegisterKind::ReceiptRegister,
+                             QStringLiteral("BOOK RECEIPT REGISTER"),
+                             RegisterPrint::periodText(range.from, range.to),
+                             {}};
         for (ListRow &row : store.registerRows(type, range, NoFilter))
             job.rows.push_back(std::move(row.cells));
         rows = job.rows.size();
@@ -173,8 +178,13 @@ void BM_RegisterToPdf(benchmark::State &state)
                     utf[i] = cells.value(i).toUtf8();
                     insert.bind(i + 1, utf[i].constData());
                 }
-                insert.bind(11, "BOOK RECEIPT REGISTER").bind(12, "01-05-2023 To 31-05-2023")
-                    .bind(13, double(r + 1)).bind(14, "Bench").bind(15, "Road").bind(16, "Town").bind(17, "1");
+                insert.bind(11, "BOOK RECEIPT REGISTER")
+                    .bind(12, "01-05-2023 To 31-05-2023")
+                    .bind(13, double(r + 1))
+                    .bind(14, "Bench")
+                    .bind(15, "Road")
+                    .bind(16, "Town")
+                    .bind(17, "1");
                 insert.run();
             }
             exec(rawRegistry, "COMMIT");

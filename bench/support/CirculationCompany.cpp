@@ -1,6 +1,6 @@
 #include "bench/support/CirculationCompany.h"
 
-#include "platform/data/VbFormat.h"
+#include "platform/data/ValueText.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -12,13 +12,15 @@ namespace {
 void fill(pl::Database &db)
 {
     pl::Transaction transaction(db);
-    db.execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone) VALUES ('Bench', 'Road', 'Town', '1')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Company (CompanyName, Address, city, phone) VALUES ('Bench', 'Road', 'Town', '1')"));
     for (int g = 1; g <= 10; ++g)
         db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
                                   "VALUES (?, ?, 2, 1000, 14)"),
                    {g, QStringLiteral("Group %1").arg(g)});
-    pl::Statement card = db.prepare(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, "
-                                                   "Name, Contact1, OT11, OT13) VALUES (?, ?, ?, ?, ?, ?, '98100', ?, 'Town')"));
+    pl::Statement card = db.prepare(
+        QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, "
+                       "Name, Contact1, OT11, OT13) VALUES (?, ?, ?, ?, ?, ?, '98100', ?, 'Town')"));
     for (int i = 1; i <= CardCount; ++i)
         card.execute({i, i, i % 10 + 1, QStringLiteral("Group %1").arg(i % 10 + 1), QStringLiteral("R%1").arg(i),
                       QStringLiteral("Member %1").arg(i), QStringLiteral("Father %1").arg(i % 700)});
@@ -27,11 +29,13 @@ void fill(pl::Database &db)
                                                    "VALUES (?, ?, ?, ?, 'Physics', ?, '1st', '2001', '200', '1', "
                                                    "'Rack', 'Topic', ?)"));
     for (int i = 1; i <= BookCount; ++i)
-        book.execute({i, QString::number(i), QStringLiteral("Title %1").arg(i), QStringLiteral("Author %1").arg(i % 977),
-                      QStringLiteral("Publisher %1").arg(i % 113), QString::number(900000 + i)});
+        book.execute({i, QString::number(i), QStringLiteral("Title %1").arg(i),
+                      QStringLiteral("Author %1").arg(i % 977), QStringLiteral("Publisher %1").arg(i % 113),
+                      QString::number(900000 + i)});
     pl::Statement voucher = db.prepare(QStringLiteral(
         "INSERT INTO Voucher (VoucherID, TransactionType, Date, SrNo, CardID, CardNo, AccessionNo, GroupID, GroupName, "
-        "Name, RollNo, BookID, title, IssueID, DaysDelayed, TotalFine) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 'Group 1', ?, ?, "
+        "Name, RollNo, BookID, title, IssueID, DaysDelayed, TotalFine) VALUES (?, ?, ?, ?, ?, ?, ?, 1, 'Group 1', ?, "
+        "?, "
         "?, ?, ?, ?, ?)"));
     for (int i = 1; i <= VoucherCount; ++i) {
         const bool issue = i % 2 == 1;
@@ -49,12 +53,11 @@ void fill(pl::Database &db)
                                                   "WHERE BookID = ?"));
     for (int i = 1; i <= OutBooks; ++i) {
         const int cardId = i % CardCount + 1;
-        out.execute({VoucherCount + i, QStringLiteral("Member %1").arg(cardId), QStringLiteral("R%1").arg(cardId), cardId,
-                     cardId, i});
+        out.execute({VoucherCount + i, QStringLiteral("Member %1").arg(cardId), QStringLiteral("R%1").arg(cardId),
+                     cardId, cardId, i});
     }
     transaction.commit();
 }
-
 
 } // namespace
 

@@ -68,7 +68,7 @@ void exec(sqlite3 *db, const char *sql);
 class Beside
 {
 public:
-    template <typename F>
+    template<typename F>
     auto ours(F &&work)
     {
         const auto start = std::chrono::steady_clock::now();
@@ -76,7 +76,7 @@ public:
         m_ours += std::chrono::steady_clock::now() - start;
         return result;
     }
-    template <typename F>
+    template<typename F>
     void direct(F &&work)
     {
         const auto start = std::chrono::steady_clock::now();

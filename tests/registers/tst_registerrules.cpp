@@ -69,11 +69,11 @@ private slots:
         const std::vector<ListRow> rows = store().pendingBooks(filterBy(ListField::AccessionNo, {}));
         // A5 (value 0), 9, 10; the shelf's Available, available and no-status books stay out.
         QCOMPARE(keysOf(rows), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3")}));
-        QCOMPARE(rows[2].cells, (QStringList{QStringLiteral("10"), QStringLiteral("Book 10"), QStringLiteral("Tagore"),
-                                             QStringLiteral("Poetry"), QStringLiteral("Macmillan"),
-                                             QStringLiteral("Asha Rao"), QStringLiteral("101"),
-                                             QStringLiteral("05-Mar-24"), QStringLiteral("R-101"),
-                                             QStringLiteral("2nd")}));
+        QCOMPARE(rows[2].cells,
+                 (QStringList{QStringLiteral("10"), QStringLiteral("Book 10"), QStringLiteral("Tagore"),
+                              QStringLiteral("Poetry"), QStringLiteral("Macmillan"), QStringLiteral("Asha Rao"),
+                              QStringLiteral("101"), QStringLiteral("05-Mar-24"), QStringLiteral("R-101"),
+                              QStringLiteral("2nd")}));
         QCOMPARE(rows[1].cells.at(5), QString());
 
         // A lost copy is out as well; an accession number that is empty shows 0.
@@ -101,11 +101,11 @@ private slots:
         QTest::newRow("pending quote") << true << int(ListField::Name) << "O'Brien" << keys({});
         QTest::newRow("pending injection") << true << int(ListField::Name) << "x' OR '1'='1" << keys({});
         QTest::newRow("register title") << false << int(ListField::Title) << "book a" << keys({"5"});
-        QTest::newRow("register pattern characters are plain") << false << int(ListField::AccessionNo) << "_"
-                                                                << keys({});
+        QTest::newRow("register pattern characters are plain")
+            << false << int(ListField::AccessionNo) << "_" << keys({});
         QTest::newRow("register roll") << false << int(ListField::RollNo) << "R-102" << keys({"2", "5"});
-        QTest::newRow("register author, every row") << false << int(ListField::Author) << "TAG"
-                                                    << keys({"1", "2", "4", "3", "5"});
+        QTest::newRow("register author, every row")
+            << false << int(ListField::Author) << "TAG" << keys({"1", "2", "4", "3", "5"});
     }
     void filtersAreBoundPrefixes()
     {
@@ -126,14 +126,14 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QStringList>("keys");
         // By date, then serial number (none first); both ends of the range included.
-        QTest::newRow("issues of the month") << int(VoucherType::Issue) << Mar(1) << Mar(31)
-                                             << QStringList{"1", "2", "4", "3", "5"};
+        QTest::newRow("issues of the month")
+            << int(VoucherType::Issue) << Mar(1) << Mar(31) << QStringList{"1", "2", "4", "3", "5"};
         QTest::newRow("one day") << int(VoucherType::Issue) << Mar(5) << Mar(5) << QStringList{"4", "3"};
         QTest::newRow("ends included") << int(VoucherType::Issue) << Mar(1) << Mar(5)
                                        << QStringList{"1", "2", "4", "3"};
         QTest::newRow("from after to") << int(VoucherType::Issue) << Mar(6) << Mar(1) << QStringList{};
-        QTest::newRow("returns by date, not serial") << int(VoucherType::Receipt) << Mar(1) << Mar(31)
-                                                     << QStringList{"7", "6"};
+        QTest::newRow("returns by date, not serial")
+            << int(VoucherType::Receipt) << Mar(1) << Mar(31) << QStringList{"7", "6"};
         // Full dates: a year a century away is no match for a two-digit year.
         QTest::newRow("another century") << int(VoucherType::Issue) << QDate(1924, 3, 1) << QDate(1924, 3, 31)
                                          << QStringList{};
@@ -204,10 +204,10 @@ private slots:
         QFETCH(QString, index);
         // Filters on columns without an index of their own, so the list's own index must serve.
         const FieldFilters filters = filterBy(ListField::Author, "T", ListField::Name, "A");
-        const pl::BoundSql statement =
-            list == 0 ? RegisterStore::pendingStatement(filters)
-                      : RegisterStore::registerStatement(list == 1 ? VoucherType::Issue : VoucherType::Receipt,
-                                                         {Mar(1), Mar(31)}, filters);
+        const pl::BoundSql statement = list == 0 ? RegisterStore::pendingStatement(filters)
+                                                 : RegisterStore::registerStatement(list == 1 ? VoucherType::Issue
+                                                                                              : VoucherType::Receipt,
+                                                                                    {Mar(1), Mar(31)}, filters);
         const QString plan = f->db().queryPlan(statement).join(QLatin1Char('\n'));
         QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
@@ -247,7 +247,8 @@ private slots:
         for (int r = 0; r < 2; ++r) {
             QCOMPARE(staged(r, QStringLiteral("N1")).toDouble(), double(r + 1));
             QCOMPARE(staged(r, QStringLiteral("T1")).toString(), QStringLiteral("r%1c1").arg(r));
-            QCOMPARE(staged(r, QStringLiteral("T%1").arg(texts)).toString(), QStringLiteral("r%1c%2").arg(r).arg(texts));
+            QCOMPARE(staged(r, QStringLiteral("T%1").arg(texts)).toString(),
+                     QStringLiteral("r%1c%2").arg(r).arg(texts));
             QCOMPARE(staged(r, QStringLiteral("T16")).toString(), QStringLiteral("THE TITLE"));
             QCOMPARE(staged(r, QStringLiteral("T17")).toString(),
                      pending ? QString() : QStringLiteral("01-03-2024 To 31-03-2024"));
@@ -265,8 +266,10 @@ private slots:
     void stagingEdges()
     {
         RegisterPrint print(f->db(), *f->registry);
-        RegisterPrintJob job{RegisterKind::IssueRegister, QStringLiteral("BOOK ISSUE REGISTER"),
-                             QStringLiteral("x"), {{QStringLiteral("a")}}};
+        RegisterPrintJob job{RegisterKind::IssueRegister,
+                             QStringLiteral("BOOK ISSUE REGISTER"),
+                             QStringLiteral("x"),
+                             {{QStringLiteral("a")}}};
         print.stage(job);
         // An empty list empties Printing without needing the company row.
         f->db().execute(QStringLiteral("DELETE FROM Company"));
@@ -292,16 +295,25 @@ private slots:
         QTest::addColumn<QStringList>("firstPage");
         QTest::addColumn<QStringList>("lastPage");
         QTest::newRow("pending") << int(RegisterKind::PendingBooks)
-                                 << QStringList{"PENDING BOOK LIST", "Acc. No.", "Issued On", "Book 10", "Asha Rao",
-                                                "05-Mar-24"}
+                                 << QStringList{"PENDING BOOK LIST", "Acc. No.", "Issued On",
+                                                "Book 10",           "Asha Rao", "05-Mar-24"}
                                  << QStringList{"Total books pending: 3"};
         QTest::newRow("issue register") << int(RegisterKind::IssueRegister)
-                                        << QStringList{"BOOK ISSUE REGISTER", "Period: 01-03-2024 To 31-03-2024",
-                                                       "S.N", "Author", "01-03-2024", "Book A5", "Ben Das"}
+                                        << QStringList{"BOOK ISSUE REGISTER",
+                                                       "Period: 01-03-2024 To 31-03-2024",
+                                                       "S.N",
+                                                       "Author",
+                                                       "01-03-2024",
+                                                       "Book A5",
+                                                       "Ben Das"}
                                         << QStringList{"Total books issued: 5"};
         QTest::newRow("return register") << int(RegisterKind::ReceiptRegister)
-                                         << QStringList{"BOOK RECEIPT REGISTER", "Period: 01-03-2024 To 31-03-2024",
-                                                        "Days Delay", "Total Fine", "Receipt No.", "03-03-2024",
+                                         << QStringList{"BOOK RECEIPT REGISTER",
+                                                        "Period: 01-03-2024 To 31-03-2024",
+                                                        "Days Delay",
+                                                        "Total Fine",
+                                                        "Receipt No.",
+                                                        "03-03-2024",
                                                         "22.50"}
                                          << QStringList{"Total books received: 2", "Total fine: 22.50"};
     }
@@ -311,11 +323,11 @@ private slots:
         QFETCH(QStringList, firstPage);
         QFETCH(QStringList, lastPage);
         const RegisterKind k = RegisterKind(kind);
-        std::vector<ListRow> rows =
-            k == RegisterKind::PendingBooks
-                ? store().pendingBooks({})
-                : store().registerRows(k == RegisterKind::IssueRegister ? VoucherType::Issue : VoucherType::Receipt,
-                                       {Mar(1), Mar(31)}, {});
+        std::vector<ListRow> rows = k == RegisterKind::PendingBooks
+                                        ? store().pendingBooks({})
+                                        : store().registerRows(k == RegisterKind::IssueRegister ? VoucherType::Issue
+                                                                                                : VoucherType::Receipt,
+                                                               {Mar(1), Mar(31)}, {});
         RegisterPrintJob job{k, firstPage.at(0), std::nullopt, {}};
         if (k != RegisterKind::PendingBooks)
             job.period = RegisterPrint::periodText(Mar(1), Mar(31));
@@ -330,24 +342,27 @@ private slots:
         const QString pdf = f->folder.file(QStringLiteral("PDFs/register.pdf"));
         document.exportPdf(pdf);
         const QString text = pltest::pdfText(pdf);
-        for (const QString &expected : firstPage + lastPage
+        for (const QString &expected :
+             firstPage + lastPage
                  + QStringList{"Harbour School Library", "12 Quay Road", "Kochi", "0484 555 010", "Page 1 of 1"})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + text));
     }
 
     void longRegisterPagesAndTotals()
     {
-        RegisterPrintJob job{RegisterKind::ReceiptRegister, QStringLiteral("BOOK RECEIPT REGISTER"),
-                             RegisterPrint::periodText(Mar(1), Mar(31)), {}};
+        RegisterPrintJob job{RegisterKind::ReceiptRegister,
+                             QStringLiteral("BOOK RECEIPT REGISTER"),
+                             RegisterPrint::periodText(Mar(1), Mar(31)),
+                             {}};
         for (int r = 1; r <= 90; ++r)
             job.rows.push_back({QStringLiteral("02-03-2024"), QString::number(r), QStringLiteral("101"),
                                 QStringLiteral("ACC%1").arg(r), QStringLiteral("Member %1").arg(r), QStringLiteral("R"),
                                 QStringLiteral("Title %1").arg(r), QStringLiteral("2"), QStringLiteral("2.5"),
                                 QString::number(r)});
         RegisterPrint(f->db(), *f->registry).stage(job);
-        const pl::ReportDocument document =
-            pl::ReportDocument::open(f->folder.file(QStringLiteral("Reports/BookReceiveRegister.rpt")),
-                                     printingRows(*f->registry), f->folder.path());
+        const pl::ReportDocument document = pl::ReportDocument::open(
+            f->folder.file(QStringLiteral("Reports/BookReceiveRegister.rpt")), printingRows(*f->registry),
+            f->folder.path());
         const int pages = document.pageCount();
         QVERIFY(pages >= 3);
         const QString pdf = f->folder.file(QStringLiteral("PDFs/long.pdf"));

@@ -194,8 +194,9 @@ private slots:
         focus(w->Lv1);
         QTest::keyClick(w->Lv1, Qt::Key_Return);
         VoucherWindow *opened = qobject_cast<frmBookReceiptRegister *>(w)
-            ? static_cast<VoucherWindow *>(pl::WindowRegistry::instance().loaded<frmBookReceipt>())
-            : pl::WindowRegistry::instance().loaded<frmBookIssue>();
+                                    ? static_cast<VoucherWindow *>(
+                                        pl::WindowRegistry::instance().loaded<frmBookReceipt>())
+                                    : pl::WindowRegistry::instance().loaded<frmBookIssue>();
         QVERIFY(opened && opened->isVisible());
         QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Update"));
         QCOMPARE(opened->txtVoucherID->text(), QString::number(voucher));
@@ -262,7 +263,8 @@ private slots:
         QVERIFY(preview && preview->isVisible());
         QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("BookReceiveRegister.rpt")));
         pl::Database &registry = *program().RegistryDb;
-        QCOMPARE(registry.scalar(QStringLiteral("SELECT group_concat(T4 || '/' || N1 || '/' || T17, ';') FROM Printing"))
+        QCOMPARE(registry
+                     .scalar(QStringLiteral("SELECT group_concat(T4 || '/' || N1 || '/' || T17, ';') FROM Printing"))
                      .toString(),
                  QStringLiteral("8/1/01-03-2024 To 30-03-2024;7/2/01-03-2024 To 30-03-2024"));
         QCOMPARE(preview->report()->pageCount(), 1);
