@@ -1,10 +1,8 @@
 #include "tests/circulation/CirculationFixture.h"
 #include "tests/registers/RegisterFixture.h"
 
-#include "platform/report/ReportDocument.h"
 #include "registers/RegisterPrint.h"
 #include "registers/RegisterStore.h"
-#include "tests/support/PdfText.h"
 
 using namespace pagelark;
 using regtest::Mar;
@@ -25,24 +23,9 @@ FieldFilters filterBy(ListField field, const QString &text, ListField second = L
     return {{field, text}, {second, secondText}};
 }
 
-pl::ReportData printingRows(pl::Database &registry)
-{
-    pl::ReportData data;
-    pl::Recordset rs = registry.query(QStringLiteral("SELECT * FROM Printing"));
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
-}
-
 } // namespace
 
-class RegisterRulesTest : public QObject
+class RegisterStoreTest : public QObject
 {
     Q_OBJECT
 
@@ -288,94 +271,7 @@ private slots:
         QCOMPARE(print.stage(job), 40000);
         QCOMPARE(f->registry->scalar(QStringLiteral("SELECT max(N1) FROM Printing")).toDouble(), 40000.0);
     }
-
-    void printedRegisters_data()
-    {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QStringList>("firstPage");
-        QTest::addColumn<QStringList>("lastPage");
-        QTest::newRow("pending") << int(RegisterKind::PendingBooks)
-                                 << QStringList{"PENDING BOOK LIST", "Acc. No.", "Issued On",
-                                                "Book 10",           "Asha Rao", "05-Mar-24"}
-                                 << QStringList{"Total books pending: 3"};
-        QTest::newRow("issue register") << int(RegisterKind::IssueRegister)
-                                        << QStringList{"BOOK ISSUE REGISTER",
-                                                       "Period: 01-03-2024 To 31-03-2024",
-                                                       "S.N",
-                                                       "Author",
-                                                       "01-03-2024",
-                                                       "Book A5",
-                                                       "Ben Das"}
-                                        << QStringList{"Total books issued: 5"};
-        QTest::newRow("return register") << int(RegisterKind::ReceiptRegister)
-                                         << QStringList{"BOOK RECEIPT REGISTER",
-                                                        "Period: 01-03-2024 To 31-03-2024",
-                                                        "Days Delay",
-                                                        "Total Fine",
-                                                        "Receipt No.",
-                                                        "03-03-2024",
-                                                        "22.50"}
-                                         << QStringList{"Total books received: 2", "Total fine: 22.50"};
-    }
-    void printedRegisters()
-    {
-        QFETCH(int, kind);
-        QFETCH(QStringList, firstPage);
-        QFETCH(QStringList, lastPage);
-        const RegisterKind k = RegisterKind(kind);
-        std::vector<ListRow> rows = k == RegisterKind::PendingBooks
-                                        ? store().pendingBooks({})
-                                        : store().registerRows(k == RegisterKind::IssueRegister ? VoucherType::Issue
-                                                                                                : VoucherType::Receipt,
-                                                               {Mar(1), Mar(31)}, {});
-        RegisterPrintJob job{k, firstPage.at(0), std::nullopt, {}};
-        if (k != RegisterKind::PendingBooks)
-            job.period = RegisterPrint::periodText(Mar(1), Mar(31));
-        for (const ListRow &row : rows)
-            job.rows.push_back(row.cells);
-        RegisterPrint(f->db(), *f->registry).stage(job);
-
-        const pl::ReportDocument document = pl::ReportDocument::open(
-            f->folder.file(RegisterPrint::templateName(k).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'))),
-            printingRows(*f->registry), f->folder.path());
-        QCOMPARE(document.pageCount(), 1);
-        const QString pdf = f->folder.file(QStringLiteral("PDFs/register.pdf"));
-        document.exportPdf(pdf);
-        const QString text = pltest::pdfText(pdf);
-        for (const QString &expected :
-             firstPage + lastPage
-                 + QStringList{"Harbour School Library", "12 Quay Road", "Kochi", "0484 555 010", "Page 1 of 1"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + text));
-    }
-
-    void longRegisterPagesAndTotals()
-    {
-        RegisterPrintJob job{RegisterKind::ReceiptRegister,
-                             QStringLiteral("BOOK RECEIPT REGISTER"),
-                             RegisterPrint::periodText(Mar(1), Mar(31)),
-                             {}};
-        for (int r = 1; r <= 90; ++r)
-            job.rows.push_back({QStringLiteral("02-03-2024"), QString::number(r), QStringLiteral("101"),
-                                QStringLiteral("ACC%1").arg(r), QStringLiteral("Member %1").arg(r), QStringLiteral("R"),
-                                QStringLiteral("Title %1").arg(r), QStringLiteral("2"), QStringLiteral("2.5"),
-                                QString::number(r)});
-        RegisterPrint(f->db(), *f->registry).stage(job);
-        const pl::ReportDocument document = pl::ReportDocument::open(
-            f->folder.file(QStringLiteral("Reports/BookReceiveRegister.rpt")), printingRows(*f->registry),
-            f->folder.path());
-        const int pages = document.pageCount();
-        QVERIFY(pages >= 3);
-        const QString pdf = f->folder.file(QStringLiteral("PDFs/long.pdf"));
-        document.exportPdf(pdf);
-        const QString last = pltest::pdfText(pdf, pages);
-        QVERIFY2(last.contains(QStringLiteral("Page %1 of %1").arg(pages)), qPrintable(last));
-        QVERIFY2(last.contains(QStringLiteral("Total fine: 225.00")), qPrintable(last));
-        QVERIFY2(last.contains(QStringLiteral("Total books received: 90")), qPrintable(last));
-        // Every page carries the header and the period.
-        QVERIFY2(last.contains(QStringLiteral("Period: 01-03-2024 To 31-03-2024")), qPrintable(last));
-        QVERIFY(pltest::pdfText(pdf, 2).contains(QStringLiteral("Page 2 of %1").arg(pages)));
-    }
 };
 
-QTEST_MAIN(RegisterRulesTest)
-#include "tst_registerrules.moc"
+QTEST_MAIN(RegisterStoreTest)
+#include "tst_registerstore.moc"
