@@ -106,17 +106,7 @@ BENCHMARK(BM_StartDates)->Unit(benchmark::kMicrosecond);
 pl::ReportData stagedRows(pl::Database &registry)
 {
     pl::Recordset rs = registry.query(QStringLiteral("SELECT * FROM [Printing]"));
-    pl::ReportData data;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        row.reserve(data.columns.size());
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
+    return pl::ReportData::read(rs);
 }
 
 // The register's rows read, staged in one transaction, read back and laid out into a PDF file. The direct

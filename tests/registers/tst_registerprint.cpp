@@ -13,17 +13,8 @@ namespace {
 
 pl::ReportData printingRows(pl::Database &registry)
 {
-    pl::ReportData data;
     pl::Recordset rs = registry.query(QStringLiteral("SELECT * FROM Printing"));
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        data.columns << rs.fieldName(i);
-    while (rs.next()) {
-        QVector<QVariant> row;
-        for (int i = 0; i < data.columns.size(); ++i)
-            row << rs.value(i);
-        data.rows << row;
-    }
-    return data;
+    return pl::ReportData::read(rs);
 }
 
 } // namespace
