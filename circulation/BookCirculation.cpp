@@ -102,28 +102,6 @@ std::vector<BookSearchRow> BookCirculation::search(const BookSearch &filter, int
     return rows;
 }
 
-std::vector<PendingBook> BookCirculation::pending()
-{
-    pl::Recordset rs = m_db.query(QStringLiteral("SELECT BookID, IssueID, AccessionNo, title, Author, Name, RollNo, "
-                                                 "CardNo, IssueDate FROM Book WHERE Status <> 'Available' "
-                                                 "ORDER BY IssueID"));
-    std::vector<PendingBook> rows;
-    while (rs.next()) {
-        PendingBook row;
-        row.bookId = rs.key(QStringLiteral("BookID"));
-        row.issueId = rs.key(QStringLiteral("IssueID"));
-        row.accessionNo = rs.text(QStringLiteral("AccessionNo"));
-        row.title = rs.text(QStringLiteral("title"));
-        row.author = rs.text(QStringLiteral("Author"));
-        row.name = rs.text(QStringLiteral("Name"));
-        row.rollNo = rs.text(QStringLiteral("RollNo"));
-        row.cardNo = rs.key(QStringLiteral("CardNo"));
-        row.issueDate = rs.text(QStringLiteral("IssueDate"));
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 void BookCirculation::markIssued(qint64 bookId, const Borrower &borrower)
 {
     pl::Transaction transaction(m_db);

@@ -50,19 +50,6 @@ struct BookSearch
     QString publisher;
 };
 
-struct PendingBook
-{
-    qint64 bookId = 0;
-    qint64 issueId = 0;
-    QString accessionNo;
-    QString title;
-    QString author;
-    QString name;
-    QString rollNo;
-    qint64 cardNo = 0;
-    QString issueDate;
-};
-
 // Who a copy goes out to.
 struct Borrower
 {
@@ -91,7 +78,6 @@ public:
     qint64 booksHeld(qint64 cardId, qint64 exceptIssueId = 0);
 
     std::vector<BookSearchRow> search(const BookSearch &filter, int limit);
-    std::vector<PendingBook> pending();
 
     void markIssued(qint64 bookId, const Borrower &borrower);
     void shelve(qint64 bookId);

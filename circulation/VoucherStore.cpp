@@ -1,6 +1,5 @@
 #include "circulation/VoucherStore.h"
 
-#include "circulation/TextFilter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -41,14 +40,6 @@ VoucherRecord voucherFrom(const pl::Recordset &rs)
     v.fineReceiptNo = rs.number(QStringLiteral("FineReceiptNo"));
     v.remarks = rs.text(QStringLiteral("Remarks"));
     return v;
-}
-
-std::vector<VoucherRecord> allFrom(pl::Recordset rs)
-{
-    std::vector<VoucherRecord> rows;
-    while (rs.next())
-        rows.push_back(voucherFrom(rs));
-    return rows;
 }
 
 } // namespace
@@ -125,49 +116,6 @@ std::optional<VoucherRecord> VoucherStore::receiptFor(qint64 issueId)
     if (!rs.next())
         return std::nullopt;
     return voucherFrom(rs);
-}
-
-std::vector<VoucherRecord> VoucherStore::registerRows(VoucherType type, const RegisterFilter &filter)
-{
-    TextFilter where;
-    where.add(QStringLiteral("AccessionNo"), filter.accessionNo);
-    where.add(QStringLiteral("Name"), filter.name);
-    where.add(QStringLiteral("RollNo"), filter.rollNo);
-    where.add(QStringLiteral("title"), filter.title);
-    where.add(QStringLiteral("Author"), filter.author);
-    where.add(QStringLiteral("Publisher"), filter.publisher);
-    where.add(QStringLiteral("Edition"), filter.edition);
-    QVariantList parameters{voucherTypeName(type), pl::isoDate(filter.from), pl::isoDate(filter.to)};
-    parameters.append(where.parameters());
-    return allFrom(m_db.query(QStringLiteral("SELECT * FROM Voucher WHERE TransactionType = ? "
-                                             "AND Date >= ? AND Date <= ?%1 ORDER BY Date, SrNo, VoucherID")
-                                  .arg(where.conditions()),
-                              parameters));
-}
-
-std::optional<QDate> VoucherStore::latestDate(std::optional<VoucherType> type)
-{
-    const QVariant latest =
-        type ? m_db.scalar(QStringLiteral("SELECT Max(Date) FROM Voucher WHERE TransactionType = ?"),
-                           {voucherTypeName(*type)})
-             : m_db.scalar(QStringLiteral("SELECT Max(Date) FROM Voucher"));
-    if (!latest.isValid() || latest.isNull())
-        return std::nullopt;
-    return pl::parseDate(latest.toString());
-}
-
-std::vector<LedgerLine> VoucherStore::ledger(qint64 cardId, const QDate &from, const QDate &to)
-{
-    std::vector<LedgerLine> lines;
-    for (VoucherRecord &issue :
-         allFrom(m_db.query(QStringLiteral("SELECT * FROM Voucher WHERE CardID = ? AND TransactionType = 'Issue' "
-                                           "AND Date >= ? AND Date <= ? ORDER BY Date, SrNo, VoucherID"),
-                            {cardId, pl::isoDate(from), pl::isoDate(to)}))) {
-        LedgerLine line{std::move(issue), std::nullopt};
-        line.receipt = receiptFor(line.issue.voucherId);
-        lines.push_back(std::move(line));
-    }
-    return lines;
 }
 
 } // namespace pagelark

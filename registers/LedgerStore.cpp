@@ -59,13 +59,6 @@ std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const
     return rows;
 }
 
-bool LedgerStore::issueExists(qint64 voucherId)
-{
-    return m_company
-        .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = 'Issue'"), {voucherId})
-        .isValid();
-}
-
 QString LedgerStore::periodText(const QDate &from, const QDate &to)
 {
     return pl::formatDate(from, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ")

@@ -11,6 +11,7 @@
 #include "core/shell/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
+#include "registers/VoucherReopen.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -293,14 +294,7 @@ void frmLedger::cmdDelete_Click()
 
 void frmLedger::reopen(qint64 voucherId)
 {
-    guarded(this, [&] {
-        if (!LedgerStore(companyDatabase()).issueExists(voucherId)) {
-            tell(this, QStringLiteral("This voucher no longer exists."));
-            return;
-        }
-        program().EditRecordID = voucherId;
-        showWindow<frmBookIssue>()->openForUpdate(program().EditRecordID);
-    });
+    reopenVoucher(this, VoucherType::Issue, voucherId);
 }
 
 bool frmLedger::previewKey(QKeyEvent *event)

@@ -522,37 +522,6 @@ private slots:
         QCOMPARE(books.search({{}, QStringLiteral("TAG"), QStringLiteral("poe"), QStringLiteral("mac")}, 100).size(), 2u);
     }
 
-    void registersAndLedgerRead()
-    {
-        standardDesk();
-        CirculationDesk desk(f->db());
-        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), Mar5));
-        VoucherEntry second = issueEntry(QStringLiteral("102"), QStringLiteral("B-2"), Mar5.addDays(1));
-        second.srNo = QStringLiteral("2");
-        desk.saveIssue(second);
-        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), Mar5.addDays(9));
-        back.daysDelayed = QStringLiteral("9");
-        desk.saveReturn(back);
-        VoucherStore store(f->db());
-        RegisterFilter all{Mar5, Mar5.addDays(30), {}, {}, {}, {}, {}, {}, {}};
-        QCOMPARE(store.registerRows(VoucherType::Issue, all).size(), 2u);
-        RegisterFilter byName = all;
-        byName.name = QStringLiteral("ben");
-        QCOMPARE(store.registerRows(VoucherType::Issue, byName).at(0).accessionNo, QStringLiteral("B-2"));
-        RegisterFilter firstDay{Mar5, Mar5, {}, {}, {}, {}, {}, {}, {}};
-        QCOMPARE(store.registerRows(VoucherType::Issue, firstDay).size(), 1u);
-        QCOMPARE(store.registerRows(VoucherType::Receipt, all).at(0).daysDelayed, 9.0);
-        QCOMPARE(*store.latestDate(VoucherType::Issue), Mar5.addDays(1));
-        QCOMPARE(*store.latestDate(std::nullopt), Mar5.addDays(9));
-        const auto ledger = store.ledger(1, Mar5, Mar5.addDays(30));
-        QCOMPARE(ledger.size(), 1u);
-        QVERIFY(ledger.at(0).receipt);
-        QCOMPARE(ledger.at(0).receipt->date, Mar5.addDays(9));
-        const auto pending = BookCirculation(f->db()).pending();
-        QCOMPARE(pending.size(), 1u);
-        QCOMPARE(pending.at(0).issueId, 2);
-    }
-
     void slipRows()
     {
         f->addCompany();

@@ -161,15 +161,6 @@ private slots:
         QCOMPARE(LedgerStore(*files.company).rows(1, QDate(2024, 3, 1), QDate(2024, 3, 31)).size(), std::size_t(4));
     }
 
-    void issueExistsOnlyForIssues()
-    {
-        Files files;
-        LedgerStore store(*files.company);
-        QVERIFY(store.issueExists(1));
-        QVERIFY(!store.issueExists(2)); // a return
-        QVERIFY(!store.issueExists(99));
-    }
-
     void printedLedgerSaysWhoseItIs()
     {
         Files files;

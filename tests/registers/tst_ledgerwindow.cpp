@@ -247,7 +247,7 @@ private slots:
         pltest::ProgramSession::flushDeletes();
         db().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 4"));
         emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(1), 1);
-        QCOMPARE(shown().last(), QStringLiteral("This voucher no longer exists."));
+        QCOMPARE(shown().last(), QStringLiteral("Voucher not found\rIt may have been deleted from another list"));
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
     }
 
