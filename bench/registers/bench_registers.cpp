@@ -3,6 +3,7 @@
 // SQLCipher through its C API, with the ratio and the query plan of each list.
 
 #include "bench/support/CirculationCompany.h"
+#include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
 #include "registers/RegisterPrint.h"
 #include "registers/RegisterStore.h"
@@ -117,8 +118,8 @@ void BM_RegisterToPdf(benchmark::State &state)
     Company &c = company();
     const DateRange range = state.range(0) == 1 ? Month : TwoMonths;
     const VoucherType type = VoucherType::Receipt;
-    pl::DatabasePtr registry = pl::Database::open(c.file(QStringLiteral("Companies12.mdb")),
-                                                  QStringLiteral("quorvantel"));
+    pl::DatabasePtr registry =
+        pl::Database::open(c.file(QStringLiteral("Companies12.mdb")), pl::Settings::dataPassword());
     sqlite3 *rawRegistry = c.openDirect(QStringLiteral("Companies12.mdb"));
     RegisterStore store(*c.db);
     const pl::BoundSql statement = RegisterStore::registerStatement(type, range, NoFilter);

@@ -1,5 +1,6 @@
 #include "bench/support/CirculationCompany.h"
 
+#include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 
 #include <QFile>
@@ -68,7 +69,7 @@ Company::Company()
     m_home = std::make_unique<pltest::TestProgramFolder>();
     m_path = m_home->file(QStringLiteral("bench.mdb"));
     QFile::copy(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")), m_path);
-    db = pl::Database::open(m_path, QStringLiteral("quorvantel"));
+    db = pl::Database::open(m_path, pl::Settings::dataPassword());
     fill(*db);
     raw = openDirect(QStringLiteral("bench.mdb"));
 }
@@ -89,7 +90,8 @@ sqlite3 *Company::openDirect(const QString &relative) const
     const QByteArray path = m_home->file(relative).toUtf8();
     if (sqlite3_open_v2(path.constData(), &direct, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the file directly");
-    sqlite3_key(direct, "quorvantel", 10);
+    const QByteArray key = pl::Settings::dataPassword().toUtf8();
+    sqlite3_key(direct, key.constData(), int(key.size()));
     // As the data layer's connection is set up.
     sqlite3_exec(direct, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     return direct;
