@@ -5,6 +5,7 @@
 #include "platform/data/ProgramFolder.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/RuntimeError.h"
+#include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
+#include <QUuid>
 
 namespace pagelark {
 
@@ -98,6 +101,9 @@ std::optional<CreationRefusal> checkNewCompany(const NewCompany &company)
 {
     if (company.name.isEmpty())
         return CreationRefusal{QStringLiteral("Pls Enter CompanyName First"), CompanyField::Name};
+    if (company.name.size() > MaxCompanyNameLength)
+        return CreationRefusal{QStringLiteral("The company name can have at most %1 characters").arg(MaxCompanyNameLength),
+                               CompanyField::Name};
     if (company.state.isEmpty())
         return CreationRefusal{QStringLiteral("Pls Enter State Name"), CompanyField::State};
     if (company.stateCode.isEmpty())
@@ -181,29 +187,95 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
     const QString root = companyRootFolder(rootText);
     if (root.isEmpty() || !QFileInfo(root).isDir())
         throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
+    removeUnfinishedCompanies(root);
     const QString folder = QDir::cleanPath(QDir(root).absoluteFilePath(companyFolderName(number)));
+    const QString templateFile = pl::programPath(QStringLiteral("\\DB\\Quillon12_Backup.mdb"));
+    if (!QFileInfo(templateFile).isFile())
+        throw pl::RuntimeError(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found"));
 
-    pl::Transaction registryChange(*m_state.RegistryDb);
-    addRegistryRow(*m_state.RegistryDb, number, folder, company);
-    if (!QDir().mkdir(folder))
+    // Built whole under a name the company list skips, then renamed into place: a kill leaves
+    // either no company or a whole one.
+    // The lock beside it tells another instance's clean-up that this one is still being built.
+    const QString buildingPath =
+        QDir(root).filePath(UnfinishedCompanyPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    QLockFile buildingLock(buildingPath + QStringLiteral(".lock"));
+    if (!buildingLock.tryLock(0) || !QDir().mkdir(buildingPath))
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-    CreatedCompany created{number, folder, {}};
+    struct Building
+    {
+        QString path;
+        bool autoRemove = true;
+        ~Building()
+        {
+            if (autoRemove)
+                QDir(path).removeRecursively();
+        }
+        void setAutoRemove(bool remove) { autoRemove = remove; }
+    } building{buildingPath};
+    const QString buildingFile = companyDataFile(building.path);
+    if (!QFile::copy(templateFile, buildingFile) || !pl::makePrivate(buildingFile))
+        throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
+    {
+        const pl::DatabasePtr db = pl::Database::open(buildingFile, pl::Settings::dataPassword());
+        writeCompanyFile(*db, company);
+    }
+    if (!pl::syncToDisk(buildingFile) || !pl::syncToDisk(building.path))
+        throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
+    // rename() would replace an empty folder of the same name; a folder that appeared meanwhile stays.
+    if (QFileInfo::exists(folder) || !pl::renameOver(building.path, folder))
+        throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
+    building.setAutoRemove(false);
+
     try {
-        const QString templateFile = pl::programPath(QStringLiteral("\\DB\\Quillon12_Backup.mdb"));
-        if (!QFileInfo(templateFile).isFile())
-            throw pl::RuntimeError(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found"));
-        const QString dataFile = companyDataFile(folder);
-        if (!QFile::copy(templateFile, dataFile))
-            throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-        created.database = pl::Database::open(dataFile, pl::Settings::dataPassword());
-        writeCompanyFile(*created.database, company);
+        pl::Transaction registryChange(*m_state.RegistryDb);
+        addRegistryRow(*m_state.RegistryDb, number, folder, company);
         registryChange.commit();
+        return CreatedCompany{number, folder, pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword())};
     } catch (...) {
-        created.database.reset();
         QDir(folder).removeRecursively();
         throw;
     }
-    return created;
+}
+
+namespace {
+
+// Takes the lock of a leftover. A lock file without its owner's details was cut short by a kill
+// while being made (a live creation writes them at once), so it is taken too.
+bool claimLeftover(QLockFile &lock)
+{
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
+} // namespace
+
+void removeUnfinishedCompanies(const QString &root)
+{
+    const QDir dir(root);
+    const QStringList names = dir.entryList({UnfinishedCompanyPrefix + QLatin1Char('*')},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        // A lock still held belongs to a creation running in another instance.
+        QLockFile lock(dir.filePath(name + QStringLiteral(".lock")));
+        if (claimLeftover(lock))
+            QDir(dir.filePath(name)).removeRecursively();
+    }
+    // Locks whose folder is gone (a kill between the two steps) are removed once free.
+    const QStringList locks = dir.entryList({UnfinishedCompanyPrefix + QStringLiteral("*.lock")},
+                                            QDir::Files | QDir::Hidden);
+    for (const QString &name : locks) {
+        if (QFileInfo(dir.filePath(name.chopped(5))).isDir())
+            continue;
+        QLockFile lock(dir.filePath(name));
+        claimLeftover(lock);
+    }
 }
 
 } // namespace pagelark

@@ -37,6 +37,9 @@ struct NewCompany
     QString password;
 };
 
+// Leaves room in every file name the company's name becomes part of (backups).
+inline constexpr int MaxCompanyNameLength = 100;
+
 enum class CompanyField { Name, State, StateCode, Mobile, Password };
 
 struct CreationRefusal
@@ -90,5 +93,8 @@ public:
 private:
     ProgramState &m_state;
 };
+
+// Removes what interrupted creations left in the root: folders that were never renamed into place.
+void removeUnfinishedCompanies(const QString &root);
 
 } // namespace pagelark

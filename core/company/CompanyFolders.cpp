@@ -25,8 +25,10 @@ QStringList subFolders(const QString &folder)
     const QStringList names =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     paths.reserve(names.size());
-    for (const QString &name : names)
-        paths.append(dir.filePath(name));
+    for (const QString &name : names) {
+        if (!isUnfinishedCompanyFolder(name))
+            paths.append(dir.filePath(name));
+    }
     return paths;
 }
 
@@ -42,6 +44,11 @@ QString companyRootFolder(const QString &rootText)
 QString companyDataFile(const QString &folder)
 {
     return QDir(folder).filePath(CompanyDataFileName);
+}
+
+bool isUnfinishedCompanyFolder(const QString &folderName)
+{
+    return folderName.startsWith(UnfinishedCompanyPrefix);
 }
 
 QString defaultCompanyRoot(pl::Database &registry)

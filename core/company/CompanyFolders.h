@@ -20,6 +20,11 @@ inline const QString CompanyDataFileName = QStringLiteral("Quillon12.mdb");
 // any other text is a path as it stands.
 QString companyRootFolder(const QString &rootText);
 QString companyDataFile(const QString &folder);
+
+// A company being made is built in a folder of this prefix inside the root and renamed into place
+// when whole; such a folder left by an interrupted creation is never listed and is removed later.
+inline const QString UnfinishedCompanyPrefix = QStringLiteral(".pagelark-new-");
+bool isUnfinishedCompanyFolder(const QString &folderName);
 // Defaultpath of the registry's Path table, the last row winning; "" when there is none.
 QString defaultCompanyRoot(pl::Database &registry);
 
