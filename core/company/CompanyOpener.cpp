@@ -90,12 +90,23 @@ void UpgradeDatabaseSchema()
     upgrade(program().PackageDb, QStringLiteral("upgrade-package.sql"));
 }
 
-void openCompany(const QString &folder)
+void openCompany(const QString &folder, const QString &companyName)
 {
     ProgramState &state = program();
     state.CompanyFolder = folder;
+    try {
+        state.CompanyDb = pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword());
+    } catch (const pl::DbError &error) {
+        // Say which company another program holds, so the user knows what to wait for or close.
+        constexpr long EngineBusy = 5;
+        constexpr long EngineLocked = 6;
+        if (error.number() != EngineBusy && error.number() != EngineLocked)
+            throw;
+        const QString which = companyName.isEmpty() ? folder : QStringLiteral("%1 (%2)").arg(companyName, folder);
+        throw pl::DbError(error.number(), QStringLiteral("%1: company %2").arg(error.description(), which));
+    }
+    // Registered only once the data file has opened: a file that cannot be opened is never registered.
     RegisterCompanyDsn(folder);
-    state.CompanyDb = pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword());
     UpgradeDatabaseSchema();
 }
 

@@ -26,7 +26,7 @@ void UpgradeDatabaseSchema();
 // Sets CompanyFolder, registers the data source, opens the data file as CompanyDb and upgrades
 // the schema. Throws pl::RuntimeError when the source cannot be registered or the file opened;
 // CompanyDb then still holds what it held.
-void openCompany(const QString &folder);
+void openCompany(const QString &folder, const QString &companyName = QString());
 
 // The statements of a schema script, comments dropped, one per entry.
 QStringList schemaStatements(const QString &script);

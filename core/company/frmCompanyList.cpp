@@ -213,7 +213,7 @@ void frmCompanyList::GetLoadCompany()
         [row] {
             if (!row)
                 throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
-            openCompany(row->text(FolderColumn));
+            openCompany(row->text(FolderColumn), row->text(0));
         },
         ErrorMessage::information());
     if (!opened)

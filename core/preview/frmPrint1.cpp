@@ -7,6 +7,7 @@
 #include "core/shell/MDIForm1.h"
 #include "core/shell/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
+#include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 #include "platform/report/ReportError.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -199,7 +201,15 @@ QString frmPrint1::exportPdf(const QDateTime &moment, const QString &suffix) con
     if (!QDir().mkpath(folder))
         throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(folder));
     const QString path = pdfPath(folder, moment, suffix);
-    handedReport().exportPdf(path);
+    // Made private first: the PDF writer keeps the mode of the file it overwrites.
+    if (!pl::createPrivateFile(path))
+        throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(path));
+    try {
+        handedReport().exportPdf(path);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
     return path;
 }
 

@@ -1,11 +1,14 @@
 #include "platform/data/Database.h"
 
+#include "platform/data/SafeFiles.h"
+
 #include "platform/data/JetFunctions.h"
 #include "platform/data/ValueText.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -293,6 +296,9 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 {
     if (!QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
+    // The engine takes an empty file for a new, empty database; here it can only be a damaged one.
+    if (QFileInfo(path).size() == 0)
+        throw DbError(SQLITE_NOTADB, QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
     return openWithFlags(path, password, SQLITE_OPEN_READWRITE);
 }
 
@@ -300,7 +306,15 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
 {
     if (QFileInfo::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: %1").arg(path));
-    return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Made private before the engine opens it: its journals take the same mode.
+    if (!createPrivateFile(path))
+        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create file: %1").arg(path));
+    try {
+        return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 int Database::execute(const QString &sql, const QVariantList &params)

@@ -1,5 +1,7 @@
 #include "platform/data/Settings.h"
 
+#include "platform/data/Database.h"
+
 #include <QSettings>
 
 namespace pl {
@@ -33,7 +35,12 @@ QString Settings::fileName()
 
 QString Settings::dataPassword()
 {
-    return value(QStringLiteral("data/password"), QStringLiteral("quorvantel")).toString();
+    const QString password = value(QStringLiteral("data/password"), QStringLiteral("quorvantel")).toString();
+    // An empty key would open nothing and the engine's own message says nothing useful.
+    if (password.isEmpty())
+        throw DbError(ErrorNumber::InvalidProcedureCall,
+                      QStringLiteral("The data password setting (data/password in %1) is empty.").arg(fileName()));
+    return password;
 }
 
 QString Settings::designerAccessWord()

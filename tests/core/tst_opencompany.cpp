@@ -173,21 +173,35 @@ private slots:
         QCOMPARE(program().CompanyFolder, second);
     }
 
+    void aCompanyThatFailsToOpenSaysWhyAndStaysInTheList_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("file removed") << false << "Error 14\r ";
+        QTest::newRow("file of 0 bytes") << true << "Error 26\r ";
+    }
     void aCompanyThatFailsToOpenSaysWhyAndStaysInTheList()
     {
+        QFETCH(bool, emptied);
+        QFETCH(QString, start);
         const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Gone Library", "Goa"}});
         frmCompanyList *list = showCompanyList();
         const pl::DatabasePtr before = program().CompanyDb;
-        // The file goes away after it was listed.
-        QVERIFY(QFile::remove(folder + QStringLiteral("/Quillon12.mdb")));
+        const QString dsnBefore = dsnValue(QStringLiteral("DBQ"));
+        // The file goes away, or is cut to nothing, after it was listed.
+        if (emptied)
+            QVERIFY(QFile::resize(folder + QStringLiteral("/Quillon12.mdb"), 0));
+        else
+            QVERIFY(QFile::remove(folder + QStringLiteral("/Quillon12.mdb")));
         // A double-click is a press, a release and the double-click itself.
         const QPoint row = list->Lv1->visualItemRect(list->Lv1->topLevelItem(0)).center();
         QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, row);
         QTest::mouseDClick(list->Lv1->viewport(), Qt::LeftButton, {}, row);
         flushDeletes();
         QCOMPARE(m_prompts->shown.size(), size_t(1));
-        QVERIFY(m_prompts->lastMessage().text.startsWith(QStringLiteral("Error 14\r ")));
+        QVERIFY2(m_prompts->lastMessage().text.startsWith(start), qPrintable(m_prompts->lastMessage().text));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QString());
+        QCOMPARE(dsnValue(QStringLiteral("DBQ")), dsnBefore);
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
         QCOMPARE(program().CompanyDb, before);

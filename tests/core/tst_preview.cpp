@@ -137,6 +137,8 @@ private slots:
         const QDateTime moment(QDate(2024, 1, 5), QTime(9, 8, 7));
         const QString first = window->exportPdf(moment);
         const QString second = window->exportPdf(moment);
+        // Private to the user: reports hold the library's data.
+        QCOMPARE(QFileInfo(first).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("0501090807.pdf"));
         QVERIFY(first != second);
         QVERIFY(QFile::exists(first) && QFile::exists(second));

@@ -74,20 +74,30 @@ private slots:
         QTest::addColumn<QString>("missing");         // a file to remove
         QTest::addColumn<QString>("foreignSms");      // a present SMS.mdb with another password
         QTest::addColumn<QString>("expectedInText");
-        QTest::newRow("registry file missing") << "Companies12.mdb" << "" << "Companies12.mdb";
-        QTest::newRow("package missing") << "Package.mdb" << "" << "Package.mdb";
-        QTest::newRow("label file missing") << "BarDb/dbCake.mdb" << "" << "dbCake.mdb";
-        QTest::newRow("SMS file with another password") << "" << "other" << "not a database";
+        QTest::addColumn<QString>("emptied");         // a file cut to 0 bytes
+        QTest::addColumn<bool>("emptyPassword");
+        QTest::newRow("registry file missing") << "Companies12.mdb" << "" << "Companies12.mdb" << "" << false;
+        QTest::newRow("package missing") << "Package.mdb" << "" << "Package.mdb" << "" << false;
+        QTest::newRow("label file missing") << "BarDb/dbCake.mdb" << "" << "dbCake.mdb" << "" << false;
+        QTest::newRow("SMS file with another password") << "" << "other" << "not a database" << "" << false;
+        QTest::newRow("registry file of 0 bytes") << "" << "" << "Companies12.mdb' is empty" << "Companies12.mdb" << false;
+        QTest::newRow("empty data password setting") << "" << "" << "data password setting" << "" << true;
     }
     void aFailedStartShowsTheEngineErrorAndOpensNoWindow()
     {
         QFETCH(QString, missing);
         QFETCH(QString, foreignSms);
         QFETCH(QString, expectedInText);
+        QFETCH(QString, emptied);
+        QFETCH(bool, emptyPassword);
         pltest::TestProgramFolder home;
         auto *prompts = pltest::ScriptedPrompts::install();
         if (!missing.isEmpty())
             home.remove(missing);
+        if (!emptied.isEmpty())
+            QVERIFY(QFile::resize(home.file(emptied), 0));
+        if (emptyPassword)
+            pl::Settings::setValue(QStringLiteral("data/password"), QString());
         if (!foreignSms.isEmpty())
             makeOptionalFile(home, QStringLiteral("SMS.mdb"), foreignSms);
 

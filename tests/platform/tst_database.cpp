@@ -3,6 +3,7 @@
 #include "platform/data/TextPrefix.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -322,6 +323,23 @@ private slots:
         QVERIFY(!db->tableExists(QStringLiteral("Card")));
         QVERIFY(db->columnExists(QStringLiteral("Book"), QStringLiteral("COST")));
         QVERIFY(!db->columnExists(QStringLiteral("Book"), QStringLiteral("Author")));
+    }
+
+    void newFilesArePrivateAndEmptyOnesAreRefused()
+    {
+        freshDatabase(QStringLiteral("private.db"));
+        QCOMPARE(QFileInfo(path(QStringLiteral("private.db"))).permissions() & 0x7077,
+                 QFile::ReadOwner | QFile::WriteOwner);
+        // An empty file would otherwise open as a new, empty database.
+        QFile empty(path(QStringLiteral("empty.mdb")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        try {
+            Database::open(empty.fileName(), QStringLiteral("secret"));
+            QFAIL("an empty data file opened");
+        } catch (const DbError &error) {
+            QVERIFY2(error.description().contains(QLatin1String("is empty")), qPrintable(error.description()));
+        }
     }
 };
 
