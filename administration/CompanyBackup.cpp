@@ -1,6 +1,7 @@
 #include "administration/CompanyBackup.h"
 
 #include "platform/data/RuntimeError.h"
+#include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 
@@ -8,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace pagelark {
 
@@ -34,6 +38,7 @@ void exportCopy(pl::Database &company, const QString &target)
     QFile::remove(target);
     // The company file is open without the right to create files, so the empty copy is made first.
     pl::Database::create(target, pl::Settings::dataPassword());
+    pl::makePrivate(target);
     company.execute(QStringLiteral("ATTACH DATABASE ? AS backupcopy KEY ?"), {target, pl::Settings::dataPassword()});
     try {
         company.execute(QStringLiteral("SELECT sqlcipher_export('backupcopy')"));
@@ -53,29 +58,38 @@ void writeZip(const QString &source, const QString &entryName, const QString &ar
     if (!input.open(QIODevice::ReadOnly))
         fail(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(source));
     const QString partial = archivePath + QStringLiteral(".part");
+    // Opened here rather than by the archive library so that it is private from the start and can be
+    // flushed to disk before it takes the archive's name.
+    const int fd = ::open(QFile::encodeName(partial).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(partial));
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *handle) {
+        ::close(*handle);
+        delete handle;
+    });
     ArchivePtr writer(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(writer.get());
-    if (archive_write_open_filename(writer.get(), QFile::encodeName(partial).constData()) != ARCHIVE_OK)
+    if (archive_write_open_fd(writer.get(), fd) != ARCHIVE_OK)
         fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(writer.get())));
     std::unique_ptr<archive_entry, void (*)(archive_entry *)> entry(archive_entry_new(), archive_entry_free);
     archive_entry_set_pathname_utf8(entry.get(), entryName.toUtf8().constData());
     archive_entry_set_size(entry.get(), input.size());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0644);
+    archive_entry_set_perm(entry.get(), 0600);
     archive_entry_set_mtime(entry.get(), QFileInfo(source).lastModified().toSecsSinceEpoch(), 0);
     bool ok = archive_write_header(writer.get(), entry.get()) == ARCHIVE_OK;
     while (ok && !input.atEnd()) {
         const QByteArray block = input.read(1 << 16);
         ok = archive_write_data(writer.get(), block.constData(), size_t(block.size())) == block.size();
     }
-    ok = ok && archive_write_close(writer.get()) == ARCHIVE_OK;
+    ok = ok && archive_write_close(writer.get()) == ARCHIVE_OK && ::fsync(fd) == 0;
     if (!ok) {
         const QString message = QString::fromUtf8(archive_error_string(writer.get()));
         QFile::remove(partial);
         fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Archive not written: %1").arg(message));
     }
-    QFile::remove(archivePath);
-    if (!QFile::rename(partial, archivePath)) {
+    // Renamed over an archive of the same name: a kill leaves the old one or the new one.
+    if (!pl::renameOver(partial, archivePath)) {
         QFile::remove(partial);
         fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(archivePath));
     }
@@ -89,6 +103,9 @@ QByteArray fileDigest(const QString &path)
         hash.addData(&file);
     return hash.result();
 }
+
+// A file name holds 255 bytes; the stamp and ".mdb-journal" or ".zip.part" take at most 21.
+constexpr qsizetype MaxCompanyPartBytes = 200;
 
 } // namespace
 
@@ -106,6 +123,12 @@ QString CompanyBackup::companyPart(const QString &companyName)
     }
     if (part.startsWith(u'.'))
         part[0] = u'_';
+    // File names hold at most 255 bytes: keep room for the stamp and the endings of every file made.
+    while (part.toUtf8().size() > MaxCompanyPartBytes) {
+        part.chop(1);
+        if (!part.isEmpty() && part.back().isHighSurrogate())
+            part.chop(1);
+    }
     return part;
 }
 
@@ -129,6 +152,11 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
     const BackupNames backup = names(companyName, moment);
     ensureFolder(QFileInfo(backup.temporaryCopy).absolutePath());
     ensureFolder(QFileInfo(backup.archive).absolutePath());
+    // One backup at a time, so that clearing what an interrupted one left never takes a running one's files.
+    QLockFile lock(QDir(m_root).filePath(QStringLiteral("AutoBKP/.backup.lock")));
+    if (!lock.tryLock(30000))
+        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Another backup is running"));
+    removeLeftovers();
 
     exportCopy(company, backup.temporaryCopy);
     try {
@@ -148,6 +176,16 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
     return backup.archive;
 }
 
+void CompanyBackup::removeLeftovers() const
+{
+    const QDir temp(QDir(m_root).filePath(QStringLiteral("Temp")));
+    for (const QString &name : temp.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb-journal")}, QDir::Files))
+        QFile::remove(temp.filePath(name));
+    const QDir archives(QDir(m_root).filePath(QStringLiteral("AutoBKP")));
+    for (const QString &name : archives.entryList({QStringLiteral("*.zip.part")}, QDir::Files))
+        QFile::remove(archives.filePath(name));
+}
+
 QString CompanyBackup::copyArchive(const QString &archive, const QString &folder)
 {
     if (!QFileInfo(archive).isFile())
@@ -159,10 +197,11 @@ QString CompanyBackup::copyArchive(const QString &archive, const QString &folder
         return target;
     const QString partial = target + QStringLiteral(".part");
     QFile::remove(partial);
-    if (!QFile::copy(archive, partial))
+    if (!QFile::copy(archive, partial) || !pl::makePrivate(partial) || !pl::syncToDisk(partial)) {
+        QFile::remove(partial);
         fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(target));
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
+    }
+    if (!pl::renameOver(partial, target)) {
         QFile::remove(partial);
         fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(target));
     }

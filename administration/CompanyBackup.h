@@ -23,7 +23,7 @@ public:
     explicit CompanyBackup(QString root);
 
     // The company name as part of a file name: blanks and "/" become "_", and so does anything
-    // else a file name should not hold.
+    // else a file name should not hold. Cut to a length that leaves every backup file name valid.
     static QString companyPart(const QString &companyName);
     // Day of the month, "_", hour and minute, zero-padded: "03_1430".
     static QString stamp(const QDateTime &moment);
@@ -41,6 +41,9 @@ public:
     static QByteArray readSingleEntry(const QString &archive, QString *entryName = nullptr);
 
 private:
+    // Removes the copies and partial archives an interrupted backup left behind.
+    void removeLeftovers() const;
+
     QString m_root;
 };
 

@@ -97,6 +97,7 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
     txtUserName->setText(preset);
     txtPassword->setText(preset);
     labcompanyid->setVisible(false);
+    txtCompanyName->setMaxLength(MaxCompanyNameLength);
     for (QPushButton *button : {cmdsave, cmdClose})
         button->setAutoDefault(true); // Enter on a focused button presses it
     buildLayout();

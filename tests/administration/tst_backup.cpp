@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -104,6 +106,51 @@ private slots:
         backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
                            moment.addSecs(20));
         QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files).size(), 1);
+    }
+
+    void aLongNameBacksUpPrivately()
+    {
+        // The longest name the creation window takes, in a script of three bytes a letter.
+        const QString name = QString(100, QChar(0x092A));
+        openCompany(name);
+        const CompanyBackup backup(m_home->path());
+        const QDateTime moment(QDate(2024, 3, 3), QTime(9, 15));
+        const QString archive =
+            backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName, moment);
+        QVERIFY(QFileInfo(archive).fileName().toUtf8().size() <= 255 - 5);
+        QVERIFY(QFileInfo(archive).fileName().startsWith(QString(60, QChar(0x092A))));
+        const auto privateMode = QFile::ReadOwner | QFile::WriteOwner;
+        QCOMPARE(QFileInfo(archive).permissions() & 0x7077, privateMode);
+        QTemporaryDir target;
+        const QString copy = CompanyBackup::copyArchive(archive, target.path());
+        QCOMPARE(QFileInfo(copy).permissions() & 0x7077, privateMode);
+        QCOMPARE(CompanyBackup::readSingleEntry(copy), CompanyBackup::readSingleEntry(archive));
+    }
+
+    void leftoversOfAnInterruptedBackupAreRemoved()
+    {
+        openCompany(QStringLiteral("Lib"));
+        const CompanyBackup backup(m_home->path());
+        const QDateTime moment(QDate(2024, 3, 3), QTime(9, 15));
+        const BackupNames earlier = backup.names(QStringLiteral("Lib"), moment.addDays(-1));
+        QVERIFY(QDir().mkpath(m_home->file(QStringLiteral("Temp"))) && QDir().mkpath(m_home->file(QStringLiteral("AutoBKP"))));
+        // What a kill leaves: a copy, its journal and a partial archive; and an archive of the same name.
+        const BackupNames now = backup.names(QStringLiteral("Lib"), moment);
+        for (const QString &path : {earlier.temporaryCopy, earlier.temporaryCopy + QStringLiteral("-journal"),
+                                    earlier.archive + QStringLiteral(".part"), now.archive}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("left over");
+        }
+        const QString keep = m_home->file(QStringLiteral("AutoBKP/notes.txt"));
+        QFile notes(keep);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        backup.makeArchive(*program().CompanyDb, *program().RegistryDb, QStringLiteral("Lib"), moment);
+        QVERIFY(QDir(m_home->file(QStringLiteral("Temp"))).isEmpty());
+        QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files),
+                 QStringList({QFileInfo(now.archive).fileName(), QStringLiteral("notes.txt")}));
+        QVERIFY(!CompanyBackup::readSingleEntry(now.archive).isEmpty());
     }
 
     void aFailedArchiveRecordsNothing()

@@ -130,6 +130,9 @@ private slots:
         QTest::newRow("nine digits") << "Lib" << "Goa" << "30" << "987654321" << "Pls Enter 10 Digit Mobile No.";
         QTest::newRow("blanks are content") << " " << " " << " " << "          " << "";
         QTest::newRow("no password") << "Lib" << "Goa" << "30" << "9876543210" << "Pls Enter Password for the first user";
+        QTest::newRow("longest name") << QString(100, u'L') << "Goa" << "30" << "9876543210" << "";
+        QTest::newRow("name too long for a file name") << QString(101, u'L') << "Goa" << "30" << "9876543210"
+                                                       << "The company name can have at most 100 characters";
     }
     void theEntriesAreCheckedInOrder()
     {
@@ -153,6 +156,10 @@ private slots:
         frmCreateCompany *w = openCreation();
         QVERIFY(w);
         QVERIFY(!companyList());
+        // The name box takes no more than any backup file name has room for.
+        type(w->txtCompanyName, QString(120, u'L'));
+        QCOMPARE(w->txtCompanyName->text().size(), 100);
+        w->txtCompanyName->clear();
         type(w->txtCompanyName, QStringLiteral("Lake Library"));
         // A state whose code was wiped: the code box is where the user must go on.
         type(w->txtState->lineEdit(), QStringLiteral("Jammu & Kashmir"));
