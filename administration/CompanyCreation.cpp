@@ -267,11 +267,13 @@ void removeUnfinishedCompanies(const QString &root)
         if (claimLeftover(lock))
             QDir(dir.filePath(name)).removeRecursively();
     }
-    // Locks whose folder is gone (a kill between the two steps) are removed once free.
-    const QStringList locks = dir.entryList({UnfinishedCompanyPrefix + QStringLiteral("*.lock")},
-                                            QDir::Files | QDir::Hidden);
+    // Locks whose folder is gone (a kill between the two steps) are removed once free, and so are the
+    // helper locks a kill during the clean-up of a stale lock leaves behind.
+    const QStringList locks = dir.entryList(
+        {UnfinishedCompanyPrefix + QStringLiteral("*.lock"), UnfinishedCompanyPrefix + QStringLiteral("*.rmlock")},
+        QDir::Files | QDir::Hidden);
     for (const QString &name : locks) {
-        if (QFileInfo(dir.filePath(name.chopped(5))).isDir())
+        if (name.endsWith(QLatin1String(".lock")) && QFileInfo(dir.filePath(name.chopped(5))).isDir())
             continue;
         QLockFile lock(dir.filePath(name));
         claimLeftover(lock);

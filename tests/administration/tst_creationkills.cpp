@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -42,7 +43,48 @@ class CreationKillsTest : public QObject
         QCOMPARE(walk.folders.size(), names.size() + 1);
     }
 
+    // A lock file as a process that has since died would have left it.
+    static void writeDeadLock(const QString &path)
+    {
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString model = path + QStringLiteral(".model");
+        QByteArray content;
+        {
+            QLockFile own(model);
+            QVERIFY(own.tryLock(0));
+            QFile file(model);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            content = file.readAll();
+        }
+        content = QByteArray::number(deadPid) + content.mid(content.indexOf('\n'));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
 private slots:
+    void theCleanUpTakesEveryLeftoverButALiveCreation()
+    {
+        QTemporaryDir root;
+        QDir dir(root.path());
+        // A folder without its lock, a lock without its folder, and the helper lock of a clean-up cut short.
+        QVERIFY(dir.mkdir(UnfinishedCompanyPrefix + QStringLiteral("a")));
+        writeDeadLock(dir.filePath(UnfinishedCompanyPrefix + QStringLiteral("b.lock")));
+        writeDeadLock(dir.filePath(UnfinishedCompanyPrefix + QStringLiteral("c.lock.rmlock")));
+        // A creation still running in another instance keeps its folder.
+        QVERIFY(dir.mkdir(UnfinishedCompanyPrefix + QStringLiteral("d")));
+        QLockFile live(dir.filePath(UnfinishedCompanyPrefix + QStringLiteral("d.lock")));
+        QVERIFY(live.tryLock(0));
+
+        removeUnfinishedCompanies(root.path());
+        QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 (QStringList{UnfinishedCompanyPrefix + QStringLiteral("d"), UnfinishedCompanyPrefix + QStringLiteral("d.lock")}));
+    }
+
     void aKillLeavesNoCompanyOrAWholeOne()
     {
         pltest::TestProgramFolder home;
