@@ -2,6 +2,7 @@
 
 #include "catalogue/GroupStore.h"
 #include "core/company/CompanyDatabase.h"
+#include "core/company/Numbering.h"
 #include "platform/data/ErrorNumbers.h"
 #include "platform/data/ValueText.h"
 
@@ -50,13 +51,13 @@ CardStore CardStore::ofCompany()
 
 qint64 CardStore::nextCardId()
 {
-    return m_db.scalar(QStringLiteral("SELECT Max(CardID) FROM Card")).toLongLong() + 1;
+    return nextNumber(m_db, NumberSeries::CardID);
 }
 
 qint64 CardStore::nextCardNo()
 {
     // Card numbers are whole numbers in an indexed column: the largest is one index seek.
-    return m_db.scalar(QStringLiteral("SELECT Max(CardNo) FROM Card")).toLongLong() + 1;
+    return nextNumber(m_db, NumberSeries::CardNo);
 }
 
 void CardStore::insert(const CardRecord &card)
@@ -66,11 +67,10 @@ void CardStore::insert(const CardRecord &card)
 
 qint64 CardStore::add(CardRecord card)
 {
-    pl::Transaction transaction(m_db);
-    card.cardId = nextCardId();
-    insert(card);
-    transaction.commit();
-    return card.cardId;
+    return insertNumbered(m_db, NumberSeries::CardID, [&](qint64 cardId) {
+        card.cardId = cardId;
+        insert(card);
+    });
 }
 
 void CardStore::replace(const CardRecord &card)

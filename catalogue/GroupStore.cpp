@@ -1,6 +1,7 @@
 #include "catalogue/GroupStore.h"
 
 #include "core/company/CompanyDatabase.h"
+#include "core/company/Numbering.h"
 
 namespace pagelark {
 
@@ -12,7 +13,7 @@ GroupStore GroupStore::ofCompany()
 qint64 GroupStore::nextGroupId()
 {
     // The key is the rowid: its maximum is one seek at the end of the table.
-    return m_db.scalar(QStringLiteral("SELECT Max(GroupID) FROM Group1")).toLongLong() + 1;
+    return nextNumber(m_db, NumberSeries::GroupID);
 }
 
 GroupRecord GroupStore::fromRow(const pl::Recordset &row)
@@ -37,11 +38,10 @@ void GroupStore::insert(const GroupRecord &group)
 qint64 GroupStore::add(GroupRecord group)
 {
     // Reading the largest key and inserting belong together: no other writer can slip in between.
-    pl::Transaction transaction(m_db);
-    group.groupId = nextGroupId();
-    insert(group);
-    transaction.commit();
-    return group.groupId;
+    return insertNumbered(m_db, NumberSeries::GroupID, [&](qint64 groupId) {
+        group.groupId = groupId;
+        insert(group);
+    });
 }
 
 void GroupStore::replace(const GroupRecord &group)
