@@ -135,9 +135,19 @@ void frmLogin::GetLoginDetail()
 void frmLogin::DownloadUpdater()
 {
     // The updater is only fetched, never started; without a configured service nothing is asked.
+    // It comes in on a pool thread: a slow or stalled service never holds the window up, and closing
+    // the window ends the transfer.
     const QString address = updaterAddress();
-    if (!address.isEmpty())
-        DownloadUrlToFile(address, pl::programPath(QStringLiteral("\\Nexvane.exe")));
+    if (address.isEmpty())
+        return;
+    const QString target = pl::programPath(QStringLiteral("\\Nexvane.exe"));
+    pl::runOffThread<bool>(
+        this,
+        [address, target](const pl::HttpCancel &cancel) {
+            DownloadUrlToFile(address, target, UpdaterMaxBytes, cancel);
+            return true;
+        },
+        [this](const bool &) { emit updaterFetched(); });
 }
 
 void frmLogin::loginida()

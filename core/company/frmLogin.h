@@ -42,6 +42,10 @@ public:
     void cmdLogin_Click();
     void lblFacebook_Click(int index);
 
+signals:
+    // The updater download has ended, whether or not it brought a file.
+    void updaterFetched();
+
 protected:
     bool previewKey(QKeyEvent *event) override;
     QSize sizeHint() const override;

@@ -73,9 +73,9 @@ std::optional<QPrinterInfo> GetDefaultPrinter()
     return printer;
 }
 
-void DownloadUrlToFile(const QString &url, const QString &filePath)
+void DownloadUrlToFile(const QString &url, const QString &filePath, qint64 maxBytes, const pl::HttpCancel &cancel)
 {
-    pl::Http::download(url, filePath);
+    pl::Http::download(url, filePath, maxBytes, pl::Http::DownloadTimeoutMs, cancel);
 }
 
 } // namespace pagelark

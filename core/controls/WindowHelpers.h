@@ -1,6 +1,8 @@
 #pragma once
 // Small procedures that windows of every part of the program share.
 
+#include "platform/net/Http.h"
+
 #include <QPrinterInfo>
 #include <QString>
 #include <cstdint>
@@ -28,7 +30,9 @@ QString HttpGetText(const QString &url);
 // The default printer, or nothing when none is set.
 std::optional<QPrinterInfo> GetDefaultPrinter();
 
-// Downloads into the file; the caller is not told whether it worked, and a failure leaves no new file.
-void DownloadUrlToFile(const QString &url, const QString &filePath);
+// Downloads into the file, reading at most maxBytes; the caller is not told whether it worked, and a
+// failure leaves no new file. Blocks: windows run it off their thread.
+void DownloadUrlToFile(const QString &url, const QString &filePath, qint64 maxBytes,
+                       const pl::HttpCancel &cancel = {});
 
 } // namespace pagelark

@@ -70,12 +70,13 @@ ReleaseNoticeReply ReleaseNoticeReply::parse(const QByteArray &body)
     return reply;
 }
 
-ReleaseNoticeReply ReleaseNoticeReply::fetch(const QString &address, long timeoutMs)
+ReleaseNoticeReply ReleaseNoticeReply::fetch(const QString &address, long timeoutMs, qint64 maxBytes,
+                                             const pl::HttpCancel &cancel)
 {
     if (address.isEmpty())
         return {};
-    const pl::HttpReply answer = pl::Http::get(address, timeoutMs);
-    // No connection or a service error is the same as nothing to announce.
+    const pl::HttpReply answer = pl::Http::get(address, timeoutMs, maxBytes, cancel);
+    // No connection, a service error or an endless answer is the same as nothing to announce.
     if (!answer.ok || answer.status < 200 || answer.status >= 300)
         return {};
     return parse(answer.body);

@@ -1,6 +1,8 @@
 #pragma once
 // The vendor's release notice: what the service answered and what the splash makes of it.
 
+#include "platform/net/Http.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,8 +36,10 @@ struct ReleaseNoticeReply
 
     // Reads the service's answer: every "[" and "]" is dropped first, then one JSON object is expected.
     static ReleaseNoticeReply parse(const QByteArray &body);
-    // Asks the service; an empty address makes no request.
-    static ReleaseNoticeReply fetch(const QString &address, long timeoutMs);
+    // Asks the service and reads at most maxBytes of its answer (a longer one is no answer); an empty
+    // address makes no request. Blocks: windows run it off their thread.
+    static ReleaseNoticeReply fetch(const QString &address, long timeoutMs, qint64 maxBytes,
+                                    const pl::HttpCancel &cancel = {});
 };
 
 } // namespace pagelark

@@ -3,6 +3,7 @@
 // keeps the program off-line, and then no request is made at all.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace pagelark {
 
@@ -13,5 +14,9 @@ QString releaseNoticeAddress();
 QString updaterAddress();
 // The help-video list for a partner; the partner text counts by its numeric value.
 QString videoListAddress(const QString &partnerNumber);
+
+// What is read of each answer at most: a notice is a few lines of text, the updater a program file.
+inline constexpr qint64 ReleaseNoticeMaxBytes = 1024 * 1024;
+inline constexpr qint64 UpdaterMaxBytes = 64 * 1024 * 1024;
 
 } // namespace pagelark

@@ -51,8 +51,6 @@ frmSplash::frmSplash(QWidget *parent)
         ShowReleaseNotice();
     lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
     lblCurrentVersion->adjustSize();
-    if (noticeShown())
-        Timer1->stop();
 }
 
 void frmSplash::buildNoticePanel()
@@ -122,13 +120,34 @@ bool frmSplash::noticeShown() const
 
 void frmSplash::ShowReleaseNotice()
 {
-    const ReleaseNoticeReply reply = ReleaseNoticeReply::fetch(releaseNoticeAddress(), ReleaseNoticeTimeoutMs);
-    if (reply.kind == ReleaseNoticeReply::Kind::Nothing)
+    const QString address = releaseNoticeAddress();
+    if (address.isEmpty())
         return;
-    // From here on the user goes on by hand, whatever the answer holds.
-    fraNewVersion->show();
-    if (reply.kind == ReleaseNoticeReply::Kind::Notice)
-        showNotice(reply.notice);
+    // The request runs on a pool thread: the splash keeps answering keys and clicks meanwhile.
+    m_noticePending = true;
+    pl::runOffThread<ReleaseNoticeReply>(
+        this,
+        [address](const pl::HttpCancel &cancel) {
+            return ReleaseNoticeReply::fetch(address, ReleaseNoticeTimeoutMs, ReleaseNoticeMaxBytes, cancel);
+        },
+        [this](const ReleaseNoticeReply &reply) { takeReleaseNotice(reply); });
+}
+
+void frmSplash::takeReleaseNotice(const ReleaseNoticeReply &reply)
+{
+    m_noticePending = false;
+    if (m_left)
+        return;
+    if (reply.kind != ReleaseNoticeReply::Kind::Nothing) {
+        // From here on the user goes on by hand, whatever the answer holds.
+        fraNewVersion->show();
+        Timer1->stop();
+        if (reply.kind == ReleaseNoticeReply::Kind::Notice)
+            showNotice(reply.notice);
+    }
+    emit noticeSettled();
+    if (m_timerElapsed && !noticeShown())
+        leaveSplash();
 }
 
 void frmSplash::showNotice(const ReleaseNotice &notice)
@@ -163,8 +182,14 @@ void frmSplash::leaveSplash()
 
 void frmSplash::Timer1_Timer()
 {
-    if (!noticeShown())
-        leaveSplash();
+    if (noticeShown())
+        return;
+    // A notice on its way may still end this version; the request gives up within its time limit.
+    if (m_noticePending) {
+        m_timerElapsed = true;
+        return;
+    }
+    leaveSplash();
 }
 
 void frmSplash::cmdContinue_Click()

@@ -18,6 +18,7 @@ class Recordset;
 namespace pagelark {
 
 struct ReleaseNotice;
+struct ReleaseNoticeReply;
 
 class frmSplash : public QWidget
 {
@@ -28,7 +29,7 @@ public:
     explicit frmSplash(QWidget *parent = nullptr);
 
     static constexpr int SplashMilliseconds = 3500;
-    // The service may hold the splash up this long at most.
+    // The notice request gives up after this long; the splash answers the user meanwhile.
     static constexpr long ReleaseNoticeTimeoutMs = 3000;
 
     QTimer *Timer1;
@@ -51,10 +52,16 @@ public:
     QPixmap picture() const { return m_picture; }
 
     bool noticeShown() const;
+    // True while the release-notice request runs (off the window's thread).
+    bool noticePending() const { return m_noticePending; }
 
     void Timer1_Timer();
     void cmdContinue_Click();
     void lblClose_Click();
+
+signals:
+    // The release-notice request has ended and its answer, if any, is shown.
+    void noticeSettled();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,12 +71,15 @@ protected:
 private:
     void buildNoticePanel();
     void ShowReleaseNotice();
+    void takeReleaseNotice(const ReleaseNoticeReply &reply);
     void showNotice(const ReleaseNotice &notice);
     // Closes the splash and shows the company list.
     void leaveSplash();
 
     QPixmap m_picture;
     bool m_left = false;
+    bool m_noticePending = false;
+    bool m_timerElapsed = false; // the splash leaves once the pending request ends without a notice
 };
 
 } // namespace pagelark

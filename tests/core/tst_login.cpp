@@ -15,11 +15,13 @@
 #include "core/company/frmLogin.h"
 #include "core/company/frmCompanyList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace pagelark;
@@ -379,12 +381,41 @@ private slots:
         pltest::LocalHttpServer server;
         server.setRoute(QStringLiteral("/updates/Nexvane.exe"), {200, QByteArray("MZ-updater"), "application/octet-stream", false});
         pl::Settings::setValue(QStringLiteral("web/updateUrl"), server.url(QStringLiteral("/")));
-        openLogin();
+        QSignalSpy fetched(openLogin(), &frmLogin::updaterFetched);
+        QVERIFY(fetched.wait(30000));
         QFile updater(m_home->file(QStringLiteral("Nexvane.exe")));
         QVERIFY(updater.open(QIODevice::ReadOnly));
         QCOMPARE(updater.readAll(), QByteArray("MZ-updater"));
         QVERIFY(!(updater.permissions() & QFileDevice::ExeUser));
         QCOMPARE(server.requests(), QStringList{QStringLiteral("GET /updates/Nexvane.exe")});
+    }
+
+    void anUpdaterLargerThanTheCapIsNotKept()
+    {
+        pltest::LocalHttpServer server;
+        pltest::HttpRoute endless{200, QByteArray("MZ"), "application/octet-stream"};
+        endless.endless = true;
+        server.setRoute(QStringLiteral("/updates/Nexvane.exe"), endless);
+        pl::Settings::setValue(QStringLiteral("web/updateUrl"), server.url(QStringLiteral("/")));
+        QSignalSpy fetched(openLogin(), &frmLogin::updaterFetched);
+        QVERIFY(fetched.wait(60000));
+        QVERIFY(!QFile::exists(m_home->file(QStringLiteral("Nexvane.exe"))));
+        const QStringList leftovers = QDir(m_home->file(QString())).entryList({QStringLiteral("Nexvane*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(leftovers, QStringList());
+    }
+
+    void aStalledUpdateServiceNeverHoldsTheWindow()
+    {
+        pltest::LocalHttpServer server;
+        server.setRoute(QStringLiteral("/updates/Nexvane.exe"), {200, {}, "application/octet-stream", true});
+        pl::Settings::setValue(QStringLiteral("web/updateUrl"), server.url(QStringLiteral("/")));
+        QPointer<frmLogin> login = openLogin();
+        // The window is open and answering while the service still holds the request.
+        QTRY_COMPARE(server.openStalledRequests(), 1);
+        QVERIFY(login->isVisible());
+        signIn(login, QStringLiteral("ADMIN"), QStringLiteral("secret"));
+        QCOMPARE(server.openStalledRequests(), 1);
+        QCOMPARE(loginRows(), 1);
     }
 
     void withoutAnUpdateServiceNothingIsFetched()

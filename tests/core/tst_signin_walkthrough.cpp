@@ -95,7 +95,8 @@ private slots:
         QVERIFY(Main());
         auto *splash = pl::WindowRegistry::instance().window<frmSplash>();
         QVERIFY(splash && splash->isVisible());
-        QVERIFY(splash->noticeShown());
+        // The notice comes in off the window's thread.
+        QTRY_VERIFY(splash->noticeShown());
         screenshot(splash, QStringLiteral("1-splash-with-notice.png"));
         QTest::mouseClick(splash->cmdContinue, Qt::LeftButton);
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -54,6 +55,18 @@ class SplashTest : public QObject
     int m_ends = 0;
 
     frmSplash *loadSplash() { return pl::WindowRegistry::instance().window<frmSplash>(); }
+
+    // The splash once the service has answered (or given up).
+    frmSplash *answeredSplash()
+    {
+        frmSplash *splash = loadSplash();
+        if (splash->noticePending()) {
+            QSignalSpy settled(splash, &frmSplash::noticeSettled);
+            if (!settled.wait(30000))
+                qWarning("the release notice never settled");
+        }
+        return splash;
+    }
 
     void serveNotice(const QByteArray &body, int status = 200)
     {
@@ -125,7 +138,7 @@ private slots:
     void theReleaseNoticeIsAskedForWithItsQuery()
     {
         serveNotice("null");
-        loadSplash();
+        answeredSplash();
         QCOMPARE(m_server->requests(),
                  QStringList{QStringLiteral("GET /test/json.php?type=releasedetails&software=bindery")});
     }
@@ -178,7 +191,7 @@ private slots:
         QFETCH(QString, whatsNew);
         serveNotice(body, status);
 
-        QPointer<frmSplash> splash = loadSplash();
+        QPointer<frmSplash> splash = answeredSplash();
         QCOMPARE(splash->noticeShown(), panel);
         QCOMPARE(splash->Timer1->isActive(), !panel);
         QCOMPARE(splash->lblTitle->text(), title);
@@ -204,18 +217,64 @@ private slots:
     void anEndingNoticeWithoutNotificationShowsAnEmptyText()
     {
         serveNotice(R"([{"version1":"1"}])");
-        loadSplash();
+        answeredSplash();
         QCOMPARE(m_ends, 1);
         QCOMPARE(m_prompts->lastMessage().text, QString());
     }
 
-    void aStalledServiceHoldsTheSplashOnlyBriefly()
+    void aStalledServiceNeverHoldsTheSplash()
     {
         m_server->setRoute(NoticePath, {200, QByteArray(), "text/plain", true});
         pl::Settings::setValue(QStringLiteral("web/releaseNoticeUrl"), m_server->url(QString()));
         QPointer<frmSplash> splash = loadSplash();
+        splash->show();
+        // The request is still open when the window already takes the user's Esc.
+        QTRY_COMPARE(m_server->openStalledRequests(), 1);
+        QVERIFY(splash->noticePending());
+        QTest::keyClick(splash, Qt::Key_Escape);
+        QCOMPARE(m_server->openStalledRequests(), 1);
+        verifyLeftForTheCompanyList(splash);
+        // Gone with the splash: the request is given up.
+        QTRY_COMPARE(m_server->openStalledRequests(), 0);
+    }
+
+    void anEndlessAnswerIsNoNotice()
+    {
+        pltest::HttpRoute endless{200, "[{\"title\":\"Spring release\"", "application/json"};
+        endless.endless = true;
+        m_server->setRoute(NoticePath, endless);
+        pl::Settings::setValue(QStringLiteral("web/releaseNoticeUrl"), m_server->url(QString()));
+        frmSplash *splash = answeredSplash();
         QVERIFY(!splash->noticeShown());
         QVERIFY(splash->Timer1->isActive());
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
+    void aTickWhileTheNoticeIsOnItsWayWaitsForIt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("nothing to announce: the splash goes on") << QByteArray("null") << false;
+        QTest::newRow("a notice that ends this version") << notice(R"("version1":"22")") << true;
+    }
+    void aTickWhileTheNoticeIsOnItsWayWaitsForIt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, ends);
+        serveNotice(body);
+        QPointer<frmSplash> splash = loadSplash();
+        splash->show();
+        QVERIFY(splash->noticePending());
+        splash->Timer1_Timer();
+        QVERIFY(splash);
+        QVERIFY(!companyListShown());
+        QSignalSpy settled(splash.data(), &frmSplash::noticeSettled);
+        QVERIFY(settled.wait(30000));
+        QCOMPARE(m_ends, ends ? 1 : 0);
+        if (ends)
+            QVERIFY(!companyListShown());
+        else
+            verifyLeftForTheCompanyList(splash);
     }
 
     void withThePanelTheUserGoesOnByHand_data()
@@ -229,7 +288,7 @@ private slots:
     {
         QFETCH(QString, how);
         serveNotice(notice(R"("version1":"23")"));
-        QPointer<frmSplash> splash = loadSplash();
+        QPointer<frmSplash> splash = answeredSplash();
         splash->show();
         // A tick while the notice shows does nothing.
         splash->Timer1_Timer();
@@ -249,7 +308,7 @@ private slots:
     void escapeOnTheContinueButtonStaysWithTheButton()
     {
         serveNotice(notice(R"("version1":"23")"));
-        QPointer<frmSplash> splash = loadSplash();
+        QPointer<frmSplash> splash = answeredSplash();
         splash->show();
         QTest::keyClick(splash->cmdContinue, Qt::Key_Escape);
         QVERIFY(splash);
@@ -278,7 +337,7 @@ private slots:
             jpgFileName = m_home->file(QStringLiteral("outside.png"));
         const QByteArray field = ",\"jpgfilename\":" + QJsonDocument(QJsonArray{jpgFileName}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         serveNotice(notice(R"("version1":"23")", field));
-        frmSplash *splash = loadSplash();
+        frmSplash *splash = answeredSplash();
         QVERIFY(splash->noticeShown());
         QCOMPARE(!splash->Image1->pixmap().isNull(), shown);
     }
@@ -288,6 +347,7 @@ private slots:
         program().PackageDb->execute(QStringLiteral("DROP TABLE Develop"));
         serveNotice(notice(R"("version1":"22")"));
         frmSplash *splash = loadSplash();
+        QVERIFY(!splash->noticePending());
         QVERIFY(m_server->requests().isEmpty());
         QVERIFY(splash->picture().isNull());
         QVERIFY(splash->Timer1->isActive());

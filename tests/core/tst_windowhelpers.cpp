@@ -66,7 +66,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("Nexvane.exe"));
-        DownloadUrlToFile(QStringLiteral("http://127.0.0.1:1/Nexvane.exe"), target);
+        DownloadUrlToFile(QStringLiteral("http://127.0.0.1:1/Nexvane.exe"), target, 1024);
         QVERIFY(!QFile::exists(target));
     }
 

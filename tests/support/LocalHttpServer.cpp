@@ -38,8 +38,15 @@ private:
         const QString target = QString::fromLatin1(parts.value(1));
         m_owner->record(QString::fromLatin1(parts.value(0)) + u' ' + target);
         const HttpRoute route = m_owner->route(QUrl(target).path());
-        if (route.stall)
+        if (route.stall) {
+            m_owner->countStalled(1);
+            connect(socket, &QTcpSocket::disconnected, this, [this] { m_owner->countStalled(-1); });
             return;
+        }
+        if (route.endless) {
+            serveEndless(socket, route);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(route.status) + " OK\r\n";
         reply += "Content-Type: " + route.contentType + "\r\n";
         reply += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
@@ -47,6 +54,22 @@ private:
         reply += route.body;
         socket->write(reply);
         socket->disconnectFromHost();
+    }
+
+    void serveEndless(QTcpSocket *socket, const HttpRoute &route)
+    {
+        socket->write("HTTP/1.1 " + QByteArray::number(route.status) + " OK\r\nContent-Type: " + route.contentType
+                      + "\r\nConnection: close\r\n\r\n");
+        QByteArray chunk = route.body.isEmpty() ? QByteArray("x") : route.body;
+        while (chunk.size() < 64 * 1024)
+            chunk += chunk;
+        // Topped up as the client reads, so the server never holds more than a few chunks.
+        auto topUp = [socket, chunk] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+                socket->write(chunk);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, topUp);
+        topUp();
     }
 
     LocalHttpServer *m_owner;
@@ -88,13 +111,25 @@ void LocalHttpServer::setRoute(const QString &path, const HttpRoute &route)
 HttpRoute LocalHttpServer::route(const QString &path) const
 {
     QMutexLocker lock(&m_mutex);
-    return m_routes.value(path, HttpRoute{404, "not found", "text/plain", false});
+    return m_routes.value(path, HttpRoute{404, "not found", "text/plain", false, false});
 }
 
 void LocalHttpServer::record(const QString &requestLine)
 {
     QMutexLocker lock(&m_mutex);
     m_requests << requestLine;
+}
+
+void LocalHttpServer::countStalled(int change)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openStalled += change;
+}
+
+int LocalHttpServer::openStalledRequests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openStalled;
 }
 
 QStringList LocalHttpServer::requests() const

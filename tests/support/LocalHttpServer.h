@@ -20,6 +20,8 @@ struct HttpRoute
     QByteArray contentType = "text/plain";
     // Accept the request and never answer: a stalled host.
     bool stall = false;
+    // Answer with the body repeated without end (no length given) until the client goes away.
+    bool endless = false;
 };
 
 class LocalHttpServer
@@ -35,17 +37,21 @@ public:
     void setRoute(const QString &path, const HttpRoute &route);
     // Request lines received so far ("GET /path?query").
     QStringList requests() const;
+    // Stalled requests whose client is still connected, waiting for an answer.
+    int openStalledRequests() const;
 
 private:
     friend class HttpWorker;
     HttpRoute route(const QString &path) const;
     void record(const QString &requestLine);
+    void countStalled(int change);
 
     QThread m_thread;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QHash<QString, HttpRoute> m_routes;
     QStringList m_requests;
+    int m_openStalled = 0;
 };
 
 } // namespace pltest
