@@ -23,16 +23,21 @@ namespace {
 constexpr double MillimetresPerInch = 25.4;
 constexpr int PdfResolution = 600;
 
-// Numbers compare as numbers, everything else as text regardless of letter case.
-int compareValues(const QVariant &left, const QVariant &right)
+// A sort value read once per row: its text and, when the text is a number, that number.
+struct SortKey
 {
-    const QString leftText = valueText(left);
-    const QString rightText = valueText(right);
-    const std::optional<double> a = numberFromText(leftText);
-    const std::optional<double> b = numberFromText(rightText);
-    if (a && b)
-        return *a < *b ? -1 : (*a > *b ? 1 : 0);
-    return leftText.compare(rightText, Qt::CaseInsensitive);
+    QString text;
+    std::optional<double> number;
+
+    explicit SortKey(const QVariant &value) : text(valueText(value)), number(numberFromText(text)) {}
+};
+
+// Numbers compare as numbers, everything else as text regardless of letter case.
+int compareKeys(const SortKey &left, const SortKey &right)
+{
+    if (left.number && right.number)
+        return *left.number < *right.number ? -1 : (*left.number > *right.number ? 1 : 0);
+    return left.text.compare(right.text, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -70,10 +75,18 @@ public:
         const std::vector<int> &sortFields = report->sortFields();
         if (sortFields.empty())
             return;
+        // Converted once per row, not in every comparison.
+        const size_t fields = sortFields.size();
+        std::vector<SortKey> keys;
+        keys.reserve(order.size() * fields);
+        for (size_t row = 0; row < order.size(); ++row) {
+            for (int field : sortFields)
+                keys.emplace_back(data.value(static_cast<int>(row), fieldColumns[static_cast<size_t>(field)]));
+        }
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (int field : sortFields) {
-                const int column = fieldColumns[static_cast<size_t>(field)];
-                const int comparison = compareValues(data.value(a, column), data.value(b, column));
+            for (size_t i = 0; i < fields; ++i) {
+                const int comparison = compareKeys(keys[static_cast<size_t>(a) * fields + i],
+                                                   keys[static_cast<size_t>(b) * fields + i]);
                 if (comparison != 0)
                     return comparison < 0;
             }

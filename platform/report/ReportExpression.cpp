@@ -53,6 +53,7 @@ std::optional<KestrelFunction> libraryFunction(ReportExpression::Function functi
 } // namespace
 
 // Recursive descent over: expr := term ('&' term)* ; term := literal | field | name [ '(' args ')' ] | '(' expr ')'
+// Only brackets and calls recurse, and their depth is limited; a run of '&' is one join node.
 class ReportExpression::Parser
 {
 public:
@@ -73,20 +74,38 @@ public:
     }
 
 private:
+    // Counts one level of brackets or call arguments for as long as it lives.
+    class Nested
+    {
+    public:
+        explicit Nested(Parser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > MaxNesting)
+                m_parser.fail(QStringLiteral("brackets and calls nest deeper than %1 levels").arg(MaxNesting));
+        }
+        ~Nested() { --m_parser.m_depth; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     int parseJoin()
     {
-        int left = parseTerm();
+        const int first = parseTerm();
         skipBlanks();
+        if (atEnd() || peek() != QLatin1Char('&'))
+            return first;
+        Node join;
+        join.kind = Node::Kind::Join;
+        join.children.push_back(first);
         while (!atEnd() && peek() == QLatin1Char('&')) {
             ++m_pos;
-            const int right = parseTerm();
-            Node join;
-            join.kind = Node::Kind::Join;
-            join.children = {left, right};
-            left = add(std::move(join));
+            join.children.push_back(parseTerm());
             skipBlanks();
         }
-        return left;
+        return add(std::move(join));
     }
 
     int parseTerm()
@@ -102,6 +121,7 @@ private:
         if (c == QLatin1Char('{'))
             return parseField();
         if (c == QLatin1Char('(')) {
+            const Nested nested(*this);
             ++m_pos;
             const int inner = parseJoin();
             expect(QLatin1Char(')'));
@@ -214,6 +234,7 @@ private:
             m_pos = start;
             fail(QStringLiteral("unknown function '%1'").arg(name));
         }
+        const Nested nested(*this);
         ++m_pos; // '('
         Node node;
         node.kind = Node::Kind::Call;
@@ -252,6 +273,8 @@ private:
 
     int add(Node node)
     {
+        if (static_cast<int>(m_nodes.size()) >= MaxParts)
+            fail(QStringLiteral("the expression has more than %1 parts").arg(MaxParts));
         m_nodes.push_back(std::move(node));
         return static_cast<int>(m_nodes.size()) - 1;
     }
@@ -268,6 +291,7 @@ private:
     QStringList &m_fieldNames;
     std::vector<Node> &m_nodes;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 ReportExpression ReportExpression::parse(const QString &text, QStringList &fieldNames)
@@ -327,9 +351,12 @@ QVariant ReportExpression::evaluateNode(int index, const ReportEvalContext &cont
             return context.programFolder;
         }
         return {};
-    case Node::Kind::Join:
-        return valueText(evaluateNode(node.children[0], context))
-            + valueText(evaluateNode(node.children[1], context));
+    case Node::Kind::Join: {
+        QString joined;
+        for (int child : node.children)
+            joined += valueText(evaluateNode(child, context));
+        return joined;
+    }
     case Node::Kind::Call:
         return evaluateCall(node, context);
     }

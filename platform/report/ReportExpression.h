@@ -48,6 +48,11 @@ public:
 class ReportExpression
 {
 public:
+    // Limits that keep parsing and evaluation within a small stack: brackets and calls nested deeper,
+    // or more parts in one expression, are refused.
+    static constexpr int MaxNesting = 100;
+    static constexpr int MaxParts = 10000;
+
     ReportExpression() = default;
 
     // Parses the text; field names are interned into fieldNames (the id of a field is its index there).
@@ -73,7 +78,7 @@ private:
         int field = -1;
         Variable variable = Variable::PageNumber;
         Function function = Function::Number;
-        std::vector<int> children; // indexes into m_nodes
+        std::vector<int> children; // indexes into m_nodes; a join has one per joined part
     };
 
     class Parser;

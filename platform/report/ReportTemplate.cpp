@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
+
+#include <cmath>
 
 namespace pl {
 
@@ -84,6 +87,9 @@ constexpr ItemKindName ItemKinds[] = {
 class ReportTemplate::Parser
 {
 public:
+    // Records side by side in a detail band: far more than any paper holds.
+    static constexpr int MaxColumns = 1000;
+
     Parser(ReportTemplate &report, const QString &sourceName) : m_report(report), m_sourceName(sourceName)
     {
         m_defaultFont.family = QStringLiteral("Calibri");
@@ -121,11 +127,12 @@ private:
         throw ReportError(ReportErrorNumber::TemplateSyntax, where + what);
     }
 
+    // Only finite numbers: "nan", "inf" and overflowing texts are no place or size on paper.
     double number(const QString &text, const QString &what) const
     {
         bool ok = false;
         const double value = text.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             fail(QStringLiteral("%1 must be a number, not '%2'").arg(what, text));
         return value;
     }
@@ -133,9 +140,17 @@ private:
     double positiveNumber(const QString &text, const QString &what) const
     {
         const double value = number(text, what);
-        if (value <= 0)
+        if (!(value > 0))
             fail(QStringLiteral("%1 must be greater than 0").arg(what));
         return value;
+    }
+
+    int count(const QString &text, const QString &what, int most) const
+    {
+        const double value = positiveNumber(text, what);
+        if (value != std::floor(value) || value > most)
+            fail(QStringLiteral("%1 must be a whole number from 1 to %2").arg(what).arg(most));
+        return static_cast<int>(value);
     }
 
     QColor colour(const QString &text) const
@@ -165,6 +180,7 @@ private:
         bool ok = false;
         for (; i < words.size(); ++i) {
             const double size = words.at(i).toDouble(&ok);
+            ok = ok && std::isfinite(size);
             if (ok) {
                 spec.pointSize = size;
                 break;
@@ -255,7 +271,7 @@ private:
                 band->height = positiveNumber(value, QStringLiteral("height"));
                 hasHeight = true;
             } else if (key == QLatin1String("columns") && kind->kind == ReportBandKind::Detail) {
-                band->columns = static_cast<int>(positiveNumber(value, QStringLiteral("columns")));
+                band->columns = count(value, QStringLiteral("columns"), MaxColumns);
             } else if (key == QLatin1String("column-width") && kind->kind == ReportBandKind::Detail) {
                 band->columnWidth = positiveNumber(value, QStringLiteral("column-width"));
             } else {
@@ -379,7 +395,7 @@ private:
         if (item.kind == ReportItem::Kind::Line) {
             item.rect = QRectF(QPointF(a, b), QPointF(c, d));
         } else {
-            if (c <= 0 || d <= 0)
+            if (!(c > 0) || !(d > 0))
                 fail(QStringLiteral("width and height must be greater than 0"));
             item.rect = QRectF(a, b, c, d);
         }
@@ -495,13 +511,37 @@ private:
     int m_line = 0;
 };
 
+namespace {
+
+// The template's text; a file that is not UTF-8 is refused with its first bad line rather than read
+// with replaced characters.
+QString templateText(const QByteArray &bytes, const QString &sourceName)
+{
+    QStringDecoder whole(QStringConverter::Utf8);
+    QString text = whole.decode(bytes);
+    if (!whole.hasError())
+        return text;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringDecoder line(QStringConverter::Utf8);
+        const QString decoded = line.decode(lines.at(i));
+        if (line.hasError())
+            throw ReportError(ReportErrorNumber::TemplateSyntax,
+                              QStringLiteral("%1 line %2: the text is not UTF-8").arg(sourceName).arg(i + 1));
+    }
+    throw ReportError(ReportErrorNumber::TemplateSyntax, QStringLiteral("%1: the text is not UTF-8").arg(sourceName));
+}
+
+} // namespace
+
 std::shared_ptr<const ReportTemplate> ReportTemplate::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(ReportErrorNumber::FileNotFound,
                           QStringLiteral("Cannot open the report template %1: %2").arg(path, file.errorString()));
-    return parse(QString::fromUtf8(file.readAll()), QFileInfo(path).fileName());
+    const QString sourceName = QFileInfo(path).fileName();
+    return parse(templateText(file.readAll(), sourceName), sourceName);
 }
 
 std::shared_ptr<const ReportTemplate> ReportTemplate::parse(const QString &text, const QString &sourceName)

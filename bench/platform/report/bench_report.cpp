@@ -1,5 +1,6 @@
 // Speed of the report engine on a 10,000-row register: the whole PDF, and the first page of the preview
-// (in the engine's page view, and for comparison in QPrintPreviewWidget, which draws every page first).
+// (in the engine's page view, and for comparison in QPrintPreviewWidget, which draws every page first);
+// and a 100,000-row register sorted by member name and number, to PDF.
 
 #include "platform/report/ReportAllocator.h"
 #include "platform/report/ReportDocument.h"
@@ -18,6 +19,7 @@ using namespace pl;
 namespace {
 
 constexpr int RegisterRows = 10000;
+constexpr int SortedRegisterRows = 100000;
 
 // An issue register as the register print fills it: eight list columns, the header text,
 // the date range, the row number and the company header.
@@ -61,7 +63,7 @@ line 0 0 277 0 width=0.2
 text 0 1 277 6 align=right | "Page " & PageNumber & " of " & TotalPages
 )";
 
-ReportData registerRows()
+ReportData registerRows(int count = RegisterRows)
 {
     ReportData data;
     for (int i = 1; i <= 26; ++i)
@@ -70,7 +72,7 @@ ReportData registerRows()
     for (int i = 1; i <= 7; ++i)
         data.columns << QStringLiteral("c%1").arg(i);
     const QDate start(2024, 4, 1);
-    for (int row = 0; row < RegisterRows; ++row) {
+    for (int row = 0; row < count; ++row) {
         QVector<QVariant> cells(data.columns.size());
         cells[0] = start.addDays(row / 40).toString(QStringLiteral("dd-MM-yyyy"));
         cells[1] = QString::number(row + 1);
@@ -103,6 +105,14 @@ std::shared_ptr<const ReportTemplate> registerTemplate()
     return ReportTemplate::parse(QString::fromLatin1(RegisterTemplate), QStringLiteral("BookIssueRegister.rpt"));
 }
 
+// The same register ordered by member name, then by the row number (a text and a number column).
+std::shared_ptr<const ReportTemplate> sortedRegisterTemplate()
+{
+    QString text = QString::fromLatin1(RegisterTemplate);
+    text.replace(QStringLiteral("font = Calibri 9\n"), QStringLiteral("font = Calibri 9\nsort = T5, N1\n"));
+    return ReportTemplate::parse(text, QStringLiteral("BookIssueRegister.rpt"));
+}
+
 // Template to PDF file: parse, bind, lay out and write every page.
 void BM_RegisterToPdf(benchmark::State &state)
 {
@@ -117,6 +127,22 @@ void BM_RegisterToPdf(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_RegisterToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// 100,000 rows sorted on two columns, laid out and written to PDF.
+void BM_SortedRegisterToPdf(benchmark::State &state)
+{
+    static const ReportData many = registerRows(SortedRegisterRows);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sorted.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument document(sortedRegisterTemplate(), many);
+        document.exportPdf(pdf);
+        pages = document.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_SortedRegisterToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The preview's first page: parse, bind, lay out, and show page 1 in the page view at zoom 115 %.
 void BM_RegisterFirstPreviewPage(benchmark::State &state)

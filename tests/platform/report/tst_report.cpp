@@ -152,6 +152,8 @@ private slots:
     void parseErrorsNameTheLine_data();
     void parseErrorsNameTheLine();
     void missingTemplateIsFileNotFound();
+    void longJoinsAndNestingWithinTheLimitsPrint();
+    void aTemplateThatIsNotUtf8IsRefused();
     void unknownColumnIsRefused();
     void unwritablePdfIsReported();
     void textIsClippedToItsBox();
@@ -422,6 +424,41 @@ void TestReport::pageViewShowsPagesAtZoom()
     QCOMPARE(view.currentPage(), 2);
 }
 
+// Templates written to break the engine: deep nesting, endless joins, sizes that are no numbers.
+static void addHostileTemplates()
+{
+    const QString item = QStringLiteral("[detail height=5]\ntext 0 0 10 5 | ");
+    QTest::newRow("20,000 brackets") << item + QString(20000, u'(') + QStringLiteral("\"x\"") + QString(20000, u')')
+                                     << 2 << "nest deeper than 100";
+    QTest::newRow("20,000 unclosed brackets") << item + QString(20000, u'(') << 2 << "nest deeper than 100";
+    QString calls = QStringLiteral("{T1}");
+    for (int i = 0; i < 5000; ++i)
+        calls = QStringLiteral("sum(") + calls + QLatin1Char(')');
+    QTest::newRow("5,000 nested calls") << item + calls << 2 << "nest deeper than 100";
+    QStringList terms;
+    for (int i = 0; i < 50000; ++i)
+        terms << QStringLiteral("\"a\"");
+    QTest::newRow("50,000 joined terms") << item + terms.join(u'&') << 2 << "more than 10000 parts";
+
+    const QString detail = QStringLiteral("[detail height=5]\n");
+    QTest::newRow("band height nan") << "[detail height=nan]" << 1 << "height must be a number";
+    QTest::newRow("band height inf") << "[detail height=inf]" << 1 << "height must be a number";
+    QTest::newRow("band height overflowing") << "[detail height=1e999]" << 1 << "height must be a number";
+    QTest::newRow("columns nan") << "[detail height=5 columns=nan column-width=10]" << 1 << "columns must be a number";
+    QTest::newRow("columns beyond any paper") << "[detail height=5 columns=1e12 column-width=10]" << 1
+                                             << "whole number from 1 to 1000";
+    QTest::newRow("column width inf") << "[detail height=5 columns=2 column-width=inf]" << 1
+                                      << "column-width must be a number";
+    QTest::newRow("item width nan") << detail + "text 0 0 nan 5 | \"x\"" << 2 << "a size must be a number";
+    QTest::newRow("item height -inf") << detail + "box 0 0 10 -inf" << 2 << "a size must be a number";
+    QTest::newRow("item place inf") << detail + "text inf 0 10 5 | \"x\"" << 2 << "a position must be a number";
+    QTest::newRow("line width nan") << detail + "line 0 0 10 0 width=nan" << 2 << "width must be a number";
+    QTest::newRow("font size nan") << detail + "text 0 0 10 5 font=\"Calibri nan\" | \"x\"" << 2 << "font";
+    QTest::newRow("font size inf") << "[report]\nfont = Calibri inf\n[detail height=5]" << 2 << "font";
+    QTest::newRow("page size nan") << "[report]\npage = nan x 100\n[detail height=5]" << 2 << "page width";
+    QTest::newRow("margin inf") << "[report]\nmargins = 10 inf 10 10\n[detail height=5]" << 2 << "a margin";
+}
+
 void TestReport::parseErrorsNameTheLine_data()
 {
     QTest::addColumn<QString>("templateText");
@@ -451,6 +488,7 @@ void TestReport::parseErrorsNameTheLine_data()
     QTest::newRow("no detail band") << "[page-header height=5]" << 0 << "no [detail] band";
     QTest::newRow("bands taller than the page") << "[report]\npage = 100x50\n[page-header height=40]\n[detail height=10]"
                                                 << 0 << "no room for the detail band";
+    addHostileTemplates();
 }
 
 void TestReport::parseErrorsNameTheLine()
@@ -467,6 +505,56 @@ void TestReport::parseErrorsNameTheLine()
         QVERIFY2(error.description().startsWith(where), qPrintable(error.description()));
         QVERIFY2(error.description().contains(what), qPrintable(error.description()));
     }
+}
+
+void TestReport::longJoinsAndNestingWithinTheLimitsPrint()
+{
+    // 9,000 joined parts and 100 levels of brackets are still a template.
+    QStringList terms;
+    for (int i = 0; i < 9000; ++i)
+        terms << QStringLiteral("\"%1\"").arg(i % 10);
+    const QString nested = QString(99, u'(') + QStringLiteral("number({N1}, \"0\")") + QString(99, u')');
+    const QString templateText = QStringLiteral("[detail height=6]\ntext 0 0 10 6 | ") + terms.join(QStringLiteral(" & "))
+        + QStringLiteral("\ntext 20 0 100 6 | \"n=\" & ") + nested + QLatin1Char('\n');
+    ReportData data = stagingRows(1);
+    setCell(data, 0, QStringLiteral("N1"), 42);
+    const ReportDocument report = document(templateText, data);
+    const QString pdf = m_dir.filePath(QStringLiteral("limits.pdf"));
+    report.exportPdf(pdf);
+    QVERIFY(pltest::pdfText(pdf).contains(QStringLiteral("n=42")));
+
+    QStringList fieldNames;
+    const ReportExpression joined = ReportExpression::parse(terms.join(u'&'), fieldNames);
+    const QString text = joined.evaluateText(ReportEvalContext{});
+    QCOMPARE(text.size(), 9000);
+    QVERIFY(text.startsWith(QStringLiteral("0123456789012")));
+}
+
+void TestReport::aTemplateThatIsNotUtf8IsRefused()
+{
+    // "Café" saved as Latin-1 on line 3: refused with its line rather than printed as "Caf?".
+    const QString path = m_dir.filePath(QStringLiteral("Latin1.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[detail height=5]\n# a comment\ntext 0 0 40 5 | \"Caf\xe9\"\n");
+    file.close();
+    try {
+        ReportTemplate::load(path);
+        QFAIL("a template that is not UTF-8 was read");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), ReportErrorNumber::TemplateSyntax);
+        QCOMPARE(error.number(), 20515L);
+        QCOMPARE(error.description(), QStringLiteral("Latin1.rpt line 3: the text is not UTF-8"));
+    }
+
+    // The same text in UTF-8 prints as written.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[detail height=5]\n# a comment\ntext 0 0 40 5 | \"Caf\xc3\xa9\"\n");
+    file.close();
+    const ReportDocument report = ReportDocument::open(path, stagingRows(1));
+    const QString pdf = m_dir.filePath(QStringLiteral("cafe.pdf"));
+    report.exportPdf(pdf);
+    QCOMPARE(pltest::pdfText(pdf).simplified(), QStringLiteral("Café"));
 }
 
 void TestReport::missingTemplateIsFileNotFound()
