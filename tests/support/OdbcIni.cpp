@@ -1,19 +1,25 @@
 #include "tests/support/OdbcIni.h"
 
-#include <QByteArray>
-
-#include <odbcinst.h>
+#include <QProcess>
+#include <QStringList>
 
 namespace pltest {
 
 QString odbcUserValue(const QString &dataSource, const QString &key)
 {
-    char value[4096] = {};
-    SQLSetConfigMode(ODBC_USER_DSN);
-    const int length = SQLGetPrivateProfileString(dataSource.toUtf8().constData(), key.toUtf8().constData(), "",
-                                                  value, sizeof value, "odbc.ini");
-    SQLSetConfigMode(ODBC_BOTH_DSN);
-    return length > 0 ? QString::fromUtf8(value, length) : QString();
+    // Asked of a fresh odbcinst each time: the installer library keeps what it has read for a while
+    // inside a process, and would not see a file replaced meanwhile.
+    QProcess odbcinst;
+    odbcinst.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-s"), QStringLiteral("-n"), dataSource});
+    if (!odbcinst.waitForFinished(30000) || odbcinst.exitStatus() != QProcess::NormalExit || odbcinst.exitCode() != 0)
+        return QString();
+    const QStringList lines = QString::fromUtf8(odbcinst.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
 }
 
 } // namespace pltest

@@ -1,5 +1,5 @@
 #pragma once
-// Reads back what the program wrote into the user's ODBC data sources, through the same installer library.
+// Reads back what the program wrote into the user's ODBC data sources, through the installer library (odbcinst).
 
 #include <QString>
 
