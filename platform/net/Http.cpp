@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include "platform/net/CurlGlobal.h"
+
 #include <QSaveFile>
 
 #include <curl/curl.h>
@@ -7,17 +9,6 @@
 namespace pl {
 
 namespace {
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl()
-{
-    static CurlGlobal global;
-}
 
 // Where the body goes while it arrives, and what has been read so far.
 struct BodySink

@@ -1,5 +1,7 @@
 #include "platform/net/MailSender.h"
 
+#include "platform/net/CurlGlobal.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -14,17 +16,6 @@
 namespace pl {
 
 namespace {
-
-struct CurlGlobal
-{
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl()
-{
-    static CurlGlobal global;
-}
 
 // A large report on a slow line may take a while; a silent server is caught much sooner by the
 // speed check.
