@@ -20,7 +20,6 @@ namespace pagelark {
 
 namespace {
 
-
 const QString FirstUserId = QStringLiteral("2");
 const QString SuperUser = QStringLiteral("SUPER USER");
 
@@ -58,9 +57,8 @@ void writeCompanyFile(pl::Database &db, const NewCompany &company)
     pl::Transaction change(db);
     db.execute(QStringLiteral("DELETE FROM FinancialYear"));
     db.execute(QStringLiteral("DELETE FROM Company"));
-    db.insert(QStringLiteral("FinancialYear"),
-              {{QStringLiteral("StartDate"), yearDate(company.yearStart)},
-               {QStringLiteral("EndDate"), yearDate(company.yearEnd)}});
+    db.insert(QStringLiteral("FinancialYear"), {{QStringLiteral("StartDate"), yearDate(company.yearStart)},
+                                                {QStringLiteral("EndDate"), yearDate(company.yearEnd)}});
     pl::ColumnValues companyRow = detailColumns(company);
     companyRow.insert(companyRow.end(), {
                                             {QStringLiteral("DLNo1"), company.dlNo1},
@@ -102,7 +100,8 @@ std::optional<CreationRefusal> checkNewCompany(const NewCompany &company)
     if (company.name.isEmpty())
         return CreationRefusal{QStringLiteral("Pls Enter CompanyName First"), CompanyField::Name};
     if (company.name.size() > MaxCompanyNameLength)
-        return CreationRefusal{QStringLiteral("The company name can have at most %1 characters").arg(MaxCompanyNameLength),
+        return CreationRefusal{QStringLiteral("The company name can have at most %1 characters")
+                                   .arg(MaxCompanyNameLength),
                                CompanyField::Name};
     if (company.state.isEmpty())
         return CreationRefusal{QStringLiteral("Pls Enter State Name"), CompanyField::State};
@@ -165,7 +164,8 @@ CompanyCreation::CompanyCreation(ProgramState &state) : m_state(state) {}
 
 long long CompanyCreation::nextCompanyNumber() const
 {
-    const QVariant largest = pl::required(m_state.RegistryDb).scalar(QStringLiteral("SELECT Max(CompanyID) FROM Company"));
+    const QVariant largest = pl::required(m_state.RegistryDb)
+                                 .scalar(QStringLiteral("SELECT Max(CompanyID) FROM Company"));
     return (largest.isNull() ? 0 : largest.toLongLong()) + 1;
 }
 
@@ -196,8 +196,8 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
     // Built whole under a name the company list skips, then renamed into place: a kill leaves
     // either no company or a whole one.
     // The lock beside it tells another instance's clean-up that this one is still being built.
-    const QString buildingPath =
-        QDir(root).filePath(UnfinishedCompanyPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString buildingPath = QDir(root).filePath(UnfinishedCompanyPrefix
+                                                     + QUuid::createUuid().toString(QUuid::WithoutBraces));
     QLockFile buildingLock(buildingPath + QStringLiteral(".lock"));
     if (!buildingLock.tryLock(0) || !QDir().mkdir(buildingPath))
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
@@ -230,7 +230,8 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
         pl::Transaction registryChange(*m_state.RegistryDb);
         addRegistryRow(*m_state.RegistryDb, number, folder, company);
         registryChange.commit();
-        return CreatedCompany{number, folder, pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword())};
+        return CreatedCompany{number, folder,
+                              pl::Database::open(companyDataFile(folder), pl::Settings::dataPassword())};
     } catch (...) {
         QDir(folder).removeRecursively();
         throw;
@@ -269,9 +270,9 @@ void removeUnfinishedCompanies(const QString &root)
     }
     // Locks whose folder is gone (a kill between the two steps) are removed once free, and so are the
     // helper locks a kill during the clean-up of a stale lock leaves behind.
-    const QStringList locks = dir.entryList(
-        {UnfinishedCompanyPrefix + QStringLiteral("*.lock"), UnfinishedCompanyPrefix + QStringLiteral("*.rmlock")},
-        QDir::Files | QDir::Hidden);
+    const QStringList locks = dir.entryList({UnfinishedCompanyPrefix + QStringLiteral("*.lock"),
+                                             UnfinishedCompanyPrefix + QStringLiteral("*.rmlock")},
+                                            QDir::Files | QDir::Hidden);
     for (const QString &name : locks) {
         if (name.endsWith(QLatin1String(".lock")) && QFileInfo(dir.filePath(name.chopped(5))).isDir())
             continue;

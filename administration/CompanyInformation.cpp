@@ -11,9 +11,12 @@ std::optional<CompanyInfo> CompanyInformation::read()
     std::optional<CompanyInfo> info;
     // With several rows the last one read is shown, as it always was.
     while (rows.next()) {
-        info = CompanyInfo{rows.text(QStringLiteral("CompanyName")), rows.text(QStringLiteral("Address")),
-                           rows.text(QStringLiteral("city")),        rows.text(QStringLiteral("phone")),
-                           rows.text(QStringLiteral("OT3")),         rows.number(QStringLiteral("HasMailPassword")) != 0};
+        info = CompanyInfo{rows.text(QStringLiteral("CompanyName")),
+                           rows.text(QStringLiteral("Address")),
+                           rows.text(QStringLiteral("city")),
+                           rows.text(QStringLiteral("phone")),
+                           rows.text(QStringLiteral("OT3")),
+                           rows.number(QStringLiteral("HasMailPassword")) != 0};
     }
     return info;
 }

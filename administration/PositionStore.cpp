@@ -47,7 +47,8 @@ std::optional<QString> PositionStore::storedName(qint64 positionId)
 {
     QVariant name = m_db.scalar(QStringLiteral("SELECT PositionName FROM Position WHERE PositionID = ?"), {positionId});
     if (!name.isValid())
-        name = m_db.scalar(QStringLiteral("SELECT Position FROM UserProfile WHERE PositionID = ? LIMIT 1"), {positionId});
+        name = m_db.scalar(QStringLiteral("SELECT Position FROM UserProfile WHERE PositionID = ? LIMIT 1"),
+                           {positionId});
     if (!name.isValid())
         return std::nullopt;
     return name.toString();
@@ -68,8 +69,10 @@ std::optional<PositionEntry> PositionStore::find(qint64 positionId)
         const QString entryName = rows.text(QStringLiteral("Entry"));
         for (int i = 0; i < RightsEntryCount; ++i) {
             if (entryName == RightsEntries[size_t(i)])
-                entry.rights[size_t(i)] = {granted(rows, QStringLiteral("Add")), granted(rows, QStringLiteral("Modify")),
-                                           granted(rows, QStringLiteral("Delete")), granted(rows, QStringLiteral("Print"))};
+                entry.rights[size_t(i)] = {granted(rows, QStringLiteral("Add")),
+                                           granted(rows, QStringLiteral("Modify")),
+                                           granted(rows, QStringLiteral("Delete")),
+                                           granted(rows, QStringLiteral("Print"))};
         }
     }
     return entry;
@@ -81,7 +84,7 @@ qint64 PositionStore::nextPositionId()
     return m_db.scalar(QStringLiteral("SELECT Max(Largest) FROM (SELECT Max(PositionID) AS Largest FROM Position "
                                       "UNION ALL SELECT Max(PositionID) FROM UserProfile)"))
                .toLongLong()
-        + 1;
+           + 1;
 }
 
 qint64 PositionStore::holders(const QString &name)
@@ -99,13 +102,13 @@ std::optional<PositionRefusal> PositionStore::checkEntry(const PositionEntry &en
         return refuse("Enter Position Name", PositionField::Name);
     if (isReservedPositionName(entry.name))
         return refuse("SUPER USER is kept for the first user and cannot be a position name", PositionField::Name);
-    const bool taken =
-        m_db.query(QStringLiteral("SELECT 1 FROM Position WHERE UCase(PositionName) = UCase(?) AND PositionID <> ? "
-                                  "UNION ALL "
-                                  "SELECT 1 FROM UserProfile WHERE UCase(Position) = UCase(?) AND PositionID <> ? "
-                                  "LIMIT 1"),
-                   {entry.name, exceptId, entry.name, exceptId})
-            .next();
+    const bool taken = m_db.query(QStringLiteral(
+                                      "SELECT 1 FROM Position WHERE UCase(PositionName) = UCase(?) AND PositionID <> ? "
+                                      "UNION ALL "
+                                      "SELECT 1 FROM UserProfile WHERE UCase(Position) = UCase(?) AND PositionID <> ? "
+                                      "LIMIT 1"),
+                                  {entry.name, exceptId, entry.name, exceptId})
+                           .next();
     if (taken)
         return refuse("Position Name already exists", PositionField::Name);
     return std::nullopt;
@@ -115,9 +118,9 @@ void PositionStore::write(const PositionEntry &entry)
 {
     m_db.execute(QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (?, ?)"),
                  {entry.id, entry.name});
-    pl::Statement rights = m_db.prepare(QStringLiteral(
-        "INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    pl::Statement rights = m_db.prepare(
+        QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < RightsEntryCount; ++i) {
         const RightsFlags &flags = entry.rights[size_t(i)];
         rights.execute({entry.id, entry.name, RightsEntries[size_t(i)], flag(flags.add), flag(flags.modify),

@@ -46,8 +46,8 @@ std::vector<UserRow> UserStore::list(const QString &nameStart)
 
 std::optional<UserRow> UserStore::find(qint64 userId)
 {
-    pl::Recordset row = m_db.query(
-        QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users WHERE UserID = ?"), {userId});
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT UserID, UserName, UserPosition FROM Users WHERE UserID = ?"),
+                                   {userId});
     if (!row.next())
         return std::nullopt;
     return UserRow{row.key(QStringLiteral("UserID")), row.text(QStringLiteral("UserName")),
@@ -83,22 +83,22 @@ bool UserStore::mayAdd(const SignedInUser &by)
 
 bool UserStore::nameTaken(const QString &name, qint64 exceptUserId)
 {
-    return m_db.query(QStringLiteral("SELECT 1 FROM Users WHERE UCase(UserName) = UCase(?) AND UserID <> ? LIMIT 1"),
-                      {name, exceptUserId})
+    return m_db
+        .query(QStringLiteral("SELECT 1 FROM Users WHERE UCase(UserName) = UCase(?) AND UserID <> ? LIMIT 1"),
+               {name, exceptUserId})
         .next();
 }
 
 bool UserStore::positionExists(const QString &position)
 {
-    return m_db.query(QStringLiteral("SELECT 1 FROM Position WHERE UCase(PositionName) = UCase(?) LIMIT 1"),
-                      {position})
+    return m_db.query(QStringLiteral("SELECT 1 FROM Position WHERE UCase(PositionName) = UCase(?) LIMIT 1"), {position})
         .next();
 }
 
 qint64 UserStore::superUserCount()
 {
-    return m_db.scalar(QStringLiteral("SELECT Count(*) FROM Users WHERE UserPosition = ? COLLATE BINARY"),
-                       {SuperUserPosition})
+    return m_db
+        .scalar(QStringLiteral("SELECT Count(*) FROM Users WHERE UserPosition = ? COLLATE BINARY"), {SuperUserPosition})
         .toLongLong();
 }
 
@@ -156,8 +156,8 @@ std::optional<UserRefusal> UserStore::modify(const UserEntry &entry, const Signe
     QVariant fullName;
     QVariant hash = newHash;
     {
-        pl::Recordset kept = m_db.query(
-            QStringLiteral("SELECT UserFullName, Password FROM Users WHERE UserID = ?"), {entry.id});
+        pl::Recordset kept = m_db.query(QStringLiteral("SELECT UserFullName, Password FROM Users WHERE UserID = ?"),
+                                        {entry.id});
         if (!kept.next())
             return refuse("This user no longer exists");
         fullName = kept.value(QStringLiteral("UserFullName"));

@@ -40,8 +40,8 @@ QLineEdit *box()
 } // namespace
 
 frmCompanyInformation::frmCompanyInformation(QWidget *parent)
-    : ChildWindow(parent), txtCompanyName(box()), txtAddress(box()), txtCity(box()), txtPhone(box()),
-      txtEmail(box()), txtPassword(box()), cmdSee(new QToolButton), cmdApply(new QPushButton(QStringLiteral("&Apply"))),
+    : ChildWindow(parent), txtCompanyName(box()), txtAddress(box()), txtCity(box()), txtPhone(box()), txtEmail(box()),
+      txtPassword(box()), cmdSee(new QToolButton), cmdApply(new QPushButton(QStringLiteral("&Apply"))),
       lblLink(new QLabel)
 {
     setWindowTitle(QStringLiteral("Company Information"));
@@ -99,7 +99,9 @@ frmCompanyInformation::frmCompanyInformation(QWidget *parent)
 
 void frmCompanyInformation::LvLoad()
 {
-    guarded(this, [this] {
+    guarded(
+        this,
+        [this] {
         const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase()).read();
         if (!info)
             return;
@@ -109,12 +111,15 @@ void frmCompanyInformation::LvLoad()
         showWhole(txtPhone, info->phone, BoxLimit);
         showWhole(txtEmail, info->senderEmail, BoxLimit);
         txtPassword->setPlaceholderText(info->mailPasswordStored ? StoredPasswordHint : QString());
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmCompanyInformation::cmdApply_Click()
 {
-    guarded(this, [this] {
+    guarded(
+        this,
+        [this] {
         CompanyInfoChange change{txtCompanyName->text(), txtAddress->text(), txtCity->text(),
                                  txtPhone->text(),       txtEmail->text(),   std::nullopt};
         if (m_passwordTyped)
@@ -126,7 +131,8 @@ void frmCompanyInformation::cmdApply_Click()
         takeSignedInDetails(program(), change);
         refreshMainWindowCaption();
         pl::showMessage(this, QStringLiteral("Company Update"), pl::MessageIcon::Information);
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmCompanyInformation::refreshMainWindowCaption()
@@ -134,14 +140,13 @@ void frmCompanyInformation::refreshMainWindowCaption()
     const ProgramState &state = program();
     mainWindow()->setWindowTitle(signedInCaption({MDIForm1::executableName(), state.ProgramVersion,
                                                   state.CurrentCompanyName, state.CurrentCompanyCity,
-                                                  SignIn(companyDatabase()).financialYearText(),
-                                                  state.CurrentUserName, state.LoginPosition, state.CompanyFolder}));
+                                                  SignIn(companyDatabase()).financialYearText(), state.CurrentUserName,
+                                                  state.LoginPosition, state.CompanyFolder}));
 }
 
 void frmCompanyInformation::cmdSee_Click()
 {
-    txtPassword->setEchoMode(txtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                            : QLineEdit::Password);
+    txtPassword->setEchoMode(txtPassword->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 QString frmCompanyInformation::mailSettingsUrl()

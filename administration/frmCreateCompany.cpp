@@ -33,7 +33,9 @@ const QString RefusalTitle = QStringLiteral("Don't Create Company");
 
 QString creationFailureText(const pl::RuntimeError &error)
 {
-    return QStringLiteral("Error %1\r %2 \r\n\rPlease Contact Your Programvendor").arg(error.number()).arg(error.description());
+    return QStringLiteral("Error %1\r %2 \r\n\rPlease Contact Your Programvendor")
+        .arg(error.number())
+        .arg(error.description());
 }
 
 QString successText(const NewCompany &company)
@@ -102,9 +104,9 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
         button->setAutoDefault(true); // Enter on a focused button presses it
     buildLayout();
 
-    m_enterOrder.setOrder({txtCompanyName, txtaddress, txtaddress2, txtCity,  txtState, txtstatecode,
-                           txtPhone,       txtMobile,  txtEmail,    txtwebsite, txtvatno, txtGSTNo,
-                           txtpanno,       txtcstno,   txtdlno1,    txtdlno2, txtdealsin, DTPicker1,
+    m_enterOrder.setOrder({txtCompanyName, txtaddress,  txtaddress2, txtCity,    txtState,   txtstatecode,
+                           txtPhone,       txtMobile,   txtEmail,    txtwebsite, txtvatno,   txtGSTNo,
+                           txtpanno,       txtcstno,    txtdlno1,    txtdlno2,   txtdealsin, DTPicker1,
                            DTPicker2,      txtUserName, txtPassword, cmdsave});
     m_enterOrder.setStep(txtCompanyName, [this] {
         txtCompanyName->setText(properCaseName(txtCompanyName->text()));
@@ -154,21 +156,21 @@ void frmCreateCompany::buildLayout()
                                                                    {QStringLiteral("Mobile"), txtMobile},
                                                                    {QStringLiteral("Email"), txtEmail},
                                                                    {QStringLiteral("Website"), txtwebsite}});
-    auto *registration = fieldGroup(QStringLiteral("Registration Details"),
-                                    {{QStringLiteral("VAT No."), txtvatno},
-                                     {QStringLiteral("GST No."), txtGSTNo},
-                                     {QStringLiteral("PAN No."), txtpanno},
-                                     {QStringLiteral("CST No."), txtcstno},
-                                     {QStringLiteral("DL No. 1"), txtdlno1},
-                                     {QStringLiteral("DL No. 2"), txtdlno2},
-                                     {QStringLiteral("Deals In"), txtdealsin}});
+    auto *registration = fieldGroup(QStringLiteral("Registration Details"), {{QStringLiteral("VAT No."), txtvatno},
+                                                                             {QStringLiteral("GST No."), txtGSTNo},
+                                                                             {QStringLiteral("PAN No."), txtpanno},
+                                                                             {QStringLiteral("CST No."), txtcstno},
+                                                                             {QStringLiteral("DL No. 1"), txtdlno1},
+                                                                             {QStringLiteral("DL No. 2"), txtdlno2},
+                                                                             {QStringLiteral("Deals In"), txtdealsin}});
     auto *year = fieldGroup(QStringLiteral("Financial Year Date Range"),
                             {{QStringLiteral("Financial Year Starting Date"), DTPicker1},
                              {QStringLiteral("Financial Year Will Close On"), DTPicker2}});
     auto *user = fieldGroup(QString(), {{QStringLiteral("User Name :"), txtUserName},
                                         {QStringLiteral("Password :"), txtPassword}});
-    auto *note = new QLabel(QStringLiteral("User Name and Password are preset to %1: change them here or later in Users.")
-                                .arg(txtUserName->text()));
+    auto *note = new QLabel(
+        QStringLiteral("User Name and Password are preset to %1: change them here or later in Users.")
+            .arg(txtUserName->text()));
     note->setWordWrap(true);
 
     auto *buttons = new QHBoxLayout;
@@ -249,11 +251,21 @@ void frmCreateCompany::cmdsave_Click()
     if (const auto refusal = checkNewCompany(company)) {
         pl::showMessage(this, refusal->message, pl::MessageIcon::Information, RefusalTitle);
         switch (refusal->field) {
-        case CompanyField::Name: txtCompanyName->setFocus(); break;
-        case CompanyField::State: txtState->setFocus(); break;
-        case CompanyField::StateCode: txtstatecode->setFocus(); break;
-        case CompanyField::Mobile: txtMobile->setFocus(); break;
-        case CompanyField::Password: txtPassword->setFocus(); break;
+        case CompanyField::Name:
+            txtCompanyName->setFocus();
+            break;
+        case CompanyField::State:
+            txtState->setFocus();
+            break;
+        case CompanyField::StateCode:
+            txtstatecode->setFocus();
+            break;
+        case CompanyField::Mobile:
+            txtMobile->setFocus();
+            break;
+        case CompanyField::Password:
+            txtPassword->setFocus();
+            break;
         }
         return;
     }
@@ -262,8 +274,8 @@ void frmCreateCompany::cmdsave_Click()
     const bool done = guarded(
         this,
         [this, &company, &created] {
-            ida();
-            created = CompanyCreation(program()).create(company, labpath->text());
+        ida();
+        created = CompanyCreation(program()).create(company, labpath->text());
         },
         ErrorMessage(&creationFailureText, pl::MessageIcon::Information));
     if (!done) {
@@ -364,8 +376,7 @@ bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtState || watched == txtState->lineEdit()) {
         // The focus coming back from the box's own drop-down list is no visit: reloading the list
         // then would drop the state just picked from it.
-        if (event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             StateLoad();
         else if (event->type() == QEvent::FocusOut
                  && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)

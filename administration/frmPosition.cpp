@@ -107,8 +107,10 @@ frmPosition::frmPosition(QWidget *parent)
     connect(cmdClose, &QPushButton::clicked, this, &ChildWindow::Unload);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::Lv1_DblClick);
     // The list follows the search box at every keystroke.
-    connect(txtSearch, &QLineEdit::textChanged, this,
-            [this] { guarded(this, [this] { Lv1Load(); }, ErrorMessage::information()); });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this] {
+        guarded(
+            this, [this] { Lv1Load(); }, ErrorMessage::information());
+    });
 
     // There is no idle mode here: the window is ready for a new position from the start.
     setControls({cmdAdd, cmdDelete, information, txtPositionName, {txtPositionName, txtPositionID}});
@@ -119,17 +121,23 @@ frmPosition::frmPosition(QWidget *parent)
     cmdClose->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
     StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
-    guarded(this, [this] { Lv1Load(); }, ErrorMessage::information());
+    guarded(
+        this, [this] { Lv1Load(); }, ErrorMessage::information());
 }
 
 std::array<QCheckBox *, 4> frmPosition::rightsRow(int entry) const
 {
     switch (entry) {
-    case 0: return {chkBookAdd, chkBookModify, chkBookDelete, chkBookPrint};
-    case 1: return {chkCardAdd, chkCardModify, chkCardDelete, chkCardPrint};
-    case 2: return {chkUserAdd, chkUserModify, chkUserDelete, chkUserPrint};
-    case 3: return {chkBookIssueAdd, chkBookIssueModify, chkBookIssueDelete, chkBookIssuePrint};
-    default: return {chkBookReceiptAdd, chkBookReceiptModify, chkBookReceiptDelete, chkBookReceiptPrint};
+    case 0:
+        return {chkBookAdd, chkBookModify, chkBookDelete, chkBookPrint};
+    case 1:
+        return {chkCardAdd, chkCardModify, chkCardDelete, chkCardPrint};
+    case 2:
+        return {chkUserAdd, chkUserModify, chkUserDelete, chkUserPrint};
+    case 3:
+        return {chkBookIssueAdd, chkBookIssueModify, chkBookIssueDelete, chkBookIssuePrint};
+    default:
+        return {chkBookReceiptAdd, chkBookReceiptModify, chkBookReceiptDelete, chkBookReceiptPrint};
     }
 }
 
@@ -176,7 +184,9 @@ void frmPosition::Lv1Load()
 
 void frmPosition::cmdAdd_Click()
 {
-    guarded(this, [this] {
+    guarded(
+        this,
+        [this] {
         if (txtPositionName->text().trimmed().isEmpty()) {
             pl::showMessage(this, QStringLiteral("Enter Position Name"), pl::MessageIcon::Information);
             txtPositionName->setFocus();
@@ -185,8 +195,8 @@ void frmPosition::cmdAdd_Click()
         const bool changing = mode() == EntryMode::Updating;
         PositionEntry entry{changing ? m_positionId : 0, txtPositionName->text(), typedRights()};
         PositionStore store = positions();
-        const std::optional<PositionRefusal> refusal =
-            changing ? store.modify(entry, signedInUser()) : store.add(entry, signedInUser());
+        const std::optional<PositionRefusal> refusal = changing ? store.modify(entry, signedInUser())
+                                                                : store.add(entry, signedInUser());
         if (refusal) {
             tell(this, refusal->message, refusal->field == PositionField::Name ? txtPositionName : nullptr);
             return;
@@ -194,14 +204,17 @@ void frmPosition::cmdAdd_Click()
         tell(this, QStringLiteral("New Position has been Added"));
         CleanBox();
         Lv1Load();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmPosition::cmdDelete_Click()
 {
-    guarded(this, [this] {
+    guarded(
+        this,
+        [this] {
         const QString question = QStringLiteral("Position Name : ") + txtPositionName->text()
-            + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
+                                 + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
         if (!pl::askYesNo(this, question, QString(), pl::MessageIcon::Critical))
             return;
         if (const std::optional<PositionRefusal> refusal = positions().remove(m_positionId, signedInUser())) {
@@ -211,7 +224,8 @@ void frmPosition::cmdDelete_Click()
         tell(this, QStringLiteral("Position Delete"));
         Lv1Load();
         CleanBox();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 bool frmPosition::loadRecord(qint64 key)
@@ -229,7 +243,9 @@ bool frmPosition::loadRecord(qint64 key)
 void frmPosition::openForUpdate(qint64 key)
 {
     Show();
-    guarded(this, [this, key] {
+    guarded(
+        this,
+        [this, key] {
         if (!loadRecord(key)) {
             tell(this, QStringLiteral("This position no longer exists"));
             Lv1Load();
@@ -237,12 +253,14 @@ void frmPosition::openForUpdate(qint64 key)
         }
         setMode(EntryMode::Updating);
         txtPositionName->setFocus();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmPosition::Lv1_DblClick()
 {
-    guarded(this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
+    guarded(
+        this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
 }
 
 bool frmPosition::previewKey(QKeyEvent *event)

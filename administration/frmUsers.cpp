@@ -37,11 +37,12 @@ UserStore users()
 } // namespace
 
 frmUsers::frmUsers(QWidget *parent)
-    : EntryWindow(QStringLiteral("User"), parent), fraUser(new QGroupBox(QStringLiteral("User's Information"))), txtUserName(new QLineEdit),
-      cboPosition(new QComboBox), txtPassword(new QLineEdit), lblShow(new QLabel(QStringLiteral("Show Password"))),
-      txtUserID(new QLineEdit(this)), cmdAdd(new QPushButton), cmdDelete(new QPushButton(QStringLiteral("De&lete"))),
-      cmdClose(new QPushButton(QStringLiteral("&Close"))), fraUserList(new QGroupBox(QStringLiteral("User's List"))),
-      txtSearch(new QLineEdit), Lv1(new QTreeWidget), lblCount(new QLabel)
+    : EntryWindow(QStringLiteral("User"), parent), fraUser(new QGroupBox(QStringLiteral("User's Information"))),
+      txtUserName(new QLineEdit), cboPosition(new QComboBox), txtPassword(new QLineEdit),
+      lblShow(new QLabel(QStringLiteral("Show Password"))), txtUserID(new QLineEdit(this)), cmdAdd(new QPushButton),
+      cmdDelete(new QPushButton(QStringLiteral("De&lete"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
+      fraUserList(new QGroupBox(QStringLiteral("User's List"))), txtSearch(new QLineEdit), Lv1(new QTreeWidget),
+      lblCount(new QLabel)
 {
     setWindowTitle(QStringLiteral("User's Information"));
 
@@ -159,7 +160,8 @@ void frmUsers::cmdAdd_Click()
         txtUserName->setFocus();
         return;
     }
-    guarded(this, [this] { saveUser(); }, ErrorMessage::information());
+    guarded(
+        this, [this] { saveUser(); }, ErrorMessage::information());
 }
 
 void frmUsers::saveUser()
@@ -169,8 +171,8 @@ void frmUsers::saveUser()
     if (!changing || !txtPassword->text().isEmpty())
         entry.password = txtPassword->text();
     UserStore store = users();
-    const std::optional<UserRefusal> refusal =
-        changing ? store.modify(entry, signedInUser()) : store.add(entry, signedInUser());
+    const std::optional<UserRefusal> refusal = changing ? store.modify(entry, signedInUser())
+                                                        : store.add(entry, signedInUser());
     if (refusal) {
         QWidget *fields[] = {txtUserName, cboPosition, txtPassword, nullptr};
         tell(this, refusal->message, fields[int(refusal->field)]);
@@ -203,7 +205,9 @@ void frmUsers::dropExtraPosition()
 
 void frmUsers::cmdDelete_Click()
 {
-    guarded(this, [this] {
+    guarded(
+        this,
+        [this] {
         if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
             return;
         if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
@@ -215,7 +219,8 @@ void frmUsers::cmdDelete_Click()
         tell(this, QStringLiteral("User Delete"));
         emptyFields();
         Lv1Load();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmUsers::selectPosition(const QString &position)
@@ -247,7 +252,9 @@ bool frmUsers::loadRecord(qint64 key)
 void frmUsers::openForUpdate(qint64 key)
 {
     Show();
-    guarded(this, [this, key] {
+    guarded(
+        this,
+        [this, key] {
         if (!loadRecord(key)) {
             tell(this, QStringLiteral("This user no longer exists"));
             Lv1Load();
@@ -265,12 +272,14 @@ void frmUsers::openForUpdate(qint64 key)
             cmdDelete->hide();
         }
         txtUserName->setFocus();
-    }, ErrorMessage::information());
+        },
+        ErrorMessage::information());
 }
 
 void frmUsers::Lv1_DblClick()
 {
-    guarded(this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
+    guarded(
+        this, [this] { openForUpdate(rowKey(Lv1)); }, ErrorMessage::information());
 }
 
 void frmUsers::lblShow_Click()
@@ -314,7 +323,8 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
     // Back from the positions window, the box offers what was saved there, unless it shows an opened
     // user's own position.
     if (watched == cboPosition && event->type() == QEvent::FocusIn && m_extraPosition < 0)
-        guarded(this, [this] { LoadAllPosition(); }, ErrorMessage::information());
+        guarded(
+            this, [this] { LoadAllPosition(); }, ErrorMessage::information());
     // Whatever was shown is masked again as soon as the box is entered.
     if (watched == txtPassword && event->type() == QEvent::FocusIn)
         txtPassword->setEchoMode(QLineEdit::Password);

@@ -14,8 +14,7 @@ constexpr char SetC = 'a'; // right half
 
 // Which of EAN-13's digits 2 to 7 use set A or B, chosen by the first digit.
 constexpr std::array<std::string_view, 10> Ean13Parity = {
-    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
-    "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
+    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
 };
 
 char glyph(char set, char digit)

@@ -14,7 +14,7 @@ constexpr int ByteLatchSixes = 924;
 constexpr int NumericGroupDigits = 44;
 
 // Text Compaction values with a fixed role.
-constexpr int ShiftToAlpha = 27;      // from Lower
+constexpr int ShiftToAlpha = 27; // from Lower
 constexpr int ShiftToPunctuation = 29;
 constexpr int PadValue = 29;
 
@@ -27,8 +27,14 @@ Compaction classOf(unsigned char code)
     return Compaction::Byte;
 }
 
-bool isByte(const CompactionRun &run) { return run.mode == Compaction::Byte; }
-bool isText(const CompactionRun &run) { return run.mode == Compaction::Text; }
+bool isByte(const CompactionRun &run)
+{
+    return run.mode == Compaction::Byte;
+}
+bool isText(const CompactionRun &run)
+{
+    return run.mode == Compaction::Text;
+}
 
 void reassignNumericRun(std::vector<CompactionRun> &runs, size_t k)
 {
@@ -91,10 +97,14 @@ int singleSubMode(int mask)
 int subModeIndex(int mode)
 {
     switch (mode) {
-    case Alpha: return 0;
-    case Lower: return 1;
-    case Mixed: return 2;
-    default: return 3;
+    case Alpha:
+        return 0;
+    case Lower:
+        return 1;
+    case Mixed:
+        return 2;
+    default:
+        return 3;
     }
 }
 

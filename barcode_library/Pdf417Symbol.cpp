@@ -53,9 +53,12 @@ RowIndicators rowIndicators(int row, const SymbolLayout &layout)
     const int levelPart = q + 3 * layout.level + (layout.rows - 1) % 3;
     const int columnsPart = q + layout.columns - 1;
     switch (row % 3) {
-    case 0: return {rowsPart, columnsPart};
-    case 1: return {levelPart, rowsPart};
-    default: return {columnsPart, levelPart};
+    case 0:
+        return {rowsPart, columnsPart};
+    case 1:
+        return {levelPart, rowsPart};
+    default:
+        return {columnsPart, levelPart};
     }
 }
 

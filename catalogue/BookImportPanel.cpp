@@ -51,8 +51,9 @@ BookImportPanel::BookImportPanel(QWidget *parent)
     lblClose->setCursor(Qt::PointingHandCursor);
     lblClose->installEventFilter(this);
 
-    auto *note = new QLabel(QStringLiteral("Sample Excel file format is given in \"%1\" file in your application folder")
-                                .arg(sampleFileName()));
+    auto *note = new QLabel(
+        QStringLiteral("Sample Excel file format is given in \"%1\" file in your application folder")
+            .arg(sampleFileName()));
     note->setWordWrap(false);
     txtPath->setMinimumWidth(pl::twipsToPixels(4200));
     txtFromRow->setMaximumWidth(pl::twipsToPixels(1200));
@@ -97,9 +98,9 @@ BookImportPanel::BookImportPanel(QWidget *parent)
 
 void BookImportPanel::cmdSelectExcelFile_Click()
 {
-    const QString chosen = pl::Prompts::instance().openFileName(
-        this, QStringLiteral("Select Only Excel File"), QString(),
-        QStringLiteral("Apps (*.xlsx);;All files (*)"));
+    const QString chosen = pl::Prompts::instance().openFileName(this, QStringLiteral("Select Only Excel File"),
+                                                                QString(),
+                                                                QStringLiteral("Apps (*.xlsx);;All files (*)"));
     if (!chosen.isEmpty())
         txtPath->setText(chosen);
     if (txtPath->text().isEmpty())
@@ -120,8 +121,8 @@ void BookImportPanel::GetImportNewRecord()
     const bool done = guarded(
         this,
         [this, &range, &result] {
-            const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(txtPath->text());
-            result = BookSheetImport(companyDatabase()).run(sheet, range.from, range.to);
+        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(txtPath->text());
+        result = BookSheetImport(companyDatabase()).run(sheet, range.from, range.to);
         },
         ErrorMessage::information());
     if (!done)

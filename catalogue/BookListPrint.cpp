@@ -15,9 +15,9 @@ const std::vector<BookColumn> &printedColumns()
 {
     using C = BookColumn;
     static const std::vector<BookColumn> columns = {
-        C::AccessionNo, C::Date, C::title, C::Author, C::Subject, C::Publisher, C::Edition, C::Year,
-        C::Pages, C::VOL, C::Source, C::BillNo, C::Cost, C::Class, C::BookNo, C::WithdrawlNo,
-        C::OT11, C::OT12, C::OT13, C::OT14, C::OT15, C::OT16,
+        C::AccessionNo, C::Date, C::title,  C::Author, C::Subject, C::Publisher, C::Edition, C::Year,
+        C::Pages,       C::VOL,  C::Source, C::BillNo, C::Cost,    C::Class,     C::BookNo,  C::WithdrawlNo,
+        C::OT11,        C::OT12, C::OT13,   C::OT14,   C::OT15,    C::OT16,
     };
     return columns;
 }

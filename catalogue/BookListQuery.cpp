@@ -15,7 +15,7 @@ namespace {
 const QStringList &listColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("AccessionNo"), QStringLiteral("title"), QStringLiteral("Author"), QStringLiteral("Subject"),
+        QStringLiteral("AccessionNo"), QStringLiteral("title"), QStringLiteral("Author"),  QStringLiteral("Subject"),
         QStringLiteral("Publisher"),   QStringLiteral("OT11"),  QStringLiteral("Edition"), QStringLiteral("Year"),
         QStringLiteral("Pages"),       QStringLiteral("VOL"),   QStringLiteral("Source"),  QStringLiteral("Cost"),
         QStringLiteral("OT14"),
@@ -242,8 +242,8 @@ std::vector<BookListRow> BookListQuery::rows(long long offset, long long limit)
         const long long pageEnd = offset + pageRows;
         const long long reach = std::min(total(), WalkReachFactor * walkEstimate(pageEnd) + WalkReachSlack);
         const std::optional<std::pair<double, qint64>> bound = orderEntry(reach);
-        std::vector<BookListRow> result =
-            read(pageStatement(Walk::OrderIndex, offset, limit, keysFirst, bound.value_or(std::pair{qInf(), 0LL})));
+        std::vector<BookListRow> result = read(pageStatement(Walk::OrderIndex, offset, limit, keysFirst,
+                                                             bound.value_or(std::pair{qInf(), 0LL})));
         if (qsizetype(result.size()) == pageRows || !bound)
             return result;
         // The matches lie further along the order than their number suggests.
@@ -260,7 +260,8 @@ pl::BoundSql bookListRowsStatement(const std::vector<qint64> &keys)
         marks.append(QStringLiteral("?"));
         params.append(key);
     }
-    return {QStringLiteral("SELECT %1 FROM Book WHERE BookID IN (%2)").arg(selectedColumns(), marks.join(u',')), params};
+    return {QStringLiteral("SELECT %1 FROM Book WHERE BookID IN (%2)").arg(selectedColumns(), marks.join(u',')),
+            params};
 }
 
 std::vector<BookListRow> bookListRowsOf(pl::Database &db, const std::vector<qint64> &keys)
@@ -270,8 +271,8 @@ std::vector<BookListRow> bookListRowsOf(pl::Database &db, const std::vector<qint
     constexpr std::size_t Chunk = 500;
     for (std::size_t first = 0; first < keys.size(); first += Chunk) {
         const auto from = keys.begin() + std::ptrdiff_t(first);
-        const pl::BoundSql statement =
-            bookListRowsStatement(std::vector<qint64>(from, from + std::ptrdiff_t(std::min(Chunk, keys.size() - first))));
+        const pl::BoundSql statement = bookListRowsStatement(
+            std::vector<qint64>(from, from + std::ptrdiff_t(std::min(Chunk, keys.size() - first))));
         pl::Recordset found = db.query(statement.sql, statement.params);
         while (found.next()) {
             BookListRow row = rowFrom(found);

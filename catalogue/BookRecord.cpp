@@ -7,14 +7,17 @@ namespace pagelark {
 QString bookColumnName(BookColumn column)
 {
     static const std::array<QString, BookColumnCount> names = {
-        QStringLiteral("BookID"), QStringLiteral("Date"), QStringLiteral("AccessionNo"), QStringLiteral("title"),
-        QStringLiteral("Author"), QStringLiteral("Subject"), QStringLiteral("Publisher"), QStringLiteral("Edition"),
-        QStringLiteral("Year"), QStringLiteral("Pages"), QStringLiteral("VOL"), QStringLiteral("Source"),
-        QStringLiteral("BillNo"), QStringLiteral("Cost"), QStringLiteral("Class"), QStringLiteral("BookNo"),
-        QStringLiteral("WithdrawlNo"), QStringLiteral("Remarks"), QStringLiteral("OT11"), QStringLiteral("OT12"),
-        QStringLiteral("OT13"), QStringLiteral("OT14"), QStringLiteral("OT15"), QStringLiteral("OT16"),
-        QStringLiteral("Status"), QStringLiteral("IssueID"), QStringLiteral("Name"), QStringLiteral("RollNo"),
-        QStringLiteral("CardID"), QStringLiteral("CardNo"), QStringLiteral("IssueDate"),
+        QStringLiteral("BookID"),    QStringLiteral("Date"),        QStringLiteral("AccessionNo"),
+        QStringLiteral("title"),     QStringLiteral("Author"),      QStringLiteral("Subject"),
+        QStringLiteral("Publisher"), QStringLiteral("Edition"),     QStringLiteral("Year"),
+        QStringLiteral("Pages"),     QStringLiteral("VOL"),         QStringLiteral("Source"),
+        QStringLiteral("BillNo"),    QStringLiteral("Cost"),        QStringLiteral("Class"),
+        QStringLiteral("BookNo"),    QStringLiteral("WithdrawlNo"), QStringLiteral("Remarks"),
+        QStringLiteral("OT11"),      QStringLiteral("OT12"),        QStringLiteral("OT13"),
+        QStringLiteral("OT14"),      QStringLiteral("OT15"),        QStringLiteral("OT16"),
+        QStringLiteral("Status"),    QStringLiteral("IssueID"),     QStringLiteral("Name"),
+        QStringLiteral("RollNo"),    QStringLiteral("CardID"),      QStringLiteral("CardNo"),
+        QStringLiteral("IssueDate"),
     };
     return names[std::size_t(column)];
 }

@@ -107,7 +107,8 @@ QString BookSheetExport::reserveExportFile(const QString &folder, const QDateTim
 {
     if (!QDir().mkpath(folder))
         throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
-    const QString stem = QStringLiteral("Book List ") + pl::formatDateTime(moment, QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString stem = QStringLiteral("Book List ")
+                         + pl::formatDateTime(moment, QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QString name = attempt == 1 ? stem : QStringLiteral("%1 (%2)").arg(stem).arg(attempt);
         QFile file(QDir(folder).filePath(name + QStringLiteral(".xlsx")));

@@ -93,9 +93,8 @@ BookImportResult BookSheetImport::run(const pl::sheets::Sheet &sheet, int from, 
     QStringList names{QStringLiteral("BookID")};
     for (int c = 1; c < BookSheetColumnCount; ++c)
         names << bookColumnName(columns[size_t(c)].book);
-    names << QStringLiteral("Status") << QStringLiteral("IssueID") << QStringLiteral("Name")
-          << QStringLiteral("RollNo") << QStringLiteral("CardID") << QStringLiteral("CardNo")
-          << QStringLiteral("IssueDate");
+    names << QStringLiteral("Status") << QStringLiteral("IssueID") << QStringLiteral("Name") << QStringLiteral("RollNo")
+          << QStringLiteral("CardID") << QStringLiteral("CardNo") << QStringLiteral("IssueDate");
     // The numeric values the list's orders and the next accession number read, as the book store writes them.
     const qsizetype accessionAt = names.indexOf(QStringLiteral("AccessionNo"));
     const qsizetype barcodeAt = names.indexOf(QStringLiteral("OT14"));
@@ -140,7 +139,8 @@ BookImportResult BookSheetImport::run(const pl::sheets::Sheet &sheet, int from, 
         try {
             insert.execute(values);
         } catch (const pl::RuntimeError &error) {
-            throw pl::RuntimeError(error.number(), QStringLiteral("Sheet row %1: %2").arg(row).arg(error.description()));
+            throw pl::RuntimeError(error.number(),
+                                   QStringLiteral("Sheet row %1: %2").arg(row).arg(error.description()));
         }
         seen.insert(key);
         ++nextId;

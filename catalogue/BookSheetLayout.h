@@ -11,12 +11,12 @@ namespace pagelark {
 
 struct BookSheetColumn
 {
-    QString header;   // text of the header row
-    BookColumn book;  // the Book column it carries (column 1 carries none)
+    QString header;  // text of the header row
+    BookColumn book; // the Book column it carries (column 1 carries none)
 };
 
 inline constexpr int BookSheetColumnCount = 24;
-inline constexpr int BookSheetTitleRows = 2;   // company name, "BOOK LIST"
+inline constexpr int BookSheetTitleRows = 2; // company name, "BOOK LIST"
 inline constexpr int BookSheetHeaderRow = 3;
 inline constexpr int BookSheetFirstDataRow = 4;
 

@@ -51,12 +51,14 @@ qint64 BookStore::keyOf(const QString &text)
 pl::BoundSql BookStore::statement(Lookup lookup, const QString &text, qint64 bookId)
 {
     switch (lookup) {
-    case Lookup::LargestAccession: return {QStringLiteral("SELECT Max(AccessionVal) FROM Book"), {}};
+    case Lookup::LargestAccession:
+        return {QStringLiteral("SELECT Max(AccessionVal) FROM Book"), {}};
     case Lookup::AccessionTaken:
         return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? LIMIT 1"), {text}};
     case Lookup::AccessionTakenByOther:
         return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? AND BookID <> ? LIMIT 1"), {text, bookId}};
-    case Lookup::TitleTaken: return {QStringLiteral("SELECT 1 FROM Book WHERE title = ? LIMIT 1"), {text}};
+    case Lookup::TitleTaken:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE title = ? LIMIT 1"), {text}};
     case Lookup::VoucherNamesBook:
         return {QStringLiteral("SELECT 1 FROM Voucher WHERE BookID = ? LIMIT 1"), {bookId}};
     }
@@ -170,9 +172,7 @@ std::optional<QString> BookStore::status(qint64 bookId)
 
 bool BookStore::isOut(qint64 bookId)
 {
-    return m_db
-        .query(QStringLiteral("SELECT 1 FROM Book WHERE BookID = ? AND Status <> 'Available'"), {bookId})
-        .next();
+    return m_db.query(QStringLiteral("SELECT 1 FROM Book WHERE BookID = ? AND Status <> 'Available'"), {bookId}).next();
 }
 
 bool BookStore::hasVouchers(qint64 bookId)

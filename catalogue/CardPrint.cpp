@@ -11,9 +11,9 @@ int CardPrint::stage(pl::Database &registry, pl::Database &company, const std::v
     registry.execute(QStringLiteral("DELETE FROM Printing"));
     if (!cards.empty()) {
         const CompanyHeader header = CompanyHeader::read(company);
-        pl::Statement insertRow = registry.prepare(QStringLiteral(
-            "INSERT INTO Printing (T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, c1, c2, c3, c4, c5, c6, c7) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        pl::Statement insertRow = registry.prepare(
+            QStringLiteral("INSERT INTO Printing (T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, c1, c2, c3, c4, c5, c6, c7) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const CardListRow &card : cards) {
             QVariantList values;
             for (int column = int(CardListColumn::CardNo); column <= int(CardListColumn::Contact); ++column)

@@ -13,8 +13,8 @@ namespace pagelark {
 
 namespace {
 
-constexpr int LastColumn = 12;        // L
-constexpr int MergedLastColumn = 17;  // Q
+constexpr int LastColumn = 12;       // L
+constexpr int MergedLastColumn = 17; // Q
 constexpr quint32 HeaderFill = 0xFFFFC0;
 
 } // namespace
@@ -62,8 +62,8 @@ int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, co
         ++written;
         sheet.writeNumber(row, 1, written);
         sheet.writeNumber(row, 2, double(card.cardNo));
-        const QStringList texts{card.groupName, card.rollNo,  card.name,     card.fatherName, card.address,
-                                card.city,      card.distt,   card.contact1, card.contact2,   card.remarks};
+        const QStringList texts{card.groupName, card.rollNo, card.name,     card.fatherName, card.address,
+                                card.city,      card.distt,  card.contact1, card.contact2,   card.remarks};
         for (int i = 0; i < texts.size(); ++i)
             if (!texts.at(i).isEmpty())
                 sheet.writeText(row, 3 + i, texts.at(i));

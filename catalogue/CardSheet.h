@@ -35,7 +35,7 @@ public:
     {
         int from = 0;
         int to = 0;
-        QString refusal;     // set when the range cannot be used
+        QString refusal;         // set when the range cannot be used
         bool refusedFrom = true; // which box the refusal is about
     };
     static RowRange readRange(const QString &fromText, const QString &toText);

@@ -157,9 +157,10 @@ CardListRow listRow(const pl::Recordset &row)
 std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 {
     pl::Recordset row = filter.byValidity()
-        ? m_db.query(ListColumns + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
-                     {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)})
-        : m_db.query(ListColumns + QStringLiteral("ORDER BY CardNo, CardID"));
+                            ? m_db.query(ListColumns
+                                             + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
+                                         {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)})
+                            : m_db.query(ListColumns + QStringLiteral("ORDER BY CardNo, CardID"));
     std::vector<CardListRow> rows;
     while (row.next())
         rows.push_back(listRow(row));
@@ -183,10 +184,9 @@ CardImportResult CardStore::importCards(const std::vector<CardImportRow> &rows)
         const QString &groupKey = row.groupName;
         if (!groups.contains(groupKey)) {
             pl::Recordset group = groupByName.query({row.groupName});
-            groups.insert(groupKey, group.next()
-                                        ? std::optional(std::pair(group.key(QStringLiteral("GroupID")),
-                                                                  group.text(QStringLiteral("GroupName"))))
-                                        : std::nullopt);
+            groups.insert(groupKey, group.next() ? std::optional(std::pair(group.key(QStringLiteral("GroupID")),
+                                                                           group.text(QStringLiteral("GroupName"))))
+                                                 : std::nullopt);
         }
         const auto &group = groups.value(groupKey);
         CardRecord card;

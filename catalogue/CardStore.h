@@ -29,8 +29,8 @@ inline constexpr int CardListColumnCount = int(CardListColumn::Valid) + 1;
 struct CardListRow
 {
     qint64 cardId = 0;
-    QStringList cells;             // CardListColumnCount texts, as the list shows them
-    QString photo;                 // not shown; the card print draws it
+    QStringList cells; // CardListColumnCount texts, as the list shows them
+    QString photo;     // not shown; the card print draws it
     std::optional<QDate> validUpto;
 
     const QString &cell(CardListColumn column) const { return cells.at(int(column)); }

@@ -8,8 +8,7 @@
 
 namespace pagelark {
 
-EntryList::EntryList(const std::vector<ListColumn> &columns, QWidget *parent)
-    : QTreeWidget(parent), m_columns(columns)
+EntryList::EntryList(const std::vector<ListColumn> &columns, QWidget *parent) : QTreeWidget(parent), m_columns(columns)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);

@@ -63,8 +63,8 @@ std::optional<GroupRecord> GroupStore::find(qint64 groupId)
 std::optional<GroupRecord> GroupStore::findByName(const QString &name)
 {
     // "=" on a column kept without regard to case: a "*" or "%" in a name is just a character.
-    pl::Recordset row = m_db.query(
-        QStringLiteral("SELECT * FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"), {name});
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"),
+                                   {name});
     if (!row.next())
         return std::nullopt;
     return fromRow(row);

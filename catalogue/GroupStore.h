@@ -15,7 +15,7 @@ struct GroupRecord
     qint64 groupId = 0;
     QString groupName;
     double finePerDay = 0;
-    double maxBooks = 0;   // 0: no limit
+    double maxBooks = 0; // 0: no limit
     double maxDays = 0;
     QString remarks;
 };

@@ -43,8 +43,8 @@ int LabelRows::replace(const std::vector<LabelBook> &books, const QString &pictu
 {
     pl::Transaction transaction(m_db);
     m_db.execute(QStringLiteral("DELETE FROM Cake"));
-    pl::Statement insert = m_db.prepare(QStringLiteral(
-        "INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, OT5, OT6, OT7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    pl::Statement insert = m_db.prepare(QStringLiteral("INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, "
+                                                       "OT5, OT6, OT7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDir folder(pictureFolder);
     int written = 0;
     for (const LabelBook &book : books) {

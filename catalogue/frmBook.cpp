@@ -45,10 +45,11 @@ void tell(QWidget *parent, const QString &text, pl::MessageIcon icon)
 } // namespace
 
 frmBook::frmBook(QWidget *parent)
-    : EntryWindow(QStringLiteral("Book"), parent), lblHeader(boldLabel(QStringLiteral("BOOK ENTRY"), 14)), lblAvailable(boldLabel(QString(), 10)),
-      lblIssueDetail(boldLabel(QString(), 9)), cmdNew(new QPushButton(entryModeCaption(EntryMode::Idle))),
-      cmdDelete(new QPushButton(QStringLiteral("&Delete"))), cmdList(new QPushButton(QStringLiteral("&List"))),
-      cmdClose(new QPushButton(QStringLiteral("&Close"))), fraForm(new QFrame), Picture2(new PictureBox)
+    : EntryWindow(QStringLiteral("Book"), parent), lblHeader(boldLabel(QStringLiteral("BOOK ENTRY"), 14)),
+      lblAvailable(boldLabel(QString(), 10)), lblIssueDetail(boldLabel(QString(), 9)),
+      cmdNew(new QPushButton(entryModeCaption(EntryMode::Idle))), cmdDelete(new QPushButton(QStringLiteral("&Delete"))),
+      cmdList(new QPushButton(QStringLiteral("&List"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
+      fraForm(new QFrame), Picture2(new PictureBox)
 {
     setWindowTitle(QStringLiteral("BOOK ENTRY"));
     setFixedSize(pl::twipsToPixels(QSize(15195, 8745)));
@@ -217,11 +218,11 @@ void frmBook::buildForm()
         hiddenRow->addWidget(box);
     }
 
-    const QList<QWidget *> tabOrder = {txtAccessionNo, txtBarcode,  txtTitle,       cboPublisher, cboAuthor,  txtYear,
-                                       txtPages,       cboSubject,  txtLocation,    cboEdition,   txtISBN,    cboStream,
-                                       txtVol,         cboTopic,    cboCategory,    cboSource,    cboCourse,  txtBillNo,
-                                       txtDate,        txtBookNo,   txtWithdrawlNo, txtCost,      txtRemarks, cmdNew,
-                                       cmdDelete,      cmdList,     cmdClose};
+    const QList<QWidget *> tabOrder = {txtAccessionNo, txtBarcode, txtTitle,       cboPublisher, cboAuthor,  txtYear,
+                                       txtPages,       cboSubject, txtLocation,    cboEdition,   txtISBN,    cboStream,
+                                       txtVol,         cboTopic,   cboCategory,    cboSource,    cboCourse,  txtBillNo,
+                                       txtDate,        txtBookNo,  txtWithdrawlNo, txtCost,      txtRemarks, cmdNew,
+                                       cmdDelete,      cmdList,    cmdClose};
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -232,10 +233,10 @@ void frmBook::buildForm()
 
 void frmBook::buildEnterOrder()
 {
-    m_enterOrder.setOrder({txtAccessionNo, txtBarcode, txtTitle,   cboAuthor,   cboPublisher, cboSubject,
-                           txtYear,        txtPages,   cboEdition, txtLocation, txtVol,       txtISBN,
-                           cboStream,      cboTopic,   cboCategory, cboSource,  cboCourse,    txtBillNo,
-                           txtDate,        txtBookNo,  txtWithdrawlNo, txtCost, txtRemarks,   cmdNew});
+    m_enterOrder.setOrder({txtAccessionNo, txtBarcode, txtTitle,       cboAuthor,   cboPublisher, cboSubject,
+                           txtYear,        txtPages,   cboEdition,     txtLocation, txtVol,       txtISBN,
+                           cboStream,      cboTopic,   cboCategory,    cboSource,   cboCourse,    txtBillNo,
+                           txtDate,        txtBookNo,  txtWithdrawlNo, txtCost,     txtRemarks,   cmdNew});
     m_enterOrder.setStep(txtAccessionNo, [this] { accessionEntered(); });
     m_enterOrder.setStep(txtTitle, [this] { titleEntered(); });
 }

@@ -44,10 +44,10 @@ struct ListColumn
 };
 
 constexpr ListColumn Columns[] = {
-    {"", 250, false},          {"Acc. No.", 1000, false}, {"Title", 3000, false},  {"Author", 2500, false},
-    {"Subject", 1200, false},  {"Publisher", 1200, false}, {"Location", 1500, false}, {"Edition", 1000, true},
-    {"Year", 1000, true},      {"Pages", 1000, true},     {"Vol", 1000, true},     {"Source", 1000, true},
-    {"Cost", 1200, false},     {"Barcode", 1800, false},
+    {"", 250, false},         {"Acc. No.", 1000, false},  {"Title", 3000, false},    {"Author", 2500, false},
+    {"Subject", 1200, false}, {"Publisher", 1200, false}, {"Location", 1500, false}, {"Edition", 1000, true},
+    {"Year", 1000, true},     {"Pages", 1000, true},      {"Vol", 1000, true},       {"Source", 1000, true},
+    {"Cost", 1200, false},    {"Barcode", 1800, false},
 };
 
 // The search strip's caption: "Search" at the left and "X" near the right.
@@ -64,9 +64,9 @@ frmBookList::frmBookList(QWidget *parent)
       cmdSticker(new QPushButton(QStringLiteral("S&ticker"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
       chkSelectAll(new QCheckBox(QStringLiteral("Select &All"))),
       chkEnableFastSearch(new QCheckBox(QStringLiteral("Enable Fast Search"))),
-      optAccessionNo(new QRadioButton(QStringLiteral("AccessionNo"))), optBarcode(new QRadioButton(QStringLiteral("Barcode"))),
-      txtV1(new QLineEdit), lblStatus(new QLabel), Lv1(new QTreeWidget),
-      fraWindow(new PageLinkBar(ListPager(21, 5)))
+      optAccessionNo(new QRadioButton(QStringLiteral("AccessionNo"))),
+      optBarcode(new QRadioButton(QStringLiteral("Barcode"))), txtV1(new QLineEdit), lblStatus(new QLabel),
+      Lv1(new QTreeWidget), fraWindow(new PageLinkBar(ListPager(21, 5)))
 {
     setWindowTitle(QStringLiteral("BOOK LIST"));
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
@@ -242,12 +242,12 @@ void frmBookList::loadPage(long long page, bool freshQuery)
     guarded(
         this,
         [this, page, freshQuery] {
-            pl::Database &db = companyDatabase();
-            if (freshQuery)
-                m_pages.reload(db, filter());
-            const long long total = m_pages.count(db);
-            showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
-            fraWindow->showPage(page, total);
+        pl::Database &db = companyDatabase();
+        if (freshQuery)
+            m_pages.reload(db, filter());
+        const long long total = m_pages.count(db);
+        showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
+        fraWindow->showPage(page, total);
         },
         ErrorMessage::information());
 }
@@ -284,7 +284,8 @@ void frmBookList::cmdDelete_Click()
         if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
             ticked.append(Lv1->topLevelItem(i));
     }
-    const QString question = QStringLiteral("You have selected to delete %1 Items\r\rAre you sure to Delete these Books?")
+    const QString question = QStringLiteral(
+                                 "You have selected to delete %1 Items\r\rAre you sure to Delete these Books?")
                                  .arg(ticked.size());
     if (!pl::askYesNo(this, question, QStringLiteral("Confirm Delete")))
         return;

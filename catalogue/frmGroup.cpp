@@ -51,10 +51,11 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
     // Enter on a focused button presses it.
     button->setAutoDefault(true);
     fillColour(button, back);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
-                                         "QPushButton:focus { border: 2px solid black; }"
-                                         "QPushButton:disabled { background-color: #A8A8A8; }")
-                              .arg(button->palette().color(QPalette::Window).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
+                       "QPushButton:focus { border: 2px solid black; }"
+                       "QPushButton:disabled { background-color: #A8A8A8; }")
+            .arg(button->palette().color(QPalette::Window).name()));
     return button;
 }
 
@@ -70,8 +71,7 @@ QString numberBox(double value)
 
 } // namespace
 
-frmGroup::frmGroup(QWidget *parent)
-    : EntryWindow(QString(), parent)
+frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
 {
     setWindowTitle(QStringLiteral("Group Entry Form"));
     setFixedSize(pl::twipsToPixels(QSize(7860, 6930)));
@@ -112,7 +112,8 @@ frmGroup::frmGroup(QWidget *parent)
     txtGroupID = new QLineEdit(this);
     txtGroupID->hide();
 
-    const QList<QWidget *> tabOrder{txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks, cmdsave, Lv1, cmdDelete};
+    const QList<QWidget *> tabOrder{txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay,
+                                    txtRemarks,   cmdsave,       Lv1,         cmdDelete};
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     m_enterOrder.setOrder({txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks, cmdsave});
@@ -121,7 +122,10 @@ frmGroup::frmGroup(QWidget *parent)
     connect(cmdDelete, &QPushButton::clicked, this, &frmGroup::cmdDelete_Click);
     Lv1->onOpen([](qint64 key) { LoadGroupForEdit(key); });
 
-    setControls({cmdsave, cmdDelete, fraEntry, txtGroupName,
+    setControls({cmdsave,
+                 cmdDelete,
+                 fraEntry,
+                 txtGroupName,
                  {txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks}});
     // This window has no idle mode: it starts ready for a new group.
     setMode(EntryMode::Adding);
@@ -142,8 +146,8 @@ void frmGroup::Lv1Load()
         Lv1->clear();
         QList<QTreeWidgetItem *> items;
         for (const GroupRecord &group : GroupStore::ofCompany().list())
-            items << Lv1->addRow(group.groupId, {group.groupName, numberBox(group.finePerDay), numberBox(group.maxBooks),
-                                                 numberBox(group.maxDays), group.remarks});
+            items << Lv1->addRow(group.groupId, {group.groupName, numberBox(group.finePerDay),
+                                                 numberBox(group.maxBooks), numberBox(group.maxDays), group.remarks});
         Lv1->addTopLevelItems(items);
     });
 }
@@ -193,11 +197,11 @@ void frmGroup::cmdsave_Click()
     const bool saved = guarded(
         this,
         [this] {
-            GroupStore store = GroupStore::ofCompany();
-            if (mode() == EntryMode::Updating && m_groupId > 0)
-                store.replace(record());
-            else
-                store.add(record());
+        GroupStore store = GroupStore::ofCompany();
+        if (mode() == EntryMode::Updating && m_groupId > 0)
+            store.replace(record());
+        else
+            store.add(record());
         },
         ErrorMessage(&saveErrorText, pl::MessageIcon::Information, QString()));
     if (!saved)

@@ -115,8 +115,7 @@ RightsRow cardRights()
 
 } // namespace
 
-frmLibraryCard::frmLibraryCard(QWidget *parent)
-    : EntryWindow(QStringLiteral("Card"), parent)
+frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Card"), parent)
 {
     setWindowTitle(QStringLiteral("LIBRARY CARD"));
     setFixedSize(pl::twipsToPixels(QSize(15210, 8745)));
@@ -127,8 +126,12 @@ frmLibraryCard::frmLibraryCard(QWidget *parent)
     buildValidityPanel();
     buildImportPanel();
 
-    setControls({cmdsave, cmdDelete, fraForm, txtCardNo,
-                 {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2}});
+    setControls({cmdsave,
+                 cmdDelete,
+                 fraForm,
+                 txtCardNo,
+                 {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1,
+                  txtContact2}});
     // This window has no idle mode: it starts ready for a new card.
     setMode(EntryMode::Adding);
     setPlacement(Placement::TopLeft);
@@ -244,12 +247,13 @@ void frmLibraryCard::buildForm()
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    m_enterOrder.setOrder({txtCardNo, cboGroupName, txtRollNo, txtName, txtFatherName,
-                           txtaddress, txtCity, txtDistt, txtContact1, txtContact2, txtRemarks, dtpValidDate, cmdsave});
+    m_enterOrder.setOrder({txtCardNo, cboGroupName, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt,
+                           txtContact1, txtContact2, txtRemarks, dtpValidDate, cmdsave});
     m_enterOrder.setStep(dtpValidDate, [this] { enterLeavesDate(); });
 
     auto *colours = new FocusColours(FocusColours::EntryFocused, FocusColours::EntryNormal, this);
-    for (QWidget *box : {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2})
+    for (QWidget *box :
+         {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2})
         colours->track(box);
     txtCardNo->installEventFilter(this);
 }
@@ -303,10 +307,12 @@ void frmLibraryCard::buildImportPanel()
     };
     txtPath = valueBox(QRect(2880, 1560, 6855, 450));
     red(label(p, QRect(840, 2160, 8760, 285),
-              QStringLiteral("Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
+              QStringLiteral(
+                  "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
               9.75, false, true));
     red(label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), 11));
-    red(label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"), 9.75, false, true));
+    red(label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"), 9.75, false,
+              true));
     red(label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), 11));
     red(label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"), 9.75, false, true));
     label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
@@ -347,8 +353,8 @@ void frmLibraryCard::Lv1Load(const QString &mode)
         Lv1->clear();
         m_rows.clear();
         const CardListFilter filter = mode.isEmpty()
-            ? CardListFilter::all()
-            : CardListFilter::validBetween(dtpFromDate->date(), dtpToDate->date());
+                                          ? CardListFilter::all()
+                                          : CardListFilter::validBetween(dtpFromDate->date(), dtpToDate->date());
         m_rows = CardStore::ofCompany().list(filter);
         QList<QTreeWidgetItem *> items;
         items.reserve(qsizetype(m_rows.size()));
@@ -558,8 +564,8 @@ void frmLibraryCard::enterLeavesDate()
 
 void frmLibraryCard::choosePhoto()
 {
-    const QString path = pl::Prompts::instance().openFileName(
-        this, QStringLiteral("Select File"), QString(), QStringLiteral("Apps (*.jpg);;All files (*)"));
+    const QString path = pl::Prompts::instance().openFileName(this, QStringLiteral("Select File"), QString(),
+                                                              QStringLiteral("Apps (*.jpg);;All files (*)"));
     if (path.isEmpty())
         return;
     QImageReader reader(path);
@@ -577,13 +583,13 @@ void frmLibraryCard::cmdPrint_Click()
     guarded(
         this,
         [this] {
-            std::vector<CardListRow> ticked;
-            for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
-                if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
-                    ticked.push_back(m_rows[std::size_t(i)]);
-            ProgramState &state = program();
-            CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
-            handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
+        std::vector<CardListRow> ticked;
+        for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
+            if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+                ticked.push_back(m_rows[std::size_t(i)]);
+        ProgramState &state = program();
+        CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
+        handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());
 }
@@ -593,21 +599,22 @@ void frmLibraryCard::exportCards()
     guarded(
         this,
         [this] {
-            std::vector<qint64> keys;
-            keys.reserve(m_rows.size());
-            for (const CardListRow &row : m_rows)
-                keys.push_back(row.cardId);
-            const QString path = CardSheet::exportPath();
-            CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
-            pl::Prompts::instance().openWithShell(path);
+        std::vector<qint64> keys;
+        keys.reserve(m_rows.size());
+        for (const CardListRow &row : m_rows)
+            keys.push_back(row.cardId);
+        const QString path = CardSheet::exportPath();
+        CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
+        pl::Prompts::instance().openWithShell(path);
         },
         ErrorMessage::information());
 }
 
 void frmLibraryCard::cmdSelectExcelFile_Click()
 {
-    const QString chosen = pl::Prompts::instance().openFileName(
-        this, QStringLiteral("Select Only Excel File"), QString(), QStringLiteral("Apps (*.xlsx);;All files (*)"));
+    const QString chosen = pl::Prompts::instance().openFileName(this, QStringLiteral("Select Only Excel File"),
+                                                                QString(),
+                                                                QStringLiteral("Apps (*.xlsx);;All files (*)"));
     if (!chosen.isEmpty())
         txtPath->setText(chosen);
     // An empty or unreadable path leaves the row count as it was, without a message.
@@ -619,22 +626,22 @@ void frmLibraryCard::GetImportNewRecord()
     guarded(
         this,
         [this] {
-            const RightsRow rights = cardRights();
-            if (rights.found && !rights.add) {
-                tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
-                return;
-            }
-            const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
-            if (!range.refusal.isEmpty()) {
-                tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
-                (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
-                return;
-            }
-            // The import draws its own keys: the card open in the window keeps its key and fields.
-            const CardImportResult result =
-                CardSheet::importCards(companyDatabase(), txtPath->text(), range.from, range.to);
-            tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
-            fraImport->hide();
+        const RightsRow rights = cardRights();
+        if (rights.found && !rights.add) {
+            tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
+            return;
+        }
+        const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
+        if (!range.refusal.isEmpty()) {
+            tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
+            (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
+            return;
+        }
+        // The import draws its own keys: the card open in the window keeps its key and fields.
+        const CardImportResult result = CardSheet::importCards(companyDatabase(), txtPath->text(), range.from,
+                                                               range.to);
+        tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
+        fraImport->hide();
         },
         ErrorMessage::information());
 }

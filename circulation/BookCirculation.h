@@ -26,7 +26,7 @@ struct BookCopy
     QString status;
     qint64 issueId = 0;
     qint64 cardId = 0;
-    QString issueDate;   // as stored, "dd-MMM-yy"
+    QString issueDate; // as stored, "dd-MMM-yy"
 
     bool isOut() const { return status.compare(QLatin1String("Available"), Qt::CaseInsensitive) != 0; }
 };

@@ -28,8 +28,8 @@ struct GroupTerms
 {
     qint64 groupId = 0;
     QString groupName;
-    double finePerDay = 0;   // NULL counts as 0
-    qint64 maxBooks = 0;     // 0 or less: no limit
+    double finePerDay = 0; // NULL counts as 0
+    qint64 maxBooks = 0;   // 0 or less: no limit
     qint64 maxDays = 0;
     // The four columns as a slip prints them: the stored value as text, NULL as "".
     QString finePerDayText;

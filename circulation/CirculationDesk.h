@@ -47,14 +47,14 @@ RefusalMessage refusalMessage(DeskRefusal refusal);
 struct VoucherEntry
 {
     bool update = false;
-    qint64 voucherId = 0;      // the opened voucher ("&Update")
+    qint64 voucherId = 0; // the opened voucher ("&Update")
     QDate date;
     QString srNo;
     QString cardNo;
     qint64 cardId = 0;
     QString accessionNo;
     qint64 bookId = 0;
-    QString remarks;           // issue: the card remarks box; return: the return's own remark
+    QString remarks; // issue: the card remarks box; return: the return's own remark
     // Return only.
     QString daysDelayed;
     QString totalFine;
@@ -64,7 +64,7 @@ struct VoucherEntry
 struct SaveResult
 {
     DeskRefusal refusal = DeskRefusal::None;
-    VoucherRecord voucher;     // as saved
+    VoucherRecord voucher; // as saved
 };
 
 struct CardLookup

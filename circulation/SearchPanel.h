@@ -27,7 +27,7 @@ struct SearchColumn
 struct SearchListRow
 {
     qint64 key = 0;
-    QStringList cells;   // the visible columns, after the key
+    QStringList cells; // the visible columns, after the key
 };
 
 class SearchPanel : public QFrame

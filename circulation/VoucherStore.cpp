@@ -52,10 +52,10 @@ qint64 VoucherStore::nextVoucherId()
 double VoucherStore::nextSrNo(VoucherType type)
 {
     // A seek at the end of the type's run of the (TransactionType, SrNo) index.
-    const QVariant largest =
-        m_db.scalar(QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? AND SrNo IS NOT NULL "
-                                   "ORDER BY SrNo DESC LIMIT 1"),
-                    {voucherTypeName(type)});
+    const QVariant largest = m_db.scalar(
+        QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? AND SrNo IS NOT NULL "
+                       "ORDER BY SrNo DESC LIMIT 1"),
+        {voucherTypeName(type)});
     return (largest.isValid() ? pl::Val(largest.toString()) : 0.0) + 1;
 }
 

@@ -29,7 +29,6 @@ public:
     // The return voucher that closes an issue, the first one when there are several.
     std::optional<VoucherRecord> receiptFor(qint64 issueId);
 
-
 private:
     pl::Database &m_db;
 };

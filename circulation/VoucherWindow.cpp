@@ -191,15 +191,22 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     txtPages = detailBox();
     txtVol = detailBox();
     detailFrame(QStringLiteral("Student Details"), layout.memberFrameTwips,
-                {{QStringLiteral("Group"), txtGroupName}, {QStringLiteral("Name"), txtName},
-                 {QStringLiteral("Roll No."), txtRollNo}, {QStringLiteral("Contact No. 1"), txtContact1},
-                 {QStringLiteral("Contact No. 2"), txtContact2}, {QStringLiteral("Remarks"), txtRemarks}},
+                {{QStringLiteral("Group"), txtGroupName},
+                 {QStringLiteral("Name"), txtName},
+                 {QStringLiteral("Roll No."), txtRollNo},
+                 {QStringLiteral("Contact No. 1"), txtContact1},
+                 {QStringLiteral("Contact No. 2"), txtContact2},
+                 {QStringLiteral("Remarks"), txtRemarks}},
                 {});
     detailFrame(QStringLiteral("Book Details"), layout.bookFrameTwips,
-                {{QStringLiteral("Title"), txtTitle}, {QStringLiteral("Author"), txtAuthor},
-                 {QStringLiteral("Subject"), txtSubject}, {QStringLiteral("Publisher"), txtPublisher},
+                {{QStringLiteral("Title"), txtTitle},
+                 {QStringLiteral("Author"), txtAuthor},
+                 {QStringLiteral("Subject"), txtSubject},
+                 {QStringLiteral("Publisher"), txtPublisher},
                  {QStringLiteral("Edition"), txtEdition}},
-                {{QStringLiteral("Year"), txtYear}, {QStringLiteral("Pages"), txtPages}, {QStringLiteral("Vol"), txtVol}});
+                {{QStringLiteral("Year"), txtYear},
+                 {QStringLiteral("Pages"), txtPages},
+                 {QStringLiteral("Vol"), txtVol}});
 
     auto *keys = new QFrame(this);
     keys->hide();
@@ -353,46 +360,57 @@ void VoucherWindow::GetCloseForm()
 
 void VoucherWindow::LvLoadCardSerch()
 {
-    guarded(this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+    guarded(
+        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
 }
 
 void VoucherWindow::LvLoadBookSerch()
 {
-    guarded(this, [&] {
-    QList<SearchListRow> rows;
-    const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
-    for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
-        rows.append({book.bookId, {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
-    fraSearch2->setRows(rows);
-    }, ErrorMessage::information());
+    guarded(
+        this,
+        [&] {
+        QList<SearchListRow> rows;
+        const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
+        for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
+            rows.append({book.bookId,
+                         {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
+        fraSearch2->setRows(rows);
+        },
+        ErrorMessage::information());
 }
 
 void VoucherWindow::pickCard(qint64 key)
 {
-    guarded(this, [&] {
-    const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
-    if (!card)
-        return;
-    txtCardNo->setText(QString::number(card->cardNo));
-    m_pickedCardId = key;
-    GetCardDetail();
-    fraSearch->hide();
-    txtAccessionNo->setFocus();
-    }, ErrorMessage::information());
+    guarded(
+        this,
+        [&] {
+        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
+        if (!card)
+            return;
+        txtCardNo->setText(QString::number(card->cardNo));
+        m_pickedCardId = key;
+        GetCardDetail();
+        fraSearch->hide();
+        txtAccessionNo->setFocus();
+        },
+        ErrorMessage::information());
 }
 
 void VoucherWindow::pickBook(qint64 key)
 {
-    guarded(this, [&] {
-    const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
-    if (!book)
-        return;
-    txtAccessionNo->setText(book->accessionNo);
-    m_pickedBookId = key;
-    GetBookDetail();
-    fraSearch2->hide();
-    txtAccessionNo->setFocus();
-    }, ErrorMessage::information());
+    guarded(
+        this,
+        [&] {
+        const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
+        if (!book)
+            return;
+        txtAccessionNo->setText(book->accessionNo);
+        m_pickedBookId = key;
+        GetBookDetail();
+        fraSearch2->hide();
+        txtAccessionNo->setFocus();
+        },
+        ErrorMessage::information());
 }
 
 void VoucherWindow::showCard(const CardRow &card)
@@ -530,10 +548,16 @@ bool VoucherWindow::mayPrint()
 void VoucherWindow::focusBox(RefusalField field)
 {
     switch (field) {
-    case RefusalField::CardNo: txtCardNo->setFocus(); break;
-    case RefusalField::AccessionNo: txtAccessionNo->setFocus(); break;
-    case RefusalField::FineReceiptNo: break;
-    case RefusalField::None: break;
+    case RefusalField::CardNo:
+        txtCardNo->setFocus();
+        break;
+    case RefusalField::AccessionNo:
+        txtAccessionNo->setFocus();
+        break;
+    case RefusalField::FineReceiptNo:
+        break;
+    case RefusalField::None:
+        break;
     }
 }
 
@@ -550,8 +574,7 @@ void VoucherWindow::cardNoEntered()
 void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
 {
     const RefusalMessage message = refusalMessage(refusal);
-    pl::showMessage(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information,
-                    QString());
+    pl::showMessage(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information, QString());
     focusBox(message.field);
 }
 
@@ -581,22 +604,26 @@ void VoucherWindow::cmdsave_Click()
 
 void VoucherWindow::cmdDelete_Click()
 {
-    guarded(this, [&] {
-    const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
-        + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy") + QStringLiteral("\r\n  Name : ")
-        + txtName->text()
-        + QStringLiteral("\r\nDeleting this voucher will erase all information about this voucher");
-    if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
-        != pl::MessageAnswer::Yes)
-        return;
-    const DeskRefusal refusal = remove(m_voucherId);
-    if (refusal != DeskRefusal::None) {
-        showRefusal(refusal, refusalMessage(refusal).critical);
-        return;
-    }
-    pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
-    GetCleanBox();
-    }, ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));
+    guarded(
+        this,
+        [&] {
+        const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
+                                 + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy")
+                                 + QStringLiteral("\r\n  Name : ") + txtName->text()
+                                 + QStringLiteral(
+                                     "\r\nDeleting this voucher will erase all information about this voucher");
+        if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
+            != pl::MessageAnswer::Yes)
+            return;
+        const DeskRefusal refusal = remove(m_voucherId);
+        if (refusal != DeskRefusal::None) {
+            showRefusal(refusal, refusalMessage(refusal).critical);
+            return;
+        }
+        pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
+        GetCleanBox();
+        },
+        ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));
 }
 
 void VoucherWindow::cmdPrint_Click()
@@ -636,8 +663,8 @@ void VoucherWindow::openForUpdate(qint64 key)
     // The entry window applies Modify and Delete; the Print right belongs to the voucher windows.
     if (mode() == EntryMode::Updating && m_voucherId == key)
         guarded(this, [this] {
-            const RightsRow rights =
-                RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
+            const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry,
+                                                       program().CurrentUserPosition);
             if (rights.found)
                 cmdPrint->setVisible(rights.print);
         });
@@ -666,9 +693,7 @@ bool VoucherWindow::previewKey(QKeyEvent *event)
 bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSrNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
-        guarded(this, [&] {
-        GetSrNo();
-        });
+        guarded(this, [&] { GetSrNo(); });
     }
     if (watched == lblLedger && event->type() == QEvent::MouseButtonRelease) {
         lblLedger_Click();

@@ -48,8 +48,8 @@ frmBookIssue::frmBookIssue(QWidget *parent) : VoucherWindow(VoucherType::Issue, 
 void frmBookIssue::accessionEntered()
 {
     guarded(this, [&] {
-    GetBookDetail();
-    GetCheckBookStatus();
+        GetBookDetail();
+        GetCheckBookStatus();
     });
 }
 

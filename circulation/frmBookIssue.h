@@ -34,7 +34,6 @@ protected:
 
 private:
     void accessionEntered();
-
 };
 
 } // namespace pagelark

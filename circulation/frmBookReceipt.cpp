@@ -44,12 +44,13 @@ frmBookReceipt::frmBookReceipt(QWidget *parent) : VoucherWindow(VoucherType::Rec
     txtRemarks1 = entryBox(fraForm, {2400, 1740, 9480, 450});
     txtIssueID = new QLineEdit(txtVoucherID->parentWidget());
 
-    m_enterOrder.setOrder({dtpDate, txtSrNo, txtCardNo, txtAccessionNo, txtDaysDelayed, txtTotalFine,
-                           txtFineReceiptNo, txtRemarks1, cmdsave});
+    m_enterOrder.setOrder({dtpDate, txtSrNo, txtCardNo, txtAccessionNo, txtDaysDelayed, txtTotalFine, txtFineReceiptNo,
+                           txtRemarks1, cmdsave});
     m_enterOrder.setStep(txtCardNo, [this] { cardNoEntered(); });
     m_enterOrder.setStep(txtAccessionNo, [this] { accessionEntered(); });
-    const QList<QWidget *> tabs{dtpDate, txtSrNo, txtCardNo, txtAccessionNo, cmdsave, cmdDelete, cmdList, cmdClose,
-                                txtDaysDelayed, txtTotalFine, txtFineReceiptNo, txtRemarks1, cmdPrint};
+    const QList<QWidget *> tabs{dtpDate,          txtSrNo,     txtCardNo, txtAccessionNo, cmdsave,
+                                cmdDelete,        cmdList,     cmdClose,  txtDaysDelayed, txtTotalFine,
+                                txtFineReceiptNo, txtRemarks1, cmdPrint};
     for (int i = 1; i < tabs.size(); ++i)
         setTabOrder(tabs[i - 1], tabs[i]);
     GetUserPositionAdd();
@@ -58,8 +59,8 @@ frmBookReceipt::frmBookReceipt(QWidget *parent) : VoucherWindow(VoucherType::Rec
 void frmBookReceipt::accessionEntered()
 {
     guarded(this, [&] {
-    GetBookDetail();
-    GetCheckBookPerson();
+        GetBookDetail();
+        GetCheckBookPerson();
     });
 }
 
@@ -76,8 +77,8 @@ void frmBookReceipt::GetCardDetail()
 
 void frmBookReceipt::GetBookDetail()
 {
-    const ReturnBookLookup lookup =
-        desk().lookupIssuedBook(txtAccessionNo->text(), m_pickedBookId, m_groupId, dtpDate->date());
+    const ReturnBookLookup lookup = desk().lookupIssuedBook(txtAccessionNo->text(), m_pickedBookId, m_groupId,
+                                                            dtpDate->date());
     if (!lookup.book) {
         showRefusal(DeskRefusal::NotIssued, false);
         return;

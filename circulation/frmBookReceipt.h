@@ -16,7 +16,7 @@ public:
     explicit frmBookReceipt(QWidget *parent = nullptr);
 
     QLineEdit *txtDaysDelayed, *txtTotalFine, *txtFineReceiptNo, *txtRemarks1;
-    QLineEdit *txtIssueID;   // shown nowhere: the issue the return closes
+    QLineEdit *txtIssueID; // shown nowhere: the issue the return closes
 
     void GetCardDetail() override;
     void GetBookDetail() override;

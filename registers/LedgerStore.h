@@ -52,7 +52,6 @@ public:
     // first return row that names it (of any card).
     std::vector<LedgerRow> rows(qint64 cardId, const QDate &from, const QDate &to);
 
-
     // Empties Printing and writes one row per list row, in one transaction: T1-T9 the row's columns,
     // T10 the member's name, T11 the card number, T12 the roll number, T13 the period, c1-c7 the company
     // header. Throws pl::RuntimeError (no current record when there are rows and table Company is empty);

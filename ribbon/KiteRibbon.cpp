@@ -54,8 +54,7 @@ constexpr double StripAboveControl = 390; // twips of the background strip above
 
 } // namespace
 
-KiteRibbon::KiteRibbon(QWidget *parent)
-    : QWidget(parent)
+KiteRibbon::KiteRibbon(QWidget *parent) : QWidget(parent)
 {
     registerSkinResources();
     setMouseTracking(true);

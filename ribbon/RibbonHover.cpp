@@ -27,10 +27,7 @@ void hoverPass(int index, int highest, const std::function<void(int)> &clear, co
 
 } // namespace
 
-RibbonHover::RibbonHover(RibbonScene &scene)
-    : m_scene(scene)
-{
-}
+RibbonHover::RibbonHover(RibbonScene &scene) : m_scene(scene) {}
 
 void RibbonHover::clearTab(int i)
 {
@@ -65,37 +62,43 @@ void RibbonHover::clearButton(int i)
 
 void RibbonHover::hoverTab(int index)
 {
-    hoverPass(index, m_scene.highestIndex(S::TabMouse), [this](int i) { clearTab(i); }, [this, index] {
+    hoverPass(
+        index, m_scene.highestIndex(S::TabMouse), [this](int i) { clearTab(i); },
+        [this, index] {
         // The current tab never gets the hover look.
         if (m_scene.isVisible(S::TabCenter, index))
             return;
         for (S set : {S::TabCenterOver, S::TabLeftOver, S::TabRightOver})
             m_scene.setVisible(set, index, true);
-    });
+        });
 }
 
 void RibbonHover::hoverCat(int index)
 {
-    hoverPass(index, m_scene.highestIndex(S::CatMouse), [this](int i) { clearCat(i); }, [this, index] {
+    hoverPass(
+        index, m_scene.highestIndex(S::CatMouse), [this](int i) { clearCat(i); },
+        [this, index] {
         for (S set : {S::CatCenterOn, S::CatLeftOn, S::CatRightOn})
             m_scene.setVisible(set, index, true);
         if (m_scene.isVisible(S::CatDlg, index)) {
             m_scene.setVisible(S::CatDlgOn, index, true);
             m_scene.setVisible(S::CatDlgOver, index, false);
         }
-    });
+        });
 }
 
 void RibbonHover::hoverButton(int index)
 {
-    hoverPass(index, m_scene.highestIndex(S::ButMouse), [this](int i) { clearButton(i); }, [this, index] {
+    hoverPass(
+        index, m_scene.highestIndex(S::ButMouse), [this](int i) { clearButton(i); },
+        [this, index] {
         if (m_scene.isVisible(S::ButtonLeft, index))
             return;
         for (S set : {S::ButtonLeft, S::ButtonCenter, S::ButtonRight})
             m_scene.setVisible(set, index, true);
         if (m_scene.isVisible(S::GlipOff, index))
             m_scene.setVisible(S::GlipOn, index, true);
-    });
+        });
 }
 
 void RibbonHover::markCurrentTab(int index, std::uint32_t tabCaptionColour, std::uint32_t currentTabCaptionColour)

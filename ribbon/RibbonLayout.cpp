@@ -12,24 +12,21 @@ namespace {
 
 using S = PieceSet;
 
-constexpr std::initializer_list<S> TabSets = {S::TabCaption, S::TabLeft, S::TabCenter, S::TabRight,
+constexpr std::initializer_list<S> TabSets = {S::TabCaption,  S::TabLeft,       S::TabCenter,    S::TabRight,
                                               S::TabLeftOver, S::TabCenterOver, S::TabRightOver, S::TabMouse};
-constexpr std::initializer_list<S> CatSets = {S::CatLeftOff, S::CatLeftOn, S::CatRightOff, S::CatRightOn,
-                                              S::CatCenterOff, S::CatCenterOn, S::CatCaption, S::CatMouse,
-                                              S::CatDlg, S::CatDlgOn, S::CatDlgOver};
-constexpr std::initializer_list<S> ButtonSets = {S::ButtonLeft, S::ButtonCenter, S::ButtonRight,
+constexpr std::initializer_list<S> CatSets = {S::CatLeftOff,   S::CatLeftOn,   S::CatRightOff, S::CatRightOn,
+                                              S::CatCenterOff, S::CatCenterOn, S::CatCaption,  S::CatMouse,
+                                              S::CatDlg,       S::CatDlgOn,    S::CatDlgOver};
+constexpr std::initializer_list<S> ButtonSets = {S::ButtonLeft,     S::ButtonCenter,     S::ButtonRight,
                                                  S::ButtonLeftOver, S::ButtonCenterOver, S::ButtonRightOver,
-                                                 S::ButtonCaption, S::ButtonIcon, S::GlipOn, S::GlipOff,
-                                                 S::ButMouse};
-constexpr std::initializer_list<S> ButtonSkinSets = {S::ButtonLeft, S::ButtonRight, S::ButtonCenter,
+                                                 S::ButtonCaption,  S::ButtonIcon,       S::GlipOn,
+                                                 S::GlipOff,        S::ButMouse};
+constexpr std::initializer_list<S> ButtonSkinSets = {S::ButtonLeft,     S::ButtonRight,     S::ButtonCenter,
                                                      S::ButtonLeftOver, S::ButtonRightOver, S::ButtonCenterOver};
 
 } // namespace
 
-RibbonLayout::RibbonLayout(const RibbonModel &model, RibbonScene &scene)
-    : m_model(model), m_scene(scene)
-{
-}
+RibbonLayout::RibbonLayout(const RibbonModel &model, RibbonScene &scene) : m_model(model), m_scene(scene) {}
 
 void RibbonLayout::buildTabs(std::uint32_t tabCaptionColour, std::uint32_t currentTabCaptionColour)
 {
@@ -50,8 +47,8 @@ void RibbonLayout::buildTabs(std::uint32_t tabCaptionColour, std::uint32_t curre
         const double left = s.at(S::TabLeft, i).rect.left();
         s.setLeft(S::TabMouse, i, left);
         s.setTop(S::TabCaption, i, TabCaptionTop);
-        for (S set : {S::TabCenter, S::TabLeft, S::TabRight, S::TabCenterOver, S::TabLeftOver, S::TabRightOver,
-                      S::TabMouse})
+        for (S set :
+             {S::TabCenter, S::TabLeft, S::TabRight, S::TabCenterOver, S::TabLeftOver, S::TabRightOver, S::TabMouse})
             s.setTop(set, i, 0);
 
         s.setCaption(S::TabCaption, i, tabs.at(i).caption);
@@ -67,8 +64,7 @@ void RibbonLayout::buildTabs(std::uint32_t tabCaptionColour, std::uint32_t curre
         s.setLeft(S::TabCenterOver, i, centerLeft);
         s.setLeft(S::TabLeftOver, i, left);
         s.setLeft(S::TabRightOver, i, rightLeft);
-        s.setWidth(S::TabMouse, i,
-                   s.at(S::TabLeft, i).rect.width() + s.at(S::TabRight, i).rect.width() + captionWidth);
+        s.setWidth(S::TabMouse, i, s.at(S::TabLeft, i).rect.width() + s.at(S::TabRight, i).rect.width() + captionWidth);
 
         s.at(S::TabCaption, i).foreColor = tabCaptionColour;
         s.setVisible(S::TabCaption, i, true);
@@ -88,8 +84,8 @@ void RibbonLayout::buildTabs(std::uint32_t tabCaptionColour, std::uint32_t curre
 void RibbonLayout::buildCats()
 {
     RibbonScene &s = m_scene;
-    for (S set : {S::CatCenterOff, S::CatCenterOn, S::CatLeftOff, S::CatLeftOn, S::CatRightOff, S::CatRightOn,
-                  S::CatMouse})
+    for (S set :
+         {S::CatCenterOff, S::CatCenterOn, S::CatLeftOff, S::CatLeftOn, S::CatRightOff, S::CatRightOn, S::CatMouse})
         s.setTop(set, 0, CatTop);
     s.setTop(S::CatCaption, 0, CatCaptionTop);
 
@@ -117,8 +113,7 @@ void RibbonLayout::buildCats()
             for (S set : CatSets)
                 s.createElement(set, i);
             // Frames touch: each begins where the previous one's right end ends.
-            s.setLeft(S::CatLeftOff, i,
-                      s.at(S::CatRightOff, i - 1).rect.left() + s.at(S::CatRightOff, i).rect.width());
+            s.setLeft(S::CatLeftOff, i, s.at(S::CatRightOff, i - 1).rect.left() + s.at(S::CatRightOff, i).rect.width());
         }
         const double left = s.at(S::CatLeftOff, i).rect.left();
         s.setLeft(S::CatMouse, i, left);
@@ -206,9 +201,9 @@ double RibbonLayout::buildCatButtons(const QString &catId, double startLeft, int
         for (S set : ButtonSkinSets)
             s.setTop(set, j, top);
 
-        const double x = k == 0 ? startLeft
-                                : s.at(S::ButMouse, j - 1).rect.left() + s.at(S::ButMouse, j - 1).rect.width()
-                                      + ButtonGap;
+        const double x = k == 0
+                             ? startLeft
+                             : s.at(S::ButMouse, j - 1).rect.left() + s.at(S::ButMouse, j - 1).rect.width() + ButtonGap;
         for (S set : {S::ButMouse, S::ButtonLeft, S::ButtonLeftOver})
             s.setLeft(set, j, x);
         const double middleLeft = x + s.at(S::ButtonLeft, j).rect.width();
@@ -229,8 +224,8 @@ double RibbonLayout::buildCatButtons(const QString &catId, double startLeft, int
         s.setTop(S::ButtonIcon, j, iconTop);
         const double captionTop = iconTop + icon.height();
         s.setTop(S::ButtonCaption, j, captionTop);
-        const double glipTop =
-            captionTop + caption.height() + (caption.height() - s.at(S::GlipOff, j).rect.height()) / 2;
+        const double glipTop = captionTop + caption.height()
+                               + (caption.height() - s.at(S::GlipOff, j).rect.height()) / 2;
         s.setTop(S::GlipOff, j, glipTop);
         s.setTop(S::GlipOn, j, glipTop);
 

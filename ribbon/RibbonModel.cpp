@@ -28,14 +28,15 @@ void RibbonModel::addCat(const QString &id, const QString &tab, const QString &c
     m_cats.append({id, joinLines(caption), tab, dlgButton});
 }
 
-void RibbonModel::addButton(const QString &id, const QString &subCat, const QString &caption, int picture,
-                            bool more, const QString &toolTip)
+void RibbonModel::addButton(const QString &id, const QString &subCat, const QString &caption, int picture, bool more,
+                            const QString &toolTip)
 {
     if (m_buttons.size() >= ButtonCapacity)
         throw subscriptOutOfRange();
     // The picture is looked up before the button is stored, so a bad number leaves no half-made entry.
-    RibbonButton button{id, subCat, caption, pictureOf(picture), more,
-                        joinLines(toolTip.isEmpty() ? caption : toolTip)};
+    RibbonButton button{id,      subCat,
+                        caption, pictureOf(picture),
+                        more,    joinLines(toolTip.isEmpty() ? caption : toolTip)};
     m_buttons.append(button);
 }
 

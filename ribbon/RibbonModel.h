@@ -43,8 +43,8 @@ public:
     // Each add throws pl::RuntimeError and leaves the model unchanged when it cannot store the entry.
     void addTab(const QString &id, const QString &caption);
     void addCat(const QString &id, const QString &tab, const QString &caption, bool dlgButton);
-    void addButton(const QString &id, const QString &subCat, const QString &caption, int picture,
-                   bool more = false, const QString &toolTip = {});
+    void addButton(const QString &id, const QString &subCat, const QString &caption, int picture, bool more = false,
+                   const QString &toolTip = {});
 
     // The host's image list: icons numbered from 1, each taken at imageSize.
     void setImageList(const QList<QIcon> *images, QSize imageSize);

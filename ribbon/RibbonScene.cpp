@@ -13,7 +13,7 @@ namespace pl::ribbon {
 
 namespace {
 
-constexpr int CaptionPixelSize = 13; // Verdana 9.75 pt at 96 dpi
+constexpr int CaptionPixelSize = 13;      // Verdana 9.75 pt at 96 dpi
 constexpr int ButtonCaptionPixelSize = 9; // Verdana 6.75 pt at 96 dpi
 
 std::size_t slot(PieceSet set)

@@ -21,12 +21,39 @@ class QPalette;
 namespace pl::ribbon {
 
 enum class PieceSet {
-    Barra2, BarraLeft, BarraRight,
-    TabLeft, TabCenter, TabRight, TabLeftOver, TabCenterOver, TabRightOver, TabCaption, TabMouse,
-    CatLeftOff, CatCenterOff, CatRightOff, CatLeftOn, CatCenterOn, CatRightOn, CatCaption, CatMouse,
-    CatDlg, CatDlgOn, CatDlgOver,
-    ButtonLeft, ButtonCenter, ButtonRight, ButtonLeftOver, ButtonCenterOver, ButtonRightOver,
-    ButtonIcon, ButtonCaption, GlipOff, GlipOn, ButMouse,
+    Barra2,
+    BarraLeft,
+    BarraRight,
+    TabLeft,
+    TabCenter,
+    TabRight,
+    TabLeftOver,
+    TabCenterOver,
+    TabRightOver,
+    TabCaption,
+    TabMouse,
+    CatLeftOff,
+    CatCenterOff,
+    CatRightOff,
+    CatLeftOn,
+    CatCenterOn,
+    CatRightOn,
+    CatCaption,
+    CatMouse,
+    CatDlg,
+    CatDlgOn,
+    CatDlgOver,
+    ButtonLeft,
+    ButtonCenter,
+    ButtonRight,
+    ButtonLeftOver,
+    ButtonCenterOver,
+    ButtonRightOver,
+    ButtonIcon,
+    ButtonCaption,
+    GlipOff,
+    GlipOn,
+    ButMouse,
 };
 inline constexpr int PieceSetCount = static_cast<int>(PieceSet::ButMouse) + 1;
 
@@ -43,7 +70,7 @@ struct RibbonPiece
     bool centred = false;   // label lines centred on the widest one
     QRectF rect;            // twips, from the control's top-left corner
     bool visible = false;
-    std::uint64_t z = 0;    // larger is further in front
+    std::uint64_t z = 0; // larger is further in front
     QString tag;
     QString toolTip;
     QString caption;

@@ -73,7 +73,8 @@ QImage drawSplashPicture(const QSize &size)
     p.fillRect(QRectF(0, shelfY, size.width(), size.height() - shelfY), QColor(0x0B, 0x2A, 0x40));
     p.fillRect(QRectF(0, shelfY, size.width(), 4), QColor(0xE8, 0xB0, 0x4A));
 
-    drawBookStack(p, QRectF(size.width() * 0.60, size.height() * 0.36, size.width() * 0.30, shelfY - size.height() * 0.36));
+    drawBookStack(p, QRectF(size.width() * 0.60, size.height() * 0.36, size.width() * 0.30,
+                            shelfY - size.height() * 0.36));
     drawLark(p, QPointF(size.width() * 0.62, size.height() * 0.26), size.width() / 650.0);
 
     QFont title(QStringLiteral("DejaVu Sans"));
@@ -97,6 +98,7 @@ QImage drawSplashPicture(const QSize &size)
     p.setFont(footer);
     p.setPen(QColor(0xA9, 0xC6, 0xCC));
     p.drawText(QRectF(size.width() * 0.075, shelfY + 10, size.width() * 0.85, size.height() - shelfY - 14),
-               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Catalogue  \u00B7  Members  \u00B7  Circulation  \u00B7  Registers"));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Catalogue  \u00B7  Members  \u00B7  Circulation  \u00B7  Registers"));
     return image;
 }

@@ -56,7 +56,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     } catch (const pl::DbError &error) {
-        std::fprintf(stderr, "%s: error %ld: %s\n", qPrintable(output), error.number(), qPrintable(error.description()));
+        std::fprintf(stderr, "%s: error %ld: %s\n", qPrintable(output), error.number(),
+                     qPrintable(error.description()));
         return 1;
     }
     return 0;

@@ -15,8 +15,10 @@ std::string mixedText(size_t length)
 {
     std::string text;
     for (int i = 0; text.size() < length; ++i) {
-        text += "Book " + std::to_string(1000 + i * 37) + ": \"The Art of Code\", vol. " + std::to_string(i % 9) +
-                " \xc3\xa9" "d. #" + std::to_string(97801430072LL + i) + " (shelf B/" + std::to_string(i % 40) + ")\r\n";
+        text += "Book " + std::to_string(1000 + i * 37) + ": \"The Art of Code\", vol. " + std::to_string(i % 9)
+                + " \xc3\xa9"
+                  "d. #"
+                + std::to_string(97801430072LL + i) + " (shelf B/" + std::to_string(i % 40) + ")\r\n";
     }
     text.resize(length);
     return text;

@@ -46,7 +46,8 @@ public:
         db.execute(QStringLiteral("DELETE FROM Book"));
         pl::Transaction transaction(db);
         pl::Statement insert = db.prepare(QStringLiteral(
-            "INSERT INTO Book (BookID, Date, AccessionNo, title, Author, Subject, Publisher, Edition, Year, Pages, VOL, "
+            "INSERT INTO Book (BookID, Date, AccessionNo, title, Author, Subject, Publisher, Edition, Year, Pages, "
+            "VOL, "
             "Source, BillNo, Cost, Class, BookNo, OT11, OT13, OT14, OT15, OT16) VALUES "
             "(?, '05-Jan-24', ?, ?, ?, 'Physics', 'Orient Longman', '2nd', '2019', '320', '1', 'Purchase', 'B-7', ?, "
             "'XII', 'BN1', ?, '978-81-7371', ?, 'Text', 'Science')"));
@@ -95,7 +96,8 @@ public:
         sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         const QByteArray key = pl::Settings::dataPassword().toUtf8();
         sqlite3_key(m_db, key.constData(), int(key.size()));
-        sqlite3_create_function(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, directVal, nullptr, nullptr);
+        sqlite3_create_function(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, directVal, nullptr,
+                                nullptr);
         // The key is derived at the first read; the program pays that once, when the file opens.
         exec("SELECT count(*) FROM sqlite_master");
     }
@@ -182,8 +184,8 @@ double directLabelRowsMs(const QString &file)
     timer.start();
     direct.exec("BEGIN");
     direct.exec("DELETE FROM Cake");
-    sqlite3_stmt *insert = direct.prepare(
-        "INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, OT5, OT6, OT7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *insert = direct.prepare("INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, OT5, OT6, OT7) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= LabelBooks; ++i) {
         const QByteArray text = QByteArray::number(1000 + i);
         for (int c = 1; c <= 9; ++c)

@@ -48,15 +48,16 @@ double millisSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-const QStringList Subjects = {QStringLiteral("Physics"), QStringLiteral("Chemistry"), QStringLiteral("History"),
-                              QStringLiteral("Mathematics"), QStringLiteral("Botany"), QStringLiteral("Economics"),
-                              QStringLiteral("Literature"), QStringLiteral("Geography")};
+const QStringList Subjects = {QStringLiteral("Physics"),     QStringLiteral("Chemistry"), QStringLiteral("History"),
+                              QStringLiteral("Mathematics"), QStringLiteral("Botany"),    QStringLiteral("Economics"),
+                              QStringLiteral("Literature"),  QStringLiteral("Geography")};
 
 // The columns a generated book fills, and the statement that writes them.
 const QString GeneratedInsert = QStringLiteral(
     "INSERT INTO Book (BookID, Date, AccessionNo, title, Author, Subject, Publisher, Edition, Year, Pages, VOL, "
     "Source, Cost, OT11, OT14, Status, IssueID, Name, RollNo, CardID, CardNo, IssueDate, AccessionVal, BarcodeVal) "
-    "VALUES (?, '01-Jan-24', ?, ?, ?, ?, ?, ?, ?, ?, '1', 'Purchase', ?, ?, ?, 'Available', 0, '', '', 0, 0, '', ?, ?)");
+    "VALUES (?, '01-Jan-24', ?, ?, ?, ?, ?, ?, ?, ?, '1', 'Purchase', ?, ?, ?, 'Available', 0, '', '', 0, 0, '', ?, "
+    "?)");
 
 // Book i of a generated catalogue. Every tenth accession carries a letter prefix, every seventh barcode a letter.
 QVariantList generatedBook(qint64 i)
@@ -112,14 +113,16 @@ QString cachedCatalogue(const QString &templateFile, qint64 size)
     QByteArray schema;
     {
         const pl::DatabasePtr db = pl::Database::open(templateFile, pl::Settings::dataPassword());
-        pl::Recordset rows = db->query(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+        pl::Recordset rows = db->query(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
         while (rows.next())
             schema += rows.text(QStringLiteral("sql")).toUtf8();
         schema += GeneratedInsert.toUtf8();
     }
     const QString folder = QDir::tempPath() + QStringLiteral("/pagelark-bench-books");
     QDir().mkpath(folder);
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(12));
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(12));
     const QString cached = QStringLiteral("%1/books-%2-%3.mdb").arg(folder).arg(size).arg(key);
     if (QFile::exists(cached))
         return cached;
@@ -223,8 +226,12 @@ private:
     {
         switch (value.typeId()) {
         case QMetaType::LongLong:
-        case QMetaType::Int: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
-        case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); break;
+        case QMetaType::Int:
+            sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
         default: {
             if (value.isNull()) {
                 sqlite3_bind_null(stmt, index);
@@ -378,33 +385,53 @@ enum FilterCase {
     EditionFilter,   // "1": 1 in 3
     LocationFilter,  // "Rack 1": 4 in 9
     AllFilters,
-    BarcodeOrder,    // no filter, barcode order
-    NoMatch,         // title "zz"
-    RareAccession,   // "12345": about 11 books
-    RareTitle,       // "title 123": 1 in 900
-    Wildcards,       // a title typed full of stars, once 33 s on one 40-character title
+    BarcodeOrder,  // no filter, barcode order
+    NoMatch,       // title "zz"
+    RareAccession, // "12345": about 11 books
+    RareTitle,     // "title 123": 1 in 900
+    Wildcards,     // a title typed full of stars, once 33 s on one 40-character title
 };
 
 BookListFilter filterFor(FilterCase which)
 {
     BookListFilter filter;
     switch (which) {
-    case AccessionFilter: filter.accessionNo = QStringLiteral("12"); break;
-    case TitleFilter: filter.title = QStringLiteral("title 1"); break;
-    case SubjectFilter: filter.subject = QStringLiteral("Phys"); break;
-    case EditionFilter: filter.edition = QStringLiteral("1"); break;
-    case LocationFilter: filter.location = QStringLiteral("Rack 1"); break;
+    case AccessionFilter:
+        filter.accessionNo = QStringLiteral("12");
+        break;
+    case TitleFilter:
+        filter.title = QStringLiteral("title 1");
+        break;
+    case SubjectFilter:
+        filter.subject = QStringLiteral("Phys");
+        break;
+    case EditionFilter:
+        filter.edition = QStringLiteral("1");
+        break;
+    case LocationFilter:
+        filter.location = QStringLiteral("Rack 1");
+        break;
     case AllFilters:
         filter.accessionNo = QStringLiteral("12");
         filter.title = QStringLiteral("title 1");
         filter.subject = QStringLiteral("Phys");
         filter.location = QStringLiteral("Rack 1");
         break;
-    case BarcodeOrder: filter.order = BookListFilter::Order::Barcode; break;
-    case NoMatch: filter.title = QStringLiteral("zz"); break;
-    case RareAccession: filter.accessionNo = QStringLiteral("12345"); break;
-    case RareTitle: filter.title = QStringLiteral("title 123"); break;
-    case Wildcards: filter.title = QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b"); break;
+    case BarcodeOrder:
+        filter.order = BookListFilter::Order::Barcode;
+        break;
+    case NoMatch:
+        filter.title = QStringLiteral("zz");
+        break;
+    case RareAccession:
+        filter.accessionNo = QStringLiteral("12345");
+        break;
+    case RareTitle:
+        filter.title = QStringLiteral("title 123");
+        break;
+    case Wildcards:
+        filter.title = QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b");
+        break;
     }
     return filter;
 }
@@ -450,8 +477,9 @@ void BM_TurnPage(benchmark::State &state)
     flushDeletes();
     BookListQuery query(books.db(), {});
     const pl::BoundSql statement = query.pageStatement(BookListQuery::Walk::OrderIndex, page * 21, 21);
-    reportRaw(state, ours / double(state.iterations()),
-              [&] { books.raw().run(bookListRowsStatement(books.raw().keys(statement))); }, 5);
+    reportRaw(
+        state, ours / double(state.iterations()),
+        [&] { books.raw().run(bookListRowsStatement(books.raw().keys(statement))); }, 5);
     reportStore(state, books.db(), {}, page, true);
 }
 
@@ -466,7 +494,8 @@ void BM_NextAccessionNo(benchmark::State &state)
         ours += millisSince(start);
     }
     const pl::BoundSql statement = BookStore::statement(BookStore::Lookup::LargestAccession);
-    reportRaw(state, ours / double(state.iterations()), [&] { books.raw().run(statement); }, 1000);
+    reportRaw(
+        state, ours / double(state.iterations()), [&] { books.raw().run(statement); }, 1000);
 }
 
 // The values of a new book as the store writes them, for the store's INSERT run raw.
@@ -475,16 +504,32 @@ QVariantList storeRow(qint64 key, const QString &accession)
     QVariantList values;
     for (int i = 0; i < BookColumnCount; ++i) {
         switch (BookColumn(i)) {
-        case BookColumn::BookID: values << key; break;
-        case BookColumn::AccessionNo: values << accession; break;
-        case BookColumn::title: values << QStringLiteral("Bench title ") + accession; break;
-        case BookColumn::Author: values << QStringLiteral("Bench author"); break;
-        case BookColumn::Cost: values << 12.5; break;
-        case BookColumn::Status: values << QStringLiteral("Available"); break;
+        case BookColumn::BookID:
+            values << key;
+            break;
+        case BookColumn::AccessionNo:
+            values << accession;
+            break;
+        case BookColumn::title:
+            values << QStringLiteral("Bench title ") + accession;
+            break;
+        case BookColumn::Author:
+            values << QStringLiteral("Bench author");
+            break;
+        case BookColumn::Cost:
+            values << 12.5;
+            break;
+        case BookColumn::Status:
+            values << QStringLiteral("Available");
+            break;
         case BookColumn::IssueID:
         case BookColumn::CardID:
-        case BookColumn::CardNo: values << qint64(0); break;
-        default: values << QString(); break;
+        case BookColumn::CardNo:
+            values << qint64(0);
+            break;
+        default:
+            values << QString();
+            break;
         }
     }
     values << pl::Val(accession) << 0.0;
@@ -529,13 +574,13 @@ void BM_SaveBook(benchmark::State &state)
     reportRaw(
         state, ours / double(state.iterations()),
         [&] {
-            const qint64 n = nextSavedNumber();
-            RawConnection &raw = books.raw();
-            raw.exec("BEGIN IMMEDIATE");
-            raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, QStringLiteral("S%1").arg(n)));
-            const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
-            raw.run({BookStore::insertStatement(), storeRow(key, QStringLiteral("S%1").arg(n))});
-            raw.exec("COMMIT");
+        const qint64 n = nextSavedNumber();
+        RawConnection &raw = books.raw();
+        raw.exec("BEGIN IMMEDIATE");
+        raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, QStringLiteral("S%1").arg(n)));
+        const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
+        raw.run({BookStore::insertStatement(), storeRow(key, QStringLiteral("S%1").arg(n))});
+        raw.exec("COMMIT");
         },
         10);
 }
@@ -596,12 +641,20 @@ void filterCases(benchmark::internal::Benchmark *bench, qint64 size)
 }
 
 // Each size runs all its cases before the next size is generated or copied.
-#define BOOK_CASES(size)                                                                                          \
-    BENCHMARK(BM_OpenList)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                             \
-    BENCHMARK(BM_FilterFirstPage)->Apply([](auto *b) { filterCases(b, size); })->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK(BM_TurnPage)->Args({size, 2})->Args({size, size / 42})->Args({size, size / 21 - 1})->Unit(benchmark::kMillisecond)->UseRealTime(); \
-    BENCHMARK(BM_NextAccessionNo)->Arg(size)->Unit(benchmark::kMicrosecond)->UseRealTime();                      \
-    BENCHMARK(BM_SaveBook)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                             \
+#define BOOK_CASES(size)                                                                                               \
+    BENCHMARK(BM_OpenList)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                                   \
+    BENCHMARK(BM_FilterFirstPage)                                                                                      \
+        ->Apply([](auto *b) { filterCases(b, size); })                                                                 \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseRealTime();                                                                                               \
+    BENCHMARK(BM_TurnPage)                                                                                             \
+        ->Args({size, 2})                                                                                              \
+        ->Args({size, size / 42})                                                                                      \
+        ->Args({size, size / 21 - 1})                                                                                  \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseRealTime();                                                                                               \
+    BENCHMARK(BM_NextAccessionNo)->Arg(size)->Unit(benchmark::kMicrosecond)->UseRealTime();                            \
+    BENCHMARK(BM_SaveBook)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                                   \
     BENCHMARK(BM_SaveTenThousandBooks)->Arg(size)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BOOK_CASES(Small)

@@ -73,7 +73,8 @@ void BM_BookLookup(benchmark::State &state)
     for (auto _ : state) {
         const QByteArray accession = QByteArray::number(++n % BookCount + 1);
         benchmark::DoNotOptimize(beside.ours([&] {
-            return desk.lookupBook(QString::fromLatin1(accession), 0).has_value() && desk.isIssued(QString::fromLatin1(accession));
+            return desk.lookupBook(QString::fromLatin1(accession), 0).has_value()
+                   && desk.isIssued(QString::fromLatin1(accession));
         }));
         state.PauseTiming();
         beside.direct([&] {
@@ -90,8 +91,7 @@ BENCHMARK(BM_BookLookup)->Unit(benchmark::kMicrosecond);
 struct DirectSave
 {
     explicit DirectSave(sqlite3 *db)
-        : db(db),
-          card(db, "SELECT * FROM Card WHERE CardNo = ? ORDER BY CardID = ? DESC, CardID LIMIT 1"),
+        : db(db), card(db, "SELECT * FROM Card WHERE CardNo = ? ORDER BY CardID = ? DESC, CardID LIMIT 1"),
           group(db, "SELECT * FROM Group1 WHERE GroupID = ?"),
           held(db, "SELECT count(*) FROM Book WHERE CardID = ? AND IssueID IS NOT ?"),
           book(db, "SELECT * FROM Book WHERE AccessionNo = ? ORDER BY BookID = ? DESC, BookID LIMIT 1"),
@@ -120,8 +120,13 @@ struct DirectSave
         held.bind(1, cardNo).run();
         book.bind(1, accession.constData()).bind(2, sqlite3_int64(0)).run();
         const sqlite3_int64 id = maxId.run() + 1;
-        insert.bind(1, id).bind(2, "Issue").bind(3, cardNo).bind(4, cardNo).bind(5, accession.constData())
-            .bind(6, bookId).run();
+        insert.bind(1, id)
+            .bind(2, "Issue")
+            .bind(3, cardNo)
+            .bind(4, cardNo)
+            .bind(5, accession.constData())
+            .bind(6, bookId)
+            .run();
         markOut.bind(1, id).bind(2, cardNo).bind(3, cardNo).bind(4, bookId).run();
         exec(db, "COMMIT");
     }
@@ -134,8 +139,14 @@ struct DirectSave
         group.bind(1, sqlite3_int64(cardNo % 10 + 1)).run();
         issued.bind(1, accession.constData()).bind(2, accession.constData()).bind(3, sqlite3_int64(0)).run();
         const sqlite3_int64 id = maxId.run() + 1;
-        insert.bind(1, id).bind(2, "Receipt").bind(3, cardNo).bind(4, cardNo).bind(5, accession.constData())
-            .bind(6, bookId).bind(7, sqlite3_int64(1)).run();
+        insert.bind(1, id)
+            .bind(2, "Receipt")
+            .bind(3, cardNo)
+            .bind(4, cardNo)
+            .bind(5, accession.constData())
+            .bind(6, bookId)
+            .bind(7, sqlite3_int64(1))
+            .run();
         shelve.bind(1, bookId).run();
         exec(db, "COMMIT");
     }
@@ -215,11 +226,16 @@ void BM_SearchPanelWithFilter(benchmark::State &state)
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = beside.ours([&] {
-            return books ? bookReads.search({prefix, {}, {}, {}}, 500).size() : cards.search({prefix, {}, {}, {}}, 500).size();
+            return books ? bookReads.search({prefix, {}, {}, {}}, 500).size()
+                         : cards.search({prefix, {}, {}, {}}, 500).size();
         });
         state.PauseTiming();
         beside.direct([&] {
-            (books ? bookSql : cardSql).bind(1, low.constData()).bind(2, high.constData()).bind(3, sqlite3_int64(500)).run();
+            (books ? bookSql : cardSql)
+                .bind(1, low.constData())
+                .bind(2, high.constData())
+                .bind(3, sqlite3_int64(500))
+                .run();
         });
         state.ResumeTiming();
     }

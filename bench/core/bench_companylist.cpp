@@ -29,8 +29,9 @@ void makeCompanies(const pltest::TestProgramFolder &home)
         QDir().mkpath(folder);
         QFile::copy(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), folder + QStringLiteral("/Quillon12.mdb"));
         pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), pl::Settings::dataPassword())
-            ->insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), QStringLiteral("Library %1").arg(number)},
-                                                 {QStringLiteral("city"), QStringLiteral("Pune")}});
+            ->insert(QStringLiteral("Company"),
+                     {{QStringLiteral("CompanyName"), QStringLiteral("Library %1").arg(number)},
+                      {QStringLiteral("city"), QStringLiteral("Pune")}});
     }
 }
 

@@ -57,8 +57,8 @@ void BM_LedgerPrintRows(benchmark::State &state)
     Company &c = company();
     LedgerStore store(*c.db);
     const LedgerHeading heading{QStringLiteral("Member"), QStringLiteral("1"), QStringLiteral("R1"), YearFrom, YearTo};
-    const pl::DatabasePtr registryDb =
-        pl::Database::open(c.file(QStringLiteral("Companies12.mdb")), pl::Settings::dataPassword());
+    const pl::DatabasePtr registryDb = pl::Database::open(c.file(QStringLiteral("Companies12.mdb")),
+                                                          pl::Settings::dataPassword());
     sqlite3 *registry = c.openDirect(QStringLiteral("Companies12.mdb"));
     {
         Direct clear(registry, "DELETE FROM Printing");

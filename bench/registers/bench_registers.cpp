@@ -118,8 +118,8 @@ void BM_RegisterToPdf(benchmark::State &state)
     Company &c = company();
     const DateRange range = state.range(0) == 1 ? Month : TwoMonths;
     const VoucherType type = VoucherType::Receipt;
-    pl::DatabasePtr registry =
-        pl::Database::open(c.file(QStringLiteral("Companies12.mdb")), pl::Settings::dataPassword());
+    pl::DatabasePtr registry = pl::Database::open(c.file(QStringLiteral("Companies12.mdb")),
+                                                  pl::Settings::dataPassword());
     sqlite3 *rawRegistry = c.openDirect(QStringLiteral("Companies12.mdb"));
     RegisterStore store(*c.db);
     const pl::BoundSql statement = RegisterStore::registerStatement(type, range, NoFilter);

@@ -11,7 +11,6 @@ namespace pagelark {
 
 namespace {
 
-
 // The sub-folders of one folder, in name order; throws when the folder cannot be listed.
 QStringList subFolders(const QString &folder)
 {
@@ -22,8 +21,8 @@ QStringList subFolders(const QString &folder)
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
     const QDir dir(folder);
     QStringList paths;
-    const QStringList names =
-        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                            QDir::Name | QDir::IgnoreCase);
     paths.reserve(names.size());
     for (const QString &name : names) {
         if (!isUnfinishedCompanyFolder(name))
@@ -95,9 +94,10 @@ FolderReading readCompanyFolder(const QString &folder, const QString &nameFilter
     try {
         pl::DatabasePtr db = pl::Database::open(file, password);
         const pl::PrefixRange range = pl::prefixRange(nameFilter);
-        pl::Recordset rows = db->query(QStringLiteral("SELECT CompanyName, city FROM Company WHERE %1 ORDER BY CompanyName")
-                                           .arg(pl::prefixCondition(QStringLiteral("CompanyName"))),
-                                       {range.lower, range.upper});
+        pl::Recordset rows = db->query(
+            QStringLiteral("SELECT CompanyName, city FROM Company WHERE %1 ORDER BY CompanyName")
+                .arg(pl::prefixCondition(QStringLiteral("CompanyName"))),
+            {range.lower, range.upper});
         while (rows.next()) {
             reading.rows.append({rows.text(QStringLiteral("CompanyName")), file, folder,
                                  rows.text(QStringLiteral("city"))});

@@ -6,8 +6,8 @@ namespace pagelark {
 
 CompanyHeader CompanyHeader::read(pl::Database &companyDb)
 {
-    pl::Recordset row = companyDb.query(QStringLiteral(
-        "SELECT CompanyName, Address, Address2, city, phone, mobile, TINNo FROM Company LIMIT 1"));
+    pl::Recordset row = companyDb.query(
+        QStringLiteral("SELECT CompanyName, Address, Address2, city, phone, mobile, TINNo FROM Company LIMIT 1"));
     if (!row.next())
         throw pl::RuntimeError(pl::ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
     CompanyHeader header;

@@ -5,11 +5,16 @@ namespace pagelark {
 pl::BoundSql largestNumberStatement(NumberSeries series)
 {
     switch (series) {
-    case NumberSeries::BookID: return {QStringLiteral("SELECT Max(BookID) FROM Book"), {}};
-    case NumberSeries::CardID: return {QStringLiteral("SELECT Max(CardID) FROM Card"), {}};
-    case NumberSeries::CardNo: return {QStringLiteral("SELECT Max(CardNo) FROM Card"), {}};
-    case NumberSeries::GroupID: return {QStringLiteral("SELECT Max(GroupID) FROM Group1"), {}};
-    case NumberSeries::VoucherID: return {QStringLiteral("SELECT Max(VoucherID) FROM Voucher"), {}};
+    case NumberSeries::BookID:
+        return {QStringLiteral("SELECT Max(BookID) FROM Book"), {}};
+    case NumberSeries::CardID:
+        return {QStringLiteral("SELECT Max(CardID) FROM Card"), {}};
+    case NumberSeries::CardNo:
+        return {QStringLiteral("SELECT Max(CardNo) FROM Card"), {}};
+    case NumberSeries::GroupID:
+        return {QStringLiteral("SELECT Max(GroupID) FROM Group1"), {}};
+    case NumberSeries::VoucherID:
+        return {QStringLiteral("SELECT Max(VoucherID) FROM Voucher"), {}};
     case NumberSeries::IssueSrNo:
         return {QStringLiteral("SELECT Max(SrNo) FROM Voucher WHERE TransactionType = ?"), {QStringLiteral("Issue")}};
     case NumberSeries::ReceiptSrNo:

@@ -34,7 +34,7 @@ SignInCheck SignIn::check(const QString &userName, const QString &password) cons
     result.user.userName = user.text(QStringLiteral("UserName"));
     result.user.position = user.text(QStringLiteral("UserPosition"));
     const bool matches = !user.isNull(QStringLiteral("Password"))
-        && pl::PasswordHash::verify(password, user.text(QStringLiteral("Password")));
+                         && pl::PasswordHash::verify(password, user.text(QStringLiteral("Password")));
     result.outcome = matches ? SignInCheck::Outcome::Accepted : SignInCheck::Outcome::WrongPassword;
     return result;
 }
@@ -58,7 +58,7 @@ QString SignIn::financialYearText() const
     if (!year.next())
         return QString();
     return captionDate(year.text(QStringLiteral("StartDate"))) + QStringLiteral(" To ")
-        + captionDate(year.text(QStringLiteral("EndDate")));
+           + captionDate(year.text(QStringLiteral("EndDate")));
 }
 
 CompanyDetails SignIn::company() const
@@ -80,16 +80,16 @@ QString SignIn::lastLoginText() const
     if (!user.next())
         return QString();
     return QStringLiteral("Last Login Dt : ") + loginTimeText(login.text(QStringLiteral("LoginTime")))
-        + QStringLiteral("\r User : ") + user.text(QStringLiteral("UserName")) + QStringLiteral(" Position : ")
-        + user.text(QStringLiteral("UserPosition"));
+           + QStringLiteral("\r User : ") + user.text(QStringLiteral("UserName")) + QStringLiteral(" Position : ")
+           + user.text(QStringLiteral("UserPosition"));
 }
 
 QString signedInCaption(const CaptionParts &parts)
 {
     return parts.executableName + QStringLiteral(" #") + parts.programVersion + u'[' + parts.companyName + u','
-        + parts.companyCity + QStringLiteral(" ]") + QStringLiteral(" [FY=") + parts.financialYear + u']'
-        + QStringLiteral(" User = ") + u' ' + parts.userName + u' ' + u'[' + parts.loginPosition + u']'
-        + QStringLiteral(" @") + parts.companyFolder;
+           + parts.companyCity + QStringLiteral(" ]") + QStringLiteral(" [FY=") + parts.financialYear + u']'
+           + QStringLiteral(" User = ") + u' ' + parts.userName + u' ' + u'[' + parts.loginPosition + u']'
+           + QStringLiteral(" @") + parts.companyFolder;
 }
 
 } // namespace pagelark

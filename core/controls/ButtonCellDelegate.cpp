@@ -41,13 +41,13 @@ bool ButtonCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && option.rect.contains(
-                static_cast<QMouseEvent *>(event)->position().toPoint()))
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             m_pressed = index;
         return false;
     case QEvent::MouseButtonRelease: {
         const bool release = m_pressed == index
-            && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+                             && option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
         m_pressed = QPersistentModelIndex();
         if (release)
             emit clicked(index.row(), index.column());

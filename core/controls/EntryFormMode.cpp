@@ -11,9 +11,12 @@ const QString UpdatingCaption = QStringLiteral("&Update");
 QString entryModeCaption(EntryMode mode)
 {
     switch (mode) {
-    case EntryMode::Idle: return IdleCaption;
-    case EntryMode::Adding: return AddingCaption;
-    case EntryMode::Updating: return UpdatingCaption;
+    case EntryMode::Idle:
+        return IdleCaption;
+    case EntryMode::Adding:
+        return AddingCaption;
+    case EntryMode::Updating:
+        return UpdatingCaption;
     }
     return UpdatingCaption;
 }

@@ -34,11 +34,11 @@ protected:
 
     struct Controls
     {
-        QPushButton *save = nullptr;    // its caption is the mode
-        QPushButton *remove = nullptr;  // enabled for an opened record
-        QWidget *fieldFrame = nullptr;  // enabled while a record is entered or changed
-        QWidget *firstField = nullptr;  // takes the focus when a record is opened
-        QList<QLineEdit *> fields;      // emptied by clearFields
+        QPushButton *save = nullptr;   // its caption is the mode
+        QPushButton *remove = nullptr; // enabled for an opened record
+        QWidget *fieldFrame = nullptr; // enabled while a record is entered or changed
+        QWidget *firstField = nullptr; // takes the focus when a record is opened
+        QList<QLineEdit *> fields;     // emptied by clearFields
     };
     // Takes the controls and starts in "&New".
     void setControls(Controls controls);

@@ -32,7 +32,6 @@ std::optional<QPrinterInfo> GetDefaultPrinter();
 
 // Downloads into the file, reading at most maxBytes; the caller is not told whether it worked, and a
 // failure leaves no new file. Blocks: windows run it off their thread.
-void DownloadUrlToFile(const QString &url, const QString &filePath, qint64 maxBytes,
-                       const pl::HttpCancel &cancel = {});
+void DownloadUrlToFile(const QString &url, const QString &filePath, qint64 maxBytes, const pl::HttpCancel &cancel = {});
 
 } // namespace pagelark

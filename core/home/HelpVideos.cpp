@@ -59,7 +59,8 @@ std::optional<HelpVideo> readVideo(const QJsonValue &element)
     double id = 0;
     QString releaseDate;
     // Keys are matched as written: "Description" is the only one with a capital.
-    if (!fieldNumber(object, QStringLiteral("id"), id) || !fieldNumber(object, QStringLiteral("serialno"), video.serialNo)
+    if (!fieldNumber(object, QStringLiteral("id"), id)
+        || !fieldNumber(object, QStringLiteral("serialno"), video.serialNo)
         || !fieldText(object, QStringLiteral("title"), video.title)
         || !fieldText(object, QStringLiteral("videolink"), video.videoLink)
         || !fieldText(object, QStringLiteral("Description"), video.description)
@@ -111,7 +112,8 @@ std::vector<HelpVideoRow> VideoStore::list()
     std::vector<HelpVideoRow> rows;
     pl::Recordset rs = m_db.query(ListSql);
     while (rs.next()) {
-        rows.push_back({rs.isNull(QStringLiteral("SerialNo")) ? QString() : pl::numberText(rs.number(QStringLiteral("SerialNo"))),
+        rows.push_back({rs.isNull(QStringLiteral("SerialNo")) ? QString()
+                                                              : pl::numberText(rs.number(QStringLiteral("SerialNo"))),
                         rs.text(QStringLiteral("Title")), rs.text(QStringLiteral("VideoLink"))});
     }
     return rows;

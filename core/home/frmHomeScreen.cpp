@@ -92,11 +92,10 @@ int px(int twips)
 } // namespace
 
 frmHomeScreen::frmHomeScreen(QWidget *parent)
-    : ChildWindow(parent), fraNavigation(new QFrame(this)), lblPanelText(new PanelHandle),
-      PicBar(new QFrame(this)), lblPrinter(new QLabel), fraVideo(new QFrame(this)),
-      Label58(new QLabel(QStringLiteral("WATCH YOUTUBE VIDEO"))), lblVideoTitle(new QLabel),
-      lblVideoDescriptions(new QLabel), lblClose3(new QLabel(QStringLiteral("X"))), fraDates(new QFrame(this)),
-      dtpTodayDate(new QDateEdit), dtpLastDate(new QDateEdit)
+    : ChildWindow(parent), fraNavigation(new QFrame(this)), lblPanelText(new PanelHandle), PicBar(new QFrame(this)),
+      lblPrinter(new QLabel), fraVideo(new QFrame(this)), Label58(new QLabel(QStringLiteral("WATCH YOUTUBE VIDEO"))),
+      lblVideoTitle(new QLabel), lblVideoDescriptions(new QLabel), lblClose3(new QLabel(QStringLiteral("X"))),
+      fraDates(new QFrame(this)), dtpTodayDate(new QDateEdit), dtpLastDate(new QDateEdit)
 {
     setWindowTitle(MDIForm1::executableName());
     setFont(calibri(11));
@@ -260,11 +259,11 @@ void frmHomeScreen::cmdSupport_Click(int index)
     guarded(
         this,
         [index] {
-            const QString link = supportLink(pl::required(program().PackageDb),
-                                             index == 0 ? SupportLink::Website : SupportLink::LiveChat);
-            // A stored text is handed to the desktop only when it is a web address.
-            if (pl::Http::isWebAddress(link))
-                pl::Prompts::instance().openWithShell(link);
+        const QString link = supportLink(pl::required(program().PackageDb),
+                                         index == 0 ? SupportLink::Website : SupportLink::LiveChat);
+        // A stored text is handed to the desktop only when it is a web address.
+        if (pl::Http::isWebAddress(link))
+            pl::Prompts::instance().openWithShell(link);
         },
         ErrorMessage::information());
 }

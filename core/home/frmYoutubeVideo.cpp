@@ -44,8 +44,8 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget *parent)
     lblHeader->setFont(programFont(QStringLiteral("Calibri"), 16, true));
 
     Grid->setColumnCount(4);
-    Grid->setHorizontalHeaderLabels(
-        {QStringLiteral("S.R"), QStringLiteral("Title"), QStringLiteral("Link"), QStringLiteral("View")});
+    Grid->setHorizontalHeaderLabels({QStringLiteral("S.R"), QStringLiteral("Title"), QStringLiteral("Link"),
+                                     QStringLiteral("View")});
     Grid->verticalHeader()->hide();
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,7 +136,9 @@ void frmYoutubeVideo::replyArrived()
     // Only a complete answer that reads as a list replaces the stored one; anything else keeps it.
     if (reply.ok && reply.status >= 200 && reply.status < 300) {
         if (const auto videos = parseVideoList(reply.body)) {
-            const bool stored = attempted([&videos] { VideoStore(pl::required(program().PackageDb)).replace(*videos); });
+            const bool stored = attempted([&videos] {
+                VideoStore(pl::required(program().PackageDb)).replace(*videos);
+            });
             if (stored)
                 attempted([this] { GridLoad(); });
         }

@@ -164,8 +164,8 @@ void frmPrint1::cmdPrint_Click()
     guarded(
         this,
         [this] {
-            const pl::ReportDocument &document = handedReport();
-            printOn(*newPrinter(), document);
+        const pl::ReportDocument &document = handedReport();
+        printOn(*newPrinter(), document);
         },
         ErrorMessage::information());
 }
@@ -175,12 +175,12 @@ void frmPrint1::cmdPrinterSetup_Click()
     guarded(
         this,
         [this] {
-            const pl::ReportDocument &document = handedReport();
-            std::unique_ptr<QPrinter> printer = newPrinter();
-            document.applyPageLayout(*printer);
-            pl::Prompts::instance().printerSetup(this, *printer);
-            // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
-            printOn(*printer, document);
+        const pl::ReportDocument &document = handedReport();
+        std::unique_ptr<QPrinter> printer = newPrinter();
+        document.applyPageLayout(*printer);
+        pl::Prompts::instance().printerSetup(this, *printer);
+        // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
+        printOn(*printer, document);
         },
         ErrorMessage::information());
 }
@@ -199,11 +199,13 @@ QString frmPrint1::exportPdf(const QDateTime &moment, const QString &suffix) con
 {
     const QString folder = pl::programPath(QStringLiteral("\\PDFs"));
     if (!QDir().mkpath(folder))
-        throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(folder));
+        throw pl::ReportError(pl::ReportErrorNumber::FileAccess,
+                              QStringLiteral("Path/File access error: %1").arg(folder));
     const QString path = pdfPath(folder, moment, suffix);
     // Made private first: the PDF writer keeps the mode of the file it overwrites.
     if (!pl::createPrivateFile(path))
-        throw pl::ReportError(pl::ReportErrorNumber::FileAccess, QStringLiteral("Path/File access error: %1").arg(path));
+        throw pl::ReportError(pl::ReportErrorNumber::FileAccess,
+                              QStringLiteral("Path/File access error: %1").arg(path));
     try {
         handedReport().exportPdf(path);
     } catch (...) {
@@ -227,8 +229,8 @@ void frmPrint1::cmdClose_Click()
 void frmPrint1::lblRPTFileName_DblClick()
 {
     // The access word is a setting and is typed masked; anything else does nothing.
-    const QString answer = pl::Prompts::instance().input(
-        this, pl::InputRequest{QStringLiteral("Enter Password"), QString(), QString(), true});
+    const QString answer = pl::Prompts::instance().input(this, pl::InputRequest{QStringLiteral("Enter Password"),
+                                                                                QString(), QString(), true});
     if (!answer.isEmpty() && answer == pl::Settings::designerAccessWord())
         pl::Prompts::instance().openWithShell(templatePath());
 }
@@ -242,8 +244,9 @@ void frmPrint1::GetSendToEmail()
     if (!exported)
         return;
     if (txtToEmail->text().isEmpty()) {
-        const QString answer = pl::Prompts::instance().input(
-            this, pl::InputRequest{QStringLiteral("Enter Email ID"), QStringLiteral("Email ID"), QString()});
+        const QString answer = pl::Prompts::instance().input(this,
+                                                             pl::InputRequest{QStringLiteral("Enter Email ID"),
+                                                                              QStringLiteral("Email ID"), QString()});
         if (!answer.isEmpty())
             txtToEmail->setText(answer);
     }
@@ -277,8 +280,8 @@ void frmPrint1::SendMailmod()
         pl::showMessage(this, MailTexts::failed(), pl::MessageIcon::Critical, MailTexts::FailedTitle);
         return;
     }
-    const pl::MailMessage message =
-        reportMail(state.CurrentCompanyName, state.CurrentCompanyEmail, recipient, MailAttachmentPath);
+    const pl::MailMessage message = reportMail(state.CurrentCompanyName, state.CurrentCompanyEmail, recipient,
+                                               MailAttachmentPath);
     const pl::MailServer server = configuredMailServer();
     const QString userName = state.CurrentCompanyEmail;
 
@@ -383,15 +386,15 @@ pl::ReportData readStagingRows(StagingTable table)
     const ProgramState &state = program();
     pl::Database &db = pl::required(table == StagingTable::Printing ? state.RegistryDb : state.LabelDb);
     pl::Recordset rs = db.query(table == StagingTable::Printing ? QStringLiteral("SELECT * FROM [Printing]")
-                                                                 : QStringLiteral("SELECT * FROM [Cake]"));
+                                                                : QStringLiteral("SELECT * FROM [Cake]"));
     return pl::ReportData::read(rs);
 }
 
 frmPrint1 *handOffReport(const ReportHandOff &handOff)
 {
     const QString path = pl::programPath(handOff.templateName);
-    const pl::ReportDocument document =
-        pl::ReportDocument::open(path, readStagingRows(handOff.rows), pl::programFolder());
+    const pl::ReportDocument document = pl::ReportDocument::open(path, readStagingRows(handOff.rows),
+                                                                 pl::programFolder());
     auto *window = pl::WindowRegistry::instance().window<frmPrint1>();
     window->showReport(path, document, handOff.zoomPercent, handOff.hidePrint);
     return window;

@@ -74,7 +74,6 @@ public:
     // PDFs/ + "ddMMHHmmss" + suffix + ".pdf"; a counter is added when that file exists already.
     static QString pdfPath(const QString &folder, const QDateTime &moment, const QString &suffix = {});
 
-
     // Where Print and Printer Setup send the document; the default printer unless a test says otherwise.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
     static void setPrinterFactory(PrinterFactory factory);
@@ -106,10 +105,10 @@ pl::ReportData readStagingRows(StagingTable table);
 
 struct ReportHandOff
 {
-    QString templateName;      // relative to the program folder, e.g. "\\BookList.rpt"
+    QString templateName; // relative to the program folder, e.g. "\\BookList.rpt"
     StagingTable rows = StagingTable::Printing;
     int zoomPercent = 115;
-    bool hidePrint = false;    // the label catalogue has no Print
+    bool hidePrint = false; // the label catalogue has no Print
 };
 
 // Opens the template on the staging rows and shows it in the preview window.

@@ -23,8 +23,7 @@
 namespace pagelark {
 
 MDIForm1::MDIForm1(QWidget *parent)
-    : QMainWindow(parent), m_ribbon(new pl::ribbon::KiteRibbon), m_workspace(new QMdiArea),
-      m_images(menuIcons())
+    : QMainWindow(parent), m_ribbon(new pl::ribbon::KiteRibbon), m_workspace(new QMdiArea), m_images(menuIcons())
 {
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
@@ -57,8 +56,8 @@ void MDIForm1::fitBackground()
 {
     if (m_background.isNull() || m_workspace->size().isEmpty())
         return;
-    m_workspace->setBackground(
-        QBrush(m_background.scaled(m_workspace->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    m_workspace->setBackground(QBrush(m_background.scaled(m_workspace->size(), Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation)));
 }
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)

@@ -16,10 +16,14 @@ QString fieldText(const QJsonObject &object, const QString &name)
 {
     const QJsonValue value = object.value(name);
     switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Double: return pl::numberText(value.toDouble());
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default: return QString();
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return pl::numberText(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return QString();
     }
 }
 

@@ -11,7 +11,7 @@ namespace pagelark {
 
 struct DataFileSpec
 {
-    QString relativeName;  // as the program names it, e.g. "\BarDb\dbCake.mdb"
+    QString relativeName; // as the program names it, e.g. "\BarDb\dbCake.mdb"
     bool mandatory;
     pl::DatabasePtr ProgramState::*slot;
 };

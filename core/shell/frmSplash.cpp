@@ -33,8 +33,7 @@ QLabel *placedLabel(QWidget *parent, const QRect &twips, const QString &text = Q
 
 } // namespace
 
-frmSplash::frmSplash(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this))
+frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this))
 {
     setFixedSize(pl::twipsToPixels(QSize(9765, 6105)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -128,7 +127,7 @@ void frmSplash::ShowReleaseNotice()
     pl::runOffThread<ReleaseNoticeReply>(
         this,
         [address](const pl::HttpCancel &cancel) {
-            return ReleaseNoticeReply::fetch(address, ReleaseNoticeTimeoutMs, ReleaseNoticeMaxBytes, cancel);
+        return ReleaseNoticeReply::fetch(address, ReleaseNoticeTimeoutMs, ReleaseNoticeMaxBytes, cancel);
         },
         [this](const ReleaseNoticeReply &reply) { takeReleaseNotice(reply); });
 }

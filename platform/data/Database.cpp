@@ -40,9 +40,15 @@ QString textArgument(sqlite3_value *value)
 void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(context); return;
-    case SQLITE_INTEGER: sqlite3_result_int64(context, sqlite3_value_int64(argv[0])); return;
-    case SQLITE_FLOAT: sqlite3_result_double(context, sqlite3_value_double(argv[0])); return;
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER:
+        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
+        return;
+    case SQLITE_FLOAT:
+        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        return;
     default:
         sqlite3_result_double(context, Val(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
                                            sqlite3_value_bytes(argv[0])));
@@ -144,9 +150,9 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value
                                    SQLITE_TRANSIENT);
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(stmt, index,
-                                   value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(
+                stmt, index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
+                -1, SQLITE_TRANSIENT);
             break;
         default: {
             const QByteArray text = value.toString().toUtf8();
@@ -295,10 +301,12 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(SQLITE_CANTOPEN, QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
+        throw DbError(SQLITE_CANTOPEN,
+                      QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
     // The engine takes an empty file for a new, empty database; here it can only be a damaged one.
     if (QFileInfo(path).size() == 0)
-        throw DbError(SQLITE_NOTADB, QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
+        throw DbError(SQLITE_NOTADB,
+                      QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
     return openWithFlags(path, password, SQLITE_OPEN_READWRITE);
 }
 
@@ -383,7 +391,7 @@ bool Database::tableExists(const QString &table)
     return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
                   {table})
                .toInt()
-        > 0;
+           > 0;
 }
 
 bool Database::columnExists(const QString &table, const QString &column)
@@ -489,9 +497,12 @@ QVariant Recordset::value(int index) const
 {
     requireRow();
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, index));
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, index));
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
         return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
@@ -530,9 +541,12 @@ qint64 Recordset::key(const QString &name) const
 {
     const QVariant v = value(name);
     switch (v.typeId()) {
-    case QMetaType::LongLong: return v.toLongLong();
-    case QMetaType::Double: return roundHalfEven(v.toDouble());
-    default: return v.isNull() ? 0 : roundHalfEven(Val(v.toString()));
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return roundHalfEven(v.toDouble());
+    default:
+        return v.isNull() ? 0 : roundHalfEven(Val(v.toString()));
     }
 }
 

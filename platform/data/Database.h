@@ -23,8 +23,7 @@ class DbError : public RuntimeError
 {
 public:
     using RuntimeError::RuntimeError;
-    DbError(long number, const QString &description, int detail)
-        : RuntimeError(number, description), m_detail(detail)
+    DbError(long number, const QString &description, int detail) : RuntimeError(number, description), m_detail(detail)
     {
     }
 

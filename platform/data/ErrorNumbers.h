@@ -29,9 +29,9 @@ inline constexpr long ItemNotFound = 3265;
 inline constexpr long Spreadsheet = 1004;
 
 // Report engine.
-inline constexpr long TemplateSyntax = 20515;   // a template line the engine does not understand
-inline constexpr long Printer = 20527;          // the printer refused the job
-inline constexpr long UnknownColumn = 20532;    // a field the bound rows do not have
-inline constexpr long FunctionLibrary = 20599;  // the barcode function library cannot be loaded or failed
+inline constexpr long TemplateSyntax = 20515;  // a template line the engine does not understand
+inline constexpr long Printer = 20527;         // the printer refused the job
+inline constexpr long UnknownColumn = 20532;   // a field the bound rows do not have
+inline constexpr long FunctionLibrary = 20599; // the barcode function library cannot be loaded or failed
 
 } // namespace pl::ErrorNumber

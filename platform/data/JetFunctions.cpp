@@ -110,11 +110,20 @@ bool LikePattern::matchFrom(int token, QStringView text, int pos) const
         const QChar c = text[pos];
         bool ok = false;
         switch (t.kind) {
-        case Token::Literal: ok = c.toCaseFolded() == t.chars[0]; break;
-        case Token::AnyOne: ok = true; break;
-        case Token::Digit: ok = c.isDigit(); break;
-        case Token::Set: ok = setContains(t, c); break;
-        case Token::AnyRun: break;
+        case Token::Literal:
+            ok = c.toCaseFolded() == t.chars[0];
+            break;
+        case Token::AnyOne:
+            ok = true;
+            break;
+        case Token::Digit:
+            ok = c.isDigit();
+            break;
+        case Token::Set:
+            ok = setContains(t, c);
+            break;
+        case Token::AnyRun:
+            break;
         }
         if (!ok)
             return false;

@@ -24,8 +24,8 @@ private:
     struct Token
     {
         enum Kind { Literal, AnyRun, AnyOne, Digit, Set } kind;
-        QString chars;    // Literal: the character; Set: single characters
-        QString ranges;   // Set: pairs of range bounds
+        QString chars;  // Literal: the character; Set: single characters
+        QString ranges; // Set: pairs of range bounds
         bool negated = false;
     };
     bool matchFrom(int token, QStringView text, int pos) const;

@@ -48,7 +48,7 @@ bool PasswordHash::verify(const QString &password, const QString &storedHash)
     const QByteArray text = normalised(password);
     return crypto_pwhash_str_verify(hashText.constData(), text.constData(),
                                     static_cast<unsigned long long>(text.size()))
-        == 0;
+           == 0;
 }
 
 } // namespace pl

@@ -27,7 +27,6 @@ private:
     QString m_description;
 };
 
-
 inline RuntimeError subscriptOutOfRange()
 {
     return RuntimeError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));

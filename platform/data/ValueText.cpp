@@ -37,7 +37,7 @@ struct NumberSpan
     qsizetype end = 0;
 };
 
-template <typename Char>
+template<typename Char>
 NumberSpan findNumber(const Char *text, qsizetype length)
 {
     auto at = [&](qsizetype i) { return i < length ? char16_t(text[i]) : char16_t(0); };
@@ -73,7 +73,7 @@ NumberSpan findNumber(const Char *text, qsizetype length)
 
 // The characters of a span found by findNumber are all ASCII. from_chars reads them whatever the process's
 // C locale says a decimal point is.
-template <typename Char>
+template<typename Char>
 double numberOf(const Char *text, NumberSpan span)
 {
     if (span.end == span.start)
@@ -326,10 +326,10 @@ QString formatDate(const QDate &date, const QString &format)
 {
     // Lists show thousands of short dates: that form is written without the locale.
     if (format == QLatin1String("dd-MMM-yy") && date.isValid() && date.year() > 0) {
-        static const QLatin1String Months[] = {
-            QLatin1String("Jan"), QLatin1String("Feb"), QLatin1String("Mar"), QLatin1String("Apr"),
-            QLatin1String("May"), QLatin1String("Jun"), QLatin1String("Jul"), QLatin1String("Aug"),
-            QLatin1String("Sep"), QLatin1String("Oct"), QLatin1String("Nov"), QLatin1String("Dec")};
+        static const QLatin1String Months[] = {QLatin1String("Jan"), QLatin1String("Feb"), QLatin1String("Mar"),
+                                               QLatin1String("Apr"), QLatin1String("May"), QLatin1String("Jun"),
+                                               QLatin1String("Jul"), QLatin1String("Aug"), QLatin1String("Sep"),
+                                               QLatin1String("Oct"), QLatin1String("Nov"), QLatin1String("Dec")};
         QString text;
         text.reserve(9);
         text += QChar(u'0' + date.day() / 10);

@@ -46,7 +46,6 @@ int checkCancel(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return cancel && cancel->load() ? 1 : 0;
 }
 
-
 } // namespace
 
 namespace {
@@ -99,7 +98,7 @@ void transfer(const QString &url, long totalTimeoutMs, BodySink &sink, const Htt
 bool Http::isWebAddress(const QString &url)
 {
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+           || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 HttpReply Http::get(const QString &url, long totalTimeoutMs, qint64 maxBytes, const HttpCancel &cancel)

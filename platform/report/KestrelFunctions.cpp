@@ -61,8 +61,8 @@ std::shared_ptr<const KestrelFunctions> KestrelFunctions::instance()
 
     auto library = std::make_unique<QLibrary>(libraryPath());
     if (!library->load())
-        throw libraryError(QStringLiteral("Cannot load the function library %1: %2")
-                               .arg(library->fileName(), library->errorString()));
+        throw libraryError(
+            QStringLiteral("Cannot load the function library %1: %2").arg(library->fileName(), library->errorString()));
     std::shared_ptr<KestrelFunctions> functions(new KestrelFunctions(std::move(library)));
     for (KestrelFunction function :
          {KestrelFunction::EAN8, KestrelFunction::EAN13, KestrelFunction::Code128, KestrelFunction::PDF417}) {

@@ -30,8 +30,7 @@ public:
                    const QString &programFolder = QString());
 
     // Loads the template file and binds the rows (ReportTemplate::load's errors as well).
-    static ReportDocument open(const QString &templatePath, ReportData data,
-                               const QString &programFolder = QString());
+    static ReportDocument open(const QString &templatePath, ReportData data, const QString &programFolder = QString());
 
     const ReportData &data() const;
     QString title() const;

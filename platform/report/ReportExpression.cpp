@@ -15,9 +15,9 @@ struct FunctionInfo
 };
 
 constexpr FunctionInfo Functions[] = {
-    {"number", ReportExpression::Function::Number, 2}, {"date", ReportExpression::Function::Date, 2},
-    {"sum", ReportExpression::Function::Sum, 1},       {"count", ReportExpression::Function::Count, 0},
-    {"EAN8", ReportExpression::Function::EAN8, 1},     {"EAN13", ReportExpression::Function::EAN13, 1},
+    {"number", ReportExpression::Function::Number, 2},   {"date", ReportExpression::Function::Date, 2},
+    {"sum", ReportExpression::Function::Sum, 1},         {"count", ReportExpression::Function::Count, 0},
+    {"EAN8", ReportExpression::Function::EAN8, 1},       {"EAN13", ReportExpression::Function::EAN13, 1},
     {"code128", ReportExpression::Function::Code128, 1}, {"pdf417", ReportExpression::Function::PDF417, 1},
 };
 

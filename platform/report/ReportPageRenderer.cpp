@@ -30,8 +30,8 @@ ReportPageRenderer::ReportPageRenderer(QPainter &painter, const QRectF &target, 
 
 QRectF ReportPageRenderer::toTarget(const QRectF &mm) const
 {
-    return QRectF(m_target.left() + mm.left() * m_scale, m_target.top() + mm.top() * m_scale,
-                  mm.width() * m_scale, mm.height() * m_scale);
+    return QRectF(m_target.left() + mm.left() * m_scale, m_target.top() + mm.top() * m_scale, mm.width() * m_scale,
+                  mm.height() * m_scale);
 }
 
 QPointF ReportPageRenderer::toTarget(const QPointF &mm) const

@@ -14,9 +14,9 @@ struct ReportBand;
 struct PlacedBand
 {
     const ReportBand *band = nullptr;
-    QPointF origin;        // millimetres from the page's top left
-    int position = -1;     // the record it shows (index into the report's record order), -1 for none
-    int scopeBegin = 0;    // records its sums and counts cover: [scopeBegin, scopeEnd)
+    QPointF origin;     // millimetres from the page's top left
+    int position = -1;  // the record it shows (index into the report's record order), -1 for none
+    int scopeBegin = 0; // records its sums and counts cover: [scopeBegin, scopeEnd)
     int scopeEnd = 0;
 };
 

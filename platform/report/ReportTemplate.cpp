@@ -77,9 +77,8 @@ struct ItemKindName
 };
 
 constexpr ItemKindName ItemKinds[] = {
-    {"text", ReportItem::Kind::Text},       {"line", ReportItem::Kind::Line},
-    {"box", ReportItem::Kind::Box},         {"picture", ReportItem::Kind::Picture},
-    {"barcode", ReportItem::Kind::Barcode},
+    {"text", ReportItem::Kind::Text},       {"line", ReportItem::Kind::Line},       {"box", ReportItem::Kind::Box},
+    {"picture", ReportItem::Kind::Picture}, {"barcode", ReportItem::Kind::Barcode},
 };
 
 } // namespace
@@ -406,7 +405,7 @@ private:
             applyItemOption(item, split.words.at(i));
 
         const bool takesExpression = item.kind == ReportItem::Kind::Text || item.kind == ReportItem::Kind::Picture
-            || item.kind == ReportItem::Kind::Barcode;
+                                     || item.kind == ReportItem::Kind::Barcode;
         if (takesExpression && !split.hasExpression)
             fail(QStringLiteral("%1 needs '|' and its value").arg(QLatin1String(kind->name)));
         if (!takesExpression && split.hasExpression)
@@ -491,7 +490,8 @@ private:
         const QSizeF page = m_report.pageSizeMm();
         const QMarginsF &margins = m_report.m_margins;
         double fixed = 0;
-        for (ReportBandKind kind : {ReportBandKind::PageHeader, ReportBandKind::ColumnHeader, ReportBandKind::PageFooter}) {
+        for (ReportBandKind kind :
+             {ReportBandKind::PageHeader, ReportBandKind::ColumnHeader, ReportBandKind::PageFooter}) {
             if (const ReportBand *band = m_report.band(kind))
                 fixed += band->height;
         }

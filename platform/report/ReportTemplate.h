@@ -31,17 +31,17 @@ struct ReportItem
     enum class Kind { Text, Line, Box, Picture, Barcode };
 
     Kind kind = Kind::Text;
-    QRectF rect;              // millimetres from the band's top left; a line runs from topLeft to bottomRight
-    ReportExpression value;   // text, picture path or barcode call
+    QRectF rect;            // millimetres from the band's top left; a line runs from topLeft to bottomRight
+    ReportExpression value; // text, picture path or barcode call
     ReportFontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;
     QColor color = Qt::black;
-    QColor fill;              // invalid: no fill
-    double lineWidth = 0.2;   // millimetres; 0 draws no outline
-    bool keepAspect = true;   // pictures
+    QColor fill;                              // invalid: no fill
+    double lineWidth = 0.2;                   // millimetres; 0 draws no outline
+    bool keepAspect = true;                   // pictures
     std::optional<KestrelFunction> symbology; // barcodes
-    int line = 0;             // line of the template file
+    int line = 0;                             // line of the template file
 };
 
 enum class ReportBandKind { PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter };
@@ -49,17 +49,17 @@ enum class ReportBandKind { PageHeader, ColumnHeader, GroupHeader, Detail, Group
 struct ReportBand
 {
     ReportBandKind kind = ReportBandKind::Detail;
-    double height = 0.0;       // millimetres
-    int columns = 1;           // detail only: records side by side
-    double columnWidth = 0.0;  // detail only: millimetres between the left edges of the columns
-    int group = -1;            // group headers and footers: index into ReportTemplate::groups()
+    double height = 0.0;      // millimetres
+    int columns = 1;          // detail only: records side by side
+    double columnWidth = 0.0; // detail only: millimetres between the left edges of the columns
+    int group = -1;           // group headers and footers: index into ReportTemplate::groups()
     std::vector<ReportItem> items;
     int line = 0;
 };
 
 struct ReportGroup
 {
-    int field = -1;            // field id the group breaks on
+    int field = -1; // field id the group breaks on
     const ReportBand *header = nullptr;
     const ReportBand *footer = nullptr;
 };
@@ -78,7 +78,7 @@ public:
 
     // The paper with no margins: the engine draws the whole page and keeps the template's own margins.
     QPageLayout pageLayout() const;
-    QSizeF pageSizeMm() const;    // as oriented
+    QSizeF pageSizeMm() const; // as oriented
     QMarginsF marginsMm() const { return m_margins; }
 
     const ReportBand *band(ReportBandKind kind) const; // page header, column header, detail, report and page footer

@@ -30,7 +30,8 @@ public:
         if (!QFileInfo::exists(path))
             throw RuntimeError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
         if (!m_zip.open(QuaZip::mdUnzip))
-            throw sheetError(QStringLiteral("'%1' is not a workbook the program can read").arg(QFileInfo(path).fileName()));
+            throw sheetError(
+                QStringLiteral("'%1' is not a workbook the program can read").arg(QFileInfo(path).fileName()));
     }
 
     bool has(const QString &name) { return m_zip.setCurrentFile(name, QuaZip::csInsensitive); }
@@ -65,8 +66,7 @@ QString resolveTarget(const QString &baseFolder, const QString &target)
     QString path = target.startsWith(u'/') ? target.mid(1) : baseFolder + target;
     QStringList out;
     for (const QString &piece : path.split(u'/', Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String(".."))
-        {
+        if (piece == QLatin1String("..")) {
             if (!out.isEmpty())
                 out.removeLast();
         } else if (piece != QLatin1String(".")) {
@@ -189,7 +189,12 @@ bool isDateFormatCode(const QString &code)
             i = close;
         } else {
             switch (c.toLower().unicode()) {
-            case u'd': case u'm': case u'y': case u'h': case u's': case u'e':
+            case u'd':
+            case u'm':
+            case u'y':
+            case u'h':
+            case u's':
+            case u'e':
                 return true;
             default:
                 break;

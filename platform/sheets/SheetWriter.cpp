@@ -22,12 +22,28 @@ namespace {
 // libxlsxwriter is loaded into a link namespace of its own, with its own minizip and zlib.
 struct Xlsx
 {
-#define PL_XLSX_FUNCTIONS(X)                                                                           \
-    X(workbook_new_opt) X(workbook_add_worksheet) X(workbook_add_format) X(workbook_close) X(lxw_strerror)   \
-    X(format_set_bold) X(format_set_font_size) X(format_set_font_color) X(format_set_pattern)          \
-    X(format_set_bg_color) X(format_set_border) X(format_set_align) X(format_set_num_format)            \
-    X(worksheet_write_string) X(worksheet_write_number) X(worksheet_write_datetime)                     \
-    X(worksheet_merge_range) X(worksheet_set_column)
+// One function a line reads better than the formatter's staircase.
+// clang-format off
+#define PL_XLSX_FUNCTIONS(X) \
+    X(workbook_new_opt) \
+    X(workbook_add_worksheet) \
+    X(workbook_add_format) \
+    X(workbook_close) \
+    X(lxw_strerror) \
+    X(format_set_bold) \
+    X(format_set_font_size) \
+    X(format_set_font_color) \
+    X(format_set_pattern) \
+    X(format_set_bg_color) \
+    X(format_set_border) \
+    X(format_set_align) \
+    X(format_set_num_format) \
+    X(worksheet_write_string) \
+    X(worksheet_write_number) \
+    X(worksheet_write_datetime) \
+    X(worksheet_merge_range) \
+    X(worksheet_set_column)
+// clang-format on
 #define PL_XLSX_MEMBER(name) decltype(&::name) name = nullptr;
     PL_XLSX_FUNCTIONS(PL_XLSX_MEMBER)
 #undef PL_XLSX_MEMBER
@@ -39,7 +55,8 @@ struct Xlsx
     {
         static const Xlsx loaded = load();
         if (!loaded.workbook_new_opt)
-            throw sheetError(QStringLiteral("The spreadsheet library %1 cannot be loaded").arg(QLatin1String(PAGELARK_XLSXWRITER_SONAME)));
+            throw sheetError(QStringLiteral("The spreadsheet library %1 cannot be loaded")
+                                 .arg(QLatin1String(PAGELARK_XLSXWRITER_SONAME)));
         if (loaded.environment)
             *loaded.environment = environ;
         return loaded;
@@ -53,8 +70,8 @@ private:
         if (!handle)
             return api;
         bool complete = true;
-#define PL_XLSX_RESOLVE(name)                                                                          \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                              \
+#define PL_XLSX_RESOLVE(name)                                                                                          \
+    api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                              \
     complete = complete && api.name;
         PL_XLSX_FUNCTIONS(PL_XLSX_RESOLVE)
 #undef PL_XLSX_RESOLVE
@@ -68,7 +85,8 @@ private:
 void check(lxw_error result, const char *what)
 {
     if (result != LXW_NO_ERROR)
-        throw sheetError(QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(Xlsx::library().lxw_strerror(result))));
+        throw sheetError(QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                                      QString::fromUtf8(Xlsx::library().lxw_strerror(result))));
 }
 
 // Width of a text in characters of the default font: wide letters count a little more, as in a
@@ -198,7 +216,8 @@ void SheetWriter::writeText(int row, int column, const QString &text, int style)
 {
     d->requireOpen();
     const QByteArray utf8 = text.toUtf8();
-    check(xlsx().worksheet_write_string(d->worksheet, rowIndex(row), columnIndex(column), utf8.constData(), d->format(style)),
+    check(xlsx().worksheet_write_string(d->worksheet, rowIndex(row), columnIndex(column), utf8.constData(),
+                                        d->format(style)),
           "Cannot write cell");
     d->note(column, text, style);
 }
@@ -222,13 +241,12 @@ void SheetWriter::writeDate(int row, int column, const QDate &date, int style)
     d->note(column, QStringLiteral("00-Mmm-00"), style);
 }
 
-void SheetWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
-                             int style)
+void SheetWriter::mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text, int style)
 {
     d->requireOpen();
     const QByteArray utf8 = text.toUtf8();
     check(xlsx().worksheet_merge_range(d->worksheet, rowIndex(firstRow), columnIndex(firstColumn), rowIndex(lastRow),
-                                columnIndex(lastColumn), utf8.constData(), d->format(style)),
+                                       columnIndex(lastColumn), utf8.constData(), d->format(style)),
           "Cannot merge cells");
 }
 

@@ -12,12 +12,12 @@ namespace pl::sheets {
 struct CellStyle
 {
     bool bold = false;
-    double fontSize = 0;                 // 0 keeps the workbook's default (11)
-    std::optional<quint32> fontColor;    // 0xRRGGBB
-    std::optional<quint32> fillColor;    // 0xRRGGBB, solid fill
-    bool border = false;                 // thin continuous border on all four sides
-    bool centred = false;                // horizontally centred
-    QString numberFormat;                // e.g. "dd-mmm-yy"
+    double fontSize = 0;              // 0 keeps the workbook's default (11)
+    std::optional<quint32> fontColor; // 0xRRGGBB
+    std::optional<quint32> fillColor; // 0xRRGGBB, solid fill
+    bool border = false;              // thin continuous border on all four sides
+    bool centred = false;             // horizontally centred
+    QString numberFormat;             // e.g. "dd-mmm-yy"
 };
 
 enum class RowOrder {
@@ -43,8 +43,7 @@ public:
     // A real date cell; give it a style with a date number format to show it as a date.
     void writeDate(int row, int column, const QDate &date, int style = -1);
     // Merges the range; the text goes into its top-left cell.
-    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
-                    int style = -1);
+    void mergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text, int style = -1);
 
     void setColumnWidth(int firstColumn, int lastColumn, double width);
     // Sets each column of the range to the width of its widest cell written so far (in characters

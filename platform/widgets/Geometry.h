@@ -25,8 +25,8 @@ inline double pixelsToTwips(double pixels)
 
 inline QRect twipsToPixels(const QRect &twips)
 {
-    return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()),
-                 twipsToPixels(twips.width()), twipsToPixels(twips.height()));
+    return QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                 twipsToPixels(twips.height()));
 }
 
 inline QSize twipsToPixels(const QSize &twips)

@@ -25,12 +25,18 @@ std::unique_ptr<Prompts> &current()
 QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
@@ -38,11 +44,16 @@ QMessageBox::StandardButtons standardButtons(MessageButtons buttons)
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::None: return QMessageBox::NoIcon;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -52,11 +63,15 @@ QMessageBox::StandardButton defaultButton(MessageButtons buttons)
 {
     switch (buttons) {
     case MessageButtons::Ok:
-    case MessageButtons::OkCancel: return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok;
     case MessageButtons::YesNo:
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry;
-    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry;
+    case MessageButtons::AbortRetryIgnore:
+        return QMessageBox::Abort;
     }
     return QMessageBox::Ok;
 }
@@ -78,20 +93,27 @@ void fitTitle(QMessageBox &box)
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
     if (!grid)
         return;
-    grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
-                  0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(titleRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
 }
 
 MessageAnswer answerOf(int button)
 {
     switch (button) {
-    case QMessageBox::Yes: return MessageAnswer::Yes;
-    case QMessageBox::No: return MessageAnswer::No;
-    case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    case QMessageBox::Retry: return MessageAnswer::Retry;
-    case QMessageBox::Abort: return MessageAnswer::Abort;
-    case QMessageBox::Ignore: return MessageAnswer::Ignore;
-    default: return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
+    case QMessageBox::Abort:
+        return MessageAnswer::Abort;
+    case QMessageBox::Ignore:
+        return MessageAnswer::Ignore;
+    default:
+        return MessageAnswer::Ok;
     }
 }
 
@@ -159,9 +181,10 @@ bool QtPrompts::openWithShell(const QString &target)
 {
     // A path is always a path: it is never read as an address or a command.
     const bool isAddress = target.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-        || target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-        || target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
-    const QUrl url = isAddress ? QUrl(target, QUrl::StrictMode) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+                           || target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+                           || target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    const QUrl url = isAddress ? QUrl(target, QUrl::StrictMode)
+                               : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

@@ -15,8 +15,11 @@ namespace pl {
 
 // A window class names itself for the registry once: static constexpr QLatin1StringView WindowName{"frmBook"}.
 template<typename T>
-concept NamedWindow = std::derived_from<T, QWidget> && requires {
-    { T::WindowName } -> std::convertible_to<QLatin1StringView>;
+concept NamedWindow = std::derived_from<T, QWidget> && requires
+{
+    {
+        T::WindowName
+        } -> std::convertible_to<QLatin1StringView>;
 };
 
 class WindowRegistry : public QObject
@@ -35,7 +38,8 @@ public:
     template<NamedWindow T>
     void registerWindow(std::function<void()> loadsFirst = {})
     {
-        registerWindow(T::WindowName, [] { return new T; }, std::move(loadsFirst));
+        registerWindow(
+            T::WindowName, [] { return new T; }, std::move(loadsFirst));
     }
 
     // The window, created on first touch; nullptr for a name nobody registered.

@@ -46,8 +46,8 @@ inline QString hashOf(const QString &password)
     return *found;
 }
 
-inline void addUser(pl::Database &db, qint64 id, const QString &name, const QString &position,
-                    const QString &password, const QVariant &fullName = QVariant())
+inline void addUser(pl::Database &db, qint64 id, const QString &name, const QString &position, const QString &password,
+                    const QVariant &fullName = QVariant())
 {
     db.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password) "
                               "VALUES (?, ?, ?, ?, ?)"),

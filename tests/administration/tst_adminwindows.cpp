@@ -48,9 +48,10 @@ void addUser(qint64 id, const QString &name, const QString &position, const QStr
 void addPosition(qint64 id, const QString &name, const QString &userAdd)
 {
     db().execute(QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (?, ?)"), {id, name});
-    db().execute(QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-                                "VALUES (?, ?, 'User', ?, 'Y', 'Y', 'Y')"),
-                 {id, name, userAdd});
+    db().execute(
+        QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                       "VALUES (?, ?, 'User', ?, 'Y', 'Y', 'Y')"),
+        {id, name, userAdd});
 }
 
 QStringList column(const QTreeWidget *list, int index)
@@ -136,7 +137,8 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone, email, OT3, OT4) VALUES "
                                     "('Riverside School', 'Main Road', 'Northtown', '0123', 'desk@riverside.example', "
                                     "'desk@riverside.example', 'mail-secret')"));
-        db().execute(QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('01-Apr-24', '31-Mar-25')"));
+        db().execute(
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, EndDate) VALUES ('01-Apr-24', '31-Mar-25')"));
         addUser(2, QStringLiteral("ADMIN"), SuperUserPosition, QStringLiteral("secret"));
         addUser(3, QStringLiteral("clerk"), QStringLiteral("CLERK"), QStringLiteral("pw"));
         addPosition(1, QStringLiteral("CLERK"), QStringLiteral("Y"));
@@ -289,7 +291,8 @@ private slots:
         QCOMPARE(column(positions->Lv1, 1), (QStringList{"CLERK", "Desk 'A'", "Reader"}));
         QVERIFY(!positions->chkBookAdd->isChecked()); // the next new position starts cleared
         QCOMPARE(db().scalar(QStringLiteral("SELECT Count(*) FROM UserProfile WHERE Position = ?"),
-                             {QStringLiteral("Desk 'A'")}).toInt(),
+                             {QStringLiteral("Desk 'A'")})
+                     .toInt(),
                  5);
 
         doubleClickRow(positions->Lv1, QStringLiteral("Desk 'A'"), 1);

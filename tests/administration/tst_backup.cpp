@@ -32,7 +32,8 @@ class BackupTest : public QObject
     void openCompany(const QString &name)
     {
         m_session->openTemplateCompany(name);
-        program().CompanyDb->execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, 'A-1', 'Gitanjali')"));
+        program().CompanyDb->execute(
+            QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, 'A-1', 'Gitanjali')"));
     }
 
     static void flushDeletes() { pltest::ProgramSession::flushDeletes(); }
@@ -53,7 +54,8 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("base");
         QTest::newRow("blanks and slash") << "A B/C" << QTime(14, 7) << "A_B_C_05_1407";
-        QTest::newRow("blank and slash in a longer name") << "City Central/Library" << QTime(14, 30) << "City_Central_Library_05_1430";
+        QTest::newRow("blank and slash in a longer name")
+            << "City Central/Library" << QTime(14, 30) << "City_Central_Library_05_1430";
         QTest::newRow("1:10 and 11:00 differ (a)") << "Lib" << QTime(1, 10) << "Lib_05_0110";
         QTest::newRow("1:10 and 11:00 differ (b)") << "Lib" << QTime(11, 0) << "Lib_05_1100";
         QTest::newRow("empty name") << "" << QTime(9, 5) << "_05_0905";
@@ -115,8 +117,8 @@ private slots:
         openCompany(name);
         const CompanyBackup backup(m_home->path());
         const QDateTime moment(QDate(2024, 3, 3), QTime(9, 15));
-        const QString archive =
-            backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName, moment);
+        const QString archive = backup.makeArchive(*program().CompanyDb, *program().RegistryDb,
+                                                   program().CurrentCompanyName, moment);
         QVERIFY(QFileInfo(archive).fileName().toUtf8().size() <= 255 - 5);
         QVERIFY(QFileInfo(archive).fileName().startsWith(QString(60, QChar(0x092A))));
         const auto privateMode = QFile::ReadOwner | QFile::WriteOwner;
@@ -133,7 +135,8 @@ private slots:
         const CompanyBackup backup(m_home->path());
         const QDateTime moment(QDate(2024, 3, 3), QTime(9, 15));
         const BackupNames earlier = backup.names(QStringLiteral("Lib"), moment.addDays(-1));
-        QVERIFY(QDir().mkpath(m_home->file(QStringLiteral("Temp"))) && QDir().mkpath(m_home->file(QStringLiteral("AutoBKP"))));
+        QVERIFY(QDir().mkpath(m_home->file(QStringLiteral("Temp")))
+                && QDir().mkpath(m_home->file(QStringLiteral("AutoBKP"))));
         // What a kill leaves: a copy, its journal and a partial archive; and an archive of the same name.
         const BackupNames now = backup.names(QStringLiteral("Lib"), moment);
         for (const QString &path : {earlier.temporaryCopy, earlier.temporaryCopy + QStringLiteral("-journal"),
@@ -176,7 +179,8 @@ private slots:
         QCOMPARE(window->txtPath->text(), m_home->file(QStringLiteral("Backup/")));
         // A chosen folder with a long path gets its copy as well.
         QTemporaryDir temporary;
-        const QString target = temporary.filePath(QStringLiteral("a folder whose path is longer than fifty characters"));
+        const QString target = temporary.filePath(
+            QStringLiteral("a folder whose path is longer than fifty characters"));
         QVERIFY(target.length() > 50);
         QVERIFY(QDir().mkpath(target));
         m_prompts->folders.push_back(target);

@@ -59,8 +59,12 @@ private slots:
         addCompany(db(), QStringLiteral("Second"), QStringLiteral("kept"));
         const QString longName = QStringLiteral("St. Mary's Higher Secondary School and Junior College of Arts");
         QVERIFY(longName.size() > 50);
-        CompanyInfoChange change{longName, QStringLiteral("12 O'Connell St"), QStringLiteral("D'Souza Nagar"),
-                                 QStringLiteral("+91 22 1234"), QStringLiteral("desk@school.example"), std::nullopt};
+        CompanyInfoChange change{longName,
+                                 QStringLiteral("12 O'Connell St"),
+                                 QStringLiteral("D'Souza Nagar"),
+                                 QStringLiteral("+91 22 1234"),
+                                 QStringLiteral("desk@school.example"),
+                                 std::nullopt};
         QCOMPARE(CompanyInformation(db()).apply(change), 2);
         for (int row : {0, 1}) {
             QCOMPARE(companyValue(db(), QStringLiteral("CompanyName"), row).toString(), longName);

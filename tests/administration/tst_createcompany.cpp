@@ -98,7 +98,10 @@ class CreateCompanyTest : public QObject
         type(w->txtPassword, password);
     }
 
-    QString dataFolder(const QString &name) const { return QDir::cleanPath(m_home->file(QStringLiteral("Data/") + name)); }
+    QString dataFolder(const QString &name) const
+    {
+        return QDir::cleanPath(m_home->file(QStringLiteral("Data/") + name));
+    }
 
     long long registryCount() const
     {
@@ -123,15 +126,48 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no name") << "" << "" << "" << "" << "Pls Enter CompanyName First";
-        QTest::newRow("no state") << "Lib" << "" << "27" << "9876543210" << "Pls Enter State Name";
-        QTest::newRow("state without code") << "Lib" << "Jammu & Kashmir" << "" << "9876543210" << "Pls Enter Proper State Name";
-        QTest::newRow("no mobile") << "Lib" << "Goa" << "30" << "" << "Pls Enter Mobile No.";
-        QTest::newRow("nine digits") << "Lib" << "Goa" << "30" << "987654321" << "Pls Enter 10 Digit Mobile No.";
-        QTest::newRow("blanks are content") << " " << " " << " " << "          " << "";
-        QTest::newRow("no password") << "Lib" << "Goa" << "30" << "9876543210" << "Pls Enter Password for the first user";
-        QTest::newRow("longest name") << QString(100, u'L') << "Goa" << "30" << "9876543210" << "";
-        QTest::newRow("name too long for a file name") << QString(101, u'L') << "Goa" << "30" << "9876543210"
+        QTest::newRow("no name") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "Pls Enter CompanyName First";
+        QTest::newRow("no state") << "Lib"
+                                  << ""
+                                  << "27"
+                                  << "9876543210"
+                                  << "Pls Enter State Name";
+        QTest::newRow("state without code") << "Lib"
+                                            << "Jammu & Kashmir"
+                                            << ""
+                                            << "9876543210"
+                                            << "Pls Enter Proper State Name";
+        QTest::newRow("no mobile") << "Lib"
+                                   << "Goa"
+                                   << "30"
+                                   << ""
+                                   << "Pls Enter Mobile No.";
+        QTest::newRow("nine digits") << "Lib"
+                                     << "Goa"
+                                     << "30"
+                                     << "987654321"
+                                     << "Pls Enter 10 Digit Mobile No.";
+        QTest::newRow("blanks are content") << " "
+                                            << " "
+                                            << " "
+                                            << "          "
+                                            << "";
+        QTest::newRow("no password") << "Lib"
+                                     << "Goa"
+                                     << "30"
+                                     << "9876543210"
+                                     << "Pls Enter Password for the first user";
+        QTest::newRow("longest name") << QString(100, u'L') << "Goa"
+                                      << "30"
+                                      << "9876543210"
+                                      << "";
+        QTest::newRow("name too long for a file name") << QString(101, u'L') << "Goa"
+                                                       << "30"
+                                                       << "9876543210"
                                                        << "The company name can have at most 100 characters";
     }
     void theEntriesAreCheckedInOrder()
@@ -203,11 +239,12 @@ private slots:
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         flushDeletes();
 
-        QCOMPARE(m_prompts->lastMessage().text,
-                 QStringLiteral("New Company has been sucessfully created\r\rIn the next screen you will be prompted to "
-                                "login to the company\r\rSign in as the first user admin with the password typed in "
-                                "this window (preset from the setting company/firstUserPreset unless you changed "
-                                "it).\rChange it later in Users."));
+        QCOMPARE(
+            m_prompts->lastMessage().text,
+            QStringLiteral("New Company has been sucessfully created\r\rIn the next screen you will be prompted to "
+                           "login to the company\r\rSign in as the first user admin with the password typed in "
+                           "this window (preset from the setting company/firstUserPreset unless you changed "
+                           "it).\rChange it later in Users."));
         QCOMPARE(m_prompts->lastMessage().shownTitle(), QStringLiteral("Company Created Sucessfully"));
         const QString folder = dataFolder(QStringLiteral("Data 1"));
         QCOMPARE(program().CompanyFolder, folder);
@@ -329,9 +366,10 @@ private slots:
         fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("pw"));
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         flushDeletes();
-        const QString expected = broken == QLatin1String("template")
-            ? QStringLiteral("Error 53\r File not found \r\n\rPlease Contact Your Programvendor")
-            : QStringLiteral("Error 76\r Path not found \r\n\rPlease Contact Your Programvendor");
+        const QString expected =
+            broken == QLatin1String("template")
+                ? QStringLiteral("Error 53\r File not found \r\n\rPlease Contact Your Programvendor")
+                : QStringLiteral("Error 76\r Path not found \r\n\rPlease Contact Your Programvendor");
         QCOMPARE(m_prompts->lastMessage().text, expected);
         QCOMPARE(m_prompts->lastMessage().shownTitle(), pl::ProgramTitle);
         QCOMPARE(registryCount(), 0);
@@ -377,10 +415,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("lower case") << "city public library" << "City Public Library";
-        QTest::newRow("capitals stay") << "CITY PUBLIC LIBRARY" << "CITY PUBLIC LIBRARY";
-        QTest::newRow("mixed") << "McLean Library" << "Mclean Library";
-        QTest::newRow("digits only") << "123" << "123";
+        QTest::newRow("lower case") << "city public library"
+                                    << "City Public Library";
+        QTest::newRow("capitals stay") << "CITY PUBLIC LIBRARY"
+                                       << "CITY PUBLIC LIBRARY";
+        QTest::newRow("mixed") << "McLean Library"
+                               << "Mclean Library";
+        QTest::newRow("digits only") << "123"
+                                     << "123";
     }
     void properCaseRule()
     {
@@ -395,12 +437,17 @@ private slots:
         QTest::addColumn<QDate>("defaultStart");
         QTest::addColumn<QDate>("defaultEnd");
         QTest::addColumn<QDate>("endFromStart");
-        QTest::newRow("15 March") << QDate(2025, 3, 15) << QDate(2024, 4, 1) << QDate(2025, 3, 31) << QDate(2026, 3, 14);
-        QTest::newRow("1 April 2025") << QDate(2025, 4, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31) << QDate(2026, 3, 31);
+        QTest::newRow("15 March") << QDate(2025, 3, 15) << QDate(2024, 4, 1) << QDate(2025, 3, 31)
+                                  << QDate(2026, 3, 14);
+        QTest::newRow("1 April 2025") << QDate(2025, 4, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31)
+                                      << QDate(2026, 3, 31);
         // A year from 1 April 2024 ends on 31 March 2025, across the leap day.
-        QTest::newRow("1 April 2024") << QDate(2024, 4, 1) << QDate(2024, 4, 1) << QDate(2025, 3, 31) << QDate(2025, 3, 31);
-        QTest::newRow("1 March 2023") << QDate(2023, 3, 1) << QDate(2022, 4, 1) << QDate(2023, 3, 31) << QDate(2024, 2, 29);
-        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2023, 4, 1) << QDate(2024, 3, 31) << QDate(2025, 2, 28);
+        QTest::newRow("1 April 2024") << QDate(2024, 4, 1) << QDate(2024, 4, 1) << QDate(2025, 3, 31)
+                                      << QDate(2025, 3, 31);
+        QTest::newRow("1 March 2023") << QDate(2023, 3, 1) << QDate(2022, 4, 1) << QDate(2023, 3, 31)
+                                      << QDate(2024, 2, 29);
+        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2023, 4, 1) << QDate(2024, 3, 31)
+                                     << QDate(2025, 2, 28);
     }
     void financialYearRules()
     {
@@ -418,10 +465,14 @@ private slots:
     {
         QTest::addColumn<QString>("gst");
         QTest::addColumn<QString>("pan");
-        QTest::newRow("full") << "27ABCDE1234F1Z5" << "ABCDE1234F";
-        QTest::newRow("code only") << "27" << "";
-        QTest::newRow("short") << "27ABC" << "ABC";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full") << "27ABCDE1234F1Z5"
+                              << "ABCDE1234F";
+        QTest::newRow("code only") << "27"
+                                   << "";
+        QTest::newRow("short") << "27ABC"
+                               << "ABC";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void gstNumberSetsThePanWhenLeft()
     {

@@ -82,7 +82,8 @@ private slots:
 
         removeUnfinishedCompanies(root.path());
         QCOMPARE(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 (QStringList{UnfinishedCompanyPrefix + QStringLiteral("d"), UnfinishedCompanyPrefix + QStringLiteral("d.lock")}));
+                 (QStringList{UnfinishedCompanyPrefix + QStringLiteral("d"),
+                              UnfinishedCompanyPrefix + QStringLiteral("d.lock")}));
     }
 
     void aKillLeavesNoCompanyOrAWholeOne()

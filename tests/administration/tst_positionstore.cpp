@@ -19,13 +19,14 @@ QString refusalText(const std::optional<PositionRefusal> &refusal)
 // The rights rows of a position as "Entry:AMDP" texts, in the order they were written.
 QStringList rightsRows(pl::Database &db, qint64 positionId)
 {
-    pl::Recordset rows = db.query(QStringLiteral("SELECT Position, Entry, \"Add\" || Modify || \"Delete\" || Print AS Flags "
-                                                 "FROM UserProfile WHERE PositionID = ? ORDER BY rowid"),
-                                  {positionId});
+    pl::Recordset rows = db.query(
+        QStringLiteral("SELECT Position, Entry, \"Add\" || Modify || \"Delete\" || Print AS Flags "
+                       "FROM UserProfile WHERE PositionID = ? ORDER BY rowid"),
+        {positionId});
     QStringList result;
     while (rows.next())
         result << rows.text(QStringLiteral("Position")) + u'/' + rows.text(QStringLiteral("Entry")) + u':'
-                + rows.text(QStringLiteral("Flags"));
+                      + rows.text(QStringLiteral("Flags"));
     return result;
 }
 
@@ -122,8 +123,8 @@ private slots:
             QTest::addRow("clerk makes '%s'", spelling)
                 << spelling << false << "Only a SUPER USER can change positions and rights";
         }
-        QTest::newRow("clerk makes any position") << "Helper" << false
-                                                  << "Only a SUPER USER can change positions and rights";
+        QTest::newRow("clerk makes any position")
+            << "Helper" << false << "Only a SUPER USER can change positions and rights";
     }
     void refusedPositionsChangeNothing()
     {
@@ -205,7 +206,8 @@ private slots:
         PositionStore store(db());
         QCOMPARE(refusalText(store.remove(clerk, Admin)),
                  QStringLiteral("Users still hold this position: give them another one first"));
-        QCOMPARE(refusalText(store.remove(spare, Clerk)), QStringLiteral("Only a SUPER USER can change positions and rights"));
+        QCOMPARE(refusalText(store.remove(spare, Clerk)),
+                 QStringLiteral("Only a SUPER USER can change positions and rights"));
         QCOMPARE(refusalText(store.remove(spare, Admin)), QString());
         QCOMPARE(rightsRows(db(), clerk).size(), 5);
         QVERIFY(rightsRows(db(), spare).isEmpty());
@@ -229,7 +231,8 @@ private slots:
         for (const char *name : {"Clerk", "clerk 2", "*Night", "Óscar"})
             save(position(QString::fromUtf8(name)));
         // Rows of the reserved name written by hand, and rights rows whose Position row is gone.
-        db().execute(QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry) VALUES (20, 'super user', 'Book')"));
+        db().execute(
+            QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry) VALUES (20, 'super user', 'Book')"));
         db().execute(QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (21, 'SUPER USER')"));
         db().execute(QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\") "
                                     "VALUES (30, 'Orphan', 'Card', 'Y')"));
@@ -238,8 +241,9 @@ private slots:
 
     void orphanedRightsRowsCanBeSavedWhole()
     {
-        db().execute(QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-                                    "VALUES (7, 'Orphan', 'Card', 'Y', 'N', 'N', 'N')"));
+        db().execute(
+            QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                           "VALUES (7, 'Orphan', 'Card', 'Y', 'N', 'N', 'N')"));
         PositionStore store(db());
         QCOMPARE(store.nextPositionId(), 8LL);
         std::optional<PositionEntry> orphan = store.find(7);

@@ -27,9 +27,10 @@ void addPosition(pl::Database &db, qint64 id, const QString &name)
 
 void addUserRights(pl::Database &db, const QString &position, const QString &add)
 {
-    db.execute(QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-                              "VALUES (9, ?, 'User', ?, 'Y', 'Y', 'Y')"),
-               {position, add});
+    db.execute(
+        QStringLiteral("INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", Modify, \"Delete\", Print) "
+                       "VALUES (9, ?, 'User', ?, 'Y', 'Y', 'Y')"),
+        {position, add});
 }
 
 QString refusalText(const std::optional<UserRefusal> &refusal)
@@ -52,8 +53,7 @@ class UserStoreTest : public QObject
         return SignIn(db()).check(name, password).outcome;
     }
 
-    UserEntry entry(const QString &name, const QString &position, const std::optional<QString> &password,
-                    qint64 id = 0)
+    UserEntry entry(const QString &name, const QString &position, const std::optional<QString> &password, qint64 id = 0)
     {
         return {id, name, position, password};
     }
@@ -74,10 +74,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("typedPassword");
-        QTest::newRow("as typed") << "asha" << "asha" << "pass word";
-        QTest::newRow("name and password in another case") << "asha" << "ASHA" << "PASS WORD";
-        QTest::newRow("a quote in the name") << "O'Brien" << "o'brien" << "it's mine";
-        QTest::newRow("letters of another script") << "Ødegård" << "ØDEGÅRD" << "пароль";
+        QTest::newRow("as typed") << "asha"
+                                  << "asha"
+                                  << "pass word";
+        QTest::newRow("name and password in another case") << "asha"
+                                                           << "ASHA"
+                                                           << "PASS WORD";
+        QTest::newRow("a quote in the name") << "O'Brien"
+                                             << "o'brien"
+                                             << "it's mine";
+        QTest::newRow("letters of another script") << "Ødegård"
+                                                   << "ØDEGÅRD"
+                                                   << "пароль";
     }
     void aCreatedUserSignsIn()
     {
@@ -114,13 +122,24 @@ private slots:
         const int name = int(UserField::Name);
         const int position = int(UserField::Position);
         const int password = int(UserField::Password);
-        QTest::newRow("no name") << "" << "CLERK" << "pw" << true << "Enter User Name" << name;
-        QTest::newRow("blank name") << "   " << "CLERK" << "pw" << true << "Enter User Name" << name;
-        QTest::newRow("no password") << "asha" << "CLERK" << "" << true << "Enter Password" << password;
-        QTest::newRow("no position") << "asha" << "" << "pw" << true << "Select a Position" << position;
-        QTest::newRow("unknown position") << "asha" << "Janitor" << "pw" << true << "Select a Position" << position;
-        QTest::newRow("taken name, other case") << "admin" << "CLERK" << "pw" << true << "User Name already exists"
-                                                << name;
+        QTest::newRow("no name") << ""
+                                 << "CLERK"
+                                 << "pw" << true << "Enter User Name" << name;
+        QTest::newRow("blank name") << "   "
+                                    << "CLERK"
+                                    << "pw" << true << "Enter User Name" << name;
+        QTest::newRow("no password") << "asha"
+                                     << "CLERK"
+                                     << "" << true << "Enter Password" << password;
+        QTest::newRow("no position") << "asha"
+                                     << ""
+                                     << "pw" << true << "Select a Position" << position;
+        QTest::newRow("unknown position") << "asha"
+                                          << "Janitor"
+                                          << "pw" << true << "Select a Position" << position;
+        QTest::newRow("taken name, other case") << "admin"
+                                                << "CLERK"
+                                                << "pw" << true << "User Name already exists" << name;
         for (const char *spelling : {"SUPER USER", "super user", "Super User", " SUPER  USER "})
             QTest::addRow("clerk makes a '%s'", spelling)
                 << "mallory" << spelling << "pw" << false << "Only a SUPER USER can give the position SUPER USER"
@@ -198,7 +217,8 @@ private slots:
     void aChangeWithoutPasswordKeepsTheStoredOne()
     {
         addUser(db(), 3, QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("kept"));
-        const QString hashBefore = db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 3")).toString();
+        const QString hashBefore = db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 3"))
+                                       .toString();
         UserStore store(db());
         QVERIFY(!store.modify(entry(QStringLiteral("asha"), QStringLiteral("Librarian"), std::nullopt, 3), Admin));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = 3")).toString(), hashBefore);
@@ -221,8 +241,8 @@ private slots:
         addUser(db(), 3, QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("pw"));
         UserStore store(db());
         const QString refused = QStringLiteral("Only a SUPER USER can change or delete users");
-        QCOMPARE(refusalText(store.modify(entry(QStringLiteral("asha"), QStringLiteral("CLERK"),
-                                                QStringLiteral("x"), 3), Clerk)),
+        QCOMPARE(refusalText(store.modify(
+                     entry(QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("x"), 3), Clerk)),
                  refused);
         QCOMPARE(refusalText(store.modify(entry(QStringLiteral("ADMIN"), SuperUserPosition, QStringLiteral("x"), 2),
                                           Clerk)),
@@ -258,9 +278,9 @@ private slots:
         addUser(db(), 3, QStringLiteral("asha"), QStringLiteral("CLERK"), QStringLiteral("pw"), QStringLiteral("Asha"));
         failInserts(db(), QStringLiteral("Users"));
         UserStore store(db());
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, store.modify(entry(QStringLiteral("bea"), QStringLiteral("Librarian"),
-                                                                      QStringLiteral("new"), 3),
-                                                                Admin));
+        QVERIFY_THROWS_EXCEPTION(
+            pl::RuntimeError,
+            store.modify(entry(QStringLiteral("bea"), QStringLiteral("Librarian"), QStringLiteral("new"), 3), Admin));
         QVERIFY(!db().inTransaction());
         const std::optional<UserRow> kept = store.find(3);
         QVERIFY(kept);
@@ -316,8 +336,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.contains("asha")); // the export really holds the rows
-        for (const QString &password : {QStringLiteral("Tangerine42"), QStringLiteral("Marmalade77"),
-                                        QStringLiteral("secret")}) {
+        for (const QString &password :
+             {QStringLiteral("Tangerine42"), QStringLiteral("Marmalade77"), QStringLiteral("secret")}) {
             for (const QString &form : {password, password.toUpper()}) {
                 QVERIFY2(!bytes.contains(form.toUtf8()), qPrintable(form));
                 QVERIFY2(!bytes.contains(QByteArray(reinterpret_cast<const char *>(form.utf16()), form.size() * 2)),

@@ -15,10 +15,14 @@ constexpr int Pdf417RowModules = 3;
 ZXing::BarcodeFormat zxingFormat(kestrel::Symbology symbology)
 {
     switch (symbology) {
-    case kestrel::Symbology::EAN8: return ZXing::BarcodeFormat::EAN8;
-    case kestrel::Symbology::EAN13: return ZXing::BarcodeFormat::EAN13;
-    case kestrel::Symbology::Code128: return ZXing::BarcodeFormat::Code128;
-    case kestrel::Symbology::PDF417: return ZXing::BarcodeFormat::PDF417;
+    case kestrel::Symbology::EAN8:
+        return ZXing::BarcodeFormat::EAN8;
+    case kestrel::Symbology::EAN13:
+        return ZXing::BarcodeFormat::EAN13;
+    case kestrel::Symbology::Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case kestrel::Symbology::PDF417:
+        return ZXing::BarcodeFormat::PDF417;
     }
     return ZXing::BarcodeFormat::None;
 }
@@ -30,8 +34,7 @@ QImage render(const kestrel::ModuleMatrix &modules, kestrel::Symbology symbology
     const bool stacked = symbology == kestrel::Symbology::PDF417;
     const int rowHeight = stacked ? Pdf417RowModules * scale : LinearHeight;
     const int quiet = QuietModules * scale;
-    QImage image(modules.width * scale + 2 * quiet, modules.height * rowHeight + 2 * quiet,
-                 QImage::Format_Grayscale8);
+    QImage image(modules.width * scale + 2 * quiet, modules.height * rowHeight + 2 * quiet, QImage::Format_Grayscale8);
     image.fill(Qt::white);
     QPainter painter(&image);
     for (int y = 0; y < modules.height; ++y) {

@@ -15,8 +15,8 @@ QImage render(const kestrel::ModuleMatrix &modules, kestrel::Symbology symbology
 struct Reading
 {
     bool found = false;
-    QByteArray text;     // UTF-8, bytes taken as Windows-1252
-    QString format;      // zxing's name of the symbology it found
+    QByteArray text; // UTF-8, bytes taken as Windows-1252
+    QString format;  // zxing's name of the symbology it found
     QString error;
 };
 

@@ -56,14 +56,16 @@ void TestKestrelCode128::glyphCodes_data()
     QTest::newRow("letters in set B") << QByteArray("Hello") << Codes{209, 72, 101, 108, 108, 111, 108, 211};
     QTest::newRow("four digits end the text") << QByteArray("AB1234") << Codes{209, 65, 66, 204, 44, 66, 207, 211};
     QTest::newRow("last four places are digits") << QByteArray("A12345") << Codes{209, 65, 49, 204, 55, 77, 96, 211};
-    QTest::newRow("four digits inside stay in B") << QByteArray("A1234B")
-                                                  << Codes{209, 65, 49, 50, 51, 52, 66, 122, 211};
-    QTest::newRow("six digits inside switch") << QByteArray("A123456B")
-                                              << Codes{209, 65, 204, 44, 66, 88, 205, 66, 112, 211};
+    QTest::newRow("four digits inside stay in B")
+        << QByteArray("A1234B") << Codes{209, 65, 49, 50, 51, 52, 66, 122, 211};
+    QTest::newRow("six digits inside switch")
+        << QByteArray("A123456B") << Codes{209, 65, 204, 44, 66, 88, 205, 66, 112, 211};
     QTest::newRow("one digit") << QByteArray("1") << Codes{209, 49, 50, 211};
     QTest::newRow("three digits") << QByteArray("123") << Codes{209, 49, 50, 51, 40, 211};
     // Code 203 is copied as it is and weighs as value 98.
-    QTest::newRow("code 203 passes through") << QByteArray("A\xc3\x8b" "B") << Codes{209, 65, 203, 66, 55, 211};
+    QTest::newRow("code 203 passes through") << QByteArray("A\xc3\x8b"
+                                                           "B")
+                                             << Codes{209, 65, 203, 66, 55, 211};
     // Pairs worth 95 to 99 are written as codes 200 to 204.
     QTest::newRow("high pairs") << QByteArray("95969798") << Codes{210, 200, 201, 202, 203, 77, 211};
 }
@@ -103,16 +105,20 @@ void TestKestrelCode128::refusals()
 
 void TestKestrelCode128::characterOutsideCodePageCountsAsQuestionMark()
 {
-    QCOMPARE(code128("A\xe4\xb8\xad" "B"), code128("A?B")); // U+4E2D
-    QCOMPARE(code128("A\xff" "B"), code128("A?B"));         // not UTF-8 at all
+    QCOMPARE(code128("A\xe4\xb8\xad"
+                     "B"),
+             code128("A?B")); // U+4E2D
+    QCOMPARE(code128("A\xff"
+                     "B"),
+             code128("A?B")); // not UTF-8 at all
 }
 
 void TestKestrelCode128::renderedSymbolDecodes_data()
 {
     QTest::addColumn<QByteArray>("text");
 
-    for (const char *text : {"1234", "12345", "Hello", "AB1234", "A12345", "A1234B", "A123456B", "1", "123",
-                             "0042", "000000", "9876543210", "Order 20240517-0001, shelf B7",
+    for (const char *text : {"1234", "12345", "Hello", "AB1234", "A12345", "A1234B", "A123456B", "1", "123", "0042",
+                             "000000", "9876543210", "Order 20240517-0001, shelf B7",
                              " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "ABCdef12345678ghi90", "1a2b3c4d5e6f"})
         QTest::newRow(text) << QByteArray(text);
 

@@ -150,8 +150,8 @@ void TestKestrelEan::renderedSymbolDecodes_data()
     const char *ean13[] = {"012345678901", "112233445566", "234567890123", "345678901234", "456789012345",
                            "567890123456", "678901234567", "789012345678", "890123456789", "978014300723"};
     for (const char *digits : ean13)
-        QTest::newRow(qPrintable(QStringLiteral("ean13 %1").arg(QLatin1String(digits)))) << Function::EAN13
-                                                                                        << QByteArray(digits);
+        QTest::newRow(qPrintable(QStringLiteral("ean13 %1").arg(QLatin1String(digits))))
+            << Function::EAN13 << QByteArray(digits);
 }
 
 void TestKestrelEan::renderedSymbolDecodes()

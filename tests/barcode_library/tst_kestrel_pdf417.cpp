@@ -142,24 +142,37 @@ void TestKestrelPdf417::dataCodewords_data()
     QTest::newRow("ab1234cd") << QByteArray("ab1234cd") << Codewords{810, 58, 32, 94, 812, 119};
     QTest::newRow("tab") << QByteArray("Tab\there") << Codewords{597, 1, 882, 214, 514};
     QTest::newRow("cr lf") << QByteArray("a\r\nb") << Codewords{810, 865, 345, 897, 59};
-    QTest::newRow("7 digits between text") << QByteArray("ABC1234567DEF") << Codewords{1, 88, 32, 94, 156, 238, 94, 179};
-    QTest::newRow("8 digits between text") << QByteArray("ABC12345678DEF")
-                                           << Codewords{1, 89, 902, 138, 628, 478, 900, 94, 179};
+    QTest::newRow("7 digits between text")
+        << QByteArray("ABC1234567DEF") << Codewords{1, 88, 32, 94, 156, 238, 94, 179};
+    QTest::newRow("8 digits between text")
+        << QByteArray("ABC12345678DEF") << Codewords{1, 89, 902, 138, 628, 478, 900, 94, 179};
     QTest::newRow("6 digits end") << QByteArray("ABC123456") << Codewords{1, 88, 32, 94, 156};
     QTest::newRow("7 digits end") << QByteArray("ABC1234567") << Codewords{1, 89, 902, 13, 782, 767};
     QTest::newRow("7 digits start") << QByteArray("1234567DEF") << Codewords{841, 63, 125, 187, 843, 125};
     QTest::newRow("8 digits start") << QByteArray("12345678DEF") << Codewords{902, 138, 628, 478, 900, 94, 179};
     QTest::newRow("digits only") << QByteArray("1234567") << Codewords{902, 13, 782, 767};
     QTest::newRow("one digit") << QByteArray("1") << Codewords{902, 11};
-    QTest::newRow("45 ones") << QByteArray(45, '1')
-                             << Codewords{902, 485, 624, 195, 647, 193, 431, 299, 2, 752, 141, 640, 160, 581, 556, 711, 11};
-    QTest::newRow("text then byte") << QByteArray("A\x07" "B") << Codewords{29, 901, 7, 66};
-    QTest::newRow("byte shift in text") << QByteArray("AB\x07" "CD") << Codewords{1, 913, 7, 900, 63};
-    QTest::newRow("short digits between bytes") << QByteArray("\x07" "123\x07") << Codewords{901, 7, 49, 50, 51, 7};
+    QTest::newRow("45 ones") << QByteArray(45, '1') << Codewords{902, 485, 624, 195, 647, 193, 431, 299, 2,
+                                                                 752, 141, 640, 160, 581, 556, 711, 11};
+    QTest::newRow("text then byte") << QByteArray("A\x07"
+                                                  "B")
+                                    << Codewords{29, 901, 7, 66};
+    QTest::newRow("byte shift in text") << QByteArray("AB\x07"
+                                                      "CD")
+                                        << Codewords{1, 913, 7, 900, 63};
+    QTest::newRow("short digits between bytes") << QByteArray("\x07"
+                                                              "123\x07")
+                                                << Codewords{901, 7, 49, 50, 51, 7};
     // A single byte after a numeric run needs a byte latch: the one-byte shift is a text-mode codeword.
-    QTest::newRow("byte after numeric") << QByteArray("\x07" "1234\x07") << Codewords{913, 7, 902, 12, 434, 901, 7};
-    QTest::newRow("byte numeric text") << QByteArray("\x07" "1AB") << Codewords{913, 7, 902, 11, 900, 1};
-    QTest::newRow("digit joins bytes") << QByteArray("1\x07" "AB") << Codewords{901, 49, 7, 900, 1};
+    QTest::newRow("byte after numeric") << QByteArray("\x07"
+                                                      "1234\x07")
+                                        << Codewords{913, 7, 902, 12, 434, 901, 7};
+    QTest::newRow("byte numeric text") << QByteArray("\x07"
+                                                     "1AB")
+                                       << Codewords{913, 7, 902, 11, 900, 1};
+    QTest::newRow("digit joins bytes") << QByteArray("1\x07"
+                                                     "AB")
+                                       << Codewords{901, 49, 7, 900, 1};
     QTest::newRow("six bytes") << QByteArray("\x01\x02\x03\x04\x05\x06") << Codewords{924, 1, 620, 89, 74, 846};
     QTest::newRow("seven bytes") << QByteArray(7, '\x01') << Codewords{901, 1, 614, 144, 886, 681, 1};
 }
@@ -298,11 +311,10 @@ void TestKestrelPdf417::errorCorrectionCoefficients()
         {237, 308, 436, 284, 646, 653, 428, 379},
         {274, 562, 232, 755, 599, 524, 801, 132, 295, 116, 442, 428, 295, 42, 176, 65},
         {361, 575, 922, 525, 176, 586, 640, 321, 536, 742, 677, 742, 687, 284, 193, 517,
-         273, 494, 263, 147, 593, 800, 571, 320, 803, 133, 231, 390, 685, 330, 63, 410},
-        {539, 422, 6, 93, 862, 771, 453, 106, 610, 287, 107, 505, 733, 877, 381, 612,
-         723, 476, 462, 172, 430, 609, 858, 822, 543, 376, 511, 400, 672, 762, 283, 184,
-         440, 35, 519, 31, 460, 594, 225, 535, 517, 352, 605, 158, 651, 201, 488, 502,
-         648, 733, 717, 83, 404, 97, 280, 771, 840, 629, 4, 381, 843, 623, 264, 543},
+         273, 494, 263, 147, 593, 800, 571, 320, 803, 133, 231, 390, 685, 330, 63,  410},
+        {539, 422, 6,   93,  862, 771, 453, 106, 610, 287, 107, 505, 733, 877, 381, 612, 723, 476, 462, 172, 430, 609,
+         858, 822, 543, 376, 511, 400, 672, 762, 283, 184, 440, 35,  519, 31,  460, 594, 225, 535, 517, 352, 605, 158,
+         651, 201, 488, 502, 648, 733, 717, 83,  404, 97,  280, 771, 840, 629, 4,   381, 843, 623, 264, 543},
     };
     for (int level = 0; level < int(published.size()); ++level)
         QCOMPARE(kestrel::pdf417::rsCoefficients(level), published[size_t(level)]);
@@ -334,12 +346,51 @@ void TestKestrelPdf417::renderedSymbolDecodes_data()
     QTest::addColumn<QByteArray>("text"); // UTF-8
 
     const char *texts[] = {
-        "A", "Hello, World!", "aB", "a!", "A b", "#a", "ab1234cd", "Tab\there", "a\r\nb", "Line one\nLine two\r\n",
-        "ABC1234567DEF", "ABC12345678DEF", "1234567DEF", "12345678DEF", "1234567", "1",
-        "A\x07" "B", "AB\x07" "CD", "\x07" "123\x07", "\x07" "1234\x07", "\x07" "1AB", "1\x07" "AB",
-        "12345\x07", "\x07" "12345678", "\x01\x02\x03\x04\x05\x06", "\x01\x01\x01\x01\x01\x01\x01",
-        "[{}]|~`", "a[b]c", "...aaa", "###AAA", "x=y+z; #1 & $2 % ^", "mixed ABC abc 123 !?",
-        "caf\xc3\xa9 \xe2\x82\xac" "5 \xe2\x80\x94 Gr\xc3\xb6\xc3\x9f" "e", "\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9",
+        "A",
+        "Hello, World!",
+        "aB",
+        "a!",
+        "A b",
+        "#a",
+        "ab1234cd",
+        "Tab\there",
+        "a\r\nb",
+        "Line one\nLine two\r\n",
+        "ABC1234567DEF",
+        "ABC12345678DEF",
+        "1234567DEF",
+        "12345678DEF",
+        "1234567",
+        "1",
+        "A\x07"
+        "B",
+        "AB\x07"
+        "CD",
+        "\x07"
+        "123\x07",
+        "\x07"
+        "1234\x07",
+        "\x07"
+        "1AB",
+        "1\x07"
+        "AB",
+        "12345\x07",
+        "\x07"
+        "12345678",
+        "\x01\x02\x03\x04\x05\x06",
+        "\x01\x01\x01\x01\x01\x01\x01",
+        "[{}]|~`",
+        "a[b]c",
+        "...aaa",
+        "###AAA",
+        "x=y+z; #1 & $2 % ^",
+        "mixed ABC abc 123 !?",
+        "caf\xc3\xa9 \xe2\x82\xac"
+        "5 \xe2\x80\x94 Gr\xc3\xb6\xc3\x9f"
+        "e",
+        "\xc3\x9cn\xc3\xaf"
+        "c\xc3\xb6"
+        "d\xc3\xa9",
         "ISBN 978-0-14-300723-4; Accession 000123; Shelf B/7",
     };
     for (const char *text : texts)
@@ -349,8 +400,8 @@ void TestKestrelPdf417::renderedSymbolDecodes_data()
     QTest::newRow("long number") << QByteArray("9").repeated(500);
     QByteArray mixed;
     for (int i = 0; mixed.size() < 1000; ++i)
-        mixed += "Book " + QByteArray::number(i * 7919) + ": \"Title\" vol." + QByteArray::number(i % 9) +
-                 " \xc3\xa9" + "d. " + QByteArray::number(123456789LL * i) + "\n";
+        mixed += "Book " + QByteArray::number(i * 7919) + ": \"Title\" vol." + QByteArray::number(i % 9) + " \xc3\xa9"
+                 + "d. " + QByteArray::number(123456789LL * i) + "\n";
     QTest::newRow("long mixed text") << mixed;
 }
 

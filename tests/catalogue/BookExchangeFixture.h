@@ -47,9 +47,10 @@ public:
     }
     void addCompany(const QString &name = QStringLiteral("Govt. College Library"))
     {
-        company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile, TINNo) "
-                                         "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
-                          {name});
+        company().execute(
+            QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile, TINNo) "
+                           "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
+            {name});
     }
     qint64 count(pl::Database &db, const QString &table)
     {

@@ -34,14 +34,16 @@ public:
     }
     void addVoucher(qint64 voucherId, qint64 cardId)
     {
-        company().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CardID) VALUES (?, 'Issue', ?)"),
-                          {voucherId, cardId});
+        company().execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, CardID) VALUES (?, 'Issue', ?)"),
+            {voucherId, cardId});
     }
     void addCompany(const QString &name)
     {
-        company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile, TINNo) "
-                                         "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
-                          {name});
+        company().execute(
+            QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile, TINNo) "
+                           "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
+            {name});
     }
     qint64 count(const QString &table)
     {

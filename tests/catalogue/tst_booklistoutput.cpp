@@ -24,7 +24,6 @@ using namespace booktest;
 
 namespace {
 
-
 // Keeps a picture of the screen when PAGELARK_SCREENSHOTS names a folder (run under a real display).
 void screenshot(QWidget *window, const QString &name)
 {
@@ -52,7 +51,8 @@ private slots:
     void init()
     {
         m_session = startWithCompany();
-        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city) VALUES ('Test Library', 'Mall Road', 'Ludhiana')"));
+        db().execute(QStringLiteral(
+            "INSERT INTO Company (CompanyName, Address, city) VALUES ('Test Library', 'Mall Road', 'Ludhiana')"));
         addBook(1, QStringLiteral("101"), QStringLiteral("Optics"), QStringLiteral("B101"));
         addBook(2, QStringLiteral("102"), QStringLiteral("Heat"), QStringLiteral("b/102"));
         addBook(3, QStringLiteral("103"), QStringLiteral("Sound"));
@@ -72,7 +72,8 @@ private slots:
         auto &prompts = m_session->prompts();
         QCOMPARE(prompts.opened.size(), 1);
         const QString path = prompts.opened.first();
-        QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_session->home().file(QStringLiteral("Exports"))).absolutePath());
+        QCOMPARE(QFileInfo(path).dir().absolutePath(),
+                 QDir(m_session->home().file(QStringLiteral("Exports"))).absolutePath());
         QVERIFY(prompts.shown.empty());
         const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
         QCOMPARE(sheet.text(1, 1), QStringLiteral("Test Library"));
@@ -133,7 +134,8 @@ private slots:
         QCOMPARE(panel->txtToRow->text(), QStringLiteral("9"));
         m_list->cmdImport->click();
         panel->cmdImportData->click();
-        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Error 1004\r ")), qPrintable(prompts.lastMessage().text));
+        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Error 1004\r ")),
+                 qPrintable(prompts.lastMessage().text));
         QCOMPARE(prompts.lastMessage().title, std::optional<QString>(QString()));
         QVERIFY(!panel->isHidden());
         QCOMPARE(bookCount(), 8);

@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<BookListFilter::Order>("order");
         for (const char *column : {"AccessionNo", "title", "Subject", "Edition", "OT11"}) {
-            QTest::addRow("%s, accession order", column) << QString::fromLatin1(column) << BookListFilter::Order::AccessionNo;
+            QTest::addRow("%s, accession order", column)
+                << QString::fromLatin1(column) << BookListFilter::Order::AccessionNo;
             QTest::addRow("%s, barcode order", column) << QString::fromLatin1(column) << BookListFilter::Order::Barcode;
         }
     }
@@ -103,19 +104,22 @@ private slots:
 
         // Many matches: the first page walks the order's index and stops at the page (or at the bound).
         const QStringList walk = planOf(query.pageStatement(BookListQuery::Walk::OrderIndex, 0, 21));
-        QCOMPARE(walk, QStringList{QStringLiteral("SEARCH TABLE Book USING INDEX %1 (%2<?)")
-                                       .arg(orderIndex, orderIndex.mid(5))});
+        QCOMPARE(walk,
+                 QStringList{
+                     QStringLiteral("SEARCH TABLE Book USING INDEX %1 (%2<?)").arg(orderIndex, orderIndex.mid(5))});
         QVERIFY(!sorts(walk));
 
         // Few matches: their keys and order values come from the filter's own index alone, and only
         // they are sorted.
         QCOMPARE(planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21)),
-                 (QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)").arg(column),
+                 (QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)")
+                                  .arg(column),
                               QStringLiteral("USE TEMP B-TREE FOR ORDER BY")}));
 
         // The number of matches is counted in the filter's index alone.
         QCOMPARE(planOf(query.countStatement()),
-                 QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)").arg(column)});
+                 QStringList{QStringLiteral("SEARCH TABLE Book USING COVERING INDEX Book_Filter_%1 (%1>? AND %1<?)")
+                                 .arg(column)});
     }
 
     void unfilteredList_data()
@@ -148,7 +152,8 @@ private slots:
         QCOMPARE(query.count(), 11LL);
         QCOMPARE(query.walkFor(0, 21), BookListQuery::Walk::FilterIndex);
         const QStringList plan = planOf(query.pageStatement(BookListQuery::Walk::FilterIndex, 0, 21));
-        QCOMPARE(plan.value(0), QStringLiteral("SEARCH TABLE Book USING INDEX Book_Filter_title (title>? AND title<?)"));
+        QCOMPARE(plan.value(0),
+                 QStringLiteral("SEARCH TABLE Book USING INDEX Book_Filter_title (title>? AND title<?)"));
         QCOMPARE(planOf(query.countStatement()),
                  QStringList{"SEARCH TABLE Book USING INDEX Book_Filter_title (title>? AND title<?)"});
     }
@@ -158,8 +163,9 @@ private slots:
         QTest::addColumn<pl::BoundSql>("statement");
         QTest::addColumn<QString>("plan");
         using L = BookStore::Lookup;
-        QTest::newRow("accession duplicate") << BookStore::statement(L::AccessionTaken, QStringLiteral("1"))
-                                             << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)";
+        QTest::newRow("accession duplicate")
+            << BookStore::statement(L::AccessionTaken, QStringLiteral("1"))
+            << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)";
         QTest::newRow("accession duplicate of another book")
             << BookStore::statement(L::AccessionTakenByOther, QStringLiteral("1"), 5)
             << "SEARCH TABLE Book USING COVERING INDEX Book_Filter_AccessionNo (AccessionNo=?)";
@@ -172,8 +178,8 @@ private slots:
         // "SEARCH TABLE X" alone is the last row of the table's key: one seek.
         QTest::newRow("next BookID") << largestNumberStatement(NumberSeries::BookID) << "SEARCH TABLE Book";
         QTest::newRow("next CardID") << largestNumberStatement(NumberSeries::CardID) << "SEARCH TABLE Card";
-        QTest::newRow("next card number") << largestNumberStatement(NumberSeries::CardNo)
-                                          << "SEARCH TABLE Card USING COVERING INDEX Card_CardNo";
+        QTest::newRow("next card number")
+            << largestNumberStatement(NumberSeries::CardNo) << "SEARCH TABLE Card USING COVERING INDEX Card_CardNo";
         QTest::newRow("next GroupID") << largestNumberStatement(NumberSeries::GroupID) << "SEARCH TABLE Group1";
         QTest::newRow("next VoucherID") << largestNumberStatement(NumberSeries::VoucherID) << "SEARCH TABLE Voucher";
         QTest::newRow("next issue serial")
@@ -194,7 +200,8 @@ private slots:
     void rightsRow()
     {
         const QStringList plan = planOf(RightsRow::statement(QStringLiteral("Book"), QStringLiteral("CLERK")));
-        QCOMPARE(plan.value(0), QStringLiteral("SEARCH TABLE UserProfile USING INDEX UserProfile_Entry_Position (Entry=?)"));
+        QCOMPARE(plan.value(0),
+                 QStringLiteral("SEARCH TABLE UserProfile USING INDEX UserProfile_Entry_Position (Entry=?)"));
         QVERIFY(!scansATable(plan));
     }
 };

@@ -25,8 +25,14 @@ pl::ReportData rowsOf(pl::Database &db, const QString &table)
 
 LabelBook label(const QString &accession, const QString &barcode)
 {
-    return {accession, QStringLiteral("Title of ") + accession, QStringLiteral("Author"), QStringLiteral("Physics"),
-            QStringLiteral("Orient"), QStringLiteral("Rack 4"), QStringLiteral("2nd"), barcode};
+    return {accession,
+            QStringLiteral("Title of ") + accession,
+            QStringLiteral("Author"),
+            QStringLiteral("Physics"),
+            QStringLiteral("Orient"),
+            QStringLiteral("Rack 4"),
+            QStringLiteral("2nd"),
+            barcode};
 }
 
 } // namespace
@@ -58,7 +64,8 @@ private slots:
         QCOMPARE(rows.text(QStringLiteral("T19")), QStringLiteral("Rack 4"));
         QCOMPARE(rows.text(QStringLiteral("T22")), QStringLiteral("103"));
         QCOMPARE(rows.text(QStringLiteral("T24")), QStringLiteral("Science"));
-        QVERIFY2(rows.isNull(QStringLiteral("T1")) && rows.isNull(QStringLiteral("T25")), "no issue columns, no Remarks");
+        QVERIFY2(rows.isNull(QStringLiteral("T1")) && rows.isNull(QStringLiteral("T25")),
+                 "no issue columns, no Remarks");
         QCOMPARE(rows.text(QStringLiteral("c1")), QStringLiteral("Govt. College Library"));
         QCOMPARE(rows.text(QStringLiteral("c7")), QStringLiteral("TIN9"));
         QVERIFY(rows.next());
@@ -93,19 +100,20 @@ private slots:
             ids.push_back(i);
         }
         BookListPrint(files.company(), files.registry()).stage(ids);
-        const pl::ReportDocument document = pl::ReportDocument::open(
-            files.home().file(QStringLiteral("BookList.rpt")), rowsOf(files.registry(), QStringLiteral("Printing")),
-            files.home().path());
+        const pl::ReportDocument document = pl::ReportDocument::open(files.home().file(QStringLiteral("BookList.rpt")),
+                                                                     rowsOf(files.registry(),
+                                                                            QStringLiteral("Printing")),
+                                                                     files.home().path());
         QCOMPARE(document.pageLayout().orientation(), QPageLayout::Landscape);
         QVERIFY(document.pageCount() >= 2);
         const QString pdf = files.home().file(QStringLiteral("PDFs/booklist.pdf"));
         document.exportPdf(pdf);
         const QString first = pltest::pdfText(pdf, 1);
-        for (const QString &expected : {QStringLiteral("Govt. College Library"), QStringLiteral("Mall Road"),
-                                        QStringLiteral("Ludhiana"), QStringLiteral("BOOK LIST"),
-                                        QStringLiteral("Acc. No."), QStringLiteral("A-101"), QStringLiteral("Title 1"),
-                                        QStringLiteral("Author 1"), QStringLiteral("Rack 4"),
-                                        QStringLiteral("Page 1 of %1").arg(document.pageCount())})
+        for (const QString &expected :
+             {QStringLiteral("Govt. College Library"), QStringLiteral("Mall Road"), QStringLiteral("Ludhiana"),
+              QStringLiteral("BOOK LIST"), QStringLiteral("Acc. No."), QStringLiteral("A-101"),
+              QStringLiteral("Title 1"), QStringLiteral("Author 1"), QStringLiteral("Rack 4"),
+              QStringLiteral("Page 1 of %1").arg(document.pageCount())})
             QVERIFY2(first.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + first));
         const QString last = pltest::pdfText(pdf, document.pageCount());
         QVERIFY2(last.contains(QStringLiteral("Total books: 60")), qPrintable(last));
@@ -117,17 +125,27 @@ private slots:
     {
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "B501" << "B501.jpg";
-        QTest::newRow("lower case kept") << "abc-1" << "abc-1.jpg";
-        QTest::newRow("inner dot") << "12.5" << "12.5.jpg";
-        QTest::newRow("slash") << "A/B" << "A%2FB.jpg";
-        QTest::newRow("back slash and colon") << "C:\\x" << "C%3A%5Cx.jpg";
-        QTest::newRow("parent folder") << "../x" << "%2E%2E%2Fx.jpg";
-        QTest::newRow("two dots inside") << "a..b" << "a%2E%2Eb.jpg";
-        QTest::newRow("hidden file") << ".B" << "%2EB.jpg";
-        QTest::newRow("percent itself") << "A%2FB" << "A%252FB.jpg";
+        QTest::newRow("plain") << "B501"
+                               << "B501.jpg";
+        QTest::newRow("lower case kept") << "abc-1"
+                                         << "abc-1.jpg";
+        QTest::newRow("inner dot") << "12.5"
+                                   << "12.5.jpg";
+        QTest::newRow("slash") << "A/B"
+                               << "A%2FB.jpg";
+        QTest::newRow("back slash and colon") << "C:\\x"
+                                              << "C%3A%5Cx.jpg";
+        QTest::newRow("parent folder") << "../x"
+                                       << "%2E%2E%2Fx.jpg";
+        QTest::newRow("two dots inside") << "a..b"
+                                         << "a%2E%2Eb.jpg";
+        QTest::newRow("hidden file") << ".B"
+                                     << "%2EB.jpg";
+        QTest::newRow("percent itself") << "A%2FB"
+                                        << "A%252FB.jpg";
         QTest::newRow("control character") << QStringLiteral("A\tB") << "A%09B.jpg";
-        QTest::newRow("empty: no label") << "" << "";
+        QTest::newRow("empty: no label") << ""
+                                         << "";
     }
 
     void labelFileNamesAreSafeAndDistinct()
@@ -141,17 +159,22 @@ private slots:
         booktest::BookFiles files;
         const QString bar = files.home().file(QStringLiteral("Bar"));
         const std::vector<LabelBook> books = {
-            label(QStringLiteral("501"), QStringLiteral("B501")),   label(QStringLiteral("502"), QStringLiteral("abc-1")),
-            label(QStringLiteral("503"), QString()),                label(QStringLiteral("504"), QStringLiteral("B501")),
-            label(QStringLiteral("505"), QStringLiteral("A/B")),    label(QStringLiteral("506"), QStringLiteral("../X")),
+            label(QStringLiteral("501"), QStringLiteral("B501")),
+            label(QStringLiteral("502"), QStringLiteral("abc-1")),
+            label(QStringLiteral("503"), QString()),
+            label(QStringLiteral("504"), QStringLiteral("B501")),
+            label(QStringLiteral("505"), QStringLiteral("A/B")),
+            label(QStringLiteral("506"), QStringLiteral("../X")),
             label(QStringLiteral("507"), QStringLiteral("9780070")),
         };
         QCOMPARE(BarcodeLabels(files.labels(), bar).run(books), 6);
 
         const QStringList pictures = QDir(bar).entryList(QDir::Files, QDir::Name);
         QCOMPARE(pictures, (QStringList{"%2E%2E%2FX.jpg", "9780070.jpg", "A%2FB.jpg", "B501.jpg", "abc-1.jpg"}));
-        const QHash<QString, QString> expected = {{"B501.jpg", "B501"},         {"abc-1.jpg", "ABC-1"},
-                                                  {"A%2FB.jpg", "A/B"},         {"%2E%2E%2FX.jpg", "../X"},
+        const QHash<QString, QString> expected = {{"B501.jpg", "B501"},
+                                                  {"abc-1.jpg", "ABC-1"},
+                                                  {"A%2FB.jpg", "A/B"},
+                                                  {"%2E%2E%2FX.jpg", "../X"},
                                                   {"9780070.jpg", "9780070"}};
         int height = -1;
         for (const QString &picture : pictures) {
@@ -177,7 +200,7 @@ private slots:
             QCOMPARE(rows.text(QStringLiteral("OT6")), QStringLiteral("Rack 4"));
         }
         QCOMPARE(order, (QStringList{"501=B501.jpg", "502=abc-1.jpg", "504=B501.jpg", "505=A%2FB.jpg",
-                                      "506=%2E%2E%2FX.jpg", "507=9780070.jpg"}));
+                                     "506=%2E%2E%2FX.jpg", "507=9780070.jpg"}));
 
         // A second run replaces every row, even with fewer books.
         QCOMPARE(BarcodeLabels(files.labels(), bar).run({label(QStringLiteral("601"), QStringLiteral("Z9"))}), 1);

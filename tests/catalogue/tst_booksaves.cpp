@@ -42,7 +42,8 @@ private slots:
         for (int who = 0; who < 2; ++who) {
             savers.emplace_back([&, who] {
                 try {
-                    const pl::DatabasePtr db = pl::Database::open(m_file->company().path(), pl::Settings::dataPassword());
+                    const pl::DatabasePtr db = pl::Database::open(m_file->company().path(),
+                                                                  pl::Settings::dataPassword());
                     BookStore store(*db);
                     for (int i = 0; i < PerConnection; ++i)
                         keys[who].push_back(store.addNew(bookNamed(QStringLiteral("%1-%2").arg(who).arg(i))));
@@ -61,7 +62,8 @@ private slots:
                 distinct.insert(key);
         QCOMPARE(distinct.size(), 2 * PerConnection);
         QCOMPARE(bookCount(), 2LL * PerConnection);
-        QCOMPARE(m_file->company().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong(), 2LL * PerConnection);
+        QCOMPARE(m_file->company().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong(),
+                 2LL * PerConnection);
     }
 
     void aNumberTakenMeanwhileIsChosenAgainOnce()
@@ -96,9 +98,9 @@ private slots:
         // Other errors are not retried.
         calls = 0;
         QVERIFY_THROWS_EXCEPTION(pl::DbError, insertNumbered(db, NumberSeries::BookID, [&](qint64) {
-            ++calls;
-            db.execute(QStringLiteral("INSERT INTO NoSuchTable (x) VALUES (1)"));
-        }));
+                                     ++calls;
+                                     db.execute(QStringLiteral("INSERT INTO NoSuchTable (x) VALUES (1)"));
+                                 }));
         QCOMPARE(calls, 1);
     }
 
@@ -111,10 +113,12 @@ private slots:
         QCOMPARE(store.nextAccessionNo(), QStringLiteral("4"));
 
         // A row that fails part-way leaves none of the others.
-        m_file->company().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = 'bad' "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        QVERIFY_THROWS_EXCEPTION(
-            pl::DbError, store.addAll({bookNamed(QStringLiteral("5")), bookNamed(QStringLiteral("bad")), bookNamed(QStringLiteral("6"))}));
+        m_file->company().execute(
+            QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = 'bad' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(pl::DbError,
+                                 store.addAll({bookNamed(QStringLiteral("5")), bookNamed(QStringLiteral("bad")),
+                                               bookNamed(QStringLiteral("6"))}));
         QCOMPARE(bookCount(), 3LL);
     }
 };

@@ -29,10 +29,7 @@ class TestBookSheets : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        pl::setShortDateFormat(QStringLiteral("dd-MMM-yy"));
-    }
+    void initTestCase() { pl::setShortDateFormat(QStringLiteral("dd-MMM-yy")); }
 
     void exportWritesTheLayout()
     {
@@ -40,7 +37,8 @@ private slots:
         files.addBook(1, QStringLiteral("101"));
         files.addBook(2, QStringLiteral("102"), QStringLiteral("not a date"), QVariant());
         files.addBook(3, QStringLiteral("A-103"));
-        files.company().execute(QStringLiteral("UPDATE Book SET title = 'A Textbook of Inorganic Chemistry' WHERE BookID = 3"));
+        files.company().execute(
+            QStringLiteral("UPDATE Book SET title = 'A Textbook of Inorganic Chemistry' WHERE BookID = 3"));
         const QString path = m_dir.filePath(QStringLiteral("three.xlsx"));
         QCOMPARE(BookSheetExport(files.company()).write(path, QStringLiteral("Govt. College"), {1, 2, 3}), 3);
 
@@ -53,10 +51,10 @@ private slots:
         QCOMPARE(cells[u"A1"][u"align"].toString(), QStringLiteral("center"));
         QCOMPARE(cells[u"A2"][u"v"].toString(), QStringLiteral("BOOK LIST"));
         QCOMPARE(cells[u"A2"][u"align"].toString(), QStringLiteral("center"));
-        const QStringList headers{"Sr. No.", "Date", "AccessionNo", "Title", "Author", "Subject", "Publisher",
-                                  "Edition", "Year", "Pages", "Vol", "Source", "BillNo", "Cost", "Class",
-                                  "BookNo", "WithdrawlNo", "Remarks", "Location", "Topic", "ISBN", "Barcode",
-                                  "Category", "Stream"};
+        const QStringList headers{"Sr. No.",   "Date",    "AccessionNo", "Title",   "Author",      "Subject",
+                                  "Publisher", "Edition", "Year",        "Pages",   "Vol",         "Source",
+                                  "BillNo",    "Cost",    "Class",       "BookNo",  "WithdrawlNo", "Remarks",
+                                  "Location",  "Topic",   "ISBN",        "Barcode", "Category",    "Stream"};
         for (int c = 0; c < headers.size(); ++c) {
             const QJsonObject header = cells[QString(QChar(u'A' + c)) + u'3'].toObject();
             QCOMPARE(header[u"v"].toString(), headers[c]);
@@ -131,14 +129,31 @@ private slots:
         QTest::addColumn<bool>("onTo");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::newRow("usable") << "4" << "10" << "" << false << 4 << 10;
-        QTest::newRow("one row") << "7" << "7" << "" << false << 7 << 7;
-        QTest::newRow("numeric value, rounded") << " 4.5 rows" << "40000" << "" << false << 4 << 40000;
-        QTest::newRow("empty From") << "" << "5" << "Enter From Row No. of Entries" << false << 0 << 0;
-        QTest::newRow("empty To") << "4" << "" << "Enter To Row No. of Entries" << true << 0 << 0;
-        QTest::newRow("From after To") << "7" << "5" << "From Row No. cannot be greater than To Row No." << false << 0 << 0;
-        QTest::newRow("From not a number") << "abc" << "5" << "From Row No. must be a row of the sheet (1 to 1048576)" << false << 0 << 0;
-        QTest::newRow("To past the sheet") << "1" << "2000000" << "To Row No. must be a row of the sheet (1 to 1048576)" << true << 0 << 0;
+        QTest::newRow("usable") << "4"
+                                << "10"
+                                << "" << false << 4 << 10;
+        QTest::newRow("one row") << "7"
+                                 << "7"
+                                 << "" << false << 7 << 7;
+        QTest::newRow("numeric value, rounded") << " 4.5 rows"
+                                                << "40000"
+                                                << "" << false << 4 << 40000;
+        QTest::newRow("empty From") << ""
+                                    << "5"
+                                    << "Enter From Row No. of Entries" << false << 0 << 0;
+        QTest::newRow("empty To") << "4"
+                                  << ""
+                                  << "Enter To Row No. of Entries" << true << 0 << 0;
+        QTest::newRow("From after To") << "7"
+                                       << "5"
+                                       << "From Row No. cannot be greater than To Row No." << false << 0 << 0;
+        QTest::newRow("From not a number")
+            << "abc"
+            << "5"
+            << "From Row No. must be a row of the sheet (1 to 1048576)" << false << 0 << 0;
+        QTest::newRow("To past the sheet") << "1"
+                                           << "2000000"
+                                           << "To Row No. must be a row of the sheet (1 to 1048576)" << true << 0 << 0;
     }
 
     void importRange()
@@ -170,10 +185,11 @@ private slots:
         QCOMPARE(result.blankRows, QList<int>{6});
         QCOMPARE(result.withoutAccession, QList<int>{7});
         QCOMPARE(result.duplicateAccession, (QList<int>{8, 9}));
-        QCOMPARE(result.message(), QStringLiteral("3 records sucessfully fetched"
-                                                  "\r1 blank row skipped (row 6)"
-                                                  "\r1 row without an accession number skipped (row 7)"
-                                                  "\r2 rows whose accession number is already entered skipped (row 8, 9)"));
+        QCOMPARE(result.message(),
+                 QStringLiteral("3 records sucessfully fetched"
+                                "\r1 blank row skipped (row 6)"
+                                "\r1 row without an accession number skipped (row 7)"
+                                "\r2 rows whose accession number is already entered skipped (row 8, 9)"));
 
         pl::Recordset books = files.company().query(QStringLiteral(
             "SELECT BookID, Date, AccessionNo, title, Author, Year, Pages, Cost, Remarks, OT11, OT14, Status, IssueID, "
@@ -234,15 +250,15 @@ private slots:
 
         const int used = BookSheetImport::usedRowCount(path);
         QCOMPARE(used, 6);
-        const BookImportResult result =
-            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        const BookImportResult result = BookSheetImport(files.company())
+                                            .run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
         QCOMPARE(result.added, 3);
         QCOMPARE(result.skipped(), 0);
         QCOMPARE(rows(), before);
 
         // Importing the same sheet again adds nothing: every accession is there already.
-        const BookImportResult again =
-            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        const BookImportResult again = BookSheetImport(files.company())
+                                           .run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
         QCOMPARE(again.added, 0);
         QCOMPARE(again.duplicateAccession, (QList<int>{4, 5, 6}));
     }
@@ -250,9 +266,9 @@ private slots:
     void failedImportAddsNothingAndNamesTheRow()
     {
         booktest::BookFiles files;
-        files.company().execute(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = '503' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        files.company().execute(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.AccessionNo = '503' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const QString path = m_dir.filePath(QStringLiteral("failing.xlsx"));
         pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
         try {

@@ -163,19 +163,32 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("listed");
         QTest::newRow("no filter lists every book, empty columns too")
-            << "" << "" << QStringList{"0", "C-1", "C-2", "C-3", "1", "1A", "10", "21", "31", "123"};
-        QTest::newRow("starts with 1") << "1" << "" << QStringList{"1", "1A", "10", "123"};
-        QTest::newRow("title prefix, any case") << "" << "the" << QStringList{"1", "21"};
-        QTest::newRow("a quote in a filter") << "" << "o'" << QStringList{"10"};
-        QTest::newRow("nothing") << "9" << "" << QStringList{};
-        QTest::newRow("a star is no wildcard") << "*" << "" << QStringList{};
-        QTest::newRow("a star in a title") << "" << "*n" << QStringList{"C-1"};
-        QTest::newRow("a hash in a title") << "" << "c#" << QStringList{"C-2"};
-        QTest::newRow("a bracket in a title") << "" << "[draft" << QStringList{"C-3"};
-        QTest::newRow("a question mark is no wildcard") << "" << "?" << QStringList{};
-        QTest::newRow("percent is no wildcard") << "" << "%" << QStringList{};
-        QTest::newRow("underscore is no wildcard") << "" << "th_" << QStringList{};
-        QTest::newRow("both filters") << "1" << "o" << QStringList{"10", "123"};
+            << ""
+            << "" << QStringList{"0", "C-1", "C-2", "C-3", "1", "1A", "10", "21", "31", "123"};
+        QTest::newRow("starts with 1") << "1"
+                                       << "" << QStringList{"1", "1A", "10", "123"};
+        QTest::newRow("title prefix, any case") << ""
+                                                << "the" << QStringList{"1", "21"};
+        QTest::newRow("a quote in a filter") << ""
+                                             << "o'" << QStringList{"10"};
+        QTest::newRow("nothing") << "9"
+                                 << "" << QStringList{};
+        QTest::newRow("a star is no wildcard") << "*"
+                                               << "" << QStringList{};
+        QTest::newRow("a star in a title") << ""
+                                           << "*n" << QStringList{"C-1"};
+        QTest::newRow("a hash in a title") << ""
+                                           << "c#" << QStringList{"C-2"};
+        QTest::newRow("a bracket in a title") << ""
+                                              << "[draft" << QStringList{"C-3"};
+        QTest::newRow("a question mark is no wildcard") << ""
+                                                        << "?" << QStringList{};
+        QTest::newRow("percent is no wildcard") << ""
+                                                << "%" << QStringList{};
+        QTest::newRow("underscore is no wildcard") << ""
+                                                   << "th_" << QStringList{};
+        QTest::newRow("both filters") << "1"
+                                      << "o" << QStringList{"10", "123"};
     }
     void listFiltersArePrefixes()
     {
@@ -205,7 +218,8 @@ private slots:
                 pl::Recordset found = db().query(page.sql, page.params);
                 QStringList shown;
                 while (found.next())
-                    shown << (found.isNull(QStringLiteral("AccessionNo")) ? QStringLiteral("0") : found.text(QStringLiteral("AccessionNo")));
+                    shown << (found.isNull(QStringLiteral("AccessionNo")) ? QStringLiteral("0")
+                                                                          : found.text(QStringLiteral("AccessionNo")));
                 QCOMPARE(shown, listed.mid(first, 2));
             }
         }

@@ -45,8 +45,6 @@ void pressEnter(QWidget *field)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-
-
 void addIssuedBook(long long id)
 {
     addBook(id, QStringLiteral("500"), QStringLiteral("Issued Title"));
@@ -155,10 +153,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
         QTest::addColumn<pl::MessageIcon>("icon");
-        QTest::newRow("no accession") << "" << "T" << "Enter Accession No." << pl::MessageIcon::Information;
-        QTest::newRow("no title") << "77" << "" << "Enter Title" << pl::MessageIcon::Information;
-        QTest::newRow("stored accession, other case") << "a-5" << "T" << "Accession No. Already Exits"
-                                                      << pl::MessageIcon::Critical;
+        QTest::newRow("no accession") << ""
+                                      << "T"
+                                      << "Enter Accession No." << pl::MessageIcon::Information;
+        QTest::newRow("no title") << "77"
+                                  << ""
+                                  << "Enter Title" << pl::MessageIcon::Information;
+        QTest::newRow("stored accession, other case") << "a-5"
+                                                      << "T"
+                                                      << "Accession No. Already Exits" << pl::MessageIcon::Critical;
     }
     void refusedSaves()
     {
@@ -245,11 +248,11 @@ private slots:
     void enterWalksTheFixedOrder()
     {
         frmBook *form = startNewBook();
-        const QList<QWidget *> chain = {form->cboAuthor,   form->cboPublisher, form->cboSubject,  form->txtYear,
-                                        form->txtPages,    form->cboEdition,   form->txtLocation, form->txtVol,
-                                        form->txtISBN,     form->cboStream,    form->cboTopic,    form->cboCategory,
-                                        form->cboSource,   form->cboCourse,    form->txtBillNo,   form->txtDate,
-                                        form->txtBookNo,   form->txtWithdrawlNo, form->txtCost,   form->txtRemarks,
+        const QList<QWidget *> chain = {form->cboAuthor, form->cboPublisher,   form->cboSubject,  form->txtYear,
+                                        form->txtPages,  form->cboEdition,     form->txtLocation, form->txtVol,
+                                        form->txtISBN,   form->cboStream,      form->cboTopic,    form->cboCategory,
+                                        form->cboSource, form->cboCourse,      form->txtBillNo,   form->txtDate,
+                                        form->txtBookNo, form->txtWithdrawlNo, form->txtCost,     form->txtRemarks,
                                         form->cmdNew};
         pressEnter(form->txtBarcode);
         QCOMPARE(QApplication::focusWidget(), form->txtTitle);
@@ -405,7 +408,8 @@ private slots:
 
         openBook(3);
         form->cmdDelete->click();
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("This Master has been use in Transaction Can't be Deleted"));
         QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Can't be Delete")));
         QCOMPARE(bookCount(), 2LL);
 

@@ -118,9 +118,9 @@ private slots:
         m_files->addCompany(QStringLiteral("Sunrise Public Library"));
         const std::vector<CardListRow> all = tenCards();
         CardPrint::stage(m_files->registry(), m_files->company(), all);
-        const pl::ReportDocument document = pl::ReportDocument::open(
-            m_files->home().file(QStringLiteral("Card.rpt")), printingRows(m_files->registry()),
-            m_files->home().path());
+        const pl::ReportDocument document = pl::ReportDocument::open(m_files->home().file(QStringLiteral("Card.rpt")),
+                                                                     printingRows(m_files->registry()),
+                                                                     m_files->home().path());
         // Ten cards: two across, five down one page.
         QCOMPARE(document.pageCount(), 1);
 

@@ -55,9 +55,12 @@ private slots:
         const QString file = path(QStringLiteral("cards.xlsx"));
         QCOMPARE(CardSheet::exportCards(m_files->company(), keys, QStringLiteral("Sunrise Library"), file), 3);
 
-        const QJsonObject sheet = pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {file}).object();
+        const QJsonObject sheet = pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {file})
+                                      .object();
         const QJsonObject cells = sheet.value(QStringLiteral("cells")).toObject();
-        auto value = [&](const QString &cell) { return cells.value(cell).toObject().value(QStringLiteral("v")).toVariant(); };
+        auto value = [&](const QString &cell) {
+            return cells.value(cell).toObject().value(QStringLiteral("v")).toVariant();
+        };
         QCOMPARE(value(QStringLiteral("A1")).toString(), QStringLiteral("Sunrise Library"));
         QVERIFY(cells.value(QStringLiteral("A1")).toObject().value(QStringLiteral("bold")).toBool());
         QCOMPARE(value(QStringLiteral("A2")).toString(), QStringLiteral("CARD LIST"));
@@ -164,13 +167,20 @@ private slots:
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("range") << "4" << "13" << 4 << 13 << "";
-        QTest::newRow("one row") << "7" << "7" << 7 << 7 << "";
-        QTest::newRow("no from") << "" << "13" << 0 << 0 << "Enter From Row No. of Entries";
-        QTest::newRow("no to") << "4" << "" << 0 << 0 << "Enter To Row No. of Entries";
-        QTest::newRow("from after to") << "7" << "5" << 0 << 0 << "To Row No. can't be less than From Row No.";
-        QTest::newRow("not a row") << "abc" << "5" << 0 << 0 << "From Row No. must be a row of the sheet (1 or more)";
-        QTest::newRow("beyond any sheet") << "4" << "99999999" << 0 << 0 << "To Row No. can't be less than From Row No.";
+        QTest::newRow("range") << "4"
+                               << "13" << 4 << 13 << "";
+        QTest::newRow("one row") << "7"
+                                 << "7" << 7 << 7 << "";
+        QTest::newRow("no from") << ""
+                                 << "13" << 0 << 0 << "Enter From Row No. of Entries";
+        QTest::newRow("no to") << "4"
+                               << "" << 0 << 0 << "Enter To Row No. of Entries";
+        QTest::newRow("from after to") << "7"
+                                       << "5" << 0 << 0 << "To Row No. can't be less than From Row No.";
+        QTest::newRow("not a row") << "abc"
+                                   << "5" << 0 << 0 << "From Row No. must be a row of the sheet (1 or more)";
+        QTest::newRow("beyond any sheet") << "4"
+                                          << "99999999" << 0 << 0 << "To Row No. can't be less than From Row No.";
     }
     void theRowRangeIsChecked()
     {

@@ -81,11 +81,11 @@ private slots:
         const qint64 key = groups.add({0, QStringLiteral("Staff"), 1, 2, 3, {}});
         CardStore cards(m_files->company());
         const qint64 cardKey = cards.add(card(1, QStringLiteral("Asha")));
-        m_files->company().executeScript(QStringLiteral(
-            "CREATE TEMP TRIGGER refuse_group BEFORE INSERT ON Group1 WHEN NEW.GroupName = 'Broken' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-            "CREATE TEMP TRIGGER refuse_card BEFORE INSERT ON Card WHEN NEW.Name = 'Broken' "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        m_files->company().executeScript(
+            QStringLiteral("CREATE TEMP TRIGGER refuse_group BEFORE INSERT ON Group1 WHEN NEW.GroupName = 'Broken' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TEMP TRIGGER refuse_card BEFORE INSERT ON Card WHEN NEW.Name = 'Broken' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 
         GroupRecord broken = *groups.find(key);
         broken.groupName = QStringLiteral("Broken");
@@ -280,8 +280,8 @@ private slots:
         const CardRecord chand = *cards.find(4);
         QCOMPARE(chand.cardNo, 103);
         QCOMPARE(chand.groupId.value_or(0), 1);
-        QCOMPARE((QStringList{chand.fatherName, chand.address, chand.city, chand.distt, chand.contact1,
-                              chand.contact2, chand.remarks}),
+        QCOMPARE((QStringList{chand.fatherName, chand.address, chand.city, chand.distt, chand.contact1, chand.contact2,
+                              chand.remarks}),
                  (QStringList{"Father", "Addr", "City", "Distt", "111", "222", "Note"}));
         QVERIFY(!chand.validUpto);
         QVERIFY(chand.photo.isEmpty());

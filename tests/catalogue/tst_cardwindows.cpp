@@ -56,8 +56,9 @@ QStringList column(const QTreeWidget *list, int index)
 
 void addGroup(qint64 id, const QString &name, double maxBooks = 0)
 {
-    db().execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) VALUES (?, ?, 1, ?, 7)"),
-                 {id, name, maxBooks});
+    db().execute(
+        QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) VALUES (?, ?, 1, ?, 7)"),
+        {id, name, maxBooks});
 }
 
 void addCard(qint64 id, qint64 cardNo, const QString &name, const QVariant &groupId = {}, const QVariant &valid = {})
@@ -143,7 +144,7 @@ private slots:
         form->txtMaxDay->setText(QStringLiteral("abc"));
         pressEnter(form->txtRemarks);
         QCOMPARE(QApplication::focusWidget(), form->cmdsave);
-        QCOMPARE(rows("Group1"), 0); // Enter only moves the focus
+        QCOMPARE(rows("Group1"), 0);                    // Enter only moves the focus
         QTest::keyClick(form->cmdsave, Qt::Key_Return); // and the next Enter saves
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Group has been Saved sucessfully"));
         QCOMPARE(db().scalar("SELECT FinePerDay FROM Group1 WHERE GroupID = 1").toDouble(), 2.5);
@@ -181,7 +182,8 @@ private slots:
         addCard(1, 1, QStringLiteral("Asha"), 2);
         openRow(form->Lv1, 2);
         form->cmdDelete->click();
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Group has been use in Transaction Can't be Deleted"));
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("This Group has been use in Transaction Can't be Deleted"));
         QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Can't be Delete")));
         QCOMPARE(rows("Group1"), 2);
 
@@ -299,10 +301,12 @@ private slots:
         QCOMPARE(form->txtCardNo->text(), QStringLiteral("42"));
 
         // Numbers circulation could never find are refused.
-        for (const auto &[typed, message] : std::vector<std::pair<QString, QString>>{
-                 {QStringLiteral(""), QStringLiteral("Enter Card No.")},
-                 {QStringLiteral("12A"), QStringLiteral("Card No. must be a whole number")},
-                 {QStringLiteral("0"), QStringLiteral("Card No. must be greater than 0")}}) {
+        for (const auto &[typed, message] :
+             std::vector<std::pair<QString, QString>>{{QStringLiteral(""), QStringLiteral("Enter Card No.")},
+                                                      {QStringLiteral("12A"),
+                                                       QStringLiteral("Card No. must be a whole number")},
+                                                      {QStringLiteral("0"),
+                                                       QStringLiteral("Card No. must be greater than 0")}}) {
             form->txtCardNo->setText(typed);
             form->txtName->setText(QStringLiteral("Binu"));
             form->cmdsave->click();
@@ -365,7 +369,8 @@ private slots:
         // Delete: guarded by vouchers, and no key once done.
         addCardVoucher(1, 7);
         form->cmdDelete->click();
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("This Card has been use in Transaction Can't be Deleted"));
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("This Card has been use in Transaction Can't be Deleted"));
         QCOMPARE(rows("Card"), 2);
         openRow(form->Lv1, 8);
         prompts().answers.push_back(pl::MessageAnswer::Yes);
@@ -439,7 +444,8 @@ private slots:
         QCOMPARE(registry.scalar("SELECT count(*) FROM Printing").toInt(), 2);
         QCOMPARE(registry.scalar("SELECT group_concat(T2, '|') FROM Printing").toString(),
                  QStringLiteral("Member 2|Member 4"));
-        auto *preview = qobject_cast<frmPrint1 *>(pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1")));
+        auto *preview = qobject_cast<frmPrint1 *>(
+            pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1")));
         QVERIFY(preview->isVisible());
         QVERIFY(preview->lblRPTFileName->text().startsWith(QStringLiteral("RPT File :")));
         QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("Card.rpt")));
@@ -457,8 +463,10 @@ private slots:
         QCOMPARE(prompts().opened.size(), 1);
         const QString sheet = prompts().opened.first();
         QVERIFY2(sheet.contains(QStringLiteral("/Exports/")), qPrintable(sheet));
-        const QJsonObject cells =
-            pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {sheet}).object().value("cells").toObject();
+        const QJsonObject cells = pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {sheet})
+                                      .object()
+                                      .value("cells")
+                                      .toObject();
         QCOMPARE(cells.value("A1").toObject().value("v").toString(), QStringLiteral("Sunrise Library"));
         QCOMPARE(cells.value("E5").toObject().value("v").toString(), QStringLiteral("Binu"));
 

@@ -48,13 +48,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("read");
-        QTest::newRow("one digit") << "1" << "1";
-        QTest::newRow("accession") << "10542" << "10542";
-        QTest::newRow("small letters read as capitals") << "abc" << "ABC";
-        QTest::newRow("every symbol") << "AZ-. $/+%09" << "AZ-. $/+%09";
-        QTest::newRow("whole alphabet") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        QTest::newRow("characters without a pattern draw nothing") << "A#B@C" << "ABC";
-        QTest::newRow("accents and lower punctuation draw nothing") << "X[_é!?Y" << "XY";
+        QTest::newRow("one digit") << "1"
+                                   << "1";
+        QTest::newRow("accession") << "10542"
+                                   << "10542";
+        QTest::newRow("small letters read as capitals") << "abc"
+                                                        << "ABC";
+        QTest::newRow("every symbol") << "AZ-. $/+%09"
+                                      << "AZ-. $/+%09";
+        QTest::newRow("whole alphabet") << "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                        << "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        QTest::newRow("characters without a pattern draw nothing") << "A#B@C"
+                                                                   << "ABC";
+        QTest::newRow("accents and lower punctuation draw nothing") << "X[_é!?Y"
+                                                                    << "XY";
     }
     void drawnCodesReadBack()
     {
@@ -89,7 +96,7 @@ private slots:
         const QList<int> runs = runsOf(surface->image(), 2);
         QCOMPARE(runs.value(0), narrow);
         QCOMPARE(runs.value(1), narrow);
-        QCOMPARE(runs.value(3), narrow);  // start character's second bar after a wide space
+        QCOMPARE(runs.value(3), narrow); // start character's second bar after a wide space
         QCOMPARE(runs.value(2), 2 * narrow);
     }
 

@@ -36,16 +36,26 @@ private slots:
         QTest::addColumn<long long>("page");
         QTest::addColumn<QString>("links");
         QTest::addColumn<QString>("showing");
-        QTest::newRow("no rows") << 0LL << 0LL << "" << "0";
-        QTest::newRow("21 rows: one page") << 21LL << 0LL << "[1]" << "1 - 21";
-        QTest::newRow("22 rows, page 1") << 22LL << 0LL << "[1] 2" << "1 - 21";
-        QTest::newRow("22 rows, page 2 holds one row") << 22LL << 1LL << "1 [2]" << "22 - 22";
-        QTest::newRow("24 rows, page 2") << 24LL << 1LL << "1 [2]" << "22 - 24";
-        QTest::newRow("105 rows: five pages, no next") << 105LL << 0LL << "[1] 2 3 4 5" << "1 - 21";
-        QTest::newRow("106 rows, page 1") << 106LL << 0LL << "[1] 2 3 4 5 ->>" << "1 - 21";
-        QTest::newRow("106 rows, page 6") << 106LL << 5LL << "<<- [6]" << "106 - 106";
-        QTest::newRow("26 pages, page 7") << 26LL * 21 << 6LL << "<<- 6 [7] 8 9 10 ->>" << "127 - 147";
-        QTest::newRow("26 pages, last block") << 26LL * 21 << 25LL << "<<- [26]" << "526 - 546";
+        QTest::newRow("no rows") << 0LL << 0LL << ""
+                                 << "0";
+        QTest::newRow("21 rows: one page") << 21LL << 0LL << "[1]"
+                                           << "1 - 21";
+        QTest::newRow("22 rows, page 1") << 22LL << 0LL << "[1] 2"
+                                         << "1 - 21";
+        QTest::newRow("22 rows, page 2 holds one row") << 22LL << 1LL << "1 [2]"
+                                                       << "22 - 22";
+        QTest::newRow("24 rows, page 2") << 24LL << 1LL << "1 [2]"
+                                         << "22 - 24";
+        QTest::newRow("105 rows: five pages, no next") << 105LL << 0LL << "[1] 2 3 4 5"
+                                                       << "1 - 21";
+        QTest::newRow("106 rows, page 1") << 106LL << 0LL << "[1] 2 3 4 5 ->>"
+                                          << "1 - 21";
+        QTest::newRow("106 rows, page 6") << 106LL << 5LL << "<<- [6]"
+                                          << "106 - 106";
+        QTest::newRow("26 pages, page 7") << 26LL * 21 << 6LL << "<<- 6 [7] 8 9 10 ->>"
+                                          << "127 - 147";
+        QTest::newRow("26 pages, last block") << 26LL * 21 << 25LL << "<<- [26]"
+                                              << "526 - 546";
     }
     void linksAndRange()
     {

@@ -14,10 +14,10 @@ namespace circtest {
 struct Files
 {
     pltest::TestProgramFolder folder;
-    pl::DatabasePtr company =
-        pl::Database::open(folder.file(QStringLiteral("DB/Quillon12_Backup.mdb")), QStringLiteral("quorvantel"));
-    pl::DatabasePtr registry =
-        pl::Database::open(folder.file(QStringLiteral("Companies12.mdb")), QStringLiteral("quorvantel"));
+    pl::DatabasePtr company = pl::Database::open(folder.file(QStringLiteral("DB/Quillon12_Backup.mdb")),
+                                                 QStringLiteral("quorvantel"));
+    pl::DatabasePtr registry = pl::Database::open(folder.file(QStringLiteral("Companies12.mdb")),
+                                                  QStringLiteral("quorvantel"));
 
     pl::Database &db() { return *company; }
 
@@ -61,10 +61,7 @@ struct Files
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM Voucher WHERE VoucherID = ?").arg(column), {id});
     }
-    qint64 voucherCount()
-    {
-        return db().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toLongLong();
-    }
+    qint64 voucherCount() { return db().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toLongLong(); }
     // Status, IssueID, CardID of a book, joined for one compare.
     QString bookState(qint64 id)
     {

@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(store.nextSrNo(VoucherType::Issue), 1.0);
         QCOMPARE(store.nextSrNo(VoucherType::Receipt), 1.0);
 
-        f->db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, SrNo) VALUES (7, 'Issue', 40)"));
+        f->db().execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, SrNo) VALUES (7, 'Issue', 40)"));
         SaveResult ret = desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
         QCOMPARE(ret.voucher.voucherId, 8);
         VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"));
@@ -104,21 +105,26 @@ private slots:
     void nextNumbersAndLookupsSeekTheirIndexes()
     {
         pl::Database &db = f->db();
-        QVERIFY(plan(db, QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? AND SrNo IS NOT NULL "
-                                        "ORDER BY SrNo DESC LIMIT 1"),
+        QVERIFY(plan(db,
+                     QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? AND SrNo IS NOT NULL "
+                                    "ORDER BY SrNo DESC LIMIT 1"),
                      {QStringLiteral("Issue")})
                     .contains(QLatin1String("Voucher_Type_SrNo")));
         QVERIFY(plan(db, QStringLiteral("SELECT * FROM Card WHERE CardNo = ? ORDER BY CardID = ? DESC, CardID LIMIT 1"),
                      {1, 0})
                     .contains(QLatin1String("Card_CardNo")));
-        QVERIFY(plan(db, QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? ORDER BY BookID = ? DESC, BookID LIMIT 1"),
-                     {QStringLiteral("A"), 0})
-                    .contains(QLatin1String("Book_Filter_AccessionNo")));
-        const QString issued = plan(db, QStringLiteral("SELECT * FROM Book WHERE BookID IN ("
-                                                       "SELECT BookID FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' "
-                                                       "UNION SELECT BookID FROM Book WHERE OT14 = ? AND +Status = 'Issue') "
-                                                       "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
-                                    {QStringLiteral("A"), QStringLiteral("A"), 0});
+        QVERIFY(
+            plan(db,
+                 QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+                 {QStringLiteral("A"), 0})
+                .contains(QLatin1String("Book_Filter_AccessionNo")));
+        const QString issued = plan(
+            db,
+            QStringLiteral("SELECT * FROM Book WHERE BookID IN ("
+                           "SELECT BookID FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' "
+                           "UNION SELECT BookID FROM Book WHERE OT14 = ? AND +Status = 'Issue') "
+                           "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+            {QStringLiteral("A"), QStringLiteral("A"), 0});
         QVERIFY2(issued.contains(QLatin1String("Book_OT14")) && !issued.contains(QLatin1String("SCAN TABLE Book\n")),
                  qPrintable(issued));
         QVERIFY(plan(db, QStringLiteral("SELECT count(*) FROM Book WHERE CardID = ? AND IssueID IS NOT ?"), {1, 0})
@@ -162,14 +168,22 @@ private slots:
         QTest::addColumn<QString>("cardNo");
         QTest::addColumn<QString>("accession");
         QTest::addColumn<int>("refusal");
-        QTest::newRow("both empty") << "" << "" << int(DeskRefusal::EnterAccessionNo);
-        QTest::newRow("card letters") << "abc" << "A-1" << int(DeskRefusal::EnterCardNo);
-        QTest::newRow("card 0") << "0" << "A-1" << int(DeskRefusal::EnterCardNo);
-        QTest::newRow("card text after number") << "101 or 1=1" << "A-1" << int(DeskRefusal::InvalidCardNo);
-        QTest::newRow("no such card") << "555" << "A-1" << int(DeskRefusal::InvalidCardNo);
-        QTest::newRow("no such book") << "101" << "Z-9" << int(DeskRefusal::InvalidAccessionNo);
-        QTest::newRow("quote in accession") << "101" << "x' OR '1'='1" << int(DeskRefusal::InvalidAccessionNo);
-        QTest::newRow("book out") << "102" << "OUT-1" << int(DeskRefusal::AlreadyIssued);
+        QTest::newRow("both empty") << ""
+                                    << "" << int(DeskRefusal::EnterAccessionNo);
+        QTest::newRow("card letters") << "abc"
+                                      << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card 0") << "0"
+                                << "A-1" << int(DeskRefusal::EnterCardNo);
+        QTest::newRow("card text after number") << "101 or 1=1"
+                                                << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such card") << "555"
+                                      << "A-1" << int(DeskRefusal::InvalidCardNo);
+        QTest::newRow("no such book") << "101"
+                                      << "Z-9" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("quote in accession") << "101"
+                                            << "x' OR '1'='1" << int(DeskRefusal::InvalidAccessionNo);
+        QTest::newRow("book out") << "102"
+                                  << "OUT-1" << int(DeskRefusal::AlreadyIssued);
     }
     void saveRefusals()
     {
@@ -193,7 +207,8 @@ private slots:
         f->addBook(5, QStringLiteral("O'Neil-5"));
         CirculationDesk desk(f->db());
         QVERIFY(desk.lookupBook(QStringLiteral("O'Neil-5"), 0));
-        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("O'Neil-5"))).refusal, DeskRefusal::None);
+        QCOMPARE(desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("O'Neil-5"))).refusal,
+                 DeskRefusal::None);
         QVERIFY(desk.isIssued(QStringLiteral("o'neil-5")));
         QVERIFY(desk.lookupIssuedBook(QStringLiteral("O'Neil-5"), 0, 1, Mar5).book);
     }
@@ -229,7 +244,8 @@ private slots:
         QCOMPARE(lookup.booksHeld, qint64(held));
         QCOMPARE(lookup.refusal == DeskRefusal::LimitReached, refused);
         // The save checks the limit again.
-        const SaveResult saved = desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("K-%1").arg(held + 1)));
+        const SaveResult saved = desk.saveIssue(issueEntry(QStringLiteral("101"),
+                                                           QStringLiteral("K-%1").arg(held + 1)));
         QCOMPARE(saved.refusal == DeskRefusal::LimitReached, refused);
     }
 
@@ -237,7 +253,7 @@ private slots:
     {
         f->addGroup(1, 1);
         f->addCard(1, 101, 1);
-        f->addCard(2, 102, 77);   // group 77 does not exist
+        f->addCard(2, 102, 77); // group 77 does not exist
         f->addBook(1, QStringLiteral("A-1"));
         f->addBook(2, QStringLiteral("B-2"));
         f->addBook(3, QStringLiteral("C-3"));
@@ -283,22 +299,34 @@ private slots:
         QTest::addColumn<QString>("bookA");
         QTest::addColumn<QString>("bookB");
         QTest::addColumn<int>("vouchers");
-        QTest::newRow("re-save open issue under another card") << "resave-open" << 0 << "Issue/1/2" << "Available/0/0" << 1;
-        QTest::newRow("re-save returned issue") << "resave-returned" << 0 << "Available/0/0" << "Available/0/0" << 2;
-        QTest::newRow("re-save issue of a re-lent book") << "resave-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
-        QTest::newRow("issue moved to another book") << "move-book" << 0 << "Available/0/0" << "Issue/1/1" << 1;
-        QTest::newRow("returned issue keeps its book") << "move-returned" << int(DeskRefusal::ReturnedIssueKeepsBook)
-                                                      << "Available/0/0" << "Available/0/0" << 2;
-        QTest::newRow("delete open issue") << "delete-open" << 0 << "Available/0/0" << "Available/0/0" << 0;
-        QTest::newRow("delete issue a return names") << "delete-returned" << int(DeskRefusal::IssueHasReturn)
-                                                     << "Available/0/0" << "Available/0/0" << 2;
-        QTest::newRow("delete return lends the book again") << "delete-return" << 0 << "Issue/1/1" << "Available/0/0" << 1;
-        QTest::newRow("delete return of a re-lent book") << "delete-return-relent" << int(DeskRefusal::BookLentAgain)
-                                                         << "Issue/3/2" << "Available/0/0" << 3;
-        QTest::newRow("re-save return while shelved") << "resave-return" << 0 << "Available/0/0" << "Available/0/0" << 2;
-        QTest::newRow("re-save return of a re-lent book") << "resave-return-relent" << 0 << "Issue/3/2" << "Available/0/0" << 3;
-        QTest::newRow("return keeps its book") << "return-other-book" << int(DeskRefusal::ReturnKeepsBook)
-                                               << "Available/0/0" << "Issue/3/1" << 3;
+        QTest::newRow("re-save open issue under another card") << "resave-open" << 0 << "Issue/1/2"
+                                                               << "Available/0/0" << 1;
+        QTest::newRow("re-save returned issue") << "resave-returned" << 0 << "Available/0/0"
+                                                << "Available/0/0" << 2;
+        QTest::newRow("re-save issue of a re-lent book") << "resave-relent" << 0 << "Issue/3/2"
+                                                         << "Available/0/0" << 3;
+        QTest::newRow("issue moved to another book") << "move-book" << 0 << "Available/0/0"
+                                                     << "Issue/1/1" << 1;
+        QTest::newRow("returned issue keeps its book")
+            << "move-returned" << int(DeskRefusal::ReturnedIssueKeepsBook) << "Available/0/0"
+            << "Available/0/0" << 2;
+        QTest::newRow("delete open issue") << "delete-open" << 0 << "Available/0/0"
+                                           << "Available/0/0" << 0;
+        QTest::newRow("delete issue a return names")
+            << "delete-returned" << int(DeskRefusal::IssueHasReturn) << "Available/0/0"
+            << "Available/0/0" << 2;
+        QTest::newRow("delete return lends the book again") << "delete-return" << 0 << "Issue/1/1"
+                                                            << "Available/0/0" << 1;
+        QTest::newRow("delete return of a re-lent book")
+            << "delete-return-relent" << int(DeskRefusal::BookLentAgain) << "Issue/3/2"
+            << "Available/0/0" << 3;
+        QTest::newRow("re-save return while shelved") << "resave-return" << 0 << "Available/0/0"
+                                                      << "Available/0/0" << 2;
+        QTest::newRow("re-save return of a re-lent book") << "resave-return-relent" << 0 << "Issue/3/2"
+                                                          << "Available/0/0" << 3;
+        QTest::newRow("return keeps its book")
+            << "return-other-book" << int(DeskRefusal::ReturnKeepsBook) << "Available/0/0"
+            << "Issue/3/1" << 3;
     }
     void bookStateFollowsItsVoucher()
     {
@@ -414,7 +442,8 @@ private slots:
         CirculationDesk desk(f->db());
         if (update)
             desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
-        const QString event = failingTable == QLatin1String("Book") ? QStringLiteral("UPDATE") : QStringLiteral("INSERT");
+        const QString event = failingTable == QLatin1String("Book") ? QStringLiteral("UPDATE")
+                                                                    : QStringLiteral("INSERT");
         f->db().executeScript(QStringLiteral("CREATE TRIGGER fail_here BEFORE %1 ON %2 "
                                              "BEGIN SELECT RAISE(ABORT, 'disk pulled'); END;")
                                   .arg(event, failingTable));
@@ -453,7 +482,8 @@ private slots:
         QTest::addColumn<double>("fine");
         QTest::newRow("same day") << Mar5 << Mar5 << QVariant(2.5) << true << qint64(0) << 0.0;
         QTest::newRow("five days late") << Mar5 << Mar5.addDays(5) << QVariant(2.5) << true << qint64(5) << 12.5;
-        QTest::newRow("across a leap day") << QDate(2024, 2, 28) << QDate(2024, 3, 1) << QVariant(1) << true << qint64(2) << 2.0;
+        QTest::newRow("across a leap day")
+            << QDate(2024, 2, 28) << QDate(2024, 3, 1) << QVariant(1) << true << qint64(2) << 2.0;
         QTest::newRow("returned before issue") << Mar5 << Mar5.addDays(-3) << QVariant(2.5) << true << qint64(0) << 0.0;
         QTest::newRow("fine per day empty") << Mar5 << Mar5.addDays(4) << QVariant() << true << qint64(4) << 0.0;
         QTest::newRow("group missing") << Mar5 << Mar5.addDays(4) << QVariant(2.5) << false << qint64(4) << 0.0;
@@ -519,7 +549,8 @@ private slots:
         BookCirculation books(f->db());
         QCOMPARE(books.search({QStringLiteral("g"), {}, {}, {}}, 100).size(), 2u);
         QCOMPARE(books.search({QStringLiteral("[d"), {}, {}, {}}, 100).at(0).bookId, 3);
-        QCOMPARE(books.search({{}, QStringLiteral("TAG"), QStringLiteral("poe"), QStringLiteral("mac")}, 100).size(), 2u);
+        QCOMPARE(books.search({{}, QStringLiteral("TAG"), QStringLiteral("poe"), QStringLiteral("mac")}, 100).size(),
+                 2u);
     }
 
     void slipRows()
@@ -580,12 +611,23 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("issue") << int(VoucherType::Issue)
-                               << QStringList{"Harbour School Library", "BOOK ISSUE VOUCHER", "05-03-2024", "Asha Rao",
-                                              "Gitanjali", "Tagore", "Return within 14 days", "Fine per day late: 2.5"};
+        QTest::newRow("issue") << int(VoucherType::Issue) << QStringList{"Harbour School Library",
+                                                                         "BOOK ISSUE VOUCHER",
+                                                                         "05-03-2024",
+                                                                         "Asha Rao",
+                                                                         "Gitanjali",
+                                                                         "Tagore",
+                                                                         "Return within 14 days",
+                                                                         "Fine per day late: 2.5"};
         QTest::newRow("receipt") << int(VoucherType::Receipt)
-                                 << QStringList{"Harbour School Library", "BOOK RECEIPT VOUCHER", "05-03-2024",
-                                                "Asha Rao", "Gitanjali", "Days Delayed", "37.50", "Cover torn"};
+                                 << QStringList{"Harbour School Library",
+                                                "BOOK RECEIPT VOUCHER",
+                                                "05-03-2024",
+                                                "Asha Rao",
+                                                "Gitanjali",
+                                                "Days Delayed",
+                                                "37.50",
+                                                "Cover torn"};
     }
     void printedSlipsReadBack()
     {
@@ -611,8 +653,8 @@ private slots:
         pl::Recordset rs = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
         const pl::ReportData data = pl::ReportData::read(rs);
         QString templatePath = voucherTemplateName(VoucherType(type)).mid(1);
-        const pl::ReportDocument document =
-            pl::ReportDocument::open(f->folder.file(templatePath), data, f->folder.path());
+        const pl::ReportDocument document = pl::ReportDocument::open(f->folder.file(templatePath), data,
+                                                                     f->folder.path());
         QCOMPARE(document.pageCount(), 1);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));

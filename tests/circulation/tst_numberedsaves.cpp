@@ -117,9 +117,12 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("rowsBefore");
-        QTest::newRow("groups") << Adder(addGroup) << "Group1" << "GroupID" << 1;
-        QTest::newRow("cards") << Adder(addCard) << "Card" << "CardID" << 1;
-        QTest::newRow("issue vouchers") << Adder(addIssue) << "Voucher" << "VoucherID" << 0;
+        QTest::newRow("groups") << Adder(addGroup) << "Group1"
+                                << "GroupID" << 1;
+        QTest::newRow("cards") << Adder(addCard) << "Card"
+                               << "CardID" << 1;
+        QTest::newRow("issue vouchers") << Adder(addIssue) << "Voucher"
+                                        << "VoucherID" << 0;
     }
     void twoConnectionsAddingAtOnceGetTheirOwnKeys()
     {

@@ -90,8 +90,9 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, "
                                     "OT11, OT13, Remarks) VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao', '98100', "
                                     "'R. Rao', 'Pune', 'Prefers evenings')"));
-        db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, "
-                                    "OT11, OT13) VALUES (2, 7, 1, 'Class X', 'R-2', 'Ben Das', '98200', 'S. Das', 'Goa')"));
+        db().execute(
+            QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, "
+                           "OT11, OT13) VALUES (2, 7, 1, 'Class X', 'R-2', 'Ben Das', '98200', 'S. Das', 'Goa')"));
         for (int i = 1; i <= 4; ++i)
             db().execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Author, Subject, Publisher, "
                                         "OT11, OT12, OT14) VALUES (?, ?, ?, 'Tagore', 'Poetry', 'Macmillan', "
@@ -99,10 +100,7 @@ private slots:
                          {i, QStringLiteral("A-%1").arg(i), QStringLiteral("Gitanjali part %1").arg(i),
                           QStringLiteral("89%1").arg(i)});
     }
-    void cleanup()
-    {
-        m_session.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void issueEndToEnd()
     {
@@ -177,7 +175,8 @@ private slots:
         QFETCH(QString, print);
         QFETCH(bool, asked);
         if (!print.isEmpty())
-            addRights(QStringLiteral("Book Issue"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"), print);
+            addRights(QStringLiteral("Book Issue"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"),
+                      print);
         auto *w = showWindow<frmBookIssue>();
         typeAndEnter(w->txtCardNo, QStringLiteral("7"));
         typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
@@ -189,7 +188,8 @@ private slots:
         if (preview)
             QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("BookIssue.rpt")));
         QCOMPARE(w->txtCardNo->text(), QString());
-        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T7 FROM Printing")).toString(), QStringLiteral("A-2"));
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T7 FROM Printing")).toString(),
+                 QStringLiteral("A-2"));
     }
 
     void bookLimitOnTheCardLookup_data()
@@ -260,8 +260,9 @@ private slots:
         w->cmdsave->click();
         QVERIFY(shown().contains(QStringLiteral("Book has been Receipt")));
         QCOMPARE(bookValue(3, "Status").toString(), QStringLiteral("Available"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT TotalFine FROM Voucher WHERE TransactionType = 'Receipt'")).toDouble(),
-                 12.5);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT TotalFine FROM Voucher WHERE TransactionType = 'Receipt'")).toDouble(),
+            12.5);
         QCOMPARE(w->txtDaysDelayed->text(), QString());
         QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-3"));
     }
@@ -347,7 +348,8 @@ private slots:
         QVERIFY(!opened->cmdDelete->isEnabled());
 
         // A return key handed to the issue window opens nothing.
-        db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (5, 'Receipt', 1)"));
+        db().execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (5, 'Receipt', 1)"));
         opened->openForUpdate(5);
         QCOMPARE(shown().last(), QStringLiteral("Record not found"));
         QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Save"));

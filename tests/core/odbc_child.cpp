@@ -13,9 +13,9 @@ int main(int argc, char **argv)
     const QString name = QString::fromLocal8Bit(argv[1]);
     for (long long round = 0;; ++round) {
         const QString file = QStringLiteral("/srv/library/%1/Quillon12.mdb").arg(round % 2 ? "odd" : "even");
-        pagelark::OdbcDataSource::writeUserDataSource(
-            name, QStringLiteral("SQLite3"),
-            {{QStringLiteral("UID"), QStringLiteral("Admin")}, {QStringLiteral("Database"), file}});
+        pagelark::OdbcDataSource::writeUserDataSource(name, QStringLiteral("SQLite3"),
+                                                      {{QStringLiteral("UID"), QStringLiteral("Admin")},
+                                                       {QStringLiteral("Database"), file}});
         std::printf("%lld\n", round);
         std::fflush(stdout);
     }

@@ -188,7 +188,8 @@ private slots:
         const QString withVouchers = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Busy Library", "Goa"}});
         makeCompany(*m_home, QStringLiteral("Data 2"), {{"Quiet Library", "Goa"}});
         const pl::DatabasePtr db = pl::Database::open(withVouchers + QStringLiteral("/Quillon12.mdb"), Password);
-        db->execute(QStringLiteral("INSERT INTO Voucher (VoucherID, Date) VALUES (1, '2024-12-30'), (2, '2025-01-07')"));
+        db->execute(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, Date) VALUES (1, '2024-12-30'), (2, '2025-01-07')"));
 
         frmCompanyList *list = showCompanyList();
         const auto click = [list](int row) {

@@ -28,8 +28,7 @@ struct Company
 };
 
 // A company folder with a copy of the template holding the given Company rows.
-inline QString makeCompany(const pltest::TestProgramFolder &home, const QString &folder,
-                           const QList<Company> &rows)
+inline QString makeCompany(const pltest::TestProgramFolder &home, const QString &folder, const QList<Company> &rows)
 {
     const QString path = QDir(home.file(QStringLiteral("Data"))).filePath(folder);
     QDir().mkpath(path);
@@ -71,7 +70,6 @@ inline pagelark::frmCompanyList *showCompanyList()
         waitForList(list);
     return list;
 }
-
 
 inline QStringList column(const QTreeWidget *list, int index)
 {

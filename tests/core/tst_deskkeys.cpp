@@ -137,7 +137,10 @@ private slots:
         BoxAnswerer answerer(Qt::Key_Return);
         pl::showMessage(window, QStringLiteral("Pls Enter State Name"), pl::MessageIcon::Information,
                         QStringLiteral("Don't Create Company"));
-        pl::Prompts::instance().input(window, pl::InputRequest{QStringLiteral("No."), QStringLiteral("Enter the Accession Number of the Book"), {}, false});
+        pl::Prompts::instance().input(window, pl::InputRequest{QStringLiteral("No."),
+                                                               QStringLiteral("Enter the Accession Number of the Book"),
+                                                               {},
+                                                               false});
         QCOMPARE(answerer.texts.size(), 2);
         QCOMPARE(answerer.cutTitles, QStringList());
     }
@@ -146,7 +149,8 @@ private slots:
     {
         QPointer<frmBook> form = showWindow<frmBook>();
         BoxAnswerer answerer(Qt::Key_Escape);
-        const QString typed = pl::Prompts::instance().input(form, pl::InputRequest{QStringLiteral("Enter Accession No."), {}, QStringLiteral("7"), false});
+        const QString typed = pl::Prompts::instance().input(
+            form, pl::InputRequest{QStringLiteral("Enter Accession No."), {}, QStringLiteral("7"), false});
         pltest::ProgramSession::flushDeletes();
         QCOMPARE(answerer.texts, QStringList{QStringLiteral("Enter Accession No.")});
         QVERIFY(typed.isEmpty());

@@ -119,8 +119,8 @@ private slots:
         form->cmdNew->click();
         form->txtISBN->setText(QStringLiteral("9788171673407"));
         const QMargins margins = form->txtISBN->textMargins() + form->txtISBN->contentsMargins();
-        QVERIFY(form->txtISBN->fontMetrics().horizontalAdvance(form->txtISBN->text()) + margins.left()
-                    + margins.right() + 8
+        QVERIFY(form->txtISBN->fontMetrics().horizontalAdvance(form->txtISBN->text()) + margins.left() + margins.right()
+                    + 8
                 <= form->txtISBN->width());
         // The barcode preview appears without moving the fields.
         const QPoint title = form->txtTitle->mapTo(form, QPoint());
@@ -167,13 +167,14 @@ private slots:
     void signInReadsWell()
     {
         auto &db = *program().CompanyDb;
-        db.insert(QStringLiteral("Users"), {{QStringLiteral("UserID"), 2},
-                                           {QStringLiteral("UserName"), QStringLiteral("ADMINISTRATOR OF THE LIBRARY")},
-                                           {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
-                                           {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("pw"))}});
+        db.insert(QStringLiteral("Users"),
+                  {{QStringLiteral("UserID"), 2},
+                   {QStringLiteral("UserName"), QStringLiteral("ADMINISTRATOR OF THE LIBRARY")},
+                   {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
+                   {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("pw"))}});
         db.insert(QStringLiteral("Login"), {{QStringLiteral("LoginNo"), 1},
-                                           {QStringLiteral("UserID"), 2},
-                                           {QStringLiteral("LoginTime"), QStringLiteral("2026-12-12 10:15:00")}});
+                                            {QStringLiteral("UserID"), 2},
+                                            {QStringLiteral("LoginTime"), QStringLiteral("2026-12-12 10:15:00")}});
         frmLogin *login = showWindow<frmLogin>();
         // The last sign-in is shown whole.
         QLabel *last = login->lblLastLogin;

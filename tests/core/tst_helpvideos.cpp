@@ -131,7 +131,7 @@ private slots:
         QStringList stored;
         while (rs.next())
             stored << rs.text(QStringLiteral("id")) + u'|' + rs.text(QStringLiteral("Description")) + u'|'
-                    + rs.text(QStringLiteral("ReleaseDate"));
+                          + rs.text(QStringLiteral("ReleaseDate"));
         QCOMPARE(stored, (QStringList{"12||2026-01-20", "0||soon", "31|Barcode labels|2026-03-05"}));
     }
 
@@ -145,9 +145,10 @@ private slots:
         const QStringList kept{"Members", "Books"};
         QTest::newRow("null empties the list") << QByteArray("null") << 200 << false << QStringList{};
         QTest::newRow("an empty array") << QByteArray("[]") << 200 << false << QStringList{};
-        QTest::newRow("a single object")
-            << QByteArray("{\"id\":1,\"serialno\":1,\"title\":\"Alone\"}") << 200 << false << kept;
-        QTest::newRow("broken reply") << QByteArray("[{\"id\":1,\"serialno\":1,\"title\":\"Cut") << 200 << false << kept;
+        QTest::newRow("a single object") << QByteArray("{\"id\":1,\"serialno\":1,\"title\":\"Alone\"}") << 200 << false
+                                         << kept;
+        QTest::newRow("broken reply") << QByteArray("[{\"id\":1,\"serialno\":1,\"title\":\"Cut") << 200 << false
+                                      << kept;
         QTest::newRow("an empty reply") << QByteArray() << 200 << false << kept;
         QTest::newRow("elements that are no objects") << QByteArray("[1, 2]") << 200 << false << kept;
         QTest::newRow("an object inside a field")
@@ -155,8 +156,8 @@ private slots:
         // Two objects under one id cannot both be stored: nothing of the reply is.
         QTest::newRow("repeated ids") << QByteArray("[{\"id\":5,\"title\":\"A\"},{\"id\":5,\"title\":\"B\"}]") << 200
                                       << false << kept;
-        QTest::newRow("an id beyond 64 bits") << QByteArray("[{\"id\":1e20,\"title\":\"Huge\"}]") << 200 << false
-                                              << kept;
+        QTest::newRow("an id beyond 64 bits")
+            << QByteArray("[{\"id\":1e20,\"title\":\"Huge\"}]") << 200 << false << kept;
         QTest::newRow("a service error") << QByteArray("null") << 500 << false << kept;
         QTest::newRow("a stalled service") << QByteArray() << 200 << true << kept;
     }

@@ -67,9 +67,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QDate>("lastDate");
 
-        QTest::newRow("printer, one backup") << QStringLiteral("Office Laser") << QStringList{"2026-12-01 14:30:05"}
-                                             << QStringLiteral("Default Printer : Office Laser , Last Backup : 01-Dec-26 2:30:05 PM")
-                                             << QDate(2026, 12, 1);
+        QTest::newRow("printer, one backup")
+            << QStringLiteral("Office Laser") << QStringList{"2026-12-01 14:30:05"}
+            << QStringLiteral("Default Printer : Office Laser , Last Backup : 01-Dec-26 2:30:05 PM")
+            << QDate(2026, 12, 1);
         // Without a printer the line keeps its empty start and only the backup part follows.
         QTest::newRow("no printer, midnight") << QString() << QStringList{"2026-11-30 00:00:00"}
                                               << QStringLiteral(" , Last Backup : 30-Nov-26") << QDate(2026, 11, 30);

@@ -101,9 +101,10 @@ private slots:
         m_session->openTemplateCompany();
         program().ProgramVersion = ProgramVersionNumber;
         program().CurrentCompanyName.clear();
-        company().insert(QStringLiteral("Company"), {{QStringLiteral("CompanyName"), QStringLiteral("Riverside School")},
-                                                     {QStringLiteral("city"), QStringLiteral("Northtown")},
-                                                     {QStringLiteral("email"), QStringLiteral("desk@riverside.example")}});
+        company().insert(QStringLiteral("Company"),
+                         {{QStringLiteral("CompanyName"), QStringLiteral("Riverside School")},
+                          {QStringLiteral("city"), QStringLiteral("Northtown")},
+                          {QStringLiteral("email"), QStringLiteral("desk@riverside.example")}});
         company().insert(QStringLiteral("FinancialYear"), {{QStringLiteral("StartDate"), QStringLiteral("01-Apr-24")},
                                                            {QStringLiteral("EndDate"), QStringLiteral("31-Mar-25")}});
         addUser(2, QStringLiteral("ADMIN"), QStringLiteral("SUPER USER"), QStringLiteral("secret"));
@@ -137,9 +138,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
-        QTest::newRow("as stored") << "ADMIN" << "secret";
-        QTest::newRow("lower-case name, upper-case password") << "admin" << "SECRET";
-        QTest::newRow("mixed") << "aDmIn" << "SeCrEt";
+        QTest::newRow("as stored") << "ADMIN"
+                                   << "secret";
+        QTest::newRow("lower-case name, upper-case password") << "admin"
+                                                              << "SECRET";
+        QTest::newRow("mixed") << "aDmIn"
+                               << "SeCrEt";
     }
     void signsInWithAnyLetterCase()
     {
@@ -200,14 +204,22 @@ private slots:
         QTest::addColumn<bool>("focusToPassword");
         const QStringList invalid{QStringLiteral("Invalid Password")};
         const QStringList incomplete{QStringLiteral("Invalid Password"), QStringLiteral("Complete Information")};
-        QTest::newRow("initial texts untouched") << "Enter User Name" << "Enter Password" << invalid << true;
-        QTest::newRow("unknown name, empty password") << "nobody" << "" << incomplete << true;
-        QTest::newRow("empty name") << "" << "secret" << incomplete << true;
-        QTest::newRow("wrong password") << "ADMIN" << "secrex" << invalid << false;
-        QTest::newRow("empty password") << "ADMIN" << "" << invalid << false;
-        QTest::newRow("trailing blank in the name") << "ADMIN " << "secret" << invalid << true;
-        QTest::newRow("leading blank in the password") << "ADMIN" << " secret" << invalid << false;
-        QTest::newRow("a name that tries SQL") << "x' OR '1'='1" << "secret" << invalid << true;
+        QTest::newRow("initial texts untouched") << "Enter User Name"
+                                                 << "Enter Password" << invalid << true;
+        QTest::newRow("unknown name, empty password") << "nobody"
+                                                      << "" << incomplete << true;
+        QTest::newRow("empty name") << ""
+                                    << "secret" << incomplete << true;
+        QTest::newRow("wrong password") << "ADMIN"
+                                        << "secrex" << invalid << false;
+        QTest::newRow("empty password") << "ADMIN"
+                                        << "" << invalid << false;
+        QTest::newRow("trailing blank in the name") << "ADMIN "
+                                                    << "secret" << invalid << true;
+        QTest::newRow("leading blank in the password") << "ADMIN"
+                                                       << " secret" << invalid << false;
+        QTest::newRow("a name that tries SQL") << "x' OR '1'='1"
+                                               << "secret" << invalid << true;
     }
     void refusals()
     {
@@ -254,9 +266,10 @@ private slots:
 
     void loginNumbersFollowTheLargest()
     {
-        company().insert(QStringLiteral("Login"), {{QStringLiteral("LoginNo"), 7},
-                                                   {QStringLiteral("UserID"), 3},
-                                                   {QStringLiteral("LoginTime"), QStringLiteral("2024-05-03 14:05:09")}});
+        company().insert(QStringLiteral("Login"),
+                         {{QStringLiteral("LoginNo"), 7},
+                          {QStringLiteral("UserID"), 3},
+                          {QStringLiteral("LoginTime"), QStringLiteral("2024-05-03 14:05:09")}});
         frmLogin *login = openLogin();
         QCOMPARE(login->lblLastLogin->text(),
                  QStringLiteral("Last Login Dt : 03-May-24 2:05:09 PM\n User : O'Brien Position : LIBRARIAN"));
@@ -267,9 +280,10 @@ private slots:
 
     void aLogRowOfAGoneUserLeavesTheLastSignInEmpty()
     {
-        company().insert(QStringLiteral("Login"), {{QStringLiteral("LoginNo"), 1},
-                                                   {QStringLiteral("UserID"), 99},
-                                                   {QStringLiteral("LoginTime"), QStringLiteral("2024-05-03 14:05:09")}});
+        company().insert(QStringLiteral("Login"),
+                         {{QStringLiteral("LoginNo"), 1},
+                          {QStringLiteral("UserID"), 99},
+                          {QStringLiteral("LoginTime"), QStringLiteral("2024-05-03 14:05:09")}});
         QCOMPARE(openLogin()->lblLastLogin->text(), QString());
     }
 
@@ -284,9 +298,12 @@ private slots:
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no Company row") << "DELETE FROM Company" << "Error 3021\rNo current record.";
-        QTest::newRow("no Options table") << "DROP TABLE Options" << "Error 1\rno such table: Options";
-        QTest::newRow("no Login table") << "DROP TABLE Login" << "Error 1\rno such table: Login";
+        QTest::newRow("no Company row") << "DELETE FROM Company"
+                                        << "Error 3021\rNo current record.";
+        QTest::newRow("no Options table") << "DROP TABLE Options"
+                                          << "Error 1\rno such table: Options";
+        QTest::newRow("no Login table") << "DROP TABLE Login"
+                                        << "Error 1\rno such table: Login";
     }
     void aFailedSignInLeavesNothingBehind()
     {
@@ -379,7 +396,8 @@ private slots:
     void theUpdaterIsFetchedButNeverStarted()
     {
         pltest::LocalHttpServer server;
-        server.setRoute(QStringLiteral("/updates/Nexvane.exe"), {200, QByteArray("MZ-updater"), "application/octet-stream", false});
+        server.setRoute(QStringLiteral("/updates/Nexvane.exe"),
+                        {200, QByteArray("MZ-updater"), "application/octet-stream", false});
         pl::Settings::setValue(QStringLiteral("web/updateUrl"), server.url(QStringLiteral("/")));
         QSignalSpy fetched(openLogin(), &frmLogin::updaterFetched);
         QVERIFY(fetched.wait(30000));
@@ -400,7 +418,8 @@ private slots:
         QSignalSpy fetched(openLogin(), &frmLogin::updaterFetched);
         QVERIFY(fetched.wait(60000));
         QVERIFY(!QFile::exists(m_home->file(QStringLiteral("Nexvane.exe"))));
-        const QStringList leftovers = QDir(m_home->file(QString())).entryList({QStringLiteral("Nexvane*")}, QDir::Files | QDir::Hidden);
+        const QStringList leftovers = QDir(m_home->file(QString()))
+                                          .entryList({QStringLiteral("Nexvane*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(leftovers, QStringList());
     }
 

@@ -106,8 +106,8 @@ private slots:
     {
         QLockFile held(m_home->odbcIni() + QStringLiteral(".lock"));
         QVERIFY(held.tryLock(0));
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
-                                 OdbcDataSource::writeUserDataSource(QStringLiteral("Lib"), QStringLiteral("SQLite3"), {}));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, OdbcDataSource::writeUserDataSource(QStringLiteral("Lib"),
+                                                                                       QStringLiteral("SQLite3"), {}));
         QCOMPARE(readAll(m_home->odbcIni()), OtherPrograms);
     }
 

@@ -56,7 +56,8 @@ private slots:
         const QStringList statements = schemaStatements(QStringLiteral(
             "-- a comment line\nALTER TABLE A ADD COLUMN B REAL;\n\n-- another\nCREATE TABLE IF NOT EXISTS C (\n"
             "    id INTEGER -- the key\n);\n"));
-        QCOMPARE(statements, QStringList({"ALTER TABLE A ADD COLUMN B REAL", "CREATE TABLE IF NOT EXISTS C (\n    id INTEGER \n)"}));
+        QCOMPARE(statements, QStringList({"ALTER TABLE A ADD COLUMN B REAL",
+                                          "CREATE TABLE IF NOT EXISTS C (\n    id INTEGER \n)"}));
     }
 
     void openingACompanyUpgradesItRegistersTheSourceAndSignsIn()
@@ -71,8 +72,8 @@ private slots:
         QCOMPARE(program().CompanyFolder, folder);
         QCOMPARE(program().CompanyDb->path(), folder + QStringLiteral("/Quillon12.mdb"));
         QCOMPARE(upgradedColumns(*program().CompanyDb),
-                 QStringList({"DbInfo.ON1", "DbInfo.ON5", "FinancialYear.ON1", "FinancialYear.ON5",
-                              "FinancialYear.OT1", "FinancialYear.OT10"}));
+                 QStringList({"DbInfo.ON1", "DbInfo.ON5", "FinancialYear.ON1", "FinancialYear.ON5", "FinancialYear.OT1",
+                              "FinancialYear.OT10"}));
         QVERIFY(program().PackageDb->tableExists(QStringLiteral("VideosLink")));
         QVERIFY(program().PackageDb->columnExists(QStringLiteral("MainVideos"), QStringLiteral("ON1")));
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmCompanyList>());
@@ -95,14 +96,17 @@ private slots:
         makeCompany(*m_home, QStringLiteral("Data 1"), {{"River Library", "Goa"}});
         openFromList(QStringLiteral("River Library"));
         program().PackageDb->execute(QStringLiteral("INSERT INTO VideosLink (SerialNo, Title) VALUES (1, 'Intro')"));
-        program().CompanyDb->execute(QStringLiteral("INSERT INTO FinancialYear (StartDate, OT1) VALUES ('01-Apr-24', 'kept')"));
+        program().CompanyDb->execute(
+            QStringLiteral("INSERT INTO FinancialYear (StartDate, OT1) VALUES ('01-Apr-24', 'kept')"));
         pl::WindowRegistry::instance().unload<frmLogin>();
         flushDeletes();
 
         openFromList(QStringLiteral("River Library"));
         QVERIFY(m_prompts->shown.empty());
-        QCOMPARE(program().PackageDb->scalar(QStringLiteral("SELECT Title FROM VideosLink")).toString(), QStringLiteral("Intro"));
-        QCOMPARE(program().CompanyDb->scalar(QStringLiteral("SELECT OT1 FROM FinancialYear")).toString(), QStringLiteral("kept"));
+        QCOMPARE(program().PackageDb->scalar(QStringLiteral("SELECT Title FROM VideosLink")).toString(),
+                 QStringLiteral("Intro"));
+        QCOMPARE(program().CompanyDb->scalar(QStringLiteral("SELECT OT1 FROM FinancialYear")).toString(),
+                 QStringLiteral("kept"));
     }
 
     void aTriggerIsOneStatementOfAnUpgradeScript()
@@ -123,18 +127,22 @@ private slots:
         const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Books", "Goa"}});
         {
             const pl::DatabasePtr db = pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password);
-            db->executeScript(QStringLiteral(
-                "DROP TABLE Book; DROP INDEX Voucher_Type_SrNo;"
-                "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT COLLATE NOCASE, title TEXT COLLATE NOCASE,"
-                " Subject TEXT COLLATE NOCASE, Edition TEXT COLLATE NOCASE, OT11 TEXT COLLATE NOCASE, OT14 TEXT COLLATE NOCASE);"
-                "INSERT INTO Book (BookID, AccessionNo, OT14) VALUES (1, '12A', 'BC'), (2, 'R7', '30'), (3, NULL, NULL);"));
+            db->executeScript(QStringLiteral("DROP TABLE Book; DROP INDEX Voucher_Type_SrNo;"
+                                             "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT COLLATE "
+                                             "NOCASE, title TEXT COLLATE NOCASE,"
+                                             " Subject TEXT COLLATE NOCASE, Edition TEXT COLLATE NOCASE, OT11 TEXT "
+                                             "COLLATE NOCASE, OT14 TEXT COLLATE NOCASE);"
+                                             "INSERT INTO Book (BookID, AccessionNo, OT14) VALUES (1, '12A', 'BC'), "
+                                             "(2, 'R7', '30'), (3, NULL, NULL);"));
         }
         openFromList(QStringLiteral("Old Books"));
         pl::Database &db = *program().CompanyDb;
         const auto values = [&](long long id) {
-            pl::Recordset row = db.query(QStringLiteral("SELECT AccessionVal, BarcodeVal FROM Book WHERE BookID = ?"), {id});
-            return row.next() ? QStringList{row.text(QStringLiteral("AccessionVal")), row.text(QStringLiteral("BarcodeVal"))}
-                              : QStringList{};
+            pl::Recordset row = db.query(QStringLiteral("SELECT AccessionVal, BarcodeVal FROM Book WHERE BookID = ?"),
+                                         {id});
+            return row.next()
+                       ? QStringList{row.text(QStringLiteral("AccessionVal")), row.text(QStringLiteral("BarcodeVal"))}
+                       : QStringList{};
         };
         QCOMPARE(values(1), (QStringList{"12", "0"}));
         QCOMPARE(values(2), (QStringList{"0", "30"}));
@@ -154,7 +162,8 @@ private slots:
     void aCompanyFileWithoutDbInfoStillOpens()
     {
         const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Library", "Goa"}});
-        pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)->execute(QStringLiteral("DROP TABLE DbInfo"));
+        pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)
+            ->execute(QStringLiteral("DROP TABLE DbInfo"));
         openFromList(QStringLiteral("Old Library"));
         QVERIFY(m_prompts->shown.empty());
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());

@@ -86,7 +86,8 @@ private slots:
     {
         fillPrinting(100, QStringLiteral("Book"));
         frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
-        QCOMPARE(window->lblRPTFileName->text(), QStringLiteral("RPT File :") + home().file(QStringLiteral("BookList.rpt")));
+        QCOMPARE(window->lblRPTFileName->text(),
+                 QStringLiteral("RPT File :") + home().file(QStringLiteral("BookList.rpt")));
         QCOMPARE(window->templatePath(), home().file(QStringLiteral("BookList.rpt")));
         QCOMPARE(window->CRViewer1->zoomPercent(), 115);
         QVERIFY(window->CRViewer1->pageCount() >= 3);
@@ -108,8 +109,8 @@ private slots:
         QTest::keyClick(window->cmdPDF, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmPrint1>());
-        QVERIFY(handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->isVisibleTo(
-            pl::WindowRegistry::instance().loaded<frmPrint1>()));
+        QVERIFY(handOffReport({QStringLiteral("\\BookList.rpt")})
+                    ->cmdPrint->isVisibleTo(pl::WindowRegistry::instance().loaded<frmPrint1>()));
     }
 
     void aMissingTemplateFailsTheHandOff()

@@ -59,10 +59,11 @@ void createCompany(const QString &folder)
                                            {QStringLiteral("city"), QStringLiteral("Northtown")}});
     db->insert(QStringLiteral("FinancialYear"), {{QStringLiteral("StartDate"), QStringLiteral("01-Apr-24")},
                                                  {QStringLiteral("EndDate"), QStringLiteral("31-Mar-25")}});
-    db->insert(QStringLiteral("Users"), {{QStringLiteral("UserID"), 2},
-                                         {QStringLiteral("UserName"), QStringLiteral("ADMIN")},
-                                         {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
-                                         {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("secret"))}});
+    db->insert(QStringLiteral("Users"),
+               {{QStringLiteral("UserID"), 2},
+                {QStringLiteral("UserName"), QStringLiteral("ADMIN")},
+                {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
+                {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("secret"))}});
 }
 
 } // namespace
@@ -129,8 +130,8 @@ private slots:
         QVERIFY(prompts->shown.empty());
         QVERIFY(mainWindow()->KiteRibbon1()->isVisible());
         QCOMPARE(mainWindow()->KiteRibbon1()->model().buttons().size(), 12);
-        QVERIFY(mainWindow()->windowTitle().contains(
-            QStringLiteral(" #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")));
+        QVERIFY(mainWindow()->windowTitle().contains(QStringLiteral(
+            " #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")));
         QTRY_VERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
         screenshot(mainWindow(), QStringLiteral("4-signed-in.png"));
 

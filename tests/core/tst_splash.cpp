@@ -155,31 +155,33 @@ private slots:
         const QString design = QStringLiteral("Real Time Benifits");
         QTest::newRow("null") << QByteArray("null") << 200 << false << false << design << QString();
         QTest::newRow("Null is read as a notice") << QByteArray("Null") << 200 << true << false << design << QString();
-        QTest::newRow("null with a leading blank") << QByteArray(" null") << 200 << true << false << design
-                                                   << QString();
-        QTest::newRow("broken reply") << QByteArray("{\"title\": \"Spr") << 200 << true << false << design
-                                      << QString();
-        QTest::newRow("service error") << notice(R"("version1":"22")") << 500 << false << false << design
-                                       << QString();
-        QTest::newRow("version1 text 23") << notice(R"("version1":"23")") << 200 << true << false
-                                          << "Spring release" << "Faster lists";
-        QTest::newRow("version1 number 23") << notice(R"("version1":23)") << 200 << true << false
-                                            << "Spring release" << "Faster lists";
-        QTest::newRow("version1 number 23.0") << notice(R"("version1":23.0)") << 200 << true << false
-                                              << "Spring release" << "Faster lists";
+        QTest::newRow("null with a leading blank")
+            << QByteArray(" null") << 200 << true << false << design << QString();
+        QTest::newRow("broken reply") << QByteArray("{\"title\": \"Spr") << 200 << true << false << design << QString();
+        QTest::newRow("service error") << notice(R"("version1":"22")") << 500 << false << false << design << QString();
+        QTest::newRow("version1 text 23") << notice(R"("version1":"23")") << 200 << true << false << "Spring release"
+                                          << "Faster lists";
+        QTest::newRow("version1 number 23") << notice(R"("version1":23)") << 200 << true << false << "Spring release"
+                                            << "Faster lists";
+        QTest::newRow("version1 number 23.0")
+            << notice(R"("version1":23.0)") << 200 << true << false << "Spring release"
+            << "Faster lists";
         QTest::newRow("version1 22") << notice(R"("version1":"22")") << 200 << true << true << "Spring release"
                                      << "Faster lists";
         QTest::newRow("version1 24") << notice(R"("version1":24)") << 200 << true << true << "Spring release"
                                      << "Faster lists";
-        QTest::newRow("version1 absent goes on") << notice(QByteArray()) << 200 << true << false
-                                                 << "Spring release" << "Faster lists";
-        QTest::newRow("version1 empty goes on") << notice(R"("version1":"")") << 200 << true << false
-                                                << "Spring release" << "Faster lists";
-        QTest::newRow("version1 null goes on") << notice(R"("version1":null)") << 200 << true << false
-                                               << "Spring release" << "Faster lists";
+        QTest::newRow("version1 absent goes on") << notice(QByteArray()) << 200 << true << false << "Spring release"
+                                                 << "Faster lists";
+        QTest::newRow("version1 empty goes on")
+            << notice(R"("version1":"")") << 200 << true << false << "Spring release"
+            << "Faster lists";
+        QTest::newRow("version1 null goes on")
+            << notice(R"("version1":null)") << 200 << true << false << "Spring release"
+            << "Faster lists";
         QTest::newRow("brackets in whatsnew")
-            << QByteArray(R"([{"title":"T","whatsnew":"Lists [new] and [[more]]","version":"070601","version1":"23"}])") << 200
-            << true << false << "T" << "Lists new and more";
+            << QByteArray(R"([{"title":"T","whatsnew":"Lists [new] and [[more]]","version":"070601","version1":"23"}])")
+            << 200 << true << false << "T"
+            << "Lists new and more";
     }
     void repliesDecideThePanel()
     {
@@ -335,7 +337,9 @@ private slots:
         QVERIFY(picture.save(m_home->file(QStringLiteral("outside.png"))));
         if (jpgFileName == QLatin1String("OUTSIDE"))
             jpgFileName = m_home->file(QStringLiteral("outside.png"));
-        const QByteArray field = ",\"jpgfilename\":" + QJsonDocument(QJsonArray{jpgFileName}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        const QByteArray field =
+            ",\"jpgfilename\":"
+            + QJsonDocument(QJsonArray{jpgFileName}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
         serveNotice(notice(R"("version1":"23")", field));
         frmSplash *splash = answeredSplash();
         QVERIFY(splash->noticeShown());

@@ -22,7 +22,8 @@ private:
                                  const QString &password)
     {
         QDir().mkpath(QFileInfo(home.file(relative)).absolutePath());
-        pl::Database::create(home.file(relative), password)->executeScript(QStringLiteral("CREATE TABLE wa (T1 TEXT);"));
+        pl::Database::create(home.file(relative), password)
+            ->executeScript(QStringLiteral("CREATE TABLE wa (T1 TEXT);"));
     }
 
 private slots:
@@ -71,17 +72,35 @@ private slots:
 
     void aFailedStartShowsTheEngineErrorAndOpensNoWindow_data()
     {
-        QTest::addColumn<QString>("missing");         // a file to remove
-        QTest::addColumn<QString>("foreignSms");      // a present SMS.mdb with another password
+        QTest::addColumn<QString>("missing");    // a file to remove
+        QTest::addColumn<QString>("foreignSms"); // a present SMS.mdb with another password
         QTest::addColumn<QString>("expectedInText");
-        QTest::addColumn<QString>("emptied");         // a file cut to 0 bytes
+        QTest::addColumn<QString>("emptied"); // a file cut to 0 bytes
         QTest::addColumn<bool>("emptyPassword");
-        QTest::newRow("registry file missing") << "Companies12.mdb" << "" << "Companies12.mdb" << "" << false;
-        QTest::newRow("package missing") << "Package.mdb" << "" << "Package.mdb" << "" << false;
-        QTest::newRow("label file missing") << "BarDb/dbCake.mdb" << "" << "dbCake.mdb" << "" << false;
-        QTest::newRow("SMS file with another password") << "" << "other" << "not a database" << "" << false;
-        QTest::newRow("registry file of 0 bytes") << "" << "" << "Companies12.mdb' is empty" << "Companies12.mdb" << false;
-        QTest::newRow("empty data password setting") << "" << "" << "data password setting" << "" << true;
+        QTest::newRow("registry file missing") << "Companies12.mdb"
+                                               << ""
+                                               << "Companies12.mdb"
+                                               << "" << false;
+        QTest::newRow("package missing") << "Package.mdb"
+                                         << ""
+                                         << "Package.mdb"
+                                         << "" << false;
+        QTest::newRow("label file missing") << "BarDb/dbCake.mdb"
+                                            << ""
+                                            << "dbCake.mdb"
+                                            << "" << false;
+        QTest::newRow("SMS file with another password") << ""
+                                                        << "other"
+                                                        << "not a database"
+                                                        << "" << false;
+        QTest::newRow("registry file of 0 bytes") << ""
+                                                  << ""
+                                                  << "Companies12.mdb' is empty"
+                                                  << "Companies12.mdb" << false;
+        QTest::newRow("empty data password setting") << ""
+                                                     << ""
+                                                     << "data password setting"
+                                                     << "" << true;
     }
     void aFailedStartShowsTheEngineErrorAndOpensNoWindow()
     {
@@ -132,7 +151,8 @@ private slots:
         for (const char *table : {"Company", "Path", "Printing"})
             QVERIFY(program().RegistryDb->tableExists(QString::fromLatin1(table)));
         QVERIFY(program().LabelDb->tableExists(QStringLiteral("Cake")));
-        auto company = pl::Database::open(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), QStringLiteral("quorvantel"));
+        auto company = pl::Database::open(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")),
+                                          QStringLiteral("quorvantel"));
         for (const char *table : {"Book", "Card", "Group1", "Voucher", "Users", "Position", "UserProfile", "Login",
                                   "Company", "FinancialYear", "Account", "Options", "DbInfo"})
             QVERIFY2(company->tableExists(QString::fromLatin1(table)), table);

@@ -111,10 +111,9 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("usual box") << 0 << "Error 9\r Subscript out of range" << pl::MessageIcon::None
                                    << pl::ProgramTitle;
-        QTest::newRow("information") << 1 << "Error 9\r Subscript out of range" << pl::MessageIcon::Information
-                                     << "";
-        QTest::newRow("without the blank") << 2 << "Error 9\rSubscript out of range"
-                                           << pl::MessageIcon::Information << pl::ProgramTitle;
+        QTest::newRow("information") << 1 << "Error 9\r Subscript out of range" << pl::MessageIcon::Information << "";
+        QTest::newRow("without the blank")
+            << 2 << "Error 9\rSubscript out of range" << pl::MessageIcon::Information << pl::ProgramTitle;
     }
     void guardedShowsTheTrappedError()
     {
@@ -122,15 +121,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(pl::MessageIcon, icon);
         QFETCH(QString, title);
-        const ErrorMessage styles[] = {
-            {}, ErrorMessage::information(), {&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information}};
+        const ErrorMessage styles[] = {{},
+                                       ErrorMessage::information(),
+                                       {&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information}};
         QWidget window;
         QStringList steps;
         const bool done = guarded(
             &window,
             [&steps] {
-                steps << QStringLiteral("before");
-                throw pl::subscriptOutOfRange();
+            steps << QStringLiteral("before");
+            throw pl::subscriptOutOfRange();
             },
             styles[style]);
         QVERIFY(!done);

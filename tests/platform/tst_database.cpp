@@ -21,11 +21,11 @@ private:
     pl::DatabasePtr freshDatabase(const QString &name)
     {
         auto db = Database::create(path(name), QStringLiteral("secret"));
-        db->executeScript(QStringLiteral(
-            "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT COLLATE NOCASE, Cost REAL);"
-            "INSERT INTO Book VALUES (1, 'Alpha', 12.5);"
-            "INSERT INTO Book VALUES (2, 'beta', NULL);"
-            "INSERT INTO Book VALUES (3, NULL, 3);"));
+        db->executeScript(
+            QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT COLLATE NOCASE, Cost REAL);"
+                           "INSERT INTO Book VALUES (1, 'Alpha', 12.5);"
+                           "INSERT INTO Book VALUES (2, 'beta', NULL);"
+                           "INSERT INTO Book VALUES (3, NULL, 3);"));
         return db;
     }
 
@@ -42,25 +42,44 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("prefix star") << "Physics Part I" << "phy*" << true;
-        QTest::newRow("case-insensitive") << "ALGEBRA" << "al*" << true;
-        QTest::newRow("star in middle") << "Modern Physics" << "*phy*" << true;
-        QTest::newRow("no match") << "Chemistry" << "phy*" << false;
-        QTest::newRow("question mark") << "cat" << "c?t" << true;
-        QTest::newRow("question needs a char") << "ct" << "c?t" << false;
-        QTest::newRow("digit") << "A7" << "A#" << true;
-        QTest::newRow("digit refuses letter") << "AB" << "A#" << false;
-        QTest::newRow("list") << "b" << "[abc]" << true;
-        QTest::newRow("negated list") << "b" << "[!abc]" << false;
-        QTest::newRow("range") << "M" << "[a-z]" << true;
-        QTest::newRow("bracket escapes star") << "5*" << "5[*]" << true;
-        QTest::newRow("percent is literal") << "50%" << "50%" << true;
-        QTest::newRow("percent is not a wildcard") << "500" << "5%" << false;
-        QTest::newRow("underscore is literal") << "a_b" << "a_b" << true;
-        QTest::newRow("underscore is not a wildcard") << "axb" << "a_b" << false;
-        QTest::newRow("quote is plain text") << "O'Brien" << "o'b*" << true;
-        QTest::newRow("empty pattern") << "" << "" << true;
-        QTest::newRow("star matches empty") << "" << "*" << true;
+        QTest::newRow("prefix star") << "Physics Part I"
+                                     << "phy*" << true;
+        QTest::newRow("case-insensitive") << "ALGEBRA"
+                                          << "al*" << true;
+        QTest::newRow("star in middle") << "Modern Physics"
+                                        << "*phy*" << true;
+        QTest::newRow("no match") << "Chemistry"
+                                  << "phy*" << false;
+        QTest::newRow("question mark") << "cat"
+                                       << "c?t" << true;
+        QTest::newRow("question needs a char") << "ct"
+                                               << "c?t" << false;
+        QTest::newRow("digit") << "A7"
+                               << "A#" << true;
+        QTest::newRow("digit refuses letter") << "AB"
+                                              << "A#" << false;
+        QTest::newRow("list") << "b"
+                              << "[abc]" << true;
+        QTest::newRow("negated list") << "b"
+                                      << "[!abc]" << false;
+        QTest::newRow("range") << "M"
+                               << "[a-z]" << true;
+        QTest::newRow("bracket escapes star") << "5*"
+                                              << "5[*]" << true;
+        QTest::newRow("percent is literal") << "50%"
+                                            << "50%" << true;
+        QTest::newRow("percent is not a wildcard") << "500"
+                                                   << "5%" << false;
+        QTest::newRow("underscore is literal") << "a_b"
+                                               << "a_b" << true;
+        QTest::newRow("underscore is not a wildcard") << "axb"
+                                                      << "a_b" << false;
+        QTest::newRow("quote is plain text") << "O'Brien"
+                                             << "o'b*" << true;
+        QTest::newRow("empty pattern") << ""
+                                       << "" << true;
+        QTest::newRow("star matches empty") << ""
+                                            << "*" << true;
     }
     void likeMatchesStarsQuestionMarksDigitsAndLists()
     {
@@ -75,8 +94,8 @@ private slots:
         auto db = freshDatabase(QStringLiteral("like.db"));
         auto titles = [&](const QString &pattern) {
             QStringList found;
-            pl::Recordset rs = db->query(QStringLiteral("SELECT title FROM Book WHERE jetlike(title, ?) ORDER BY BookID"),
-                                         {pattern});
+            pl::Recordset rs = db->query(
+                QStringLiteral("SELECT title FROM Book WHERE jetlike(title, ?) ORDER BY BookID"), {pattern});
             while (rs.next())
                 found << rs.text(QStringLiteral("title"));
             return found;
@@ -128,9 +147,10 @@ private slots:
         auto db = freshDatabase(QStringLiteral("prefix-%1.db").arg(QString::fromUtf8(QTest::currentDataTag())));
         db->execute(QStringLiteral("CREATE INDEX Book_title ON Book (title)"));
         int key = 10;
-        for (const char *title : {"alpine", "*star", "?what", "#1 hit", "[a] list", "50% off", "a_b", "axb", "~tilde",
-                                  "éclair"})
-            db->execute(QStringLiteral("INSERT INTO Book (BookID, title) VALUES (?, ?)"), {++key, QString::fromUtf8(title)});
+        for (const char *title :
+             {"alpine", "*star", "?what", "#1 hit", "[a] list", "50% off", "a_b", "axb", "~tilde", "éclair"})
+            db->execute(QStringLiteral("INSERT INTO Book (BookID, title) VALUES (?, ?)"),
+                        {++key, QString::fromUtf8(title)});
         const pl::PrefixRange range = pl::prefixRange(typed);
         const pl::BoundSql statement{QStringLiteral("SELECT title FROM Book WHERE %1 ORDER BY title, BookID")
                                          .arg(pl::prefixCondition(QStringLiteral("title"))),
@@ -150,8 +170,9 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT UCase(?)"), {QStringLiteral("ärzte o'neil")}).toString(),
                  QStringLiteral("ÄRZTE O'NEIL"));
         QVERIFY(db->scalar(QStringLiteral("SELECT UCase(NULL)")).isNull());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT BookID FROM Book WHERE title = ?"), {QStringLiteral("ALPHA")}).toInt(),
-                 1);
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT BookID FROM Book WHERE title = ?"), {QStringLiteral("ALPHA")}).toInt(),
+            1);
     }
 
     void fieldsAreFoundByNameWithoutCaseAndNullsAreKept()
@@ -172,7 +193,8 @@ private slots:
     void insertByNamedColumnsKeepsTextAsGiven()
     {
         auto db = freshDatabase(QStringLiteral("insert.db"));
-        db->insert(QStringLiteral("Book"), {{QStringLiteral("BookID"), 9}, {QStringLiteral("title"), QStringLiteral("It's [new]*")}});
+        db->insert(QStringLiteral("Book"),
+                   {{QStringLiteral("BookID"), 9}, {QStringLiteral("title"), QStringLiteral("It's [new]*")}});
         QCOMPARE(db->scalar(QStringLiteral("SELECT title FROM Book WHERE BookID = 9")).toString(),
                  QStringLiteral("It's [new]*"));
     }
@@ -265,7 +287,9 @@ private slots:
         while (outer.next()) {
             pl::Recordset inner = db->query(sql, {outer.key(QStringLiteral("BookID"))});
             while (inner.next())
-                pairs << QStringLiteral("%1-%2").arg(outer.key(QStringLiteral("BookID"))).arg(inner.key(QStringLiteral("BookID")));
+                pairs << QStringLiteral("%1-%2")
+                             .arg(outer.key(QStringLiteral("BookID")))
+                             .arg(inner.key(QStringLiteral("BookID")));
         }
         QCOMPARE(pairs.join(u' '), QStringLiteral("1-1 1-2 1-3 2-2 2-3 3-3"));
         // A finished recordset stays finished instead of starting over.
@@ -275,7 +299,8 @@ private slots:
     void keysReadAsWholeNumbers()
     {
         auto db = freshDatabase(QStringLiteral("keys.db"));
-        pl::Recordset rs = db->query(QStringLiteral("SELECT 9007199254740993 AS big, '42' AS text, NULL AS none, 2.5 AS half"));
+        pl::Recordset rs = db->query(
+            QStringLiteral("SELECT 9007199254740993 AS big, '42' AS text, NULL AS none, 2.5 AS half"));
         QVERIFY(rs.next());
         QCOMPARE(rs.key(QStringLiteral("big")), Q_INT64_C(9007199254740993));
         QCOMPARE(rs.key(QStringLiteral("text")), Q_INT64_C(42));

@@ -171,11 +171,16 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two decimals") << 1234.5 << "0.00" << "1234.50";
-        QTest::newRow("grouped") << 1234567.125 << "#,##0.00" << "1,234,567.13";
-        QTest::newRow("half rounds away from zero") << 2.5 << "0" << "3";
-        QTest::newRow("negative half") << -2.5 << "0" << "-3";
-        QTest::newRow("no minus zero") << -0.004 << "0.00" << "0.00";
+        QTest::newRow("two decimals") << 1234.5 << "0.00"
+                                      << "1234.50";
+        QTest::newRow("grouped") << 1234567.125 << "#,##0.00"
+                                 << "1,234,567.13";
+        QTest::newRow("half rounds away from zero") << 2.5 << "0"
+                                                    << "3";
+        QTest::newRow("negative half") << -2.5 << "0"
+                                       << "-3";
+        QTest::newRow("no minus zero") << -0.004 << "0.00"
+                                       << "0.00";
     }
     void numbersFormatByPattern()
     {

@@ -83,7 +83,8 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("tool.bin"));
         QCOMPARE(pl::Http::download(server.url(QStringLiteral("/reply")), target, 4096, Patient), !refused);
         QCOMPARE(QFile::exists(target), !refused);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), refused ? QStringList() : QStringList{"tool.bin"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 refused ? QStringList() : QStringList{"tool.bin"});
     }
 
     void aCancelledTransferEnds()
@@ -92,7 +93,9 @@ private slots:
         server.setRoute(QStringLiteral("/slow"), {200, {}, "text/plain", true});
         const pl::HttpCancel cancel = std::make_shared<std::atomic<bool>>(false);
         pl::HttpReply reply;
-        std::thread asker([&] { reply = pl::Http::get(server.url(QStringLiteral("/slow")), 10 * 60 * 1000, 4096, cancel); });
+        std::thread asker([&] {
+            reply = pl::Http::get(server.url(QStringLiteral("/slow")), 10 * 60 * 1000, 4096, cancel);
+        });
         QTRY_COMPARE(server.openStalledRequests(), 1);
         cancel->store(true);
         asker.join();
@@ -114,9 +117,9 @@ private slots:
         pl::runOffThread<pl::HttpReply>(
             &receiver, [notice](const pl::HttpCancel &cancel) { return pl::Http::get(notice, 60000, 4096, cancel); },
             [&](const pl::HttpReply &reply) {
-                called = true;
-                answer = reply.body;
-                QCOMPARE(QThread::currentThread(), receiver.thread());
+            called = true;
+            answer = reply.body;
+            QCOMPARE(QThread::currentThread(), receiver.thread());
             });
         QVERIFY(!called);
         QTRY_VERIFY(called);
@@ -126,7 +129,8 @@ private slots:
         bool lateCall = false;
         auto gone = std::make_unique<QObject>();
         pl::runOffThread<pl::HttpReply>(
-            gone.get(), [slow](const pl::HttpCancel &cancel) { return pl::Http::get(slow, 10 * 60 * 1000, 4096, cancel); },
+            gone.get(),
+            [slow](const pl::HttpCancel &cancel) { return pl::Http::get(slow, 10 * 60 * 1000, 4096, cancel); },
             [&](const pl::HttpReply &) { lateCall = true; });
         QTRY_COMPARE(server.openStalledRequests(), 1);
         gone.reset();

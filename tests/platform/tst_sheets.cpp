@@ -50,7 +50,8 @@ private slots:
             writer.setColumnWidth(2, 2, 11);
             writer.close();
         }
-        const QJsonObject sheet = pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {path}).object();
+        const QJsonObject sheet = pltest::runPythonJson(QStringLiteral("tests/support/xlsx_describe.py"), {path})
+                                      .object();
         const QJsonObject cells = sheet[u"cells"].toObject();
         QCOMPARE(sheet[u"merged"].toArray(), QJsonArray{QStringLiteral("A1:E1")});
         QCOMPARE(cells[u"A1"][u"v"].toString(), QStringLiteral("Company"));
@@ -142,7 +143,7 @@ private slots:
         const Sheet sheet = SheetReader::readFirstSheet(path);
         QCOMPARE(sheet.text(2, 1), QStringLiteral(" padded "));
         QCOMPARE(sheet.text(2, 2), QStringLiteral("rich text"));
-        QCOMPARE(sheet.text(2, 3), QStringLiteral("01-Jan-04")); // serial 0 of the 1904 calendar
+        QCOMPARE(sheet.text(2, 3), QStringLiteral("01-Jan-04"));  // serial 0 of the 1904 calendar
         QCOMPARE(sheet.cell(2, 4).kind, SheetCell::Kind::Number); // style naming an undeclared format
         QCOMPARE(sheet.text(2, 5), QStringLiteral("line\rbreak"));
         QCOMPARE(sheet.text(3, 1), QStringLiteral("formula text")); // row without r follows row 2

@@ -36,10 +36,10 @@ struct MenuButton
 inline const QList<MenuButton> &mainWindowButtons()
 {
     static const QList<MenuButton> buttons = {
-        {"0", "1", "New Book Entry", 1},   {"1", "1", "Library Card", 2},      {"2", "1", "Group", 3},
-        {"3", "2", "List of Books", 4},    {"4", "2", "Book Issue", 5},        {"5", "2", "Issue Register", 6},
-        {"6", "2", "Book Received", 7},    {"7", "2", "Received Register", 8}, {"8", "2", "Ledger", 9},
-        {"9", "2", "Pending Book", 10},    {"10", "3", "Library Info.", 11},   {"11", "3", "Users", 12},
+        {"0", "1", "New Book Entry", 1}, {"1", "1", "Library Card", 2},      {"2", "1", "Group", 3},
+        {"3", "2", "List of Books", 4},  {"4", "2", "Book Issue", 5},        {"5", "2", "Issue Register", 6},
+        {"6", "2", "Book Received", 7},  {"7", "2", "Received Register", 8}, {"8", "2", "Ledger", 9},
+        {"9", "2", "Pending Book", 10},  {"10", "3", "Library Info.", 11},   {"11", "3", "Users", 12},
     };
     return buttons;
 }

@@ -137,9 +137,14 @@ void RibbonLayoutTest::tabStripPlacesTabsSideBySide()
         QCOMPARE(ribbon.scene().at(S::TabCaption, i).foreColor,
                  first ? ribbon.currentTabCaptionColor() : ribbon.tabCaptionColor());
         QCOMPARE(ribbon.scene().at(S::TabCaption, i).caption, captions[i]);
-        QVERIFY(stackedFrontToBack(ribbon, {{S::TabMouse, i}, {S::TabCaption, i}, {S::TabRightOver, i},
-                                            {S::TabLeftOver, i}, {S::TabCenterOver, i}, {S::TabRight, i},
-                                            {S::TabLeft, i}, {S::TabCenter, i}}));
+        QVERIFY(stackedFrontToBack(ribbon, {{S::TabMouse, i},
+                                            {S::TabCaption, i},
+                                            {S::TabRightOver, i},
+                                            {S::TabLeftOver, i},
+                                            {S::TabCenterOver, i},
+                                            {S::TabRight, i},
+                                            {S::TabLeft, i},
+                                            {S::TabCenter, i}}));
         if (i > 0)
             QVERIFY(stackedFrontToBack(ribbon, {{S::TabCenter, i}, {S::TabMouse, i - 1}}));
         left += 300 + w;
@@ -221,7 +226,8 @@ void RibbonLayoutTest::mainWindowMenuGroups()
             QVERIFY(shown(r, off, i));
         }
         // A caption narrower than the button row is centred on the middle.
-        const double captionLeft = middle > caption + (g.dlg ? 225 : 0) ? left + 60 + (middle - caption) / 2 : left + 60;
+        const double captionLeft = middle > caption + (g.dlg ? 225 : 0) ? left + 60 + (middle - caption) / 2
+                                                                        : left + 60;
         QCOMPARE(rectOf(r, S::CatCaption, i).topLeft(), QPointF(captionLeft, 1400));
         QCOMPARE(r.scene().at(S::CatCaption, i).tag, QString::fromLatin1(g.id));
         QCOMPARE(r.scene().at(S::CatCaption, i).caption, QString::fromLatin1(g.caption));
@@ -283,17 +289,31 @@ void RibbonLayoutTest::mainWindowMenuStacking()
     MenuFixture f;
     const KiteRibbon &r = f.ribbon;
     for (int j = 1; j <= 12; ++j) {
-        QVERIFY(stackedFrontToBack(r, {{S::ButMouse, j}, {S::GlipOn, j}, {S::GlipOff, j}, {S::ButtonCaption, j},
-                                       {S::ButtonIcon, j}, {S::ButtonCenterOver, j}, {S::ButtonRightOver, j},
-                                       {S::ButtonLeftOver, j}, {S::ButtonCenter, j}, {S::ButtonRight, j},
+        QVERIFY(stackedFrontToBack(r, {{S::ButMouse, j},
+                                       {S::GlipOn, j},
+                                       {S::GlipOff, j},
+                                       {S::ButtonCaption, j},
+                                       {S::ButtonIcon, j},
+                                       {S::ButtonCenterOver, j},
+                                       {S::ButtonRightOver, j},
+                                       {S::ButtonLeftOver, j},
+                                       {S::ButtonCenter, j},
+                                       {S::ButtonRight, j},
                                        {S::ButtonLeft, j}}));
         // Every button piece lies in front of every group piece.
         QVERIFY(stackedFrontToBack(r, {{S::ButtonLeft, j}, {S::CatDlgOver, 2}}));
     }
     for (int i = 0; i < 3; ++i) {
-        QVERIFY(stackedFrontToBack(r, {{S::CatDlgOver, i}, {S::CatDlgOn, i}, {S::CatDlg, i}, {S::CatMouse, i},
-                                       {S::CatCaption, i}, {S::CatRightOn, i}, {S::CatLeftOn, i},
-                                       {S::CatCenterOn, i}, {S::CatRightOff, i}, {S::CatLeftOff, i},
+        QVERIFY(stackedFrontToBack(r, {{S::CatDlgOver, i},
+                                       {S::CatDlgOn, i},
+                                       {S::CatDlg, i},
+                                       {S::CatMouse, i},
+                                       {S::CatCaption, i},
+                                       {S::CatRightOn, i},
+                                       {S::CatLeftOn, i},
+                                       {S::CatCenterOn, i},
+                                       {S::CatRightOff, i},
+                                       {S::CatLeftOff, i},
                                        {S::CatCenterOff, i}}));
         QVERIFY(stackedFrontToBack(r, {{S::CatCenterOff, i}, {S::TabMouse, 0}, {S::Barra2, 0}}));
     }

@@ -80,10 +80,18 @@ void RibbonModelTest::buttonToolTip_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("none: caption") << "New Book Entry" << "" << "New Book Entry";
-    QTest::newRow("none: caption lines joined") << "Book\r\nIssue" << "" << "Book Issue";
-    QTest::newRow("given") << "Ledger" << "Member ledger" << "Member ledger";
-    QTest::newRow("given: lines joined") << "Ledger" << "Member\r\nledger" << "Member ledger";
+    QTest::newRow("none: caption") << "New Book Entry"
+                                   << ""
+                                   << "New Book Entry";
+    QTest::newRow("none: caption lines joined") << "Book\r\nIssue"
+                                                << ""
+                                                << "Book Issue";
+    QTest::newRow("given") << "Ledger"
+                           << "Member ledger"
+                           << "Member ledger";
+    QTest::newRow("given: lines joined") << "Ledger"
+                                         << "Member\r\nledger"
+                                         << "Member ledger";
 }
 
 void RibbonModelTest::buttonToolTip()

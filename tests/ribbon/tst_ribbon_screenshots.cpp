@@ -100,8 +100,8 @@ int main(int argc, char **argv)
         moveOver(*ribbon, PieceSet::CatDlg, 1);
         moveOver(*ribbon, PieceSet::CatDlgOn, 1);
         const QPoint ledger = pl::ribbon::RibbonScene::pixelRect(ribbon->scene().at(PieceSet::ButMouse, 9)).center();
-        QMouseEvent press(QEvent::MouseButtonPress, ledger, ribbon->mapToGlobal(ledger), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, ledger, ribbon->mapToGlobal(ledger), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         moveOver(*ribbon, PieceSet::ButMouse, 9);
         QApplication::sendEvent(ribbon, &press);
         QTest::qWait(300);

@@ -23,10 +23,10 @@ struct SkinSize
 };
 
 const SkinSize SkinSizes[] = {
-    {101, {11, 142}}, {102, {7, 142}},  {103, {7, 142}},  {118, {15, 14}}, {119, {15, 14}}, {120, {15, 14}},
-    {121, {4, 89}},   {122, {5, 89}},   {123, {5, 89}},   {124, {4, 89}},  {125, {4, 89}},  {126, {5, 89}},
-    {127, {10, 24}},  {128, {18, 24}},  {129, {10, 24}},  {130, {10, 24}}, {131, {37, 24}}, {132, {10, 24}},
-    {133, {5, 4}},    {134, {5, 4}},    {135, {3, 66}},   {136, {49, 66}}, {137, {3, 66}},  {138, {3, 66}},
+    {101, {11, 142}}, {102, {7, 142}}, {103, {7, 142}}, {118, {15, 14}}, {119, {15, 14}}, {120, {15, 14}},
+    {121, {4, 89}},   {122, {5, 89}},  {123, {5, 89}},  {124, {4, 89}},  {125, {4, 89}},  {126, {5, 89}},
+    {127, {10, 24}},  {128, {18, 24}}, {129, {10, 24}}, {130, {10, 24}}, {131, {37, 24}}, {132, {10, 24}},
+    {133, {5, 4}},    {134, {5, 4}},   {135, {3, 66}},  {136, {49, 66}}, {137, {3, 66}},  {138, {3, 66}},
     {139, {49, 66}},  {140, {3, 66}},
 };
 
@@ -113,8 +113,7 @@ void RibbonThemeTest::skinPicturesHaveTheirSizes()
     for (const SkinSize &skin : SkinSizes) {
         const QPixmap picture = loadSkinPicture(skin.id, theme);
         QVERIFY2(picture.size() == skin.size, qPrintable(QString::number(skin.id)));
-        QVERIFY2(picture.hasAlphaChannel() == TransparentSkins.contains(skin.id),
-                 qPrintable(QString::number(skin.id)));
+        QVERIFY2(picture.hasAlphaChannel() == TransparentSkins.contains(skin.id), qPrintable(QString::number(skin.id)));
     }
 }
 

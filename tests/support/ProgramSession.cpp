@@ -47,8 +47,8 @@ ProgramSession::~ProgramSession()
 
 void ProgramSession::registerStandIn(const QString &name)
 {
-    pl::WindowRegistry::instance().registerWindow(name, [] { return new StandInWindow; },
-                                                  [] { pagelark::mainWindow(); });
+    pl::WindowRegistry::instance().registerWindow(
+        name, [] { return new StandInWindow; }, [] { pagelark::mainWindow(); });
 }
 
 void ProgramSession::openTemplateCompany(const QString &companyName)

@@ -21,10 +21,14 @@ pl::MessageAnswer firstButton(pl::MessageButtons buttons)
 {
     switch (buttons) {
     case pl::MessageButtons::YesNo:
-    case pl::MessageButtons::YesNoCancel: return pl::MessageAnswer::Yes;
-    case pl::MessageButtons::RetryCancel: return pl::MessageAnswer::Retry;
-    case pl::MessageButtons::AbortRetryIgnore: return pl::MessageAnswer::Abort;
-    default: return pl::MessageAnswer::Ok;
+    case pl::MessageButtons::YesNoCancel:
+        return pl::MessageAnswer::Yes;
+    case pl::MessageButtons::RetryCancel:
+        return pl::MessageAnswer::Retry;
+    case pl::MessageButtons::AbortRetryIgnore:
+        return pl::MessageAnswer::Abort;
+    default:
+        return pl::MessageAnswer::Ok;
     }
 }
 

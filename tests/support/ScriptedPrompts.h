@@ -37,7 +37,7 @@ public:
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
     QStringList fileRequests;
-    QStringList folderRequests;   // start folders asked for
+    QStringList folderRequests; // start folders asked for
     QStringList opened;
     int printerSetupCount = 0;
 

@@ -27,8 +27,8 @@ constexpr int StripHiddenRows = 26;
 constexpr int BodyBorderRow = 49;
 constexpr int BodyFirstRow = 50;
 constexpr int BodyLastRow = 139;
-constexpr int FrameHeight = 89;     // rows 50-138
-constexpr int BandFirstRow = 70;    // frame rows of the caption band
+constexpr int FrameHeight = 89;  // rows 50-138
+constexpr int BandFirstRow = 70; // frame rows of the caption band
 constexpr int BandLastRow = 86;
 constexpr int LauncherFirstRow = 71; // frame row of the launcher's top
 constexpr int TabHeight = 24;
@@ -50,7 +50,8 @@ struct Palette
 
 QColor mix(const QColor &a, const QColor &b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
@@ -166,8 +167,8 @@ QImage groupFrame(const Palette &p, bool highlighted)
     fill.setColorAt(1, highlighted ? p.hiBottom : p.groupBottom);
     painter.fillRect(QRectF(0, 0, width, BandFirstRow), fill);
     for (int y = BandFirstRow; y <= BandLastRow + 1; ++y) {
-        const QColor band = lerpRow(highlighted ? p.hiBandTop : p.bandTop,
-                                    highlighted ? p.hiBandBottom : p.bandBottom, y, BandFirstRow, BandLastRow);
+        const QColor band = lerpRow(highlighted ? p.hiBandTop : p.bandTop, highlighted ? p.hiBandBottom : p.bandBottom,
+                                    y, BandFirstRow, BandLastRow);
         painter.fillRect(QRectF(0, y, width, 1), band);
     }
     // A soft light line where the caption band begins.

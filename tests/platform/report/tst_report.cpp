@@ -23,7 +23,8 @@ using namespace pl;
 
 namespace {
 
-const char *const RegisterTemplate = R"(# A register: 40 rows fit on a page (277 mm less 20 + 8 + 9 mm of headers, 6 mm a row).
+const char
+    *const RegisterTemplate = R"(# A register: 40 rows fit on a page (277 mm less 20 + 8 + 9 mm of headers, 6 mm a row).
 [report]
 title = Test Register
 page = A4
@@ -245,10 +246,9 @@ void TestReport::groupsHaveHeadersFootersAndSums()
 
     // Groups break where the column changes, in the rows' order; letter case does not break a group.
     const QString text = pltest::pdfText(pdf).simplified();
-    const QString expected = QStringLiteral(
-        "Quillon Public Library Group: Fiction Row 1 Row 2 Count 2 Total 3.00 "
-        "Group: History Row 3 Row 4 Row 5 Count 3 Total 12.00 "
-        "Group: fiction Row 6 Count 1 Total 6.00 Grand total 21.00");
+    const QString expected = QStringLiteral("Quillon Public Library Group: Fiction Row 1 Row 2 Count 2 Total 3.00 "
+                                            "Group: History Row 3 Row 4 Row 5 Count 3 Total 12.00 "
+                                            "Group: fiction Row 6 Count 1 Total 6.00 Grand total 21.00");
     QCOMPARE(text, expected);
 }
 
@@ -306,8 +306,8 @@ void TestReport::formats_data()
     QTest::newRow("number of text") << "number({T1}, \"0\")" << QVariant("37.5 rupees") << "38";
     QTest::newRow("number of nothing") << "\"[\" & number({T1}, \"0.00\") & \"]\"" << QVariant() << "[]";
     QTest::newRow("whole number plain") << "{T1}" << QVariant(3.0) << "3";
-    QTest::newRow("date dd-MMM-yy to dd-MM-yyyy") << "date({T1}, \"dd-MM-yyyy\")" << QVariant("05-Mar-24")
-                                                << "05-03-2024";
+    QTest::newRow("date dd-MMM-yy to dd-MM-yyyy")
+        << "date({T1}, \"dd-MM-yyyy\")" << QVariant("05-Mar-24") << "05-03-2024";
     QTest::newRow("ISO date to dd-MMM-yy") << "date({T1}, \"dd-MMM-yy\")" << QVariant("2024-03-05") << "05-Mar-24";
     QTest::newRow("two-digit year 30 is 1930") << "date({T1}, \"yyyy\")" << QVariant("01-Jan-30") << "1930";
     QTest::newRow("date value") << "date({T1}, \"dd-MMM-yyyy\")" << QVariant(QDate(2023, 12, 31)) << "31-Dec-2023";
@@ -445,8 +445,8 @@ static void addHostileTemplates()
     QTest::newRow("band height inf") << "[detail height=inf]" << 1 << "height must be a number";
     QTest::newRow("band height overflowing") << "[detail height=1e999]" << 1 << "height must be a number";
     QTest::newRow("columns nan") << "[detail height=5 columns=nan column-width=10]" << 1 << "columns must be a number";
-    QTest::newRow("columns beyond any paper") << "[detail height=5 columns=1e12 column-width=10]" << 1
-                                             << "whole number from 1 to 1000";
+    QTest::newRow("columns beyond any paper")
+        << "[detail height=5 columns=1e12 column-width=10]" << 1 << "whole number from 1 to 1000";
     QTest::newRow("column width inf") << "[detail height=5 columns=2 column-width=inf]" << 1
                                       << "column-width must be a number";
     QTest::newRow("item width nan") << detail + "text 0 0 nan 5 | \"x\"" << 2 << "a size must be a number";
@@ -475,10 +475,10 @@ void TestReport::parseErrorsNameTheLine_data()
     QTest::newRow("open text") << "[detail height=5]\ntext 0 0 10 5 | \"Page " << 2 << "column 17: text without";
     QTest::newRow("unknown function") << "[detail height=5]\ntext 0 0 10 5 | upper({T1})" << 2
                                       << "unknown function 'upper'";
-    QTest::newRow("wrong argument count") << "[detail height=5]\ntext 0 0 10 5 | number({N1})" << 2
-                                          << "number takes 2 argument(s)";
-    QTest::newRow("barcode without a call") << "[detail height=5]\nbarcode 0 0 10 5 | {T1}" << 2
-                                            << "EAN8, EAN13, code128 or pdf417";
+    QTest::newRow("wrong argument count")
+        << "[detail height=5]\ntext 0 0 10 5 | number({N1})" << 2 << "number takes 2 argument(s)";
+    QTest::newRow("barcode without a call")
+        << "[detail height=5]\nbarcode 0 0 10 5 | {T1}" << 2 << "EAN8, EAN13, code128 or pdf417";
     QTest::newRow("bad font") << "[report]\nfont = bold\n[detail height=5]" << 2 << "font";
     QTest::newRow("unknown setting") << "[report]\npaper = A4\n[detail height=5]" << 2 << "unknown setting 'paper'";
     QTest::newRow("report after bands") << "[detail height=5]\n[report]" << 2 << "[report]";
@@ -486,8 +486,8 @@ void TestReport::parseErrorsNameTheLine_data()
     QTest::newRow("group without column") << "[group-header height=5]" << 1 << "column it groups by";
     QTest::newRow("columns without width") << "[detail height=5 columns=3]" << 1 << "column-width=";
     QTest::newRow("no detail band") << "[page-header height=5]" << 0 << "no [detail] band";
-    QTest::newRow("bands taller than the page") << "[report]\npage = 100x50\n[page-header height=40]\n[detail height=10]"
-                                                << 0 << "no room for the detail band";
+    QTest::newRow("bands taller than the page")
+        << "[report]\npage = 100x50\n[page-header height=40]\n[detail height=10]" << 0 << "no room for the detail band";
     addHostileTemplates();
 }
 
@@ -501,7 +501,8 @@ void TestReport::parseErrorsNameTheLine()
         QFAIL("the template was accepted");
     } catch (const ReportError &error) {
         QCOMPARE(error.number(), ReportErrorNumber::TemplateSyntax);
-        const QString where = line > 0 ? QStringLiteral("Broken.rpt line %1: ").arg(line) : QStringLiteral("Broken.rpt: ");
+        const QString where = line > 0 ? QStringLiteral("Broken.rpt line %1: ").arg(line)
+                                       : QStringLiteral("Broken.rpt: ");
         QVERIFY2(error.description().startsWith(where), qPrintable(error.description()));
         QVERIFY2(error.description().contains(what), qPrintable(error.description()));
     }
@@ -514,8 +515,9 @@ void TestReport::longJoinsAndNestingWithinTheLimitsPrint()
     for (int i = 0; i < 9000; ++i)
         terms << QStringLiteral("\"%1\"").arg(i % 10);
     const QString nested = QString(99, u'(') + QStringLiteral("number({N1}, \"0\")") + QString(99, u')');
-    const QString templateText = QStringLiteral("[detail height=6]\ntext 0 0 10 6 | ") + terms.join(QStringLiteral(" & "))
-        + QStringLiteral("\ntext 20 0 100 6 | \"n=\" & ") + nested + QLatin1Char('\n');
+    const QString templateText = QStringLiteral("[detail height=6]\ntext 0 0 10 6 | ")
+                                 + terms.join(QStringLiteral(" & ")) + QStringLiteral("\ntext 20 0 100 6 | \"n=\" & ")
+                                 + nested + QLatin1Char('\n');
     ReportData data = stagingRows(1);
     setCell(data, 0, QStringLiteral("N1"), 42);
     const ReportDocument report = document(templateText, data);
@@ -597,8 +599,7 @@ void TestReport::textIsClippedToItsBox()
     const QString templateText = QStringLiteral("[report]\npage = 100x20\nmargins = 0 0 0 0\n[detail height=20]\n"
                                                 "text 10 5 30 10 font=\"Calibri 12 bold\" | {T1}\n");
     const double dpi = 100;
-    const QImage page =
-        document(templateText, data).pageImage(0, dpi).convertToFormat(QImage::Format_Grayscale8);
+    const QImage page = document(templateText, data).pageImage(0, dpi).convertToFormat(QImage::Format_Grayscale8);
     const QRect drawn = darkArea(page);
     QVERIFY(drawn.isValid());
     QVERIFY(drawn.left() >= qFloor(10 * dpi / 25.4));
@@ -653,14 +654,21 @@ void TestReport::barcodesDecodeAndFillTheirBox_data()
     QTest::addColumn<QRectF>("box");
 
     const QRectF wide(20, 20, 120, 30);
-    QTest::newRow("code128") << "code128" << "ACC-000123" << "ACC-000123" << int(ZXing::BarcodeFormat::Code128) << wide;
-    QTest::newRow("code128 digits") << "code128" << "12345678" << "12345678" << int(ZXing::BarcodeFormat::Code128)
-                                    << wide;
-    QTest::newRow("EAN13 adds its check digit") << "EAN13" << "590123412345" << "5901234123457"
-                                                << int(ZXing::BarcodeFormat::EAN13) << wide;
-    QTest::newRow("EAN8") << "EAN8" << "9638507" << "96385074" << int(ZXing::BarcodeFormat::EAN8) << wide;
-    QTest::newRow("pdf417") << "pdf417" << "Pagelark 42" << "Pagelark 42" << int(ZXing::BarcodeFormat::PDF417)
-                            << QRectF(20, 20, 150, 60);
+    QTest::newRow("code128") << "code128"
+                             << "ACC-000123"
+                             << "ACC-000123" << int(ZXing::BarcodeFormat::Code128) << wide;
+    QTest::newRow("code128 digits") << "code128"
+                                    << "12345678"
+                                    << "12345678" << int(ZXing::BarcodeFormat::Code128) << wide;
+    QTest::newRow("EAN13 adds its check digit") << "EAN13"
+                                                << "590123412345"
+                                                << "5901234123457" << int(ZXing::BarcodeFormat::EAN13) << wide;
+    QTest::newRow("EAN8") << "EAN8"
+                          << "9638507"
+                          << "96385074" << int(ZXing::BarcodeFormat::EAN8) << wide;
+    QTest::newRow("pdf417") << "pdf417"
+                            << "Pagelark 42"
+                            << "Pagelark 42" << int(ZXing::BarcodeFormat::PDF417) << QRectF(20, 20, 150, 60);
 }
 
 void TestReport::barcodesDecodeAndFillTheirBox()
