@@ -1,3 +1,4 @@
+#include "tests/support/WindowKeys.h"
 #include "tests/catalogue/BookFixture.h"
 #include "catalogue/DrawBar.h"
 #include "core/controls/FocusColours.h"
@@ -23,6 +24,9 @@ using namespace booktest;
 
 namespace {
 
+using pltest::focus;
+using pltest::pressEnter;
+
 frmBook *bookWindow()
 {
     return showWindow<frmBook>();
@@ -31,18 +35,6 @@ frmBook *bookWindow()
 frmBookList *listWindow()
 {
     return showWindow<frmBookList>();
-}
-
-void focus(QWidget *field)
-{
-    field->setFocus();
-    QApplication::processEvents();
-}
-
-void pressEnter(QWidget *field)
-{
-    focus(field);
-    QTest::keyClick(field, Qt::Key_Return);
 }
 
 void addIssuedBook(long long id)

@@ -1,3 +1,4 @@
+#include "tests/support/WindowKeys.h"
 #include "tests/catalogue/BookFixture.h"
 #include "tests/support/PythonScript.h"
 #include "catalogue/CardStore.h"
@@ -20,17 +21,8 @@ using namespace booktest;
 
 namespace {
 
-void focus(QWidget *field)
-{
-    field->setFocus();
-    QApplication::processEvents();
-}
-
-void pressEnter(QWidget *field)
-{
-    focus(field);
-    QTest::keyClick(field, Qt::Key_Return);
-}
+using pltest::focus;
+using pltest::pressEnter;
 
 void click(QWidget *label)
 {

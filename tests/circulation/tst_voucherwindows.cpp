@@ -5,6 +5,7 @@
 #include "core/preview/frmPrint1.h"
 #include "core/shell/ProgramState.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "tests/support/WindowKeys.h"
 #include "tests/support/ProgramSession.h"
 
 #include <QDateEdit>
@@ -18,21 +19,12 @@ using namespace pagelark;
 
 namespace {
 
+using pltest::focus;
+using pltest::pressEnter;
+
 pl::Database &db()
 {
     return *program().CompanyDb;
-}
-
-void focus(QWidget *field)
-{
-    field->setFocus();
-    QApplication::processEvents();
-}
-
-void enterIn(QWidget *field)
-{
-    focus(field);
-    QTest::keyClick(field, Qt::Key_Return);
 }
 
 void typeAndEnter(QLineEdit *box, const QString &text)
@@ -109,7 +101,7 @@ private slots:
         QCOMPARE(w->cmdsave->text(), QStringLiteral("&Save"));
         QVERIFY(!w->cmdDelete->isEnabled());
         w->dtpDate->setDate(QDate(2024, 3, 5));
-        enterIn(w->dtpDate);
+        pressEnter(w->dtpDate);
         QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
         QCOMPARE(w->txtSrNo->text(), QStringLiteral("1"));
         QTest::keyClick(w->txtSrNo, Qt::Key_Return);

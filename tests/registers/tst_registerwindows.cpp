@@ -1,3 +1,4 @@
+#include "tests/support/WindowKeys.h"
 #include "tests/registers/RegisterFixture.h"
 
 #include "app/Windows.h"
@@ -25,6 +26,8 @@ using regtest::Mar;
 
 namespace {
 
+using pltest::focus;
+
 pl::Database &db()
 {
     return *program().CompanyDb;
@@ -36,12 +39,6 @@ QStringList keysOf(const CirculationList *list)
     for (const ListRow &row : list->rows())
         keys << QString::number(row.key);
     return keys;
-}
-
-void focus(QWidget *field)
-{
-    field->setFocus();
-    QApplication::processEvents();
 }
 
 template<typename W>
