@@ -1,7 +1,7 @@
 // Writes the sample book sheet shipped in the program folder: the import's layout with a few
 // example books, to copy rows from.
 
-#include "catalogue/BookSheetExport.h"
+#include "catalogue/rules/BookSheetExport.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // label rows and the catalogue's first page). Beside each, the same SQL run directly on SQLCipher
 // (counter sql_direct_ms) and how many times that the whole command takes (counter ratio).
 
-#include "catalogue/BarcodeLabels.h"
-#include "catalogue/BookSheetExport.h"
-#include "catalogue/BookSheetImport.h"
+#include "catalogue/windows/BarcodeLabels.h"
+#include "catalogue/rules/BookSheetExport.h"
+#include "catalogue/rules/BookSheetImport.h"
 #include "platform/data/Database.h"
 #include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"

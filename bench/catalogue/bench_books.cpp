@@ -7,12 +7,12 @@
 // later runs only copy them. Delete the folder to build them again.
 
 #include "app/Windows.h"
-#include "catalogue/BookListQuery.h"
-#include "catalogue/BookStore.h"
-#include "catalogue/frmBook.h"
-#include "catalogue/frmBookList.h"
+#include "catalogue/rules/BookListQuery.h"
+#include "catalogue/rules/BookStore.h"
+#include "catalogue/windows/frmBook.h"
+#include "catalogue/windows/frmBookList.h"
 #include "core/controls/PageLinkBar.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/Database.h"
 #include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"

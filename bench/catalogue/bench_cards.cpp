@@ -1,7 +1,7 @@
 // The card list, card saves and the card export on 10,000 member cards.
 
-#include "catalogue/CardSheet.h"
-#include "catalogue/CardStore.h"
+#include "catalogue/rules/CardSheet.h"
+#include "catalogue/rules/CardStore.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 #include "tests/support/TestProgramFolder.h"

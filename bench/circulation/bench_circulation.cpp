@@ -2,8 +2,8 @@
 // the same SQL run directly on SQLCipher through its C API, and the ratio of the two.
 
 #include "bench/support/CirculationCompany.h"
-#include "circulation/CirculationDesk.h"
-#include "circulation/VoucherStore.h"
+#include "circulation/rules/CirculationDesk.h"
+#include "circulation/rules/VoucherStore.h"
 
 using namespace pagelark;
 using namespace benchcirc;

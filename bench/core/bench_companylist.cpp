@@ -1,9 +1,9 @@
 // From showing the company list to the last of 20 companies listed.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "platform/data/Database.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"

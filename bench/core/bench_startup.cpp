@@ -1,6 +1,6 @@
 // Opening the four data files and reaching the splash window.
 
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "core/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"
 #include "platform/widgets/WindowRegistry.h"

@@ -5,7 +5,7 @@
 #include "bench/support/CirculationCompany.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
-#include "registers/LedgerStore.h"
+#include "registers/rules/LedgerStore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>

@@ -5,8 +5,8 @@
 #include "bench/support/CirculationCompany.h"
 #include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
-#include "registers/RegisterPrint.h"
-#include "registers/RegisterStore.h"
+#include "registers/rules/RegisterPrint.h"
+#include "registers/rules/RegisterStore.h"
 
 #include <QTemporaryDir>
 

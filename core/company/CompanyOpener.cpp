@@ -3,7 +3,7 @@
 #include "core/company/CompanyFolders.h"
 #include "platform/data/Database.h"
 #include "core/company/OdbcDataSource.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/Settings.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
-#include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
-#include "core/shell/WindowNames.h"
+#include "core/controls/MainWorkspace.h"
+#include "core/session/ProgramState.h"
+#include "core/controls/WindowNames.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
@@ -320,7 +320,7 @@ void frmCompanyList::cmdNew_Click()
 
 void frmCompanyList::cmdClose_Click()
 {
-    mainWindow()->close();
+    mainWorkspace().frameWindow()->close();
 }
 
 } // namespace pagelark

@@ -2,7 +2,7 @@
 // The company list: finds the company folders below a root, lists their companies, and opens the
 // chosen one or goes on to create a new one.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "core/company/CompanyFolders.h"
 
 #include <QFutureWatcher>

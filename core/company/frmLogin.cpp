@@ -1,15 +1,15 @@
 #include "core/company/frmLogin.h"
 
-#include "core/company/CompanyDatabase.h"
+#include "core/session/CompanyDatabase.h"
 #include "core/company/SignIn.h"
 #include "core/company/frmCompanyList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
-#include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
-#include "core/shell/VendorService.h"
-#include "core/shell/frmSplash.h"
+#include "core/controls/MainWorkspace.h"
+#include "core/session/ProgramState.h"
+#include "core/session/VendorService.h"
+#include "core/controls/ShippedPicture.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
@@ -47,7 +47,7 @@ frmLogin::frmLogin(QWidget *parent) : ChildWindow(parent)
     setMinimumSize(pl::twipsToPixels(QSize(6600, 9795)));
     setMaximumSize(pl::twipsToPixels(QSize(20400, 9795)));
     buildControls();
-    m_picture = frmSplash::shippedPicture();
+    m_picture = shippedPicture();
     setPlacement(Placement::TopLeft);
     load();
 }
@@ -195,7 +195,7 @@ void frmLogin::signIn()
         pl::Transaction transaction(db);
         loginida();
         rules.recordLogin(m_loginId, check.user.userId, QDateTime::currentDateTime());
-        BuildRibbonMenu();
+        mainWorkspace().buildMenu();
         transaction.commit();
     }
     MnuItemEnable();
@@ -208,9 +208,9 @@ void frmLogin::signIn()
     state.CurrentCompanyCity = company.city;
     state.CurrentCompanyName = company.name;
     state.CurrentCompanyEmail = company.email;
-    mainWindow()->setWindowTitle(signedInCaption({MDIForm1::executableName(), state.ProgramVersion, company.name,
-                                                  company.city, financialYear, state.CurrentUserName,
-                                                  state.LoginPosition, state.CompanyFolder}));
+    mainWorkspace().frameWindow()->setWindowTitle(
+        signedInCaption({programExecutableName(), state.ProgramVersion, company.name, company.city, financialYear,
+                         state.CurrentUserName, state.LoginPosition, state.CompanyFolder}));
     Unload();
 }
 

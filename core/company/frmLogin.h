@@ -2,7 +2,7 @@
 // The sign-in window: checks a user of the chosen company, logs the sign-in, sets the caption
 // and has the menu built. Esc goes back to the company list.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 
 #include <QPixmap>
 

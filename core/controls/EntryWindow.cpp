@@ -1,9 +1,9 @@
 #include "core/controls/EntryWindow.h"
 
-#include "core/company/CompanyDatabase.h"
-#include "core/company/RightsRow.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/session/RightsRow.h"
 #include "core/controls/GuardedAction.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QLineEdit>

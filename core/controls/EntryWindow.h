@@ -3,7 +3,7 @@
 // clearing the fields, and opening a stored record for modification by its key.
 
 #include "core/controls/EntryFormMode.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 
 #include <QList>
 

@@ -5,7 +5,7 @@
 #include "core/controls/WindowHelpers.h"
 #include "core/home/HomeScreenData.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/ValueText.h"
 #include "platform/net/Http.h"
 #include "platform/widgets/Geometry.h"
@@ -97,7 +97,7 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
       lblVideoTitle(new QLabel), lblVideoDescriptions(new QLabel), lblClose3(new QLabel(QStringLiteral("X"))),
       fraDates(new QFrame(this)), dtpTodayDate(new QDateEdit), dtpLastDate(new QDateEdit)
 {
-    setWindowTitle(MDIForm1::executableName());
+    setWindowTitle(programExecutableName());
     setFont(calibri(11));
     setMouseTracking(true);
 

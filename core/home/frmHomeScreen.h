@@ -2,7 +2,7 @@
 // A dashboard inside the main window: a support panel that slides out at the left edge, a featured
 // help video, and a status line naming the default printer and the time of the last backup.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 
 #include <QDateTime>
 #include <QString>

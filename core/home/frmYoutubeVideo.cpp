@@ -4,8 +4,8 @@
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/home/HelpVideos.h"
-#include "core/shell/ProgramState.h"
-#include "core/shell/VendorService.h"
+#include "core/session/ProgramState.h"
+#include "core/session/VendorService.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

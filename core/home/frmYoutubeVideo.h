@@ -2,7 +2,7 @@
 // The help-video list: serial number and title of each video, a button that opens its link, and a
 // refresh from the vendor's video-link service.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "platform/net/Http.h"
 
 #include <QFutureWatcher>

@@ -5,7 +5,7 @@
 #include "core/mail/MessageHandOff.h"
 #include "core/mail/ReportMail.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"

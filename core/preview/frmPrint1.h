@@ -3,7 +3,7 @@
 // saved as PDF, mailed or handed to the message sender. It keeps the document it was handed, so
 // every output is exactly what was previewed.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "platform/net/MailSender.h"
 #include "platform/report/ReportDocument.h"
 

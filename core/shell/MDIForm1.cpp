@@ -1,13 +1,13 @@
 #include "core/shell/MDIForm1.h"
 
-#include "core/company/CompanyDatabase.h"
+#include "core/session/CompanyDatabase.h"
 #include "core/company/frmCompanyList.h"
 #include "core/controls/Styling.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "core/shell/MenuIcons.h"
 #include "core/shell/MenuModel.h"
-#include "core/shell/ProgramState.h"
-#include "core/shell/WindowNames.h"
+#include "core/session/ProgramState.h"
+#include "core/controls/WindowNames.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"
@@ -41,7 +41,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     fitBackground();
     m_ribbon->setImageList(&m_images);
     m_ribbon->setButtonCenter(false);
-    setWindowTitle(executableName());
+    setWindowTitle(programExecutableName());
     // No menu until somebody has signed in.
     m_ribbon->setVisible(false);
 
@@ -67,9 +67,9 @@ bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString MDIForm1::executableName()
+void MDIForm1::buildMenu()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    BuildRibbonMenu();
 }
 
 int MDIForm1::ScaleWidth() const

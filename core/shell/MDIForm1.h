@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the ribbon menu along the top and the workspace that holds every child window.
 
+#include "core/controls/MainWorkspace.h"
+#include "core/controls/WindowNames.h"
+
 #include <QIcon>
 #include <QLatin1StringView>
 #include <QList>
@@ -16,11 +19,11 @@ class KiteRibbon;
 
 namespace pagelark {
 
-class MDIForm1 : public QMainWindow
+class MDIForm1 : public QMainWindow, public MainWorkspace
 {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView WindowName{"MDIForm1"};
+    static constexpr QLatin1StringView WindowName = windowname::MainWindow;
 
     explicit MDIForm1(QWidget *parent = nullptr);
 
@@ -28,25 +31,20 @@ public:
     QMdiArea *workspace() const { return m_workspace; }
     const QList<QIcon> &ImageList12() const { return m_images; }
 
-    // The workspace below the ribbon, in twips: child windows centre themselves in it.
-    int ScaleWidth() const;
-    int ScaleHeight() const;
+    QWidget *frameWindow() override { return this; }
+    void buildMenu() override;
+    int ScaleWidth() const override;
+    int ScaleHeight() const override;
     // The window's outer size in twips.
     int WidthTwips() const;
     int HeightTwips() const;
 
-    // Shows a child window inside the workspace, or brings it forward when it is already there.
-    QMdiSubWindow *showChild(QWidget *child);
-    // Shrinks a child's frame to the workspace where the child allows it, and moves it inside.
-    void keepInWorkspace(QMdiSubWindow *frame) const;
-    // Gives a child's frame the whole workspace.
-    void fillWorkspace(QMdiSubWindow *frame) const;
+    QMdiSubWindow *showChild(QWidget *child) override;
+    void keepInWorkspace(QMdiSubWindow *frame) const override;
+    void fillWorkspace(QMdiSubWindow *frame) const override;
 
     // The desktop session is ending: the close rule no longer holds the window open.
     void sessionEnding() { m_sessionEnding = true; }
-
-    // The program's executable name without extension: the caption before sign-in and after the backup window.
-    static QString executableName();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,7 +2,7 @@
 // What happens between launching the program and the splash window.
 
 #include "platform/data/Database.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 
 #include <QString>
 #include <vector>

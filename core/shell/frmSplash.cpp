@@ -3,11 +3,11 @@
 #include "core/company/frmCompanyList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
-#include "core/shell/ChildWindow.h"
-#include "core/shell/ProgramEnd.h"
-#include "core/shell/ProgramState.h"
-#include "core/shell/ReleaseNotice.h"
-#include "core/shell/VendorService.h"
+#include "core/controls/ChildWindow.h"
+#include "core/session/ProgramEnd.h"
+#include "core/session/ProgramState.h"
+#include "core/session/ReleaseNotice.h"
+#include "core/session/VendorService.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
@@ -86,18 +86,6 @@ void frmSplash::TestLoadPicture()
     pl::Recordset rs = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
     if (rs.next())
         LoadPictureFromDB(rs, QStringLiteral("SplashPicture"));
-}
-
-QPixmap frmSplash::shippedPicture()
-{
-    QPixmap pixmap;
-    const pl::DatabasePtr &package = program().PackageDb;
-    const bool read = !package || attempted([&package, &pixmap] {
-        pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
-        if (rs.next())
-            pixmap.loadFromData(rs.value(0).toByteArray());
-    });
-    return read ? pixmap : QPixmap();
 }
 
 bool frmSplash::LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName)

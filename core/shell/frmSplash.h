@@ -45,8 +45,6 @@ public:
 
     // Replaces the picture with the one shipped in Package.mdb; throws when Develop cannot be read.
     void TestLoadPicture();
-    // The program's picture shipped in Package.mdb, or none; other windows show it too.
-    static QPixmap shippedPicture();
     // Makes the picture in the field of the current row the window's picture; false when it is none.
     bool LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName);
     QPixmap picture() const { return m_picture; }

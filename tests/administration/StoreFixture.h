@@ -1,7 +1,7 @@
 #pragma once
 // A fresh company data file made from the shipped template, for the administration stores' tests.
 
-#include "administration/UserRights.h"
+#include "administration/rules/UserRights.h"
 #include "platform/data/Database.h"
 #include "platform/data/PasswordHash.h"
 #include "platform/data/Settings.h"

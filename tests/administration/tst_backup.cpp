@@ -1,13 +1,13 @@
-#include "administration/CompanyBackup.h"
+#include "administration/rules/CompanyBackup.h"
 #include "core/shell/MDIForm1.h"
 #include "ribbon/KiteRibbon.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
-#include "administration/frmAutoBackup.h"
+#include "administration/windows/frmAutoBackup.h"
 
 #include <QDir>
 #include <QFile>

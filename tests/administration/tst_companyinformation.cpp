@@ -1,5 +1,5 @@
-#include "administration/CompanyInformation.h"
-#include "core/shell/ProgramState.h"
+#include "administration/rules/CompanyInformation.h"
+#include "core/session/ProgramState.h"
 #include "tests/administration/StoreFixture.h"
 
 #include <QtTest>

@@ -1,16 +1,16 @@
-#include "core/shell/ChildWindow.h"
-#include "administration/CompanyCreation.h"
+#include "core/controls/ChildWindow.h"
+#include "administration/rules/CompanyCreation.h"
 #include "core/company/CompanyOpener.h"
 #include "tests/support/OdbcIni.h"
 #include "platform/data/PasswordHash.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
-#include "administration/StateNames.h"
+#include "administration/rules/StateNames.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
-#include "administration/frmCreateCompany.h"
+#include "administration/windows/frmCreateCompany.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

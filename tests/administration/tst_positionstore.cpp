@@ -1,5 +1,5 @@
-#include "administration/PositionStore.h"
-#include "core/company/RightsRow.h"
+#include "administration/rules/PositionStore.h"
+#include "core/session/RightsRow.h"
 #include "tests/administration/StoreFixture.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "administration/UserStore.h"
+#include "administration/rules/UserStore.h"
 #include "core/company/SignIn.h"
 #include "tests/administration/StoreFixture.h"
 

@@ -3,9 +3,9 @@
 // and rights rows into it.
 
 #include "tests/support/ProgramSession.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "app/Windows.h"
-#include "catalogue/frmBookList.h"
+#include "catalogue/windows/frmBookList.h"
 
 #include <QTreeWidget>
 #include <QtTest>

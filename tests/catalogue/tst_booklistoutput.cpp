@@ -1,7 +1,7 @@
 // The book list's Export, Import panel, Print and Sticker buttons, driven through the window.
 
-#include "catalogue/BookImportPanel.h"
-#include "catalogue/frmBookList.h"
+#include "catalogue/windows/BookImportPanel.h"
+#include "catalogue/windows/frmBookList.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/report/ReportPageView.h"

@@ -1,10 +1,10 @@
 // The query plans of the statements the book stores run: each reads an index, none reads the whole
 // Book table, and the list's page walk sorts nothing.
 
-#include "catalogue/BookListQuery.h"
-#include "catalogue/BookStore.h"
+#include "catalogue/rules/BookListQuery.h"
+#include "catalogue/rules/BookStore.h"
 #include "core/company/Numbering.h"
-#include "core/company/RightsRow.h"
+#include "core/session/RightsRow.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 
 using namespace pagelark;

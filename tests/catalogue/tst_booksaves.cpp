@@ -1,6 +1,6 @@
 // New books saved from two connections at once, and the retry of a number taken meanwhile.
 
-#include "catalogue/BookStore.h"
+#include "catalogue/rules/BookStore.h"
 #include "core/company/Numbering.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 

@@ -1,8 +1,8 @@
 // The book sheet: the export's layout as openpyxl reads it, and the import of sheets that openpyxl
 // and the export wrote.
 
-#include "catalogue/BookSheetExport.h"
-#include "catalogue/BookSheetImport.h"
+#include "catalogue/rules/BookSheetExport.h"
+#include "catalogue/rules/BookSheetImport.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "tests/catalogue/BookExchangeFixture.h"

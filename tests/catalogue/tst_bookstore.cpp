@@ -1,7 +1,7 @@
 #include "tests/catalogue/BookFixture.h"
-#include "catalogue/BookListQuery.h"
-#include "catalogue/BookStore.h"
-#include "core/company/RightsRow.h"
+#include "catalogue/rules/BookListQuery.h"
+#include "catalogue/rules/BookStore.h"
+#include "core/session/RightsRow.h"
 
 using namespace pagelark;
 using namespace booktest;

@@ -1,15 +1,15 @@
 #include "tests/support/WindowKeys.h"
 #include "tests/catalogue/BookFixture.h"
-#include "catalogue/DrawBar.h"
+#include "catalogue/windows/DrawBar.h"
 #include "core/controls/FocusColours.h"
 #include "platform/widgets/Geometry.h"
 #include "core/shell/MDIForm1.h"
 #include "core/controls/PageLinkBar.h"
-#include "catalogue/PictureBox.h"
+#include "catalogue/windows/PictureBox.h"
 #include "platform/widgets/WindowRegistry.h"
-#include "catalogue/frmBook.h"
-#include "catalogue/BookImportPanel.h"
-#include "catalogue/frmBookList.h"
+#include "catalogue/windows/frmBook.h"
+#include "catalogue/windows/BookImportPanel.h"
+#include "catalogue/windows/frmBookList.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "tests/catalogue/CardFixture.h"
 #include "tests/support/PdfText.h"
-#include "catalogue/CardPrint.h"
-#include "catalogue/CardStore.h"
+#include "catalogue/rules/CardPrint.h"
+#include "catalogue/rules/CardStore.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/report/ReportDocument.h"
 

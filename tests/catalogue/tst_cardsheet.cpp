@@ -1,7 +1,7 @@
 #include "tests/catalogue/CardFixture.h"
 #include "tests/support/PythonScript.h"
-#include "catalogue/CardSheet.h"
-#include "catalogue/CardStore.h"
+#include "catalogue/rules/CardSheet.h"
+#include "catalogue/rules/CardStore.h"
 #include "platform/data/RuntimeError.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "tests/catalogue/CardFixture.h"
-#include "catalogue/CardStore.h"
-#include "catalogue/GroupStore.h"
+#include "catalogue/rules/CardStore.h"
+#include "catalogue/rules/GroupStore.h"
 #include "platform/data/RuntimeError.h"
 
 using namespace pagelark;

@@ -1,5 +1,5 @@
-#include "catalogue/DrawBar.h"
-#include "catalogue/PictureBox.h"
+#include "catalogue/windows/DrawBar.h"
+#include "catalogue/windows/PictureBox.h"
 #include "tests/catalogue/Code39Reader.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "tests/circulation/CirculationFixture.h"
 
-#include "circulation/CirculationDesk.h"
-#include "circulation/Fines.h"
-#include "circulation/VoucherSlip.h"
-#include "circulation/VoucherStore.h"
+#include "circulation/rules/CirculationDesk.h"
+#include "circulation/rules/Fines.h"
+#include "circulation/rules/VoucherSlip.h"
+#include "circulation/rules/VoucherStore.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/support/PdfText.h"
 

@@ -3,9 +3,9 @@
 
 #include "tests/circulation/CirculationFixture.h"
 
-#include "catalogue/CardStore.h"
-#include "catalogue/GroupStore.h"
-#include "circulation/CirculationDesk.h"
+#include "catalogue/rules/CardStore.h"
+#include "catalogue/rules/GroupStore.h"
+#include "circulation/rules/CirculationDesk.h"
 #include "platform/data/Settings.h"
 
 #include <QSet>

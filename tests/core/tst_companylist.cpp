@@ -1,6 +1,6 @@
 #include "core/company/CompanyFolders.h"
 #include "tests/core/tst_companylist_fixture.h"
-#include "administration/frmCreateCompany.h"
+#include "administration/windows/frmCreateCompany.h"
 
 #include <QLabel>
 #include <QLineEdit>

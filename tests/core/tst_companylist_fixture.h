@@ -1,11 +1,11 @@
 #pragma once
 // Company folders made straight on disk for the company list and opening tests.
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "platform/data/Database.h"
 #include "core/shell/MDIForm1.h"
 #include "tests/support/ProgramSession.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/company/frmCompanyList.h"

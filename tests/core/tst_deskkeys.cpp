@@ -2,12 +2,12 @@
 // focused button.
 
 #include "app/Windows.h"
-#include "catalogue/frmBook.h"
+#include "catalogue/windows/frmBook.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/PasswordHash.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"

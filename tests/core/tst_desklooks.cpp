@@ -2,13 +2,13 @@
 // workspace at the usual screen sizes, the preview fills it, and the sign-in reads well.
 
 #include "app/Windows.h"
-#include "catalogue/frmBook.h"
-#include "catalogue/PictureBox.h"
-#include "catalogue/frmBookList.h"
+#include "catalogue/windows/frmBook.h"
+#include "catalogue/windows/PictureBox.h"
+#include "catalogue/windows/frmBookList.h"
 #include "core/company/frmLogin.h"
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/PasswordHash.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"

@@ -3,7 +3,7 @@
 #include "core/home/HelpVideos.h"
 #include "core/home/frmYoutubeVideo.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/LocalHttpServer.h"

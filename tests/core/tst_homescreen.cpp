@@ -4,7 +4,7 @@
 #include "core/home/frmHomeScreen.h"
 #include "core/home/frmYoutubeVideo.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -103,7 +103,7 @@ private slots:
         if (lastDate.isValid())
             QCOMPARE(home->dtpLastDate->date(), lastDate);
         QCOMPARE(home->dtpTodayDate->date(), QDate::currentDate());
-        QCOMPARE(home->windowTitle(), MDIForm1::executableName());
+        QCOMPARE(home->windowTitle(), programExecutableName());
         // The status line lies along the bottom of the window, in sight.
         QVERIFY(home->PicBar->isVisible());
         QVERIFY(home->PicBar->geometry().bottom() < home->height());

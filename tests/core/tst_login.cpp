@@ -1,10 +1,10 @@
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "ribbon/KiteRibbon.h"
 #include "tests/support/LocalHttpServer.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/MenuModel.h"
 #include "platform/data/PasswordHash.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
 #include "core/company/SignIn.h"
@@ -82,7 +82,7 @@ class LoginTest : public QObject
         QVERIFY(program().CurrentUserName.isEmpty());
         QVERIFY(program().LoginPosition.isEmpty());
         QVERIFY(program().CurrentCompanyName.isEmpty());
-        QCOMPARE(mainWindow()->windowTitle(), MDIForm1::executableName());
+        QCOMPARE(mainWindow()->windowTitle(), programExecutableName());
         QVERIFY(!mainWindow()->KiteRibbon1()->isVisible());
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(program().CurrentCompanyCity, QStringLiteral("Northtown"));
         QCOMPARE(program().CurrentCompanyEmail, QStringLiteral("desk@riverside.example"));
         QCOMPARE(mainWindow()->windowTitle(),
-                 MDIForm1::executableName()
+                 programExecutableName()
                      + QStringLiteral(" #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025]"
                                       " User =  ADMIN [SUPER USER] @")
                      + program().CompanyFolder);
@@ -320,7 +320,7 @@ private slots:
             QCOMPARE(loginRows(), 0);
         QVERIFY(program().CurrentUserName.isEmpty());
         QVERIFY(program().CurrentCompanyName.isEmpty());
-        QCOMPARE(mainWindow()->windowTitle(), MDIForm1::executableName());
+        QCOMPARE(mainWindow()->windowTitle(), programExecutableName());
         QVERIFY(!mainWindow()->KiteRibbon1()->isVisible());
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
     }

@@ -1,14 +1,14 @@
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "ribbon/KiteRibbon.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/MenuModel.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 #include "core/shell/Startup.h"
 #include "platform/widgets/WindowRegistry.h"
-#include "administration/frmAutoBackup.h"
+#include "administration/windows/frmAutoBackup.h"
 #include "app/Windows.h"
-#include "catalogue/frmBook.h"
+#include "catalogue/windows/frmBook.h"
 #include "core/company/frmCompanyList.h"
 
 #include <QLineEdit>
@@ -53,7 +53,7 @@ private slots:
         showWindow<frmCompanyList>();
         MDIForm1 *main = mainWindow();
         QCOMPARE(main->KiteRibbon1()->theme(), 1);
-        QCOMPARE(main->windowTitle(), MDIForm1::executableName());
+        QCOMPARE(main->windowTitle(), programExecutableName());
         QCOMPARE(main->ImageList12().size(), 12);
         QVERIFY(!main->KiteRibbon1()->isVisible());
         // The main window comes before the child that loaded it.

@@ -1,5 +1,5 @@
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/report/ReportPageView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramSession.h"

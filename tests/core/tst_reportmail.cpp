@@ -2,7 +2,7 @@
 #include "core/mail/MessageHandOff.h"
 #include "core/mail/ReportMail.h"
 #include "core/preview/frmPrint1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/data/Settings.h"
 #include "platform/net/MailSender.h"
 #include "tests/support/LocalSmtpServer.h"

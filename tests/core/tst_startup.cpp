@@ -1,5 +1,5 @@
 #include "platform/data/Database.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"

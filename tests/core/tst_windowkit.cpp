@@ -2,7 +2,7 @@
 #include "core/controls/EntryWindow.h"
 #include "core/controls/GuardedAction.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 
 #include <QFrame>

@@ -3,7 +3,7 @@
 // return, an issue never returned, issues on the period's first and last days and just outside it, a
 // second member's issue on the same day, and an issue that two returns name.
 
-#include "circulation/VoucherStore.h"
+#include "circulation/rules/VoucherStore.h"
 #include "platform/data/Database.h"
 
 #include <QDate>

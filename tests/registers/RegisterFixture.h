@@ -6,7 +6,7 @@
 //   receipt 55). Books out: Acc 10, 9 (no name) and A5; on the shelf: 7, 8, 11 (Available) and 12 (no status).
 //   Financial year 01-Apr-23 to 31-Mar-24, and the company header.
 
-#include "circulation/VoucherStore.h"
+#include "circulation/rules/VoucherStore.h"
 #include "platform/data/Database.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 // plan, the staging rows and the printed PDF.
 
 #include "core/company/CompanyOpener.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/report/ReportDocument.h"
-#include "registers/LedgerStore.h"
+#include "registers/rules/LedgerStore.h"
 #include "tests/registers/LedgerFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/TestProgramFolder.h"

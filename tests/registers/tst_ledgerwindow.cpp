@@ -2,16 +2,16 @@
 // "(See Ledger)" link of the voucher windows, reopening a voucher, the print hand-off, the search panel.
 
 #include "app/Windows.h"
-#include "catalogue/EntryList.h"
-#include "circulation/SearchPanel.h"
-#include "circulation/frmBookIssue.h"
-#include "circulation/frmBookReceipt.h"
+#include "catalogue/windows/EntryList.h"
+#include "circulation/windows/SearchPanel.h"
+#include "circulation/windows/frmBookIssue.h"
+#include "circulation/windows/frmBookReceipt.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/MenuModel.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "platform/widgets/WindowRegistry.h"
-#include "registers/frmLedger.h"
+#include "registers/windows/frmLedger.h"
 #include "tests/registers/LedgerFixture.h"
 #include "tests/support/ProgramSession.h"
 

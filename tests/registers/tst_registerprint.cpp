@@ -2,8 +2,8 @@
 #include "tests/registers/RegisterFixture.h"
 
 #include "platform/report/ReportDocument.h"
-#include "registers/RegisterPrint.h"
-#include "registers/RegisterStore.h"
+#include "registers/rules/RegisterPrint.h"
+#include "registers/rules/RegisterStore.h"
 #include "tests/support/PdfText.h"
 
 using namespace pagelark;

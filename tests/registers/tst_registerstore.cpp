@@ -1,8 +1,8 @@
 #include "tests/circulation/CirculationFixture.h"
 #include "tests/registers/RegisterFixture.h"
 
-#include "registers/RegisterPrint.h"
-#include "registers/RegisterStore.h"
+#include "registers/rules/RegisterPrint.h"
+#include "registers/rules/RegisterStore.h"
 
 using namespace pagelark;
 using regtest::Mar;

@@ -1,8 +1,8 @@
 #include "tests/support/ProgramSession.h"
 
-#include "core/shell/ChildWindow.h"
+#include "core/controls/ChildWindow.h"
 #include "core/shell/MDIForm1.h"
-#include "core/shell/ProgramState.h"
+#include "core/session/ProgramState.h"
 #include "core/shell/Startup.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Fonts.h"

@@ -1,0 +1,206 @@
+#include "catalogue/rules/BookStore.h"
+
+#include "core/session/CompanyDatabase.h"
+#include "core/company/Numbering.h"
+#include "platform/data/JetFunctions.h"
+#include "platform/data/ValueText.h"
+
+#include <QStringList>
+
+namespace pagelark {
+
+namespace {
+
+bool isWholeNumberColumn(BookColumn column)
+{
+    return isBookNumberColumn(column) && column != BookColumn::Cost;
+}
+
+const QString DeleteBook = QStringLiteral("DELETE FROM Book WHERE BookID = ?");
+
+} // namespace
+
+// Every column of a book row, the numeric values of the accession and barcode texts last: the list's
+// orders and the next accession number read those from their indexes.
+const QString &BookStore::insertStatement()
+{
+    static const QString sql = [] {
+        QStringList names;
+        QStringList marks;
+        for (int i = 0; i < BookColumnCount; ++i) {
+            names << bookColumnName(BookColumn(i));
+            marks << QStringLiteral("?");
+        }
+        names << QStringLiteral("AccessionVal") << QStringLiteral("BarcodeVal");
+        marks << QStringLiteral("?") << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO Book (%1) VALUES (%2)").arg(names.join(u','), marks.join(u','));
+    }();
+    return sql;
+}
+
+BookStore BookStore::ofCompany()
+{
+    return BookStore(companyDatabase());
+}
+
+qint64 BookStore::keyOf(const QString &text)
+{
+    return pl::roundHalfEven(pl::Val(text));
+}
+
+pl::BoundSql BookStore::statement(Lookup lookup, const QString &text, qint64 bookId)
+{
+    switch (lookup) {
+    case Lookup::LargestAccession:
+        return {QStringLiteral("SELECT Max(AccessionVal) FROM Book"), {}};
+    case Lookup::AccessionTaken:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? LIMIT 1"), {text}};
+    case Lookup::AccessionTakenByOther:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? AND BookID <> ? LIMIT 1"), {text, bookId}};
+    case Lookup::TitleTaken:
+        return {QStringLiteral("SELECT 1 FROM Book WHERE title = ? LIMIT 1"), {text}};
+    case Lookup::VoucherNamesBook:
+        return {QStringLiteral("SELECT 1 FROM Voucher WHERE BookID = ? LIMIT 1"), {bookId}};
+    }
+    return {};
+}
+
+bool BookStore::exists(Lookup lookup, const QString &text, qint64 bookId)
+{
+    const pl::BoundSql bound = statement(lookup, text, bookId);
+    return m_db.query(bound.sql, bound.params).next();
+}
+
+qint64 BookStore::nextBookId()
+{
+    return nextNumber(m_db, NumberSeries::BookID);
+}
+
+QString BookStore::nextAccessionNo()
+{
+    const double largest = m_db.scalar(statement(Lookup::LargestAccession).sql).toDouble();
+    return pl::numberText(largest + 1);
+}
+
+bool BookStore::accessionTaken(const QString &accession, qint64 exceptBookId)
+{
+    if (exceptBookId != 0)
+        return exists(Lookup::AccessionTakenByOther, accession, exceptBookId);
+    return exists(Lookup::AccessionTaken, accession, 0);
+}
+
+bool BookStore::titleTaken(const QString &title)
+{
+    return exists(Lookup::TitleTaken, title, 0);
+}
+
+QVariantList BookStore::rowValues(const BookRecord &book, qint64 bookId) const
+{
+    QVariantList values;
+    values.reserve(BookColumnCount + 2);
+    for (int i = 0; i < BookColumnCount; ++i) {
+        const auto column = BookColumn(i);
+        const QString &text = book[column];
+        if (column == BookColumn::BookID)
+            values << bookId;
+        else if (isWholeNumberColumn(column))
+            values << keyOf(text);
+        else if (column == BookColumn::Cost)
+            values << pl::Val(text);
+        else if (column == BookColumn::Status && text.isEmpty())
+            values << QStringLiteral("Available");
+        else
+            values << text;
+    }
+    values << pl::Val(book[BookColumn::AccessionNo]) << pl::Val(book[BookColumn::OT14]);
+    return values;
+}
+
+qint64 BookStore::addNew(const BookRecord &book)
+{
+    return insertNumbered(m_db, NumberSeries::BookID,
+                          [&](qint64 bookId) { m_db.execute(insertStatement(), rowValues(book, bookId)); });
+}
+
+std::vector<qint64> BookStore::addAll(const std::vector<BookRecord> &books)
+{
+    std::vector<qint64> keys;
+    keys.reserve(books.size());
+    pl::Transaction transaction(m_db);
+    pl::Statement insert = m_db.prepare(insertStatement());
+    qint64 next = nextBookId();
+    for (const BookRecord &book : books) {
+        insert.execute(rowValues(book, next));
+        keys.push_back(next++);
+    }
+    transaction.commit();
+    return keys;
+}
+
+void BookStore::replace(const BookRecord &book)
+{
+    const qint64 bookId = keyOf(book[BookColumn::BookID]);
+    pl::Transaction transaction(m_db);
+    m_db.execute(DeleteBook, {bookId});
+    m_db.execute(insertStatement(), rowValues(book, bookId));
+    transaction.commit();
+}
+
+std::optional<BookRecord> BookStore::find(qint64 bookId)
+{
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {bookId});
+    if (!row.next())
+        return std::nullopt;
+    BookRecord book;
+    for (int i = 0; i < BookColumnCount; ++i) {
+        const auto column = BookColumn(i);
+        QString text = pl::valueText(row.value(bookColumnName(column)));
+        if (text.isEmpty() && (column == BookColumn::Cost || column == BookColumn::IssueID))
+            text = QStringLiteral("0");
+        book[column] = text;
+    }
+    return book;
+}
+
+std::optional<QString> BookStore::status(qint64 bookId)
+{
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT Status FROM Book WHERE BookID = ?"), {bookId});
+    if (!row.next())
+        return std::nullopt;
+    return row.text(QStringLiteral("Status"));
+}
+
+bool BookStore::isOut(qint64 bookId)
+{
+    return m_db.query(QStringLiteral("SELECT 1 FROM Book WHERE BookID = ? AND Status <> 'Available'"), {bookId}).next();
+}
+
+bool BookStore::hasVouchers(qint64 bookId)
+{
+    return exists(Lookup::VoucherNamesBook, QString(), bookId);
+}
+
+void BookStore::remove(qint64 bookId)
+{
+    m_db.execute(DeleteBook, {bookId});
+}
+
+BookDeletion BookStore::removeAll(const std::vector<qint64> &bookIds)
+{
+    BookDeletion result;
+    pl::Transaction transaction(m_db);
+    pl::Statement voucherNames = m_db.prepare(statement(Lookup::VoucherNamesBook).sql);
+    pl::Statement deleteBook = m_db.prepare(DeleteBook);
+    for (const qint64 bookId : bookIds) {
+        if (voucherNames.scalar({bookId}).isValid())
+            result.kept.push_back({bookId, KeptBook::Reason::NamedByVoucher});
+        else if (deleteBook.execute({bookId}) > 0)
+            result.deleted.push_back(bookId);
+        else
+            result.kept.push_back({bookId, KeptBook::Reason::NotFound});
+    }
+    transaction.commit();
+    return result;
+}
+
+} // namespace pagelark

@@ -1,0 +1,52 @@
+#pragma once
+// The member card sheet: the export of the listed cards into a new workbook, and the import of
+// a range of rows of a workbook's first sheet as new cards. Both use the same columns, so an
+// exported sheet imports again.
+
+#include "catalogue/rules/CardStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace pagelark {
+
+class CardSheet
+{
+public:
+    // Columns of the sheet: A "Sr. No.", B "Card No.", C "Group", D "Roll No", E "Name", F "FatherName",
+    // G "Address", H "City/Village", I "Distt", J "Contact No. 1", K "Contact No. 2", L "Remarks".
+    static QStringList headers();
+    static constexpr int HeaderRow = 3;
+
+    // Writes the cards of these keys, in this order, to a new workbook at path: the company name and
+    // "CARD LIST" above the header row, one card a row from row 4. Keys of cards gone meanwhile leave
+    // no gap. Returns the number of cards written. Throws pl::RuntimeError.
+    static int exportCards(pl::Database &db, const std::vector<qint64> &keys, const QString &companyName,
+                           const QString &path);
+    // Exports/Card List <stamp>.xlsx in the program folder; a number is added when that file exists.
+    static QString exportPath(const QDateTime &moment = QDateTime::currentDateTime());
+
+    // The number of rows of the first sheet's used range, counted from its first used row.
+    static int usedRowCount(const QString &path);
+
+    // What the import panel's row boxes say: both filled, from 1 on, From not after To.
+    struct RowRange
+    {
+        int from = 0;
+        int to = 0;
+        QString refusal;         // set when the range cannot be used
+        bool refusedFrom = true; // which box the refusal is about
+    };
+    static RowRange readRange(const QString &fromText, const QString &toText);
+
+    // The cards of rows from..to of the first sheet; rows with no text from column B to L are skipped.
+    static std::vector<CardImportRow> readRows(const QString &path, int from, int to);
+
+    // Reads the rows and adds them as new cards in one transaction.
+    static CardImportResult importCards(pl::Database &db, const QString &path, int from, int to);
+    // The closing message of an import.
+    static QString importMessage(const CardImportResult &result);
+};
+
+} // namespace pagelark

@@ -1,0 +1,217 @@
+#include "catalogue/rules/CardStore.h"
+
+#include "catalogue/rules/GroupStore.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/company/Numbering.h"
+#include "platform/data/ErrorNumbers.h"
+#include "platform/data/ValueText.h"
+
+#include <QHash>
+
+namespace pagelark {
+
+namespace {
+
+const QString InsertCard = QStringLiteral(
+    "INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, Contact2, "
+    "OT11, OT12, OT13, OT14, OT15, Remarks, OD1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+QVariantList insertValues(const CardRecord &card)
+{
+    return {card.cardId,
+            card.cardNo,
+            card.groupId ? QVariant(*card.groupId) : QVariant(),
+            card.groupId ? QVariant(card.groupName) : QVariant(),
+            card.rollNo,
+            card.name,
+            card.contact1,
+            card.contact2,
+            card.fatherName,
+            card.address,
+            card.city,
+            card.distt,
+            card.photo,
+            card.remarks,
+            card.validUpto ? QVariant(pl::isoDate(*card.validUpto)) : QVariant()};
+}
+
+std::optional<QDate> storedDate(const pl::Recordset &row, const QString &column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return pl::parseDate(row.text(column));
+}
+
+} // namespace
+
+CardStore CardStore::ofCompany()
+{
+    return CardStore(companyDatabase());
+}
+
+qint64 CardStore::nextCardId()
+{
+    return nextNumber(m_db, NumberSeries::CardID);
+}
+
+qint64 CardStore::nextCardNo()
+{
+    // Card numbers are whole numbers in an indexed column: the largest is one index seek.
+    return nextNumber(m_db, NumberSeries::CardNo);
+}
+
+void CardStore::insert(const CardRecord &card)
+{
+    m_db.execute(InsertCard, insertValues(card));
+}
+
+qint64 CardStore::add(CardRecord card)
+{
+    return insertNumbered(m_db, NumberSeries::CardID, [&](qint64 cardId) {
+        card.cardId = cardId;
+        insert(card);
+    });
+}
+
+void CardStore::replace(const CardRecord &card)
+{
+    pl::Transaction transaction(m_db);
+    m_db.execute(QStringLiteral("DELETE FROM Card WHERE CardID = ?"), {card.cardId});
+    insert(card);
+    transaction.commit();
+}
+
+void CardStore::takeGroupByName(CardRecord &card, const QString &groupName)
+{
+    const std::optional<GroupRecord> group = GroupStore(m_db).findByName(groupName);
+    card.groupId = group ? std::optional<qint64>(group->groupId) : std::nullopt;
+    card.groupName = group ? group->groupName : QString();
+}
+
+CardRecord CardStore::fromRow(const pl::Recordset &row)
+{
+    CardRecord card;
+    card.cardId = row.key(QStringLiteral("CardID"));
+    card.cardNo = row.key(QStringLiteral("CardNo"));
+    if (!row.isNull(QStringLiteral("GroupID")))
+        card.groupId = row.key(QStringLiteral("GroupID"));
+    card.groupName = row.text(QStringLiteral("GroupName"));
+    card.rollNo = row.text(QStringLiteral("RollNo"));
+    card.name = row.text(QStringLiteral("Name"));
+    card.contact1 = row.text(QStringLiteral("Contact1"));
+    card.contact2 = row.text(QStringLiteral("Contact2"));
+    card.fatherName = row.text(QStringLiteral("OT11"));
+    card.address = row.text(QStringLiteral("OT12"));
+    card.city = row.text(QStringLiteral("OT13"));
+    card.distt = row.text(QStringLiteral("OT14"));
+    card.photo = row.text(QStringLiteral("OT15"));
+    card.remarks = row.text(QStringLiteral("Remarks"));
+    card.validUpto = storedDate(row, QStringLiteral("OD1"));
+    return card;
+}
+
+std::optional<CardRecord> CardStore::find(qint64 cardId)
+{
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Card WHERE CardID = ?"), {cardId});
+    if (!row.next())
+        return std::nullopt;
+    return fromRow(row);
+}
+
+bool CardStore::hasVouchers(qint64 cardId)
+{
+    return m_db.query(QStringLiteral("SELECT 1 FROM Voucher WHERE CardID = ? LIMIT 1"), {cardId}).next();
+}
+
+CardStore::Removal CardStore::remove(qint64 cardId)
+{
+    pl::Transaction transaction(m_db);
+    if (hasVouchers(cardId))
+        return Removal::InUse;
+    const int deleted = m_db.execute(QStringLiteral("DELETE FROM Card WHERE CardID = ?"), {cardId});
+    transaction.commit();
+    return deleted > 0 ? Removal::Removed : Removal::NotFound;
+}
+
+namespace {
+
+// The list's columns in the order the list query reads them.
+const QString ListColumns = QStringLiteral(
+    "SELECT CardID, CardNo, Name, GroupName, RollNo, OT11, OT13, OT14, Contact1, Remarks, OD1, OT15 FROM Card ");
+
+CardListRow listRow(const pl::Recordset &row)
+{
+    CardListRow item;
+    item.cardId = row.value(0).toLongLong();
+    item.cells.reserve(CardListColumnCount);
+    for (int i = 1; i <= 9; ++i)
+        item.cells << pl::valueText(row.value(i));
+    item.validUpto = pl::valueDate(row.value(10));
+    item.cells << (item.validUpto ? pl::formatDate(*item.validUpto, QStringLiteral("dd-MMM-yy")) : QString());
+    item.photo = pl::valueText(row.value(11));
+    return item;
+}
+
+} // namespace
+
+std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
+{
+    pl::Recordset row = filter.byValidity()
+                            ? m_db.query(ListColumns
+                                             + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
+                                         {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)})
+                            : m_db.query(ListColumns + QStringLiteral("ORDER BY CardNo, CardID"));
+    std::vector<CardListRow> rows;
+    while (row.next())
+        rows.push_back(listRow(row));
+    return rows;
+}
+
+CardImportResult CardStore::importCards(const std::vector<CardImportRow> &rows)
+{
+    CardImportResult result;
+    pl::Transaction transaction(m_db);
+    pl::Statement insertCard = m_db.prepare(InsertCard);
+    pl::Statement groupByName = m_db.prepare(
+        QStringLiteral("SELECT GroupID, GroupName FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"));
+    QHash<QString, std::optional<std::pair<qint64, QString>>> groups;
+    qint64 nextId = nextCardId();
+    for (const CardImportRow &row : rows) {
+        const CardNumber number = CardNumber::read(row.cardNo);
+        if (!number.value)
+            throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch,
+                                   QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal));
+        const QString &groupKey = row.groupName;
+        if (!groups.contains(groupKey)) {
+            pl::Recordset group = groupByName.query({row.groupName});
+            groups.insert(groupKey, group.next() ? std::optional(std::pair(group.key(QStringLiteral("GroupID")),
+                                                                           group.text(QStringLiteral("GroupName"))))
+                                                 : std::nullopt);
+        }
+        const auto &group = groups.value(groupKey);
+        CardRecord card;
+        card.cardId = nextId++;
+        card.cardNo = *number.value;
+        if (group) {
+            card.groupId = group->first;
+            card.groupName = group->second;
+        } else {
+            ++result.withoutGroup;
+        }
+        card.rollNo = row.rollNo;
+        card.name = row.name;
+        card.fatherName = row.fatherName;
+        card.address = row.address;
+        card.city = row.city;
+        card.distt = row.distt;
+        card.contact1 = row.contact1;
+        card.contact2 = row.contact2;
+        card.remarks = row.remarks;
+        insertCard.execute(insertValues(card));
+        ++result.added;
+    }
+    transaction.commit();
+    return result;
+}
+
+} // namespace pagelark

@@ -1,0 +1,104 @@
+#pragma once
+// The rules and statements of table Card: numbering, saving, modifying, the delete guard and
+// deleting, the card list with its validity filter, and adding imported cards.
+
+#include "catalogue/rules/CardRecord.h"
+#include "platform/data/Database.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace pagelark {
+
+// Which cards the list shows: all, or those valid until a day within the range (both days included).
+struct CardListFilter
+{
+    std::optional<QDate> validFrom;
+    std::optional<QDate> validTo;
+
+    static CardListFilter all() { return {}; }
+    static CardListFilter validBetween(const QDate &from, const QDate &to) { return {from, to}; }
+    bool byValidity() const { return validFrom.has_value() && validTo.has_value(); }
+};
+
+// The list columns after the hidden key, in order.
+enum class CardListColumn { CardNo, Name, Group, Roll, Father, City, Distt, Contact, Remarks, Valid };
+inline constexpr int CardListColumnCount = int(CardListColumn::Valid) + 1;
+
+struct CardListRow
+{
+    qint64 cardId = 0;
+    QStringList cells; // CardListColumnCount texts, as the list shows them
+    QString photo;     // not shown; the card print draws it
+    std::optional<QDate> validUpto;
+
+    const QString &cell(CardListColumn column) const { return cells.at(int(column)); }
+};
+
+// A card read from a spreadsheet row, every cell as its text.
+struct CardImportRow
+{
+    int sheetRow = 0;
+    QString cardNo;
+    QString groupName;
+    QString rollNo;
+    QString name;
+    QString fatherName;
+    QString address;
+    QString city;
+    QString distt;
+    QString contact1;
+    QString contact2;
+    QString remarks;
+};
+
+struct CardImportResult
+{
+    int added = 0;
+    int withoutGroup = 0; // rows whose group name matched no group
+};
+
+class CardStore
+{
+public:
+    explicit CardStore(pl::Database &db) : m_db(db) {}
+    static CardStore ofCompany();
+
+    // One more than the largest CardID (1 in an empty table).
+    qint64 nextCardId();
+    // The number the window proposes: one more than the largest card number (1 without cards).
+    qint64 nextCardNo();
+
+    // Adds the card under a new key drawn inside the inserting transaction; returns that key.
+    qint64 add(CardRecord card);
+    // Writes an opened card again under its own key, whole or not at all.
+    void replace(const CardRecord &card);
+    // Sets the card's group from the first group of exactly this name, or clears it.
+    void takeGroupByName(CardRecord &card, const QString &groupName);
+
+    std::optional<CardRecord> find(qint64 cardId);
+
+    // True when any voucher, of either kind, names the card: such a card cannot be deleted.
+    bool hasVouchers(qint64 cardId);
+    enum class Removal { Removed, NotFound, InUse };
+    // Deletes the card unless a voucher names it, the check and the delete in one transaction.
+    Removal remove(qint64 cardId);
+
+    // The card list, ordered by card number (equal numbers by key).
+    std::vector<CardListRow> list(const CardListFilter &filter);
+
+    // Adds every row as a new card, with consecutive new keys, in one transaction: a row that fails
+    // leaves no card of the import behind. Each row's group is found by its name.
+    // Throws pl::RuntimeError naming the sheet row when a card number is refused.
+    CardImportResult importCards(const std::vector<CardImportRow> &rows);
+
+    static CardRecord fromRow(const pl::Recordset &row);
+
+private:
+    void insert(const CardRecord &card);
+
+    pl::Database &m_db;
+};
+
+} // namespace pagelark

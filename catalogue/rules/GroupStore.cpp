@@ -1,0 +1,106 @@
+#include "catalogue/rules/GroupStore.h"
+
+#include "core/session/CompanyDatabase.h"
+#include "core/company/Numbering.h"
+
+namespace pagelark {
+
+GroupStore GroupStore::ofCompany()
+{
+    return GroupStore(companyDatabase());
+}
+
+qint64 GroupStore::nextGroupId()
+{
+    // The key is the rowid: its maximum is one seek at the end of the table.
+    return nextNumber(m_db, NumberSeries::GroupID);
+}
+
+GroupRecord GroupStore::fromRow(const pl::Recordset &row)
+{
+    GroupRecord group;
+    group.groupId = row.key(QStringLiteral("GroupID"));
+    group.groupName = row.text(QStringLiteral("GroupName"));
+    group.finePerDay = row.number(QStringLiteral("FinePerDay"));
+    group.maxBooks = row.number(QStringLiteral("MaxBooks"));
+    group.maxDays = row.number(QStringLiteral("MaxDays"));
+    group.remarks = row.text(QStringLiteral("Remarks"));
+    return group;
+}
+
+void GroupStore::insert(const GroupRecord &group)
+{
+    m_db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays, Remarks) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {group.groupId, group.groupName, group.finePerDay, group.maxBooks, group.maxDays, group.remarks});
+}
+
+qint64 GroupStore::add(GroupRecord group)
+{
+    // Reading the largest key and inserting belong together: no other writer can slip in between.
+    return insertNumbered(m_db, NumberSeries::GroupID, [&](qint64 groupId) {
+        group.groupId = groupId;
+        insert(group);
+    });
+}
+
+void GroupStore::replace(const GroupRecord &group)
+{
+    pl::Transaction transaction(m_db);
+    m_db.execute(QStringLiteral("DELETE FROM Group1 WHERE GroupID = ?"), {group.groupId});
+    insert(group);
+    transaction.commit();
+}
+
+std::optional<GroupRecord> GroupStore::find(qint64 groupId)
+{
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 WHERE GroupID = ?"), {groupId});
+    if (!row.next())
+        return std::nullopt;
+    return fromRow(row);
+}
+
+std::optional<GroupRecord> GroupStore::findByName(const QString &name)
+{
+    // "=" on a column kept without regard to case: a "*" or "%" in a name is just a character.
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"),
+                                   {name});
+    if (!row.next())
+        return std::nullopt;
+    return fromRow(row);
+}
+
+std::vector<GroupRecord> GroupStore::list()
+{
+    std::vector<GroupRecord> groups;
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 ORDER BY GroupName, GroupID"));
+    while (row.next())
+        groups.push_back(fromRow(row));
+    return groups;
+}
+
+QStringList GroupStore::names()
+{
+    QStringList names;
+    pl::Recordset row = m_db.query(QStringLiteral("SELECT GroupName FROM Group1 ORDER BY GroupName, GroupID"));
+    while (row.next())
+        names.append(row.text(QStringLiteral("GroupName")));
+    return names;
+}
+
+bool GroupStore::usedByCards(qint64 groupId)
+{
+    return m_db.query(QStringLiteral("SELECT 1 FROM Card WHERE GroupID = ? LIMIT 1"), {groupId}).next();
+}
+
+GroupStore::Removal GroupStore::remove(qint64 groupId)
+{
+    pl::Transaction transaction(m_db);
+    if (usedByCards(groupId))
+        return Removal::InUse;
+    const int deleted = m_db.execute(QStringLiteral("DELETE FROM Group1 WHERE GroupID = ?"), {groupId});
+    transaction.commit();
+    return deleted > 0 ? Removal::Removed : Removal::NotFound;
+}
+
+} // namespace pagelark

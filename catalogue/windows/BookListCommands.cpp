@@ -1,0 +1,57 @@
+#include "catalogue/windows/BookListCommands.h"
+
+#include "catalogue/windows/BarcodeLabels.h"
+#include "catalogue/rules/BookListPrint.h"
+#include "catalogue/rules/BookSheetExport.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/controls/GuardedAction.h"
+#include "core/preview/frmPrint1.h"
+#include "core/session/ProgramState.h"
+#include "platform/data/ProgramFolder.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QDateTime>
+
+namespace pagelark {
+
+QString exportBookList(QWidget *window, const std::vector<qint64> &bookIds)
+{
+    QString path;
+    const bool done = guarded(
+        window,
+        [&] {
+        path = BookSheetExport::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
+                                                  QDateTime::currentDateTime());
+        BookSheetExport(companyDatabase()).write(path, program().CurrentCompanyName, bookIds);
+        },
+        ErrorMessage::information());
+    if (!done)
+        return QString();
+    // The workbook is saved, so a desktop without a spreadsheet program still has the file.
+    if (!pl::Prompts::instance().openWithShell(path))
+        pl::showMessage(window, QStringLiteral("The book list has been saved as\r") + path,
+                        pl::MessageIcon::Information, QString());
+    return path;
+}
+
+bool printBookList(QWidget *window, const std::vector<qint64> &bookIds)
+{
+    return guarded(
+        window,
+        [&] {
+        ProgramState &state = program();
+        BookListPrint(companyDatabase(), pl::required(state.RegistryDb)).stage(bookIds);
+        handOffReport({BookListPrint::templateName(), StagingTable::Printing, 115, false});
+        },
+        ErrorMessage::information());
+}
+
+bool printBarcodeLabels(QWidget *window, const std::vector<LabelBook> &books)
+{
+    return guarded(window, [&] {
+        BarcodeLabels(pl::required(program().LabelDb), pl::programPath(QStringLiteral("\\Bar"))).run(books);
+        handOffReport({LabelRows::templateName(), StagingTable::Cake, 100, true});
+    });
+}
+
+} // namespace pagelark

@@ -1,0 +1,430 @@
+#include "catalogue/windows/frmBook.h"
+
+#include "catalogue/rules/BookStore.h"
+#include "catalogue/windows/DrawBar.h"
+#include "catalogue/windows/PictureBox.h"
+#include "catalogue/windows/frmBookList.h"
+#include "core/controls/FocusColours.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/widgets/WindowRegistry.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t HeaderBand = 0xDFB33E;
+constexpr std::uint32_t BandText = 0xFFFFFF;
+constexpr std::uint32_t FieldText = 0x800000;
+constexpr std::uint32_t IssueLineText = 0x000080;
+
+void paintBand(QWidget *widget)
+{
+    fillColour(widget, HeaderBand);
+    textColour(widget, BandText);
+}
+
+void tell(QWidget *parent, const QString &text, pl::MessageIcon icon)
+{
+    pl::showMessage(parent, text, icon, QString());
+}
+
+} // namespace
+
+frmBook::frmBook(QWidget *parent)
+    : EntryWindow(QStringLiteral("Book"), parent), lblHeader(boldLabel(QStringLiteral("BOOK ENTRY"), 14)),
+      lblAvailable(boldLabel(QString(), 10)), lblIssueDetail(boldLabel(QString(), 9)),
+      cmdNew(new QPushButton(entryModeCaption(EntryMode::Idle))), cmdDelete(new QPushButton(QStringLiteral("&Delete"))),
+      cmdList(new QPushButton(QStringLiteral("&List"))), cmdClose(new QPushButton(QStringLiteral("&Close"))),
+      fraForm(new QFrame), Picture2(new PictureBox)
+{
+    setWindowTitle(QStringLiteral("BOOK ENTRY"));
+    setFixedSize(pl::twipsToPixels(QSize(15195, 8745)));
+    fillColour(this, 0xFFFFFF);
+
+    txtAccessionNo = makeField(BookColumn::AccessionNo, 50);
+    txtBarcode = makeField(BookColumn::OT14, 50);
+    txtTitle = makeField(BookColumn::title);
+    cboAuthor = makeField(BookColumn::Author);
+    cboPublisher = makeField(BookColumn::Publisher);
+    cboSubject = makeField(BookColumn::Subject);
+    txtYear = makeField(BookColumn::Year);
+    txtPages = makeField(BookColumn::Pages);
+    cboEdition = makeField(BookColumn::Edition);
+    txtLocation = makeField(BookColumn::OT11);
+    txtVol = makeField(BookColumn::VOL);
+    txtISBN = makeField(BookColumn::OT13, 50);
+    cboStream = makeField(BookColumn::OT16);
+    cboTopic = makeField(BookColumn::OT12);
+    cboCategory = makeField(BookColumn::OT15);
+    cboSource = makeField(BookColumn::Source);
+    cboCourse = makeField(BookColumn::Class);
+    txtBillNo = makeField(BookColumn::BillNo);
+    txtDate = makeField(BookColumn::Date);
+    txtBookNo = makeField(BookColumn::BookNo);
+    txtWithdrawlNo = makeField(BookColumn::WithdrawlNo);
+    txtCost = makeField(BookColumn::Cost);
+    txtRemarks = makeField(BookColumn::Remarks);
+    txtBookID = makeField(BookColumn::BookID, 0);
+    txtStatus = makeField(BookColumn::Status, 0);
+    txtIssueID = makeField(BookColumn::IssueID, 0);
+    txtName = makeField(BookColumn::Name, 0);
+    txtRollNo = makeField(BookColumn::RollNo, 0);
+    txtCardID = makeField(BookColumn::CardID, 0);
+    txtCardNo = makeField(BookColumn::CardNo, 0);
+    txtIssueDate = makeField(BookColumn::IssueDate, 0);
+
+    buildHeader();
+    buildForm();
+    buildEnterOrder();
+
+    connect(cmdNew, &QPushButton::clicked, this, &frmBook::cmdNew_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmBook::cmdDelete_Click);
+    connect(cmdList, &QPushButton::clicked, this, &frmBook::cmdList_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmBook::cmdClose_Click);
+    connect(txtBarcode, &QLineEdit::textChanged, this, [this](const QString &text) {
+        Picture2->show();
+        DrawBarcode(text, *Picture2);
+    });
+    txtAccessionNo->installEventFilter(this);
+
+    setControls({cmdNew, cmdDelete, fraForm, txtAccessionNo, {m_fields.begin(), m_fields.end()}});
+    setPlacement(Placement::TopLeft);
+    GetUserPositionAdd();
+}
+
+QLineEdit *frmBook::makeField(BookColumn column, int maxLength)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(bookColumnName(column));
+    if (maxLength > 0) {
+        box->setMaxLength(maxLength);
+        setFontSize(box, 12);
+        fieldColours(box, FocusColours::EntryNormal, FieldText);
+    } else {
+        box->setMaxLength(32767);
+        box->hide();
+    }
+    m_fields[std::size_t(column)] = box;
+    return box;
+}
+
+void frmBook::buildHeader()
+{
+    auto *band = new QFrame;
+    band->setFixedHeight(pl::twipsToPixels(920));
+    paintBand(band);
+    lblAvailable->setAlignment(Qt::AlignCenter);
+    auto *row = new QHBoxLayout(band);
+    row->addWidget(lblHeader);
+    row->addStretch();
+    row->addWidget(lblAvailable);
+    row->addStretch();
+    for (QPushButton *button : {cmdNew, cmdDelete, cmdList, cmdClose})
+        row->addWidget(button);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(band);
+    layout->addWidget(fraForm, 1);
+}
+
+void frmBook::buildForm()
+{
+    auto *grid = new QGridLayout(fraForm);
+    int row = 0;
+    const auto heading = [&](const QString &text) {
+        QLabel *label = boldLabel(text, 9);
+        paintBand(label);
+        // A band as high as its text: the spare height of the form goes under the last row.
+        label->setContentsMargins(4, 2, 4, 2);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        grid->addWidget(label, row++, 0, 1, 8);
+    };
+    // Each half of a row holds one field across both of its slots, or two fields side by side.
+    const auto place = [&](int column, const QString &caption, QWidget *field, int span) {
+        grid->addWidget(boldLabel(caption, 8), row, column);
+        grid->addWidget(field, row, column + 1, 1, span);
+    };
+    const auto wholeLeft = [&](const QString &caption, QWidget *field) { place(0, caption, field, 3); };
+    const auto wholeRight = [&](const QString &caption, QWidget *field) { place(4, caption, field, 3); };
+
+    heading(QStringLiteral("Books Details"));
+    wholeLeft(QStringLiteral("Accession No."), txtAccessionNo);
+    wholeRight(QStringLiteral("Book Barcode No."), txtBarcode);
+    ++row;
+    wholeLeft(QStringLiteral("Book Title Name"), txtTitle);
+    Picture2->setBoxSize(pl::twipsToPixels(QSize(3015, 615)));
+    // The preview's room is kept while it is hidden, so the fields stay put when it appears.
+    QSizePolicy keepRoom = Picture2->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    Picture2->setSizePolicy(keepRoom);
+    Picture2->hide();
+    grid->addWidget(Picture2, row++, 5, 1, 3, Qt::AlignLeft);
+    wholeLeft(QStringLiteral("Author Name"), cboAuthor);
+    wholeRight(QStringLiteral("Publisher"), cboPublisher);
+    ++row;
+    wholeLeft(QStringLiteral("Subject"), cboSubject);
+    place(4, QStringLiteral("Year"), txtYear, 1);
+    place(6, QStringLiteral("Pages"), txtPages, 1);
+    ++row;
+    wholeLeft(QStringLiteral("Edition"), cboEdition);
+    wholeRight(QStringLiteral("Location / Rack "), txtLocation);
+    ++row;
+    wholeLeft(QStringLiteral("Volume"), txtVol);
+    place(4, QStringLiteral("ISBN "), txtISBN, 1);
+    place(6, QStringLiteral("Stream"), cboStream, 1);
+    ++row;
+    wholeLeft(QStringLiteral("Topic"), cboTopic);
+    ++row;
+    wholeLeft(QStringLiteral("Category"), cboCategory);
+    textColour(lblIssueDetail, IssueLineText);
+    grid->addWidget(lblIssueDetail, row++, 4, 1, 4);
+    heading(QStringLiteral("Purchase / Stock Input / Other Details"));
+    wholeLeft(QStringLiteral("Source"), cboSource);
+    wholeRight(QStringLiteral("Class/Course"), cboCourse);
+    ++row;
+    place(0, QStringLiteral("Bill No."), txtBillNo, 1);
+    place(2, QStringLiteral("Date"), txtDate, 1);
+    place(4, QStringLiteral("Book No."), txtBookNo, 1);
+    place(6, QStringLiteral("Withdrawl No & Date"), txtWithdrawlNo, 1);
+    ++row;
+    wholeLeft(QStringLiteral("Book Cost"), txtCost);
+    wholeRight(QStringLiteral("Remarks"), txtRemarks);
+    ++row;
+    grid->setRowStretch(row, 1);
+    // A 13-digit ISBN shows whole.
+    txtISBN->setMinimumWidth(txtISBN->fontMetrics().horizontalAdvance(QStringLiteral("9999999999999"))
+                             + pl::twipsToPixels(300));
+
+    auto *hidden = new QFrame(this);
+    hidden->hide();
+    auto *hiddenRow = new QHBoxLayout(hidden);
+    for (QLineEdit *box : {txtBookID, txtStatus, txtIssueID, txtName, txtRollNo, txtCardID, txtCardNo, txtIssueDate}) {
+        box->setFocusPolicy(Qt::NoFocus);
+        hiddenRow->addWidget(box);
+    }
+
+    const QList<QWidget *> tabOrder = {txtAccessionNo, txtBarcode, txtTitle,       cboPublisher, cboAuthor,  txtYear,
+                                       txtPages,       cboSubject, txtLocation,    cboEdition,   txtISBN,    cboStream,
+                                       txtVol,         cboTopic,   cboCategory,    cboSource,    cboCourse,  txtBillNo,
+                                       txtDate,        txtBookNo,  txtWithdrawlNo, txtCost,      txtRemarks, cmdNew,
+                                       cmdDelete,      cmdList,    cmdClose};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    auto *colours = new FocusColours(FocusColours::EntryFocused, FocusColours::EntryNormal, this);
+    for (QWidget *field : tabOrder.mid(0, 23))
+        colours->track(field, field != txtYear && field != txtWithdrawlNo);
+}
+
+void frmBook::buildEnterOrder()
+{
+    m_enterOrder.setOrder({txtAccessionNo, txtBarcode, txtTitle,       cboAuthor,   cboPublisher, cboSubject,
+                           txtYear,        txtPages,   cboEdition,     txtLocation, txtVol,       txtISBN,
+                           cboStream,      cboTopic,   cboCategory,    cboSource,   cboCourse,    txtBillNo,
+                           txtDate,        txtBookNo,  txtWithdrawlNo, txtCost,     txtRemarks,   cmdNew});
+    m_enterOrder.setStep(txtAccessionNo, [this] { accessionEntered(); });
+    m_enterOrder.setStep(txtTitle, [this] { titleEntered(); });
+}
+
+BookRecord frmBook::record() const
+{
+    BookRecord book;
+    for (int i = 0; i < BookColumnCount; ++i)
+        book[BookColumn(i)] = m_fields[std::size_t(i)]->text();
+    book[BookColumn::BookID] = QString::number(m_bookId);
+    return book;
+}
+
+void frmBook::setBookId(qint64 key)
+{
+    m_bookId = key;
+    txtBookID->setText(QString::number(key));
+}
+
+void frmBook::showRecord(const BookRecord &book)
+{
+    for (int i = 0; i < BookColumnCount; ++i)
+        m_fields[std::size_t(i)]->setText(book[BookColumn(i)]);
+    lblAvailable->setText(book[BookColumn::Status]);
+    lblIssueDetail->setText(bookIssueLine(book));
+}
+
+bool frmBook::loadRecord(qint64 key)
+{
+    const std::optional<BookRecord> book = BookStore::ofCompany().find(key);
+    if (!book)
+        return false;
+    showRecord(*book);
+    m_bookId = key;
+    return true;
+}
+
+void frmBook::CleanBox()
+{
+    lblAvailable->clear();
+    lblIssueDetail->clear();
+    clearFields();
+    m_bookId = 0;
+}
+
+void frmBook::ida()
+{
+    setBookId(BookStore::ofCompany().nextBookId());
+}
+
+void frmBook::GetBookNo()
+{
+    txtAccessionNo->setText(BookStore::ofCompany().nextAccessionNo());
+}
+
+bool frmBook::alreadyAccessionNo()
+{
+    // A book being changed may keep its own number but not take another book's.
+    const qint64 changing = mode() == EntryMode::Updating ? m_bookId : 0;
+    if (mode() != EntryMode::Idle && BookStore::ofCompany().accessionTaken(txtAccessionNo->text(), changing)) {
+        tell(this, QStringLiteral("Accession No. Already Exits"), pl::MessageIcon::Critical);
+        txtAccessionNo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmBook::alreadyBookName()
+{
+    if (BookStore::ofCompany().titleTaken(txtTitle->text()) && mode() == EntryMode::Adding) {
+        tell(this, QStringLiteral("Book Title Already Exits"), pl::MessageIcon::Critical);
+        txtTitle->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmBook::recordentry()
+{
+    if (BookStore::ofCompany().isOut(m_bookId)) {
+        pl::showMessage(this, QStringLiteral("This Master has been use in Transaction Can't be Deleted"),
+                        pl::MessageIcon::Critical, QStringLiteral("Can't be Delete"));
+        return false;
+    }
+    return true;
+}
+
+void frmBook::accessionEntered()
+{
+    guarded(this, [this] {
+        if (alreadyAccessionNo())
+            txtBarcode->setFocus();
+    });
+    if (txtBarcode->text().isEmpty())
+        txtBarcode->setText(txtAccessionNo->text());
+}
+
+void frmBook::titleEntered()
+{
+    guarded(this, [this] {
+        if (alreadyBookName())
+            cboAuthor->setFocus();
+    });
+}
+
+void frmBook::cmdNew_Click()
+{
+    const EntryMode current = mode();
+    if (current == EntryMode::Idle) {
+        // The focus arrives before the mode changes, so pressing New numbers nothing yet.
+        fraForm->setEnabled(true);
+        txtAccessionNo->setFocus();
+        setMode(EntryMode::Adding);
+        return;
+    }
+    guarded(this, [this, current] {
+        if (txtAccessionNo->text().isEmpty()) {
+            tell(this, QStringLiteral("Enter Accession No."), pl::MessageIcon::Information);
+            txtAccessionNo->setFocus();
+            return;
+        }
+        if (txtTitle->text().isEmpty()) {
+            tell(this, QStringLiteral("Enter Title"), pl::MessageIcon::Information);
+            txtTitle->setFocus();
+            return;
+        }
+        if (!alreadyAccessionNo())
+            return;
+        BookStore store = BookStore::ofCompany();
+        if (current == EntryMode::Updating) {
+            store.replace(record());
+        } else {
+            setBookId(store.addNew(record()));
+        }
+        tell(this, QStringLiteral("New Book has been Added"), pl::MessageIcon::Information);
+        CleanBox();
+    });
+}
+
+void frmBook::cmdDelete_Click()
+{
+    guarded(this, [this] {
+        if (!recordentry())
+            return;
+        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Book"), QString()))
+            return;
+        BookStore::ofCompany().remove(m_bookId);
+        tell(this, QStringLiteral("Book Deleted Sucessfully"), pl::MessageIcon::Information);
+        CleanBox();
+        // An open book list must not go on showing the book.
+        if (auto *list = pl::WindowRegistry::instance().loaded<frmBookList>())
+            list->reloadList();
+    });
+}
+
+void frmBook::cmdList_Click()
+{
+    showWindow<frmBookList>();
+}
+
+void frmBook::cmdClose_Click()
+{
+    Unload();
+}
+
+bool frmBook::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return true;
+    }
+    return m_enterOrder.handle(event, focusWidget());
+}
+
+bool frmBook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding)
+        guarded(this, [this] { GetBookNo(); });
+    return EntryWindow::eventFilter(watched, event);
+}
+
+void LoadBookForEdit()
+{
+    // Touching the window loads it (placement and the Add right) before anything is filled.
+    if (auto *form = pl::WindowRegistry::instance().window<frmBook>())
+        form->openForUpdate(program().EditRecordID);
+}
+
+} // namespace pagelark

@@ -1,0 +1,87 @@
+#pragma once
+// The book entry window: enter a new book, change or delete one the book list opened.
+
+#include "catalogue/rules/BookRecord.h"
+#include "core/controls/EnterOrder.h"
+#include "core/controls/EntryWindow.h"
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace pagelark {
+
+class PictureBox;
+
+class frmBook : public EntryWindow
+{
+    Q_OBJECT
+public:
+    static constexpr QLatin1StringView WindowName{"frmBook"};
+
+    explicit frmBook(QWidget *parent = nullptr);
+
+    QLabel *lblHeader;
+    QLabel *lblAvailable;
+    QLabel *lblIssueDetail;
+    QPushButton *cmdNew;
+    QPushButton *cmdDelete;
+    QPushButton *cmdList;
+    QPushButton *cmdClose;
+    QFrame *fraForm;
+    PictureBox *Picture2;
+
+    // Visible fields (the cbo fields take free text like the text boxes).
+    QLineEdit *txtAccessionNo, *txtBarcode, *txtTitle, *cboAuthor, *cboPublisher, *cboSubject, *txtYear, *txtPages,
+        *cboEdition, *txtLocation, *txtVol, *txtISBN, *cboStream, *cboTopic, *cboCategory, *cboSource, *cboCourse,
+        *txtBillNo, *txtDate, *txtBookNo, *txtWithdrawlNo, *txtCost, *txtRemarks;
+    // Hidden fields: the key (shown only; the key itself is bookId()) and the circulation columns,
+    // carried from the opened book to the save.
+    QLineEdit *txtBookID, *txtStatus, *txtIssueID, *txtName, *txtRollNo, *txtCardID, *txtCardNo, *txtIssueDate;
+
+    // The key of the book in the window: the opened one, or the one a save gives the new book.
+    qint64 bookId() const { return m_bookId; }
+
+    void CleanBox();
+    void ida();
+    void GetBookNo();
+    bool recordentry();
+    bool alreadyAccessionNo();
+    bool alreadyBookName();
+
+    void cmdNew_Click();
+    void cmdDelete_Click();
+    void cmdList_Click();
+    void cmdClose_Click();
+
+    QLineEdit *field(BookColumn column) const { return m_fields[std::size_t(column)]; }
+    BookRecord record() const;
+
+protected:
+    bool loadRecord(qint64 key) override;
+    bool previewKey(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Fills every field from the record, the status label and the issue line.
+    void showRecord(const BookRecord &book);
+    void setBookId(qint64 key);
+    QLineEdit *makeField(BookColumn column, int maxLength = 255);
+    void buildHeader();
+    void buildForm();
+    void buildEnterOrder();
+    void accessionEntered();
+    void titleEntered();
+
+    std::array<QLineEdit *, BookColumnCount> m_fields{};
+    EnterOrder m_enterOrder;
+    qint64 m_bookId = 0;
+};
+
+// The book loader the lists call: opens the book whose key is in EditRecordID.
+void LoadBookForEdit();
+
+} // namespace pagelark

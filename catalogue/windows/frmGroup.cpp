@@ -1,0 +1,266 @@
+#include "catalogue/windows/frmGroup.h"
+
+#include "catalogue/windows/EntryList.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "platform/data/ValueText.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t Band = 0xBB8A48;
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t EntryBack = 0xF3F3ED;
+constexpr std::uint32_t DeleteBack = 0x0000C0;
+
+// A save that fails shows only the description, a blank and a line break.
+QString saveErrorText(const pl::RuntimeError &error)
+{
+    return error.description() + QStringLiteral(" \r\n");
+}
+
+QLineEdit *entryBox(QWidget *parent, const QRect &twips)
+{
+    auto *box = placed(parent, twips, new QLineEdit);
+    box->setFont(programFont(QStringLiteral("Calibri"), 12, true));
+    fieldColours(box, EntryBack, 0x000000);
+    return box;
+}
+
+void fieldLabel(QWidget *parent, const QRect &twips, const QString &text)
+{
+    auto *label = placed(parent, twips, new QLabel(text));
+    label->setFont(programFont(QStringLiteral("Calibri"), 9.75, true));
+    label->setWordWrap(true);
+}
+
+QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &caption, std::uint32_t back)
+{
+    auto *button = placed(parent, twips, new QPushButton(caption));
+    button->setFont(programFont(QStringLiteral("Calibri"), 10, true));
+    // Enter on a focused button presses it.
+    button->setAutoDefault(true);
+    fillColour(button, back);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
+                       "QPushButton:focus { border: 2px solid black; }"
+                       "QPushButton:disabled { background-color: #A8A8A8; }")
+            .arg(button->palette().color(QPalette::Window).name()));
+    return button;
+}
+
+void tell(QWidget *parent, const QString &text, pl::MessageIcon icon, std::optional<QString> title = QString())
+{
+    pl::showMessage(parent, text, icon, std::move(title));
+}
+
+QString numberBox(double value)
+{
+    return pl::numberText(value);
+}
+
+} // namespace
+
+frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
+{
+    setWindowTitle(QStringLiteral("Group Entry Form"));
+    setFixedSize(pl::twipsToPixels(QSize(7860, 6930)));
+    fillColour(this, White);
+
+    auto *band = placed(this, QRect(0, 0, 7935, 735), new QFrame);
+    fillColour(band, Band);
+    auto *title = placed(band, QRect(1920, 120, 4935, 495), new QLabel(QStringLiteral("GROUP ENTRY FORM")));
+    title->setFont(programFont(QStringLiteral("Calibri"), 20.25, true));
+    textColour(title, White);
+
+    fraEntry = placed(this, QRect(120, 720, 7575, 2055), new QFrame);
+    fillColour(fraEntry, White);
+    fieldLabel(fraEntry, QRect(120, 360, 1600, 300), QStringLiteral("Group Name"));
+    txtGroupName = entryBox(fraEntry, QRect(1800, 240, 3255, 450));
+    fieldLabel(fraEntry, QRect(5280, 360, 1200, 300), QStringLiteral("Fine Per Day"));
+    txtFinePerDay = entryBox(fraEntry, QRect(6480, 240, 975, 450));
+    fieldLabel(fraEntry, QRect(120, 850, 1515, 465), QStringLiteral("Max No. of Boooks Allowed"));
+    txtMaxBooks = entryBox(fraEntry, QRect(1800, 840, 1815, 450));
+    fieldLabel(fraEntry, QRect(3960, 960, 1680, 300), QStringLiteral("Max Days Allowed"));
+    txtMaxDay = entryBox(fraEntry, QRect(5640, 840, 1815, 450));
+    fieldLabel(fraEntry, QRect(120, 1560, 1600, 300), QStringLiteral("Remarks"));
+    txtRemarks = entryBox(fraEntry, QRect(1800, 1440, 3735, 450));
+    cmdsave = bandButton(fraEntry, QRect(5640, 1420, 1815, 495), entryModeCaption(EntryMode::Adding), Band);
+
+    auto *listFrame = placed(this, QRect(120, 2760, 7695, 4095), new QGroupBox(QStringLiteral("Student List")));
+    fillColour(listFrame, White);
+    Lv1 = placed(listFrame, QRect(120, 360, 7455, 3135),
+                 new EntryList({{QStringLiteral("ID"), 0},
+                                {QStringLiteral("GroupName"), 3000},
+                                {QStringLiteral("Fine"), 800, Qt::AlignRight},
+                                {QStringLiteral("Max Books"), 1200, Qt::AlignRight},
+                                {QStringLiteral("Max Days"), 1200, Qt::AlignRight},
+                                {QStringLiteral("Remarks"), 1000}}));
+    Lv1->setFont(programFont(QStringLiteral("Calibri"), 11.25, true));
+    cmdDelete = bandButton(listFrame, QRect(5880, 3600, 1695, 390), QStringLiteral("De&lete"), DeleteBack);
+
+    txtGroupID = new QLineEdit(this);
+    txtGroupID->hide();
+
+    const QList<QWidget *> tabOrder{txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay,
+                                    txtRemarks,   cmdsave,       Lv1,         cmdDelete};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    m_enterOrder.setOrder({txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks, cmdsave});
+
+    connect(cmdsave, &QPushButton::clicked, this, &frmGroup::cmdsave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmGroup::cmdDelete_Click);
+    Lv1->onOpen([](qint64 key) { LoadGroupForEdit(key); });
+
+    setControls({cmdsave,
+                 cmdDelete,
+                 fraEntry,
+                 txtGroupName,
+                 {txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks}});
+    // This window has no idle mode: it starts ready for a new group.
+    setMode(EntryMode::Adding);
+    setPlacement(Placement::Centred);
+    setFocusProxy(txtGroupName);
+    Lv1Load();
+}
+
+void frmGroup::setGroupId(qint64 key)
+{
+    m_groupId = key;
+    txtGroupID->setText(key ? QString::number(key) : QString());
+}
+
+void frmGroup::Lv1Load()
+{
+    guarded(this, [this] {
+        Lv1->clear();
+        QList<QTreeWidgetItem *> items;
+        for (const GroupRecord &group : GroupStore::ofCompany().list())
+            items << Lv1->addRow(group.groupId, {group.groupName, numberBox(group.finePerDay),
+                                                 numberBox(group.maxBooks), numberBox(group.maxDays), group.remarks});
+        Lv1->addTopLevelItems(items);
+    });
+}
+
+GroupRecord frmGroup::record() const
+{
+    return {m_groupId,
+            txtGroupName->text(),
+            pl::Val(txtFinePerDay->text()),
+            pl::Val(txtMaxBooks->text()),
+            pl::Val(txtMaxDay->text()),
+            txtRemarks->text()};
+}
+
+bool frmGroup::loadRecord(qint64 key)
+{
+    const std::optional<GroupRecord> group = GroupStore::ofCompany().find(key);
+    if (!group)
+        return false;
+    setGroupId(group->groupId);
+    txtGroupName->setText(group->groupName);
+    txtFinePerDay->setText(numberBox(group->finePerDay));
+    txtMaxBooks->setText(numberBox(group->maxBooks));
+    txtMaxDay->setText(numberBox(group->maxDays));
+    txtRemarks->setText(group->remarks);
+    return true;
+}
+
+void frmGroup::GetCleanBox()
+{
+    for (QLineEdit *box : {txtGroupName, txtFinePerDay, txtMaxBooks, txtMaxDay, txtRemarks})
+        box->clear();
+    // The group just saved or deleted is no longer the window's: Delete cannot reach it by mistake.
+    setGroupId(0);
+    setMode(EntryMode::Adding);
+    txtGroupName->setFocus();
+    Lv1Load();
+}
+
+void frmGroup::cmdsave_Click()
+{
+    if (txtGroupName->text().isEmpty()) {
+        tell(this, QStringLiteral("Enter Group Name"), pl::MessageIcon::Information, std::nullopt);
+        txtGroupName->setFocus();
+        return;
+    }
+    const bool saved = guarded(
+        this,
+        [this] {
+        GroupStore store = GroupStore::ofCompany();
+        if (mode() == EntryMode::Updating && m_groupId > 0)
+            store.replace(record());
+        else
+            store.add(record());
+        },
+        ErrorMessage(&saveErrorText, pl::MessageIcon::Information, QString()));
+    if (!saved)
+        return;
+    tell(this, QStringLiteral("Group has been Saved sucessfully"), pl::MessageIcon::Information, std::nullopt);
+    GetCleanBox();
+}
+
+bool frmGroup::recordentry()
+{
+    if (GroupStore::ofCompany().usedByCards(m_groupId)) {
+        tell(this, QStringLiteral("This Group has been use in Transaction Can't be Deleted"), pl::MessageIcon::Critical,
+             QStringLiteral("Can't be Delete"));
+        return false;
+    }
+    return true;
+}
+
+void frmGroup::cmdDelete_Click()
+{
+    guarded(this, [this] {
+        if (m_groupId <= 0) {
+            tell(this, QStringLiteral("Open a group from the list to delete it"), pl::MessageIcon::Information);
+            return;
+        }
+        if (!recordentry())
+            return;
+        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Group"), QString()))
+            return;
+        switch (GroupStore::ofCompany().remove(m_groupId)) {
+        case GroupStore::Removal::Removed:
+            tell(this, QStringLiteral("Group Deleted Sucessfully"), pl::MessageIcon::Information);
+            break;
+        case GroupStore::Removal::NotFound:
+            tell(this, QStringLiteral("This Group has been deleted already"), pl::MessageIcon::Information);
+            break;
+        case GroupStore::Removal::InUse:
+            // A card took the group between the check and the delete.
+            recordentry();
+            return;
+        }
+        GetCleanBox();
+    });
+}
+
+bool frmGroup::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        Unload();
+        return true;
+    }
+    return m_enterOrder.handle(event, focusWidget());
+}
+
+void LoadGroupForEdit(qint64 groupId)
+{
+    showWindow<frmGroup>()->openForUpdate(groupId);
+}
+
+} // namespace pagelark

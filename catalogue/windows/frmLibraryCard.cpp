@@ -1,0 +1,694 @@
+#include "catalogue/windows/frmLibraryCard.h"
+
+#include "catalogue/rules/CardPrint.h"
+#include "catalogue/rules/CardSheet.h"
+#include "catalogue/windows/EntryList.h"
+#include "catalogue/rules/GroupStore.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/session/RightsRow.h"
+#include "core/controls/FocusColours.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "core/preview/frmPrint1.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Band = 0xDFB33E;
+constexpr std::uint32_t BandBorder = 0x804000;
+constexpr std::uint32_t FieldText = 0x800000;
+constexpr std::uint32_t PanelText = 0x0000C0;
+constexpr std::uint32_t ImportBack = 0x00FFFF;
+
+const QString Calibri = QStringLiteral("Calibri");
+const QString Trebuchet = QStringLiteral("Trebuchet MS");
+
+void tell(QWidget *parent, const QString &text, pl::MessageIcon icon, std::optional<QString> title = QString())
+{
+    pl::showMessage(parent, text, icon, std::move(title));
+}
+
+QLabel *label(QWidget *parent, const QRect &twips, const QString &text, double points = 9.75, bool bold = true,
+              bool italic = false)
+{
+    auto *item = placed(parent, twips, new QLabel(text));
+    item->setFont(programFont(Calibri, points, bold, italic));
+    return item;
+}
+
+QLineEdit *entryBox(QWidget *parent, const QRect &twips, int maxLength)
+{
+    auto *box = placed(parent, twips, new QLineEdit);
+    box->setMaxLength(maxLength);
+    box->setFont(programFont(Calibri, 12, true));
+    fieldColours(box, FocusColours::EntryNormal, FieldText);
+    return box;
+}
+
+QDateEdit *datePicker(QWidget *parent, const QRect &twips)
+{
+    auto *picker = placed(parent, twips, new QDateEdit);
+    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setFont(programFont(Trebuchet, 12, true));
+    return picker;
+}
+
+QPushButton *button(QWidget *parent, const QRect &twips, const QString &caption)
+{
+    auto *item = placed(parent, twips, new QPushButton(caption));
+    item->setFont(programFont(Calibri, 10, true));
+    // Enter on a focused button presses it.
+    item->setAutoDefault(true);
+    return item;
+}
+
+// A label that acts as a link: underlined, in its colour, with a hand cursor.
+QLabel *link(QWidget *parent, const QRect &twips, const QString &text, std::uint32_t colour)
+{
+    QLabel *item = label(parent, twips, text);
+    QFont font = item->font();
+    font.setUnderline(true);
+    item->setFont(font);
+    textColour(item, colour);
+    item->setCursor(Qt::PointingHandCursor);
+    return item;
+}
+
+// The picture shown before any photo is chosen: a plain silhouette frame.
+QPixmap placeholderPhoto(const QSize &size)
+{
+    QPixmap picture(size);
+    picture.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xC8, 0xC8, 0xC8));
+    const double w = size.width();
+    const double h = size.height();
+    painter.drawEllipse(QRectF(w * 0.32, h * 0.16, w * 0.36, h * 0.36));
+    painter.drawEllipse(QRectF(w * 0.16, h * 0.58, w * 0.68, h * 0.6));
+    return picture;
+}
+
+RightsRow cardRights()
+{
+    return RightsRow::lookup(companyDatabase(), QStringLiteral("Card"), program().CurrentUserPosition);
+}
+
+} // namespace
+
+frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Card"), parent)
+{
+    setWindowTitle(QStringLiteral("LIBRARY CARD"));
+    setFixedSize(pl::twipsToPixels(QSize(15210, 8745)));
+    fillColour(this, White);
+
+    buildHeader();
+    buildForm();
+    buildValidityPanel();
+    buildImportPanel();
+
+    setControls({cmdsave,
+                 cmdDelete,
+                 fraForm,
+                 txtCardNo,
+                 {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1,
+                  txtContact2}});
+    // This window has no idle mode: it starts ready for a new card.
+    setMode(EntryMode::Adding);
+    setPlacement(Placement::TopLeft);
+    setFocusProxy(txtCardNo);
+
+    GetUserPositionAdd();
+    datepickaa();
+    LoadAllGroupName();
+    Lv1Load();
+}
+
+void frmLibraryCard::buildHeader()
+{
+    auto *band = placed(this, QRect(0, 0, 15255, 920), new QFrame);
+    fillColour(band, White);
+    auto *fill = placed(band, QRect(0, 0, 15375, 855), new QFrame);
+    fill->setObjectName(QStringLiteral("bandFill"));
+    fill->setStyleSheet(QStringLiteral("QFrame#bandFill { background-color: %1; border: 1px solid %2; }")
+                            .arg(pl::vbColor(Band).name(), pl::vbColor(BandBorder).name()));
+    for (int top : {120, 720}) {
+        auto *line = placed(band, QRect(120, top, 2520, 15), new QFrame);
+        fillColour(line, White);
+    }
+    auto *title = placed(band, QRect(120, 150, 2625, 540), new QLabel(QStringLiteral("LIBRARY CARD")));
+    title->setFont(programFont(Calibri, 21.75, true));
+    textColour(title, White);
+
+    cmdValidity = button(band, QRect(6240, 150, 1680, 525), QStringLiteral("&Validity"));
+    cmdsave = button(band, QRect(9840, 150, 1200, 525), entryModeCaption(EntryMode::Adding));
+    cmdPrint = button(band, QRect(11160, 150, 1200, 525), QStringLiteral("&Print"));
+    cmdDelete = button(band, QRect(12480, 150, 1200, 525), QStringLiteral("&Delete"));
+    cmdClose = button(band, QRect(13800, 150, 1200, 525), QStringLiteral("&Close"));
+
+    connect(cmdValidity, &QPushButton::clicked, this, &frmLibraryCard::cmdValidity_Click);
+    connect(cmdsave, &QPushButton::clicked, this, &frmLibraryCard::cmdsave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmLibraryCard::cmdPrint_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmLibraryCard::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmLibraryCard::cmdClose_Click);
+}
+
+void frmLibraryCard::buildForm()
+{
+    fraForm = placed(this, QRect(120, 960, 14895, 4335), new QFrame);
+    fillColour(fraForm, White);
+    QWidget *f = fraForm;
+
+    label(f, QRect(120, 240, 1400, 330), QStringLiteral("Card No."));
+    txtCardNo = entryBox(f, QRect(1560, 180, 3345, 450), 50);
+    label(f, QRect(5400, 240, 700, 330), QStringLiteral("Group"));
+    cboGroupName = placed(f, QRect(6120, 180, 4695, 450), new QComboBox);
+    cboGroupName->setEditable(false);
+    cboGroupName->setFont(programFont(Trebuchet, 12, true));
+    label(f, QRect(11160, 240, 850, 330), QStringLiteral("Roll No."));
+    txtRollNo = entryBox(f, QRect(12030, 180, 2670, 450), 50);
+
+    label(f, QRect(120, 900, 1400, 330), QStringLiteral("Name"));
+    txtName = entryBox(f, QRect(1560, 840, 9210, 450), 255);
+    label(f, QRect(120, 1500, 1400, 330), QStringLiteral("Father's Name"));
+    txtFatherName = entryBox(f, QRect(1560, 1440, 9210, 450), 255);
+    label(f, QRect(120, 2100, 1400, 330), QStringLiteral("Address"));
+    txtaddress = entryBox(f, QRect(1560, 2040, 9210, 450), 255);
+    label(f, QRect(120, 2700, 1400, 330), QStringLiteral("City / Village"));
+    txtCity = entryBox(f, QRect(1560, 2640, 3330, 450), 255);
+    label(f, QRect(5040, 2700, 1600, 330), QStringLiteral("Distt. / Tehsil"));
+    txtDistt = entryBox(f, QRect(6690, 2640, 4050, 450), 255);
+    label(f, QRect(120, 3300, 1400, 330), QStringLiteral("Contact No. 1"));
+    txtContact1 = entryBox(f, QRect(1560, 3240, 3285, 450), 255);
+    label(f, QRect(5040, 3300, 1600, 330), QStringLiteral("Contact No. 2"));
+    txtContact2 = entryBox(f, QRect(6720, 3240, 4005, 450), 255);
+    label(f, QRect(120, 3900, 1400, 330), QStringLiteral("Remarks"));
+    txtRemarks = entryBox(f, QRect(1560, 3840, 3285, 450), 255);
+    label(f, QRect(5040, 3900, 1600, 330), QStringLiteral("Valid Upto"));
+    dtpValidDate = datePicker(f, QRect(6720, 3840, 2535, 450));
+
+    imgHappy = placed(f, QRect(11880, 1200, 1695, 1575), new QLabel);
+    imgHappy->setScaledContents(true);
+    imgHappy->setFrameShape(QFrame::Box);
+    imgHappy->setPixmap(placeholderPhoto(imgHappy->size()));
+    imgHappy->setCursor(Qt::PointingHandCursor);
+    lblAddPicture = link(f, QRect(11760, 2880, 1935, 300), QStringLiteral("Add Picture"), 0x000000);
+    lblAddPicture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblExport = link(f, QRect(13335, 3600, 1500, 300), QStringLiteral("Export To Excel"), 0x0000C0);
+    lblImport = link(f, QRect(13065, 4050, 1770, 300), QStringLiteral("Import From Excel"), 0x008000);
+    for (QWidget *clickable : {static_cast<QWidget *>(imgHappy), static_cast<QWidget *>(lblAddPicture),
+                               static_cast<QWidget *>(lblExport), static_cast<QWidget *>(lblImport)})
+        clickable->installEventFilter(this);
+
+    Lv1 = placed(this, QRect(120, 5400, 14895, 3180),
+                 new EntryList({{QString(), 300},
+                                {QStringLiteral("Card No."), 1500},
+                                {QStringLiteral("Name"), 3000},
+                                {QStringLiteral("Group"), 2000},
+                                {QStringLiteral("Roll"), 1500},
+                                {QStringLiteral("Father"), 1500},
+                                {QStringLiteral("City"), 1500},
+                                {QStringLiteral("Distt"), 1500},
+                                {QStringLiteral("Contact"), 1500},
+                                {QStringLiteral("Remarks"), 1500},
+                                {QStringLiteral("Valid"), 1500}}));
+    Lv1->onOpen([](qint64 key) {
+        program().EditRecordID = key;
+        LoadCardForEdit();
+    });
+
+    auto *hidden = new QFrame(this);
+    hidden->hide();
+    txtCardID = new QLineEdit(hidden);
+    txtPhoto = new QLineEdit(hidden);
+
+    const QList<QWidget *> tabOrder{txtCardNo, cboGroupName, txtRollNo,   txtName,     txtFatherName, txtaddress,
+                                    txtCity,   txtDistt,     txtContact1, txtContact2, cmdsave,       cmdDelete,
+                                    cmdClose,  Lv1,          cmdPrint,    txtRemarks,  dtpValidDate,  cmdValidity};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    m_enterOrder.setOrder({txtCardNo, cboGroupName, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt,
+                           txtContact1, txtContact2, txtRemarks, dtpValidDate, cmdsave});
+    m_enterOrder.setStep(dtpValidDate, [this] { enterLeavesDate(); });
+
+    auto *colours = new FocusColours(FocusColours::EntryFocused, FocusColours::EntryNormal, this);
+    for (QWidget *box :
+         {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2})
+        colours->track(box);
+    txtCardNo->installEventFilter(this);
+}
+
+void frmLibraryCard::buildValidityPanel()
+{
+    fraValidity = placed(this, QRect(5160, 960, 4095, 2415), new QFrame);
+    fillColour(fraValidity, Band);
+    lblClose = placed(fraValidity, QRect(0, 0, 4095, 345), new QLabel(QStringLiteral("Show Card Expiring Within")));
+    lblClose->setFont(programFont(Calibri, 10, true));
+    lblClose->setAlignment(Qt::AlignCenter);
+    fillColour(lblClose, BandBorder);
+    textColour(lblClose, White);
+    label(fraValidity, QRect(240, 608, 1300, 300), QStringLiteral("From Date"));
+    dtpFromDate = datePicker(fraValidity, QRect(1560, 480, 2295, 480));
+    label(fraValidity, QRect(240, 1208, 1300, 300), QStringLiteral("To Date"));
+    dtpToDate = datePicker(fraValidity, QRect(1560, 1080, 2295, 480));
+    cmdSearch = button(fraValidity, QRect(1560, 1680, 1200, 525), QStringLiteral("&Search"));
+    connect(cmdSearch, &QPushButton::clicked, this, &frmLibraryCard::cmdSearch_Click);
+    setTabOrder(cmdValidity, dtpFromDate);
+    setTabOrder(dtpFromDate, dtpToDate);
+    setTabOrder(dtpToDate, cmdSearch);
+    m_validityOrder.setOrder({dtpFromDate, dtpToDate, cmdSearch});
+    fraValidity->hide();
+}
+
+void frmLibraryCard::buildImportPanel()
+{
+    fraImport = placed(this, QRect(2760, 2400, 10095, 4935), new QFrame);
+    fillColour(fraImport, ImportBack);
+    fraImport->setFrameShape(QFrame::Box);
+    QWidget *p = fraImport;
+    const auto red = [](QLabel *item) {
+        textColour(item, PanelText);
+        return item;
+    };
+    red(label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "), 14.25));
+    lblClose1 = red(label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), 14.25));
+    lblClose1->setCursor(Qt::PointingHandCursor);
+    lblClose1->installEventFilter(this);
+    red(label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), 11));
+    red(label(p, QRect(2160, 840, 4830, 285), QStringLiteral("Select Excel File that contains Cards Data Import"), 9.75,
+              false, true));
+    label(p, QRect(2880, 1320, 1815, 255), QStringLiteral("Excel File Path"));
+    cmdSelectExcelFile = button(p, QRect(360, 1560, 2280, 525), QStringLiteral("&Select Excel File"));
+    const auto valueBox = [p](const QRect &twips) {
+        auto *box = placed(p, twips, new QLineEdit);
+        box->setFont(programFont(Calibri, 11, true));
+        fieldColours(box, 0xFFFFFF, 0xFF0000);
+        return box;
+    };
+    txtPath = valueBox(QRect(2880, 1560, 6855, 450));
+    red(label(p, QRect(840, 2160, 8760, 285),
+              QStringLiteral(
+                  "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
+              9.75, false, true));
+    red(label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), 11));
+    red(label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"), 9.75, false,
+              true));
+    red(label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), 11));
+    red(label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"), 9.75, false, true));
+    label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
+    label(p, QRect(3240, 3480, 1815, 255), QStringLiteral("To Row No."));
+    txtFromRow = valueBox(QRect(360, 3720, 2415, 450));
+    txtToRow = valueBox(QRect(2880, 3720, 2535, 450));
+    cmdImportData = button(p, QRect(6480, 3600, 2760, 525), QStringLiteral("&Import Data"));
+    connect(cmdSelectExcelFile, &QPushButton::clicked, this, &frmLibraryCard::cmdSelectExcelFile_Click);
+    connect(cmdImportData, &QPushButton::clicked, this, &frmLibraryCard::GetImportNewRecord);
+    fraImport->hide();
+}
+
+void frmLibraryCard::setCardId(qint64 key)
+{
+    m_cardId = key;
+    txtCardID->setText(key ? QString::number(key) : QString());
+}
+
+void frmLibraryCard::datepickaa()
+{
+    const QDate today = QDate::currentDate();
+    for (QDateEdit *picker : {dtpValidDate, dtpFromDate, dtpToDate})
+        picker->setDate(today);
+}
+
+void frmLibraryCard::LoadAllGroupName()
+{
+    guarded(this, [this] {
+        cboGroupName->clear();
+        cboGroupName->addItems(GroupStore::ofCompany().names());
+        cboGroupName->setCurrentIndex(cboGroupName->count() > 0 ? 0 : -1);
+    });
+}
+
+void frmLibraryCard::Lv1Load(const QString &mode)
+{
+    guarded(this, [this, &mode] {
+        Lv1->clear();
+        m_rows.clear();
+        const CardListFilter filter = mode.isEmpty()
+                                          ? CardListFilter::all()
+                                          : CardListFilter::validBetween(dtpFromDate->date(), dtpToDate->date());
+        m_rows = CardStore::ofCompany().list(filter);
+        QList<QTreeWidgetItem *> items;
+        items.reserve(qsizetype(m_rows.size()));
+        for (const CardListRow &row : m_rows) {
+            QTreeWidgetItem *item = Lv1->addRow(row.cardId, row.cells);
+            item->setCheckState(0, Qt::Unchecked);
+            items << item;
+        }
+        Lv1->addTopLevelItems(items);
+    });
+}
+
+void frmLibraryCard::GetCardNo()
+{
+    guarded(this, [this] { txtCardNo->setText(QString::number(CardStore::ofCompany().nextCardNo())); });
+}
+
+void frmLibraryCard::showPhoto(const QString &path)
+{
+    QImage picture;
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        picture = reader.read();
+    }
+    if (picture.isNull())
+        imgHappy->clear();
+    else
+        imgHappy->setPixmap(QPixmap::fromImage(picture));
+}
+
+void frmLibraryCard::selectGroup(const std::optional<qint64> &groupId)
+{
+    const std::optional<GroupRecord> group = groupId ? GroupStore::ofCompany().find(*groupId) : std::nullopt;
+    if (!group) {
+        // No group to show: picking none keeps a later save from giving the card someone else's group.
+        cboGroupName->setCurrentIndex(-1);
+        return;
+    }
+    int index = cboGroupName->findText(group->groupName, Qt::MatchFixedString);
+    if (index < 0) {
+        // A group added since the window opened.
+        cboGroupName->addItem(group->groupName);
+        index = cboGroupName->count() - 1;
+    }
+    cboGroupName->setCurrentIndex(index);
+}
+
+bool frmLibraryCard::loadRecord(qint64 key)
+{
+    const std::optional<CardRecord> card = CardStore::ofCompany().find(key);
+    if (!card)
+        return false;
+    setCardId(card->cardId);
+    txtCardNo->setText(QString::number(card->cardNo));
+    selectGroup(card->groupId);
+    txtRollNo->setText(card->rollNo);
+    txtName->setText(card->name);
+    txtContact1->setText(card->contact1);
+    txtContact2->setText(card->contact2);
+    txtFatherName->setText(card->fatherName);
+    txtaddress->setText(card->address);
+    txtCity->setText(card->city);
+    txtDistt->setText(card->distt);
+    txtPhoto->setText(card->photo);
+    txtRemarks->setText(card->remarks);
+    if (card->validUpto)
+        dtpValidDate->setDate(*card->validUpto);
+    showPhoto(card->photo);
+    return true;
+}
+
+void frmLibraryCard::openForUpdate(qint64 key)
+{
+    fraValidity->hide();
+    EntryWindow::openForUpdate(key);
+    if (mode() != EntryMode::Updating || m_cardId != key)
+        return;
+    guarded(this, [this] {
+        const RightsRow rights = cardRights();
+        if (rights.found)
+            cmdPrint->setVisible(rights.print);
+    });
+}
+
+CardRecord frmLibraryCard::record() const
+{
+    CardRecord card;
+    card.cardId = m_cardId;
+    card.cardNo = CardNumber::read(txtCardNo->text()).value.value_or(0);
+    card.rollNo = txtRollNo->text();
+    card.name = txtName->text();
+    card.contact1 = txtContact1->text();
+    card.contact2 = txtContact2->text();
+    card.fatherName = txtFatherName->text();
+    card.address = txtaddress->text();
+    card.city = txtCity->text();
+    card.distt = txtDistt->text();
+    card.photo = txtPhoto->text();
+    card.remarks = txtRemarks->text();
+    card.validUpto = dtpValidDate->date();
+    return card;
+}
+
+void frmLibraryCard::GetCleanBox()
+{
+    for (QLineEdit *box : {txtaddress, txtCardNo, txtName, txtRollNo, txtFatherName, txtCity, txtDistt, txtContact1,
+                           txtContact2, txtPhoto})
+        box->clear();
+    imgHappy->clear();
+    // The card just saved or deleted is no longer the window's: Delete cannot reach it by mistake.
+    setCardId(0);
+    setMode(EntryMode::Adding);
+    txtCardNo->setFocus();
+    if (txtCardNo->hasFocus() || !isVisible())
+        GetCardNo();
+    Lv1Load();
+}
+
+void frmLibraryCard::cmdsave_Click()
+{
+    guarded(this, [this] {
+        const CardNumber number = CardNumber::read(txtCardNo->text());
+        if (!number.value) {
+            tell(this, number.refusal, pl::MessageIcon::Information);
+            txtCardNo->setFocus();
+            return;
+        }
+        if (txtName->text().isEmpty()) {
+            tell(this, QStringLiteral("Enter Card Name"), pl::MessageIcon::Information);
+            txtName->setFocus();
+            return;
+        }
+        CardStore store = CardStore::ofCompany();
+        CardRecord card = record();
+        if (cboGroupName->currentIndex() >= 0)
+            store.takeGroupByName(card, cboGroupName->currentText());
+        if (mode() == EntryMode::Updating && m_cardId > 0)
+            store.replace(card);
+        else
+            store.add(card);
+        tell(this, QStringLiteral("New Card has been Added"), pl::MessageIcon::Information);
+        GetCleanBox();
+    });
+}
+
+bool frmLibraryCard::recordentry()
+{
+    if (CardStore::ofCompany().hasVouchers(m_cardId)) {
+        tell(this, QStringLiteral("This Card has been use in Transaction Can't be Deleted"), pl::MessageIcon::Critical,
+             QStringLiteral("Can't be Delete"));
+        return false;
+    }
+    return true;
+}
+
+void frmLibraryCard::cmdDelete_Click()
+{
+    guarded(this, [this] {
+        if (m_cardId <= 0) {
+            tell(this, QStringLiteral("Open a card from the list to delete it"), pl::MessageIcon::Information);
+            return;
+        }
+        if (!recordentry())
+            return;
+        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Card"), QString()))
+            return;
+        switch (CardStore::ofCompany().remove(m_cardId)) {
+        case CardStore::Removal::Removed:
+            tell(this, QStringLiteral("Card Deleted Sucessfully"), pl::MessageIcon::Information);
+            break;
+        case CardStore::Removal::NotFound:
+            tell(this, QStringLiteral("This Card has been deleted already"), pl::MessageIcon::Information);
+            break;
+        case CardStore::Removal::InUse:
+            // A voucher took the card between the check and the delete.
+            recordentry();
+            return;
+        }
+        GetCleanBox();
+    });
+}
+
+void frmLibraryCard::cmdClose_Click()
+{
+    Unload();
+}
+
+void frmLibraryCard::cmdValidity_Click()
+{
+    fraValidity->show();
+    fraValidity->raise();
+    dtpFromDate->setFocus();
+}
+
+void frmLibraryCard::cmdSearch_Click()
+{
+    Lv1Load(QStringLiteral("Date"));
+    fraValidity->hide();
+}
+
+void frmLibraryCard::enterLeavesDate()
+{
+    if (cmdsave->isVisible())
+        cmdsave->setFocus();
+}
+
+void frmLibraryCard::choosePhoto()
+{
+    const QString path = pl::Prompts::instance().openFileName(this, QStringLiteral("Select File"), QString(),
+                                                              QStringLiteral("Apps (*.jpg);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    // A file that is no picture changes nothing.
+    if (picture.isNull())
+        return;
+    imgHappy->setPixmap(QPixmap::fromImage(picture));
+    txtPhoto->setText(QFileInfo(path).absoluteFilePath());
+}
+
+void frmLibraryCard::cmdPrint_Click()
+{
+    guarded(
+        this,
+        [this] {
+        std::vector<CardListRow> ticked;
+        for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
+            if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+                ticked.push_back(m_rows[std::size_t(i)]);
+        ProgramState &state = program();
+        CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
+        handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
+        },
+        ErrorMessage::information());
+}
+
+void frmLibraryCard::exportCards()
+{
+    guarded(
+        this,
+        [this] {
+        std::vector<qint64> keys;
+        keys.reserve(m_rows.size());
+        for (const CardListRow &row : m_rows)
+            keys.push_back(row.cardId);
+        const QString path = CardSheet::exportPath();
+        CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
+        pl::Prompts::instance().openWithShell(path);
+        },
+        ErrorMessage::information());
+}
+
+void frmLibraryCard::cmdSelectExcelFile_Click()
+{
+    const QString chosen = pl::Prompts::instance().openFileName(this, QStringLiteral("Select Only Excel File"),
+                                                                QString(),
+                                                                QStringLiteral("Apps (*.xlsx);;All files (*)"));
+    if (!chosen.isEmpty())
+        txtPath->setText(chosen);
+    // An empty or unreadable path leaves the row count as it was, without a message.
+    attempted([this] { txtToRow->setText(QString::number(CardSheet::usedRowCount(txtPath->text()))); });
+}
+
+void frmLibraryCard::GetImportNewRecord()
+{
+    guarded(
+        this,
+        [this] {
+        const RightsRow rights = cardRights();
+        if (rights.found && !rights.add) {
+            tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
+            return;
+        }
+        const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
+        if (!range.refusal.isEmpty()) {
+            tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
+            (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
+            return;
+        }
+        // The import draws its own keys: the card open in the window keeps its key and fields.
+        const CardImportResult result = CardSheet::importCards(companyDatabase(), txtPath->text(), range.from,
+                                                               range.to);
+        tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
+        fraImport->hide();
+        },
+        ErrorMessage::information());
+}
+
+bool frmLibraryCard::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return true;
+    }
+    QWidget *focus = focusWidget();
+    if (fraValidity->isVisible() && focus && fraValidity->isAncestorOf(focus))
+        return m_validityOrder.handle(event, focus);
+    return m_enterOrder.handle(event, focus);
+}
+
+bool frmLibraryCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtCardNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding)
+        GetCardNo();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == imgHappy || watched == lblAddPicture) {
+            choosePhoto();
+            return true;
+        }
+        if (watched == lblExport) {
+            exportCards();
+            return true;
+        }
+        if (watched == lblImport) {
+            fraImport->show();
+            fraImport->raise();
+            return true;
+        }
+        if (watched == lblClose1) {
+            fraImport->hide();
+            return true;
+        }
+    }
+    return EntryWindow::eventFilter(watched, event);
+}
+
+void LoadCardForEdit()
+{
+    showWindow<frmLibraryCard>()->openForUpdate(program().EditRecordID);
+}
+
+} // namespace pagelark

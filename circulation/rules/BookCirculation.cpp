@@ -1,0 +1,126 @@
+#include "circulation/rules/BookCirculation.h"
+
+#include "circulation/rules/TextFilter.h"
+#include "platform/data/ValueText.h"
+
+namespace pagelark {
+
+namespace {
+
+BookCopy copyFrom(const pl::Recordset &rs)
+{
+    BookCopy book;
+    book.bookId = rs.key(QStringLiteral("BookID"));
+    book.accessionNo = rs.text(QStringLiteral("AccessionNo"));
+    book.title = rs.text(QStringLiteral("title"));
+    book.author = rs.text(QStringLiteral("Author"));
+    book.subject = rs.text(QStringLiteral("Subject"));
+    book.publisher = rs.text(QStringLiteral("Publisher"));
+    book.edition = rs.text(QStringLiteral("Edition"));
+    book.year = rs.text(QStringLiteral("Year"));
+    book.pages = rs.text(QStringLiteral("Pages"));
+    book.vol = rs.text(QStringLiteral("VOL"));
+    book.status = rs.text(QStringLiteral("Status"));
+    book.issueId = rs.key(QStringLiteral("IssueID"));
+    book.cardId = rs.key(QStringLiteral("CardID"));
+    book.issueDate = rs.text(QStringLiteral("IssueDate"));
+    return book;
+}
+
+std::optional<BookCopy> firstCopy(pl::Recordset rs)
+{
+    if (!rs.next())
+        return std::nullopt;
+    return copyFrom(rs);
+}
+
+} // namespace
+
+std::optional<BookCopy> BookCirculation::findByAccession(const QString &accessionNo, qint64 preferredBookId)
+{
+    return firstCopy(m_db.query(QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? "
+                                               "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+                                {accessionNo, preferredBookId}));
+}
+
+std::optional<BookCopy> BookCirculation::findIssued(const QString &number, qint64 preferredBookId)
+{
+    // Two lookups joined, so each reads its own index; the status is checked on the rows found (+Status),
+    // never by walking every copy out on loan.
+    return firstCopy(m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID IN ("
+                                               "SELECT BookID FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' "
+                                               "UNION SELECT BookID FROM Book WHERE OT14 = ? AND +Status = 'Issue') "
+                                               "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
+                                {number, number, preferredBookId}));
+}
+
+std::optional<BookCopy> BookCirculation::find(qint64 bookId)
+{
+    return firstCopy(m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {bookId}));
+}
+
+bool BookCirculation::isIssued(const QString &accessionNo)
+{
+    return m_db
+        .query(QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? AND +Status = 'Issue' LIMIT 1"), {accessionNo})
+        .next();
+}
+
+qint64 BookCirculation::booksHeld(qint64 cardId, qint64 exceptIssueId)
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT count(*) FROM Book WHERE CardID = ? AND IssueID IS NOT ?"),
+                {cardId, exceptIssueId == 0 ? QVariant() : QVariant(exceptIssueId)})
+        .toLongLong();
+}
+
+std::vector<BookSearchRow> BookCirculation::search(const BookSearch &filter, int limit)
+{
+    TextFilter where;
+    where.add(QStringLiteral("title"), filter.title);
+    where.add(QStringLiteral("Author"), filter.author);
+    where.add(QStringLiteral("Subject"), filter.subject);
+    where.add(QStringLiteral("Publisher"), filter.publisher);
+    QVariantList parameters = where.parameters();
+    parameters.append(limit);
+    pl::Recordset rs = m_db.query(QStringLiteral("SELECT BookID, title, Author, Publisher, Subject, OT11, OT12 "
+                                                 "FROM Book WHERE 1%1 ORDER BY title, BookID LIMIT ?")
+                                      .arg(where.conditions()),
+                                  parameters);
+    std::vector<BookSearchRow> rows;
+    while (rs.next()) {
+        BookSearchRow row;
+        row.bookId = rs.key(QStringLiteral("BookID"));
+        row.title = rs.text(QStringLiteral("title"));
+        row.author = rs.text(QStringLiteral("Author"));
+        row.publisher = rs.text(QStringLiteral("Publisher"));
+        row.subject = rs.text(QStringLiteral("Subject"));
+        row.location = rs.text(QStringLiteral("OT11"));
+        row.topic = rs.text(QStringLiteral("OT12"));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void BookCirculation::markIssued(qint64 bookId, const Borrower &borrower)
+{
+    pl::Transaction transaction(m_db);
+    m_db.execute(QStringLiteral("UPDATE Book SET Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, "
+                                "CardNo = ?, IssueDate = ? WHERE BookID = ?"),
+                 {borrower.issueId, borrower.name, borrower.rollNo, borrower.cardId, borrower.cardNo,
+                  borrower.issueDate.isValid() ? pl::formatDate(borrower.issueDate, QStringLiteral("dd-MMM-yy"))
+                                               : QString(),
+                  bookId});
+    transaction.commit();
+}
+
+void BookCirculation::shelve(qint64 bookId)
+{
+    pl::Transaction transaction(m_db);
+    m_db.execute(QStringLiteral("UPDATE Book SET Status = 'Available', IssueID = 0, Name = '', RollNo = '', "
+                                "CardID = 0, CardNo = 0, IssueDate = '' WHERE BookID = ?"),
+                 {bookId});
+    transaction.commit();
+}
+
+} // namespace pagelark

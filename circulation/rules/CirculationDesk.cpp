@@ -1,0 +1,346 @@
+#include "circulation/rules/CirculationDesk.h"
+
+#include "circulation/rules/Fines.h"
+#include "circulation/rules/VoucherStore.h"
+#include "platform/data/ValueText.h"
+
+namespace pagelark {
+
+RefusalMessage refusalMessage(DeskRefusal refusal)
+{
+    switch (refusal) {
+    case DeskRefusal::None:
+        return {};
+    case DeskRefusal::EnterAccessionNo:
+        return {QStringLiteral("Enter Accession No."), false, RefusalField::AccessionNo};
+    case DeskRefusal::EnterCardNo:
+        return {QStringLiteral("Enter Card No."), false, RefusalField::CardNo};
+    case DeskRefusal::InvalidCardNo:
+        return {QStringLiteral("Invalid Card No."), false, RefusalField::CardNo};
+    case DeskRefusal::InvalidAccessionNo:
+        return {QStringLiteral("Accession No. is Not Valid"), false, RefusalField::AccessionNo};
+    case DeskRefusal::AlreadyIssued:
+        return {QStringLiteral("Book has been already issued"), true, RefusalField::AccessionNo};
+    case DeskRefusal::LimitReached:
+        return {QStringLiteral("Book Can't be issue this Student\r\r"
+                               "Because this card  Max Book Limit Cross to issue books against"),
+                true, RefusalField::CardNo};
+    case DeskRefusal::NotIssued:
+        return {QStringLiteral("Book has not been issued. hence can not be returned"), true, RefusalField::AccessionNo};
+    case DeskRefusal::NotThisPerson:
+        return {QStringLiteral("Book has not been issued. to this Person"), true, RefusalField::AccessionNo};
+    case DeskRefusal::InvalidFineReceiptNo:
+        return {QStringLiteral("Invalid Fine Receipt No."), false, RefusalField::FineReceiptNo};
+    case DeskRefusal::VoucherNotFound:
+        return {QStringLiteral("Voucher not found\rIt may have been deleted from another list"), false,
+                RefusalField::None};
+    case DeskRefusal::ReturnedIssueKeepsBook:
+        return {QStringLiteral("The book of this voucher has been received\rIts book can not be changed"), true,
+                RefusalField::AccessionNo};
+    case DeskRefusal::ReturnKeepsBook:
+        return {QStringLiteral("A saved return keeps its book\rDelete it and enter a new return for another book"),
+                true, RefusalField::AccessionNo};
+    case DeskRefusal::IssueHasReturn:
+        return {QStringLiteral("This voucher can not be deleted\r"
+                               "The book has been received against it: delete the return voucher first"),
+                true, RefusalField::None};
+    case DeskRefusal::BookLentAgain:
+        return {QStringLiteral("This voucher can not be deleted\rThe book has been issued again since it was received"),
+                true, RefusalField::None};
+    }
+    return {};
+}
+
+std::optional<double> parseReceiptNo(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+CirculationDesk::CirculationDesk(pl::Database &db) : m_db(db) {}
+
+double CirculationDesk::nextSrNo(VoucherType type)
+{
+    return VoucherStore(m_db).nextSrNo(type);
+}
+
+CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 preferredCardId, bool applyLimit,
+                                       qint64 exceptIssueId)
+{
+    CardLookup result;
+    const std::optional<qint64> cardNo = parseCardNo(typedCardNo);
+    CirculationCardStore cards(m_db);
+    if (cardNo)
+        result.card = cards.findByNumber(*cardNo, preferredCardId);
+    if (!result.card) {
+        result.refusal = DeskRefusal::InvalidCardNo;
+        return result;
+    }
+    // A card whose group is gone has no limit, whatever the card before it had.
+    result.group = cards.group(result.card->groupId);
+    result.booksHeld = BookCirculation(m_db).booksHeld(result.card->cardId, exceptIssueId);
+    const qint64 limit = result.group ? result.group->maxBooks : 0;
+    if (applyLimit && limit > 0 && result.booksHeld >= limit)
+        result.refusal = DeskRefusal::LimitReached;
+    return result;
+}
+
+std::optional<BookCopy> CirculationDesk::lookupBook(const QString &accessionNo, qint64 preferredBookId)
+{
+    return BookCirculation(m_db).findByAccession(accessionNo, preferredBookId);
+}
+
+std::optional<BookCopy> CirculationDesk::book(qint64 bookId)
+{
+    return BookCirculation(m_db).find(bookId);
+}
+
+bool CirculationDesk::isIssued(const QString &accessionNo)
+{
+    return BookCirculation(m_db).isIssued(accessionNo);
+}
+
+ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64 preferredBookId, qint64 groupId,
+                                                   const QDate &returnDate)
+{
+    ReturnBookLookup result;
+    result.book = BookCirculation(m_db).findIssued(number, preferredBookId);
+    if (!result.book)
+        return result;
+    const std::optional<QDate> issued = pl::parseDate(result.book->issueDate);
+    result.daysDelayed = daysDelayed(issued.value_or(QDate()), returnDate);
+    std::optional<double> finePerDay;
+    if (const auto group = CirculationCardStore(m_db).group(groupId))
+        finePerDay = group->finePerDay;
+    result.fine = lateFine(result.daysDelayed, finePerDay);
+    return result;
+}
+
+namespace {
+
+void copyCard(VoucherRecord &v, const CardRow &card)
+{
+    v.cardId = card.cardId;
+    v.cardNo = double(card.cardNo);
+    v.groupId = card.groupId;
+    v.groupName = card.groupName;
+    v.name = card.name;
+    v.rollNo = card.rollNo;
+    v.contact1 = card.contact1;
+    v.contact2 = card.contact2;
+}
+
+void copyBook(VoucherRecord &v, const BookCopy &book)
+{
+    v.bookId = book.bookId;
+    v.accessionNo = book.accessionNo;
+    v.title = book.title;
+    v.author = book.author;
+    v.subject = book.subject;
+    v.publisher = book.publisher;
+    v.edition = book.edition;
+    v.year = book.year;
+    v.pages = book.pages;
+    v.vol = book.vol;
+}
+
+Borrower borrowerOf(const VoucherRecord &issue)
+{
+    return {issue.voucherId, issue.name, issue.rollNo, issue.cardId, qint64(issue.cardNo), issue.date};
+}
+
+} // namespace
+
+SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
+{
+    SaveResult result;
+    if (entry.accessionNo.isEmpty())
+        return {DeskRefusal::EnterAccessionNo, {}};
+    if (pl::Val(entry.cardNo) == 0)
+        return {DeskRefusal::EnterCardNo, {}};
+
+    pl::Transaction transaction(m_db);
+    VoucherStore vouchers(m_db);
+    BookCirculation books(m_db);
+
+    std::optional<VoucherRecord> opened;
+    if (entry.update) {
+        opened = vouchers.find(entry.voucherId);
+        if (!opened)
+            return {DeskRefusal::VoucherNotFound, {}};
+    }
+    const qint64 voucherId = entry.update ? entry.voucherId : 0;
+
+    const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false, voucherId);
+    if (card.refusal != DeskRefusal::None)
+        return {card.refusal, {}};
+    const std::optional<BookCopy> book = books.findByAccession(entry.accessionNo, entry.bookId);
+    if (!book)
+        return {DeskRefusal::InvalidAccessionNo, {}};
+
+    const bool sameBook = opened && opened->bookId == book->bookId;
+    if (!sameBook) {
+        if (book->isOut())
+            return {DeskRefusal::AlreadyIssued, {}};
+        if (opened && vouchers.receiptFor(opened->voucherId))
+            return {DeskRefusal::ReturnedIssueKeepsBook, {}};
+    }
+    // The book follows this voucher only while it is out on it: a book returned or lent again stays as it is.
+    const bool marksBook = !sameBook || (book->isOut() && book->issueId == voucherId);
+    // The limit counts the card's other books, so re-saving a voucher never counts its own book twice.
+    const qint64 limit = card.group ? card.group->maxBooks : 0;
+    if (marksBook && limit > 0 && card.booksHeld >= limit)
+        return {DeskRefusal::LimitReached, {}};
+
+    VoucherRecord &v = result.voucher;
+    v.type = VoucherType::Issue;
+    v.date = entry.date;
+    v.srNo = pl::Val(entry.srNo);
+    copyCard(v, *card.card);
+    copyBook(v, *book);
+    v.remarks = entry.remarks;
+
+    if (opened) {
+        v.voucherId = opened->voucherId;
+        vouchers.remove(v.voucherId);
+    } else {
+        v.voucherId = vouchers.nextVoucherId();
+    }
+    vouchers.insert(v);
+
+    if (marksBook)
+        books.markIssued(book->bookId, borrowerOf(v));
+    if (opened && !sameBook) {
+        const std::optional<BookCopy> earlier = books.find(opened->bookId);
+        if (earlier && earlier->isOut() && earlier->issueId == v.voucherId)
+            books.shelve(earlier->bookId);
+    }
+    transaction.commit();
+    return result;
+}
+
+SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
+{
+    SaveResult result;
+    if (entry.accessionNo.isEmpty())
+        return {DeskRefusal::EnterAccessionNo, {}};
+    if (pl::Val(entry.cardNo) == 0)
+        return {DeskRefusal::EnterCardNo, {}};
+    const std::optional<double> receiptNo = parseReceiptNo(entry.fineReceiptNo);
+    if (!receiptNo)
+        return {DeskRefusal::InvalidFineReceiptNo, {}};
+
+    pl::Transaction transaction(m_db);
+    VoucherStore vouchers(m_db);
+    BookCirculation books(m_db);
+
+    std::optional<VoucherRecord> opened;
+    if (entry.update) {
+        opened = vouchers.find(entry.voucherId);
+        if (!opened)
+            return {DeskRefusal::VoucherNotFound, {}};
+    }
+
+    const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false);
+    if (card.refusal != DeskRefusal::None)
+        return {card.refusal, {}};
+
+    std::optional<BookCopy> book;
+    qint64 issueId = 0;
+    if (opened) {
+        book = books.findIssued(entry.accessionNo, opened->bookId);
+        if (!book || book->bookId != opened->bookId)
+            book = books.findByAccession(entry.accessionNo, opened->bookId);
+        if (!book)
+            return {DeskRefusal::InvalidAccessionNo, {}};
+        if (book->bookId != opened->bookId)
+            return {DeskRefusal::ReturnKeepsBook, {}};
+        issueId = opened->issueId;
+    } else {
+        book = books.findIssued(entry.accessionNo, entry.bookId);
+        if (!book)
+            return {DeskRefusal::NotIssued, {}};
+        if (book->cardId != card.card->cardId)
+            return {DeskRefusal::NotThisPerson, {}};
+        issueId = book->issueId;
+    }
+
+    VoucherRecord &v = result.voucher;
+    v.type = VoucherType::Receipt;
+    v.date = entry.date;
+    v.srNo = pl::Val(entry.srNo);
+    copyCard(v, *card.card);
+    copyBook(v, *book);
+    v.issueId = issueId;
+    v.daysDelayed = pl::Val(entry.daysDelayed);
+    v.totalFine = pl::Val(entry.totalFine);
+    v.fineReceiptNo = *receiptNo;
+    v.remarks = entry.remarks;
+
+    if (opened) {
+        v.voucherId = opened->voucherId;
+        vouchers.remove(v.voucherId);
+    } else {
+        v.voucherId = vouchers.nextVoucherId();
+    }
+    vouchers.insert(v);
+
+    // Only a copy still out on the issue this return closes goes back on the shelf.
+    if (book->isOut() && book->issueId == issueId)
+        books.shelve(book->bookId);
+    transaction.commit();
+    return result;
+}
+
+DeskRefusal CirculationDesk::deleteIssue(qint64 voucherId)
+{
+    pl::Transaction transaction(m_db);
+    VoucherStore vouchers(m_db);
+    BookCirculation books(m_db);
+    const std::optional<VoucherRecord> issue = vouchers.find(voucherId);
+    if (!issue)
+        return DeskRefusal::VoucherNotFound;
+    if (vouchers.receiptFor(voucherId))
+        return DeskRefusal::IssueHasReturn;
+    vouchers.remove(voucherId);
+    const std::optional<BookCopy> book = books.find(issue->bookId);
+    if (book && book->isOut() && book->issueId == voucherId)
+        books.shelve(book->bookId);
+    transaction.commit();
+    return DeskRefusal::None;
+}
+
+DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
+{
+    pl::Transaction transaction(m_db);
+    VoucherStore vouchers(m_db);
+    BookCirculation books(m_db);
+    const std::optional<VoucherRecord> receipt = vouchers.find(voucherId);
+    if (!receipt)
+        return DeskRefusal::VoucherNotFound;
+    const std::optional<BookCopy> book = books.find(receipt->bookId);
+    if (book) {
+        if (!book->isOut()) {
+            // The copy goes out again under the issue the return closed.
+            const std::optional<VoucherRecord> issue = vouchers.find(receipt->issueId);
+            Borrower borrower = issue ? borrowerOf(*issue) : borrowerOf(*receipt);
+            borrower.issueId = receipt->issueId;
+            if (!issue)
+                borrower.issueDate = QDate();
+            books.markIssued(book->bookId, borrower);
+        } else if (book->issueId != receipt->issueId) {
+            return DeskRefusal::BookLentAgain;
+        }
+    }
+    vouchers.remove(voucherId);
+    transaction.commit();
+    return DeskRefusal::None;
+}
+
+} // namespace pagelark

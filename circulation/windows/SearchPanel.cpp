@@ -1,0 +1,184 @@
+#include "circulation/windows/SearchPanel.h"
+
+#include "circulation/rules/CirculationCardStore.h"
+#include "platform/widgets/Geometry.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t TitleBack = 0x800080;
+constexpr std::uint32_t FilterText = 0x000080;
+constexpr std::uint32_t MemberPanelBack = 0x00FFFF;
+constexpr int SearchRowLimit = 500;
+
+QRect px(int left, int top, int width, int height)
+{
+    return pl::twipsToPixels(QRect(left, top, width, height));
+}
+
+QFont fontOf(const QString &family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void colour(QWidget *widget, QPalette::ColorRole role, std::uint32_t value)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, pl::vbColor(value));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const std::array<QString, 4> &captions,
+                         const QList<SearchColumn> &columns, QWidget *parent)
+    : QFrame(parent), lblClose(new QLabel(this)), list(new QTreeWidget(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    colour(this, QPalette::Window, background);
+    setFixedSize(pl::twipsToPixels(QSize(8775, 4695)));
+
+    // The caption is the title, 38 blanks and the closing "X".
+    lblClose->setText(title + QString(38, QLatin1Char(' ')) + QStringLiteral("X"));
+    lblClose->setGeometry(px(0, 0, 8775, 345));
+    lblClose->setAutoFillBackground(true);
+    lblClose->setFont(fontOf(QStringLiteral("Calibri"), 14.25, true));
+    colour(lblClose, QPalette::Window, TitleBack);
+    colour(lblClose, QPalette::WindowText, 0xFFFFFF);
+    lblClose->setCursor(Qt::PointingHandCursor);
+    lblClose->installEventFilter(this);
+
+    const int lefts[4] = {120, 2685, 4605, 6335};
+    const int widths[4] = {2565, 1920, 1725, 2280};
+    for (int i = 0; i < 4; ++i) {
+        auto *caption = new QLabel(captions[std::size_t(i)], this);
+        caption->setGeometry(px(lefts[i], 405, widths[i], 200));
+        caption->setFont(fontOf(QStringLiteral("Calibri"), 9.75, true));
+        colour(caption, QPalette::WindowText, 0x000000);
+        auto *box = new QLineEdit(this);
+        box->setGeometry(px(lefts[i], 600, widths[i], 390));
+        box->setFont(fontOf(QStringLiteral("Calibri"), 11.25, true));
+        colour(box, QPalette::Base, 0xFFFFFF);
+        colour(box, QPalette::Text, FilterText);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &SearchPanel::filtersChanged);
+        filters[std::size_t(i)] = box;
+    }
+
+    list->setGeometry(px(120, 1080, 8535, 3540));
+    list->setFont(fontOf(QStringLiteral("Trebuchet MS"), 9, true));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setColumnCount(columns.size() + 1);
+    QStringList headers{QStringLiteral("ID")};
+    for (const SearchColumn &column : columns)
+        headers << column.header;
+    list->setHeaderLabels(headers);
+    list->setColumnHidden(0, true);
+    for (int i = 0; i < columns.size(); ++i) {
+        list->setColumnWidth(i + 1, pl::twipsToPixels(columns[i].widthTwips));
+        if (columns[i].centred)
+            list->headerItem()->setTextAlignment(i + 1, Qt::AlignCenter);
+    }
+    list->installEventFilter(this);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (m_pickOnDoubleClick)
+            pickCurrent();
+    });
+    hide();
+}
+
+QString SearchPanel::filterText(int index) const
+{
+    return filters[std::size_t(index)]->text();
+}
+
+void SearchPanel::setRows(const QList<SearchListRow> &rows)
+{
+    list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const SearchListRow &row : rows) {
+        auto *item = new QTreeWidgetItem(QStringList{QString::number(row.key)} + row.cells);
+        item->setData(0, Qt::UserRole, row.key);
+        for (int c = 1; c < list->columnCount(); ++c)
+            if (list->headerItem()->textAlignment(c) & Qt::AlignHCenter)
+                item->setTextAlignment(c, Qt::AlignCenter);
+        items.append(item);
+    }
+    list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        list->setCurrentItem(items.first());
+}
+
+void SearchPanel::showPanel()
+{
+    show();
+    raise();
+    filters[0]->setFocus();
+}
+
+void SearchPanel::pickCurrent()
+{
+    if (list->topLevelItemCount() == 0)
+        return;
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item)
+        item = list->topLevelItem(0);
+    emit picked(item->data(0, Qt::UserRole).toLongLong());
+}
+
+bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+        emit titleClicked();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == list && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            pickCurrent();
+            return true;
+        }
+        if (watched != list && key->key() == Qt::Key_Down) {
+            list->setFocus();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+SearchPanel *newMemberSearchPanel(QWidget *parent)
+{
+    const QList<SearchColumn> columns{{QStringLiteral("Name"), 2000},    {QStringLiteral("Group"), 1000, true},
+                                      {QStringLiteral("Roll No"), 1800}, {QStringLiteral("Card"), 1000},
+                                      {QStringLiteral("Father"), 1000},  {QStringLiteral("City"), 1300}};
+    return new SearchPanel(QStringLiteral("SEARCH CARD DETAILS"), MemberPanelBack,
+                           {QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Father"),
+                            QStringLiteral("Roll No.")},
+                           columns, parent);
+}
+
+void loadMemberSearch(SearchPanel *panel, pl::Database &companyDb)
+{
+    QList<SearchListRow> rows;
+    const CardSearch filter{panel->filterText(0), panel->filterText(1), panel->filterText(2), panel->filterText(3)};
+    for (const CardSearchRow &card : CirculationCardStore(companyDb).search(filter, SearchRowLimit))
+        rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
+    panel->setRows(rows);
+}
+
+} // namespace pagelark

@@ -1,0 +1,705 @@
+#include "circulation/windows/VoucherWindow.h"
+
+#include "circulation/windows/SearchPanel.h"
+#include "circulation/rules/VoucherStore.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/session/RightsRow.h"
+#include "core/controls/GuardedAction.h"
+#include "core/preview/frmPrint1.h"
+#include "core/session/ProgramState.h"
+#include "platform/data/ValueText.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QValidator>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t HeaderBand = 0xDFB33E;
+constexpr std::uint32_t TitleStrip = 0x9E771B;
+constexpr std::uint32_t FrameBack = 0xFEF7F3;
+constexpr std::uint32_t FrameCaption = 0x800000;
+constexpr std::uint32_t DetailBox = 0xF2E4D7;
+constexpr std::uint32_t EntryText = 0x800000;
+constexpr std::uint32_t BookPanelBack = 0xFEF7F3;
+constexpr int SearchRowLimit = 500;
+
+// A typed date outside the picker's range is refused, not moved to the nearest end of the range.
+class RangeDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QValidator::State state = QDateEdit::validate(input, pos);
+        const QDate typed = QLocale::c().toDate(input, displayFormat());
+        if (typed.isValid() && (typed < minimumDate() || typed > maximumDate()))
+            return QValidator::Invalid;
+        return state;
+    }
+};
+
+VoucherWindow::LedgerOpener &ledgerOpener()
+{
+    static VoucherWindow::LedgerOpener opener;
+    return opener;
+}
+
+void paint(QWidget *widget, QPalette::ColorRole role, std::uint32_t colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, pl::vbColor(colour));
+    palette.setColor(QPalette::Inactive, role, pl::vbColor(colour));
+    palette.setColor(QPalette::Disabled, role, pl::vbColor(colour));
+    widget->setPalette(palette);
+}
+
+// The small, plain "(F4-Search)" hints beside the captions.
+void hint(QLabel *label)
+{
+    QFont small = label->font();
+    small.setBold(false);
+    small.setPointSizeF(8.5);
+    label->setFont(small);
+}
+
+void fill(QWidget *widget, std::uint32_t colour)
+{
+    widget->setAutoFillBackground(true);
+    paint(widget, QPalette::Window, colour);
+}
+
+QFont boldFont(const QFont &base, double points)
+{
+    QFont font = base;
+    font.setBold(true);
+    font.setPointSizeF(points);
+    return font;
+}
+
+void place(QWidget *widget, const QRect &twips)
+{
+    widget->setGeometry(pl::twipsToPixels(twips));
+}
+
+QString dateText(const QDate &date, const char *format)
+{
+    return pl::formatDate(date, QLatin1String(format));
+}
+
+QString numberBox(double value)
+{
+    return pl::numberText(value);
+}
+
+QList<SearchColumn> bookColumns()
+{
+    return {{QStringLiteral("Title"), 2000},     {QStringLiteral("Author"), 1000, true},
+            {QStringLiteral("Publisher"), 1800}, {QStringLiteral("Subject"), 1000},
+            {QStringLiteral("Location"), 1000},  {QStringLiteral("Topice"), 1300}};
+}
+
+} // namespace
+
+void VoucherWindow::setLedgerOpener(LedgerOpener opener)
+{
+    ledgerOpener() = std::move(opener);
+}
+
+VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *parent)
+    : EntryWindow(layout.rightsEntry, parent), m_type(type), m_layout(layout)
+{
+    setWindowTitle(layout.header);
+    setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
+    fill(this, 0xFFFFFF);
+
+    // The band across the top: header at the left, buttons at the right.
+    auto *band = new QFrame(this);
+    fill(band, HeaderBand);
+    place(band, {0, 0, 15225, 920});
+    lblHeader = new QLabel(layout.header, band);
+    lblHeader->setFont(boldFont(font(), 18));
+    paint(lblHeader, QPalette::WindowText, 0xFFFFFF);
+    place(lblHeader, {240, 160, 6000, 600});
+    cmdsave = new QPushButton(entryModeCaption(EntryMode::Adding), band);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), band);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), band);
+    cmdList = new QPushButton(QStringLiteral("&List"), band);
+    cmdClose = new QPushButton(QStringLiteral("&Close"), band);
+    int left = 8280;
+    for (QPushButton *button : {cmdsave, cmdPrint, cmdDelete, cmdList, cmdClose}) {
+        button->setFont(boldFont(font(), 10));
+        place(button, {left, 160, 1300, 600});
+        left += 1380;
+    }
+
+    // The entry row.
+    fraForm = new QFrame(this);
+    fill(fraForm, 0xFFFFFF);
+    place(fraForm, layout.formTwips);
+    caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
+    dtpDate = new RangeDateEdit(fraForm);
+    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    dtpDate->setCalendarPopup(true);
+    dtpDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    // A typed date outside the range is refused: the picker keeps the date it had.
+    dtpDate->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    dtpDate->setFont(boldFont(font(), 10));
+    place(dtpDate, {120, 360, 2280, 450});
+    caption(fraForm, QStringLiteral("Sr No."), {2640, 60, 1560, 300});
+    txtSrNo = entryBox(fraForm, {2640, 360, 1560, 450});
+    caption(fraForm, QStringLiteral("Card No."), {4440, 60, 1080, 300});
+    hint(caption(fraForm, QStringLiteral("(F4-Search)"), {5520, 60, 1320, 300}));
+    lblLedger = caption(fraForm, QStringLiteral("(See Ledger)"), {6840, 60, 1500, 300});
+    QFont link = lblLedger->font();
+    link.setUnderline(true);
+    lblLedger->setFont(link);
+    paint(lblLedger, QPalette::WindowText, 0xFF0000);
+    lblLedger->setCursor(Qt::PointingHandCursor);
+    lblLedger->installEventFilter(this);
+    txtCardNo = entryBox(fraForm, {4440, 360, 3840, 450});
+    caption(fraForm, QStringLiteral("Accession No."), {8520, 60, 1740, 300});
+    hint(caption(fraForm, QStringLiteral("(F4-Search)"), {10260, 60, 1320, 300}));
+    txtAccessionNo = entryBox(fraForm, {8520, 360, 3840, 450});
+
+    // The member and book details: filled by the lookups, never typed into.
+    txtGroupName = detailBox();
+    txtName = detailBox();
+    txtRollNo = detailBox();
+    txtContact1 = detailBox();
+    txtContact2 = detailBox();
+    txtRemarks = detailBox();
+    txtTitle = detailBox();
+    txtAuthor = detailBox();
+    txtSubject = detailBox();
+    txtPublisher = detailBox();
+    txtEdition = detailBox();
+    txtYear = detailBox();
+    txtPages = detailBox();
+    txtVol = detailBox();
+    detailFrame(QStringLiteral("Student Details"), layout.memberFrameTwips,
+                {{QStringLiteral("Group"), txtGroupName},
+                 {QStringLiteral("Name"), txtName},
+                 {QStringLiteral("Roll No."), txtRollNo},
+                 {QStringLiteral("Contact No. 1"), txtContact1},
+                 {QStringLiteral("Contact No. 2"), txtContact2},
+                 {QStringLiteral("Remarks"), txtRemarks}},
+                {});
+    detailFrame(QStringLiteral("Book Details"), layout.bookFrameTwips,
+                {{QStringLiteral("Title"), txtTitle},
+                 {QStringLiteral("Author"), txtAuthor},
+                 {QStringLiteral("Subject"), txtSubject},
+                 {QStringLiteral("Publisher"), txtPublisher},
+                 {QStringLiteral("Edition"), txtEdition}},
+                {{QStringLiteral("Year"), txtYear},
+                 {QStringLiteral("Pages"), txtPages},
+                 {QStringLiteral("Vol"), txtVol}});
+
+    auto *keys = new QFrame(this);
+    keys->hide();
+    txtVoucherID = new QLineEdit(keys);
+    txtCardID = new QLineEdit(keys);
+    txtGroupID = new QLineEdit(keys);
+    txtBookID = new QLineEdit(keys);
+    for (QLineEdit *box : {txtVoucherID, txtCardID, txtGroupID, txtBookID})
+        box->setMaxLength(20);
+
+    fraSearch = newMemberSearchPanel(this);
+    fraSearch->move(pl::twipsToPixels(layout.memberPanelTwips.x()), pl::twipsToPixels(layout.memberPanelTwips.y()));
+    fraSearch2 = new SearchPanel(QStringLiteral("SEARCH BOOK DETAILS"), BookPanelBack,
+                                 {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
+                                  QStringLiteral("Publisher")},
+                                 bookColumns(), this);
+    fraSearch2->move(pl::twipsToPixels(layout.bookPanelTwips.x()), pl::twipsToPixels(layout.bookPanelTwips.y()));
+    txtSearch = fraSearch->filters[0];
+    txtSearch1 = fraSearch->filters[1];
+    txtSearch2 = fraSearch->filters[2];
+    txtSearch3 = fraSearch->filters[3];
+    txtSearch4 = fraSearch2->filters[0];
+    txtSearch5 = fraSearch2->filters[1];
+    txtSearch6 = fraSearch2->filters[2];
+    txtSearch7 = fraSearch2->filters[3];
+    LvSearch = fraSearch->list;
+    LvBook = fraSearch2->list;
+    connect(fraSearch, &SearchPanel::filtersChanged, this, &VoucherWindow::LvLoadCardSerch);
+    connect(fraSearch2, &SearchPanel::filtersChanged, this, &VoucherWindow::LvLoadBookSerch);
+    connect(fraSearch, &SearchPanel::picked, this, &VoucherWindow::pickCard);
+    connect(fraSearch2, &SearchPanel::picked, this, &VoucherWindow::pickBook);
+    connect(fraSearch, &SearchPanel::titleClicked, fraSearch, &QWidget::hide);
+    connect(fraSearch2, &SearchPanel::titleClicked, fraSearch2, &QWidget::hide);
+
+    connect(cmdsave, &QPushButton::clicked, this, &VoucherWindow::cmdsave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &VoucherWindow::cmdDelete_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &VoucherWindow::cmdPrint_Click);
+    connect(cmdList, &QPushButton::clicked, this, &VoucherWindow::cmdList_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &VoucherWindow::GetCloseForm);
+    // A number typed by hand chooses its record again; only a pick fixes one.
+    connect(txtCardNo, &QLineEdit::textEdited, this, [this] { m_pickedCardId = 0; });
+    connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
+    txtSrNo->installEventFilter(this);
+
+    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}});
+    setMode(EntryMode::Adding);
+    setPlacement(Placement::TopLeft);
+    datepickaa();
+}
+
+QLabel *VoucherWindow::caption(QWidget *parent, const QString &text, const QRect &twips)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFont(boldFont(font(), 9.5));
+    place(label, twips);
+    return label;
+}
+
+QLineEdit *VoucherWindow::entryBox(QWidget *parent, const QRect &twips)
+{
+    auto *box = new QLineEdit(parent);
+    box->setMaxLength(50);
+    box->setFont(boldFont(font(), 11));
+    paint(box, QPalette::Base, 0xFFFFFF);
+    paint(box, QPalette::Text, EntryText);
+    place(box, twips);
+    return box;
+}
+
+QLineEdit *VoucherWindow::detailBox()
+{
+    auto *box = new QLineEdit;
+    box->setMaxLength(50);
+    box->setFont(boldFont(font(), 10));
+    paint(box, QPalette::Base, DetailBox);
+    paint(box, QPalette::Text, 0x000000);
+    return box;
+}
+
+QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
+                                   const QList<QPair<QString, QLineEdit *>> &rows,
+                                   const QList<QPair<QString, QLineEdit *>> &lastRow)
+{
+    auto *frame = new QFrame(this);
+    fill(frame, FrameBack);
+    place(frame, twips);
+    auto *strip = new QLabel(QStringLiteral("  ") + title, frame);
+    strip->setFont(boldFont(font(), 11));
+    fill(strip, TitleStrip);
+    paint(strip, QPalette::WindowText, 0xFFFFFF);
+    place(strip, {0, 0, twips.width(), 360});
+    const int labelWidth = 1560;
+    const int boxLeft = 1740;
+    const int boxWidth = twips.width() - boxLeft - 120;
+    int top = 520;
+    for (const auto &[text, box] : rows) {
+        QLabel *label = caption(frame, text, {120, top, labelWidth, 420});
+        paint(label, QPalette::WindowText, FrameCaption);
+        box->setParent(frame);
+        place(box, {boxLeft, top, boxWidth, 420});
+        top += 600;
+    }
+    if (!lastRow.isEmpty()) {
+        const int pairWidth = (twips.width() - 240) / int(lastRow.size());
+        int left = 120;
+        for (const auto &[text, box] : lastRow) {
+            const int textWidth = left == 120 ? labelWidth : 780;
+            QLabel *label = caption(frame, text, {left, top, textWidth, 420});
+            paint(label, QPalette::WindowText, FrameCaption);
+            box->setParent(frame);
+            const int boxStart = left == 120 ? boxLeft : left + textWidth;
+            place(box, {boxStart, top, left + pairWidth - boxStart - 120, 420});
+            left += pairWidth;
+        }
+    }
+    // The boxes only show what the lookups found; they take no focus and no typing.
+    frame->setEnabled(false);
+    return frame;
+}
+
+CirculationDesk VoucherWindow::desk() const
+{
+    return CirculationDesk(companyDatabase());
+}
+
+void VoucherWindow::setVoucherId(qint64 id)
+{
+    m_voucherId = id;
+    txtVoucherID->setText(id == 0 ? QString() : QString::number(id));
+}
+
+void VoucherWindow::datepickaa()
+{
+    dtpDate->setDate(QDate::currentDate());
+}
+
+void VoucherWindow::GetSrNo()
+{
+    txtSrNo->setText(numberBox(desk().nextSrNo(m_type)));
+}
+
+void VoucherWindow::GetCloseForm()
+{
+    if (fraSearch->isVisible())
+        fraSearch->hide();
+    else if (fraSearch2->isVisible())
+        fraSearch2->hide();
+    else
+        Unload();
+}
+
+void VoucherWindow::LvLoadCardSerch()
+{
+    guarded(
+        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+}
+
+void VoucherWindow::LvLoadBookSerch()
+{
+    guarded(
+        this,
+        [&] {
+        QList<SearchListRow> rows;
+        const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
+        for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
+            rows.append({book.bookId,
+                         {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
+        fraSearch2->setRows(rows);
+        },
+        ErrorMessage::information());
+}
+
+void VoucherWindow::pickCard(qint64 key)
+{
+    guarded(
+        this,
+        [&] {
+        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
+        if (!card)
+            return;
+        txtCardNo->setText(QString::number(card->cardNo));
+        m_pickedCardId = key;
+        GetCardDetail();
+        fraSearch->hide();
+        txtAccessionNo->setFocus();
+        },
+        ErrorMessage::information());
+}
+
+void VoucherWindow::pickBook(qint64 key)
+{
+    guarded(
+        this,
+        [&] {
+        const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
+        if (!book)
+            return;
+        txtAccessionNo->setText(book->accessionNo);
+        m_pickedBookId = key;
+        GetBookDetail();
+        fraSearch2->hide();
+        txtAccessionNo->setFocus();
+        },
+        ErrorMessage::information());
+}
+
+void VoucherWindow::showCard(const CardRow &card)
+{
+    m_cardId = card.cardId;
+    m_groupId = card.groupId;
+    txtCardID->setText(QString::number(card.cardId));
+    txtCardNo->setText(QString::number(card.cardNo));
+    txtGroupID->setText(QString::number(card.groupId));
+    txtGroupName->setText(card.groupName);
+    txtRollNo->setText(card.rollNo);
+    txtName->setText(card.name);
+    txtContact1->setText(card.contact1);
+    txtContact2->setText(card.contact2);
+    txtRemarks->setText(card.remarks);
+}
+
+void VoucherWindow::showBook(const BookCopy &book)
+{
+    m_bookId = book.bookId;
+    txtBookID->setText(QString::number(book.bookId));
+    txtAccessionNo->setText(book.accessionNo);
+    txtTitle->setText(book.title);
+    txtAuthor->setText(book.author);
+    txtSubject->setText(book.subject);
+    txtPublisher->setText(book.publisher);
+    txtEdition->setText(book.edition);
+    txtYear->setText(book.year);
+    txtPages->setText(book.pages);
+    txtVol->setText(book.vol);
+}
+
+void VoucherWindow::showVoucher(const VoucherRecord &v)
+{
+    setVoucherId(v.voucherId);
+    if (v.date.isValid())
+        dtpDate->setDate(v.date);
+    txtSrNo->setText(numberBox(v.srNo));
+    m_cardId = v.cardId;
+    m_pickedCardId = v.cardId;
+    txtCardID->setText(QString::number(v.cardId));
+    txtCardNo->setText(numberBox(v.cardNo));
+    txtAccessionNo->setText(v.accessionNo);
+    m_groupId = v.groupId;
+    txtGroupID->setText(QString::number(v.groupId));
+    txtGroupName->setText(v.groupName);
+    txtName->setText(v.name);
+    txtRollNo->setText(v.rollNo);
+    txtContact1->setText(v.contact1);
+    txtContact2->setText(v.contact2);
+    m_bookId = v.bookId;
+    m_pickedBookId = v.bookId;
+    txtBookID->setText(QString::number(v.bookId));
+    txtTitle->setText(v.title);
+    txtAuthor->setText(v.author);
+    txtSubject->setText(v.subject);
+    txtPublisher->setText(v.publisher);
+    txtEdition->setText(v.edition);
+    txtYear->setText(v.year);
+    txtPages->setText(v.pages);
+    txtVol->setText(v.vol);
+}
+
+VoucherEntry VoucherWindow::entry() const
+{
+    VoucherEntry e;
+    e.update = mode() == EntryMode::Updating;
+    e.voucherId = m_voucherId;
+    e.date = dtpDate->date();
+    e.srNo = txtSrNo->text();
+    e.cardNo = txtCardNo->text();
+    e.cardId = m_cardId;
+    e.accessionNo = txtAccessionNo->text();
+    e.bookId = m_bookId;
+    return e;
+}
+
+VoucherSlip VoucherWindow::slip() const
+{
+    VoucherSlip s;
+    s.date = dtpDate->date();
+    s.srNo = txtSrNo->text();
+    s.cardNo = txtCardNo->text();
+    s.accessionNo = txtAccessionNo->text();
+    s.groupId = txtGroupID->text();
+    s.groupName = txtGroupName->text();
+    s.name = txtName->text();
+    s.rollNo = txtRollNo->text();
+    s.contact1 = txtContact1->text();
+    s.contact2 = txtContact2->text();
+    s.bookId = txtBookID->text();
+    s.title = txtTitle->text();
+    s.author = txtAuthor->text();
+    s.subject = txtSubject->text();
+    s.publisher = txtPublisher->text();
+    s.edition = txtEdition->text();
+    s.year = txtYear->text();
+    s.pages = txtPages->text();
+    s.vol = txtVol->text();
+    return s;
+}
+
+void VoucherWindow::GetCleanBox()
+{
+    txtCardNo->clear();
+    txtSrNo->clear();
+    clearOwnBoxes();
+    setVoucherId(0);
+    for (QLineEdit *box : {txtGroupName, txtRollNo, txtName, txtContact1, txtContact2, txtRemarks, txtTitle, txtAuthor,
+                           txtPublisher, txtSubject, txtEdition, txtYear, txtPages, txtVol})
+        box->clear();
+    setMode(EntryMode::Adding);
+    dtpDate->setFocus();
+}
+
+void VoucherWindow::GetPrintRecord()
+{
+    writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, slip());
+}
+
+void VoucherWindow::GetUserPositionModify()
+{
+    EntryWindow::GetUserPositionModify();
+    const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
+    if (rights.found)
+        cmdPrint->setVisible(rights.print);
+}
+
+bool VoucherWindow::mayPrint()
+{
+    const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
+    return !rights.found || rights.print;
+}
+
+void VoucherWindow::focusBox(RefusalField field)
+{
+    switch (field) {
+    case RefusalField::CardNo:
+        txtCardNo->setFocus();
+        break;
+    case RefusalField::AccessionNo:
+        txtAccessionNo->setFocus();
+        break;
+    case RefusalField::FineReceiptNo:
+        break;
+    case RefusalField::None:
+        break;
+    }
+}
+
+void VoucherWindow::cardNoEntered()
+{
+    if (txtCardNo->text().isEmpty()) {
+        pl::showMessage(this, QStringLiteral("Enter Card No."), pl::MessageIcon::Information, QString());
+        txtCardNo->setFocus();
+        return;
+    }
+    guarded(this, [this] { GetCardDetail(); });
+}
+
+void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
+{
+    const RefusalMessage message = refusalMessage(refusal);
+    pl::showMessage(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information, QString());
+    focusBox(message.field);
+}
+
+void VoucherWindow::GetSavedRecord()
+{
+    const SaveResult result = save(entry());
+    if (result.refusal != DeskRefusal::None) {
+        showRefusal(result.refusal, refusalMessage(result.refusal).critical);
+        return;
+    }
+    // The window shows what was saved, so the slip prints the saved voucher.
+    showVoucher(result.voucher);
+    GetPrintRecord();
+    pl::showMessage(this, savedMessage(), pl::MessageIcon::Information, QString());
+    if (mayPrint() && pl::askYesNo(this, QStringLiteral("Do You Want to Print"), QString())) {
+        GetCleanBox();
+        handOffReport({voucherTemplateName(m_type), StagingTable::Printing, 115});
+        return;
+    }
+    GetCleanBox();
+}
+
+void VoucherWindow::cmdsave_Click()
+{
+    guarded(this, [this] { GetSavedRecord(); });
+}
+
+void VoucherWindow::cmdDelete_Click()
+{
+    guarded(
+        this,
+        [&] {
+        const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
+                                 + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy")
+                                 + QStringLiteral("\r\n  Name : ") + txtName->text()
+                                 + QStringLiteral(
+                                     "\r\nDeleting this voucher will erase all information about this voucher");
+        if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
+            != pl::MessageAnswer::Yes)
+            return;
+        const DeskRefusal refusal = remove(m_voucherId);
+        if (refusal != DeskRefusal::None) {
+            showRefusal(refusal, refusalMessage(refusal).critical);
+            return;
+        }
+        pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
+        GetCleanBox();
+        },
+        ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));
+}
+
+void VoucherWindow::cmdPrint_Click()
+{
+    try {
+        GetPrintRecord();
+        handOffReport({voucherTemplateName(m_type), StagingTable::Printing, 115});
+    } catch (const pl::RuntimeError &error) {
+        showPrintError(error);
+    }
+}
+
+void VoucherWindow::cmdList_Click()
+{
+    showWindow(m_layout.registerWindow);
+}
+
+void VoucherWindow::lblLedger_Click()
+{
+    if (ledgerOpener())
+        ledgerOpener()(txtCardNo->text());
+}
+
+bool VoucherWindow::loadRecord(qint64 key)
+{
+    const std::optional<VoucherRecord> voucher = VoucherStore(companyDatabase()).find(key);
+    // A key of the other kind of voucher is no voucher of this window.
+    if (!voucher || voucher->type != m_type)
+        return false;
+    showVoucher(*voucher);
+    return true;
+}
+
+void VoucherWindow::openForUpdate(qint64 key)
+{
+    EntryWindow::openForUpdate(key);
+    // The entry window applies Modify and Delete; the Print right belongs to the voucher windows.
+    if (mode() == EntryMode::Updating && m_voucherId == key)
+        guarded(this, [this] {
+            const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry,
+                                                       program().CurrentUserPosition);
+            if (rights.found)
+                cmdPrint->setVisible(rights.print);
+        });
+}
+
+bool VoucherWindow::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        GetCloseForm();
+        return true;
+    }
+    QWidget *focus = focusWidget();
+    if (event->key() == Qt::Key_F4 && focus == txtCardNo) {
+        fraSearch->showPanel();
+        return true;
+    }
+    if (event->key() == Qt::Key_F4 && focus == txtAccessionNo) {
+        fraSearch2->showPanel();
+        return true;
+    }
+    return m_enterOrder.handle(event, focus);
+}
+
+bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSrNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
+        guarded(this, [&] { GetSrNo(); });
+    }
+    if (watched == lblLedger && event->type() == QEvent::MouseButtonRelease) {
+        lblLedger_Click();
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+} // namespace pagelark

@@ -1,1 +1,0 @@
-#include "registers/frmBookIssueRegister.h"

@@ -1,0 +1,100 @@
+#include "registers/rules/LedgerStore.h"
+
+#include "circulation/rules/CirculationCardStore.h"
+#include "core/company/CompanyHeader.h"
+#include "platform/data/ValueText.h"
+
+namespace pagelark {
+
+namespace {
+
+QString dateCell(const QVariant &value)
+{
+    const std::optional<QDate> date = pl::valueDate(value);
+    return date ? pl::formatDate(*date, QStringLiteral("dd-MM-yyyy")) : pl::valueText(value);
+}
+
+} // namespace
+
+std::optional<LedgerCard> LedgerStore::findCard(const QString &typed, qint64 preferredCardId)
+{
+    const std::optional<qint64> cardNo = parseCardNo(typed);
+    if (!cardNo)
+        return std::nullopt;
+    const std::optional<CardRow> card = CirculationCardStore(m_company).findByNumber(*cardNo, preferredCardId);
+    if (!card)
+        return std::nullopt;
+    return LedgerCard{card->cardId, card->cardNo, card->name, card->rollNo};
+}
+
+pl::BoundSql LedgerStore::rowsStatement(qint64 cardId, const QDate &from, const QDate &to)
+{
+    // One statement: the issues through the card's index, each return through the return index, the
+    // first by key when several name the same issue. Left to itself the planner prefers the register's
+    // date index for its order, which walks every card's issues of the period.
+    return {QStringLiteral(
+                "SELECT i.VoucherID, i.Author, i.title, i.AccessionNo, i.Date, "
+                "r.Date, r.DaysDelayed, r.TotalFine, r.FineReceiptNo, r.Remarks "
+                "FROM Voucher AS i INDEXED BY Voucher_CardID_Type_Date LEFT JOIN Voucher AS r ON r.VoucherID = "
+                "(SELECT x.VoucherID FROM Voucher AS x WHERE x.TransactionType = 'Receipt' "
+                "AND x.IssueID = i.VoucherID ORDER BY x.VoucherID LIMIT 1) "
+                "WHERE i.CardID = ? AND i.TransactionType = 'Issue' AND i.Date >= ? AND i.Date <= ? "
+                "ORDER BY i.Date, i.SrNo, i.VoucherID"),
+            {cardId, pl::isoDate(from), pl::isoDate(to)}};
+}
+
+std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const QDate &to)
+{
+    const pl::BoundSql statement = rowsStatement(cardId, from, to);
+    pl::Recordset rs = m_company.query(statement.sql, statement.params);
+    std::vector<LedgerRow> rows;
+    while (rs.next()) {
+        LedgerRow row;
+        row.issueId = rs.value(0).toLongLong();
+        row.cells = {pl::valueText(rs.value(1)), pl::valueText(rs.value(2)), pl::valueText(rs.value(3)),
+                     dateCell(rs.value(4)),      dateCell(rs.value(5)),      pl::valueText(rs.value(6)),
+                     pl::valueText(rs.value(7)), pl::valueText(rs.value(8)), pl::valueText(rs.value(9))};
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString LedgerStore::periodText(const QDate &from, const QDate &to)
+{
+    return pl::formatDate(from, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ")
+           + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
+}
+
+void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
+                             const LedgerHeading &heading)
+{
+    // Read before anything is written, so a missing company row leaves Printing as it was.
+    std::optional<CompanyHeader> header;
+    if (!rows.empty())
+        header = CompanyHeader::read(companyDb);
+
+    QStringList columns;
+    for (int i = 1; i <= 13; ++i)
+        columns << QStringLiteral("T%1").arg(i);
+    for (int i = 1; i <= 7; ++i)
+        columns << QStringLiteral("c%1").arg(i);
+    const QString period = periodText(heading.from, heading.to);
+
+    pl::Transaction transaction(registryDb);
+    registryDb.execute(QStringLiteral("DELETE FROM Printing"));
+    pl::Statement write = registryDb.prepare(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
+                                                 .arg(columns.join(QStringLiteral(", ")),
+                                                      QStringLiteral("?, ").repeated(int(columns.size()) - 1) + u'?'));
+    for (const QStringList &cells : rows) {
+        QVariantList values;
+        for (int i = 0; i < 9; ++i)
+            values << (i < cells.size() ? cells.at(i) : QString());
+        values << heading.name << heading.cardNo << heading.rollNo << period;
+        for (const QString &value : header->values)
+            values << value;
+        write.execute(values);
+    }
+    transaction.commit();
+}
+
+} // namespace pagelark

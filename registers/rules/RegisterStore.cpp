@@ -1,0 +1,164 @@
+#include "registers/rules/RegisterStore.h"
+
+#include "circulation/rules/TextFilter.h"
+#include "platform/data/ValueText.h"
+
+namespace pagelark {
+
+namespace {
+
+TextFilter textFilter(const FieldFilters &filters)
+{
+    TextFilter where;
+    for (const FieldFilter &filter : filters)
+        where.add(listFieldColumn(filter.field), filter.text);
+    return where;
+}
+
+// Stored ISO dates show as dd-MM-yyyy; anything else shows as it is stored. A register holds runs of the same
+// day, so the last date shown is kept.
+class RegisterDates
+{
+public:
+    QString shown(const QVariant &stored)
+    {
+        const QString text = cellText(stored);
+        if (text != m_stored) {
+            m_stored = text;
+            m_shown = show(text);
+        }
+        return m_shown;
+    }
+
+private:
+    static QString show(const QString &text)
+    {
+        if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (date.isValid())
+                return text.mid(8, 2) + u'-' + text.mid(5, 2) + u'-' + text.left(4);
+        }
+        if (const auto date = pl::parseDate(text))
+            return pl::formatDate(*date, QStringLiteral("dd-MM-yyyy"));
+        return text;
+    }
+
+    QString m_stored;
+    QString m_shown;
+};
+
+QString zeroWhenNull(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("0") : cellText(value);
+}
+
+std::vector<ListRow> readRows(pl::Recordset rs, auto &&cellsOf)
+{
+    std::vector<ListRow> rows;
+    while (rs.next()) {
+        ListRow row;
+        row.key = rs.value(0).toLongLong();
+        row.cells = cellsOf(rs);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
+{
+    const TextFilter where = textFilter(filters);
+    // "Not Available" as two ranges, so the Status index finds the few books that are out; the order is
+    // sorted afterwards (the "+" keeps the planner from walking every book along the AccessionVal index).
+    QVariantList params{QStringLiteral("Available"), QStringLiteral("Available")};
+    params.append(where.parameters());
+    return {QStringLiteral("SELECT IssueID, AccessionNo, title, Author, Subject, Publisher, Name, CardNo, IssueDate, "
+                           "RollNo, Edition FROM Book WHERE (Status < ? OR Status > ?)%1 "
+                           "ORDER BY +AccessionVal, title, BookID")
+                .arg(where.conditions()),
+            params};
+}
+
+std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)
+{
+    const pl::BoundSql statement = pendingStatement(filters);
+    return readRows(m_db.query(statement.sql, statement.params), [](const pl::Recordset &rs) {
+        QStringList cells{zeroWhenNull(rs.value(1))};
+        cells.reserve(10);
+        for (int i = 2; i <= 10; ++i)
+            cells << cellText(rs.value(i));
+        return cells;
+    });
+}
+
+pl::BoundSql RegisterStore::registerStatement(VoucherType type, const DateRange &range, const FieldFilters &filters)
+{
+    const TextFilter where = textFilter(filters);
+    // The day after To as an open upper end keeps the Date column bare, so the index range applies.
+    QVariantList params{voucherTypeName(type), pl::isoDate(range.from), pl::isoDate(range.to.addDays(1))};
+    params.append(where.parameters());
+    const QString tail = type == VoucherType::Issue ? QStringLiteral("Author")
+                                                    : QStringLiteral("DaysDelayed, TotalFine, FineReceiptNo");
+    return {QStringLiteral("SELECT VoucherID, Date, SrNo, CardNo, AccessionNo, Name, RollNo, title, %1 FROM Voucher "
+                           "WHERE TransactionType = ? AND Date >= ? AND Date < ?%2 ORDER BY Date, SrNo, VoucherID")
+                .arg(tail, where.conditions()),
+            params};
+}
+
+std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRange &range, const FieldFilters &filters)
+{
+    if (!range.from.isValid() || !range.to.isValid())
+        return {};
+    const pl::BoundSql statement = registerStatement(type, range, filters);
+    const int columns = registerColumnCount(type);
+    RegisterDates dates;
+    return readRows(m_db.query(statement.sql, statement.params), [columns, &dates](const pl::Recordset &rs) {
+        QStringList cells{dates.shown(rs.value(1)), zeroWhenNull(rs.value(2))};
+        cells.reserve(columns);
+        for (int i = 3; i <= columns; ++i)
+            cells << cellText(rs.value(i));
+        return cells;
+    });
+}
+
+std::optional<QDate> RegisterStore::latestDate(VoucherType type)
+{
+    // A seek at the end of the type's run of the (TransactionType, Date) index.
+    const QVariant latest = m_db.scalar(QStringLiteral("SELECT Max(Date) FROM Voucher WHERE TransactionType = ?"),
+                                        {voucherTypeName(type)});
+    if (!latest.isValid() || latest.isNull())
+        return std::nullopt;
+    return pl::parseDate(latest.toString());
+}
+
+std::optional<QDate> RegisterStore::latestVoucherDate()
+{
+    // Two seeks rather than a walk over every voucher.
+    const std::optional<QDate> issue = latestDate(VoucherType::Issue);
+    const std::optional<QDate> receipt = latestDate(VoucherType::Receipt);
+    if (issue && receipt)
+        return std::max(*issue, *receipt);
+    return issue ? issue : receipt;
+}
+
+YearBounds RegisterStore::financialYear()
+{
+    YearBounds bounds;
+    pl::Recordset rs = m_db.query(QStringLiteral("SELECT StartDate, EndDate FROM FinancialYear"));
+    while (rs.next()) {
+        bounds.start = pl::parseDate(rs.text(QStringLiteral("StartDate")));
+        bounds.end = pl::parseDate(rs.text(QStringLiteral("EndDate")));
+    }
+    return bounds;
+}
+
+bool RegisterStore::voucherExists(qint64 voucherId, VoucherType type)
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                {voucherId, voucherTypeName(type)})
+        .isValid();
+}
+
+} // namespace pagelark

@@ -1,0 +1,37 @@
+#include "registers/windows/VoucherReopen.h"
+
+#include "circulation/rules/CirculationDesk.h"
+#include "circulation/windows/frmBookIssue.h"
+#include "circulation/windows/frmBookReceipt.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/controls/GuardedAction.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/Prompts.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "registers/rules/RegisterStore.h"
+
+namespace pagelark {
+
+bool reopenVoucher(QWidget *list, VoucherType type, qint64 voucherId)
+{
+    bool opened = false;
+    guarded(list, [&] {
+        if (!RegisterStore(companyDatabase()).voucherExists(voucherId, type)) {
+            pl::showMessage(list, refusalMessage(DeskRefusal::VoucherNotFound).text, pl::MessageIcon::Information,
+                            QString());
+            return;
+        }
+        program().EditRecordID = voucherId;
+        auto &registry = pl::WindowRegistry::instance();
+        VoucherWindow *window = type == VoucherType::Issue
+                                    ? static_cast<VoucherWindow *>(registry.window<frmBookIssue>())
+                                    : registry.window<frmBookReceipt>();
+        if (!window)
+            return;
+        window->openForUpdate(program().EditRecordID);
+        opened = true;
+    });
+    return opened;
+}
+
+} // namespace pagelark

@@ -1,0 +1,1 @@
+#include "registers/windows/frmBookIssueRegister.h"

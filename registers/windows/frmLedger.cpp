@@ -1,0 +1,321 @@
+#include "registers/windows/frmLedger.h"
+
+#include "catalogue/windows/EntryList.h"
+#include "circulation/rules/CirculationCardStore.h"
+#include "circulation/windows/SearchPanel.h"
+#include "circulation/windows/frmBookIssue.h"
+#include "core/session/CompanyDatabase.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Styling.h"
+#include "core/preview/frmPrint1.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/Prompts.h"
+#include "registers/windows/VoucherReopen.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace pagelark {
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t HeaderText = 0xC00000;
+constexpr std::uint32_t MemberText = 0x000080;
+constexpr std::uint32_t ListText = 0x404040;
+
+void tell(QWidget *parent, const QString &text)
+{
+    pl::showMessage(parent, text, pl::MessageIcon::Information, QString());
+}
+
+QLabel *caption(QWidget *parent, const QRect &twips, const QString &text)
+{
+    auto *label = placed(parent, twips, new QLabel(text));
+    label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+    return label;
+}
+
+QDateEdit *datePicker(QWidget *parent, const QRect &twips)
+{
+    auto *picker = placed(parent, twips, new QDateEdit);
+    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    picker->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+    return picker;
+}
+
+QPushButton *button(QWidget *parent, const QRect &twips, const QString &text)
+{
+    auto *pushButton = placed(parent, twips, new QPushButton(text));
+    pushButton->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+    return pushButton;
+}
+
+} // namespace
+
+frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Ledger"));
+    setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
+
+    fraTop = placed(this, QRect(120, 120, 14895, 1395), new QFrame);
+    fillColour(fraTop, White);
+    Image1 = placed(fraTop, QRect(0, 0, 1335, 1170), new QLabel);
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
+    Image1->setAlignment(Qt::AlignCenter);
+    lblHeader = placed(fraTop, QRect(1440, 150, 2385, 570), new QLabel(QStringLiteral("LEDGER")));
+    lblHeader->setFont(programFont(QStringLiteral("Elephant"), 20, true));
+    textColour(lblHeader, HeaderText);
+
+    caption(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
+    QLabel *hint = caption(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
+    hint->setFont(programFont(QStringLiteral("Calibri"), 9));
+    txtCardNo = placed(fraTop, QRect(4800, 240, 4875, 450), new QLineEdit);
+    txtCardNo->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
+    txtCardNo->setMaxLength(50);
+
+    cmdOK = button(fraTop, QRect(10920, 150, 1200, 525), QStringLiteral("&OK"));
+    cmdDelete = button(fraTop, QRect(12240, 150, 1200, 525), QStringLiteral("&Print"));
+    cmdClose = button(fraTop, QRect(13560, 150, 1200, 525), QStringLiteral("&Close"));
+
+    caption(fraTop, QRect(4800, 900, 600, 300), QStringLiteral("From "));
+    dtpFromDate = datePicker(fraTop, QRect(5400, 840, 1815, 405));
+    caption(fraTop, QRect(7440, 900, 360, 300), QStringLiteral("To"));
+    dtpToDate = datePicker(fraTop, QRect(7800, 840, 1920, 405));
+
+    // Wider than the first layout, so a long name or roll number shows whole.
+    lblName = placed(fraTop, QRect(270, 1080, 4410, 300), new QLabel);
+    lblRollNo = placed(fraTop, QRect(10200, 960, 4560, 300), new QLabel);
+    for (QLabel *label : {lblName, lblRollNo}) {
+        label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+        textColour(label, MemberText);
+    }
+
+    Lv1 = placed(this, QRect(120, 1560, 14895, 7020),
+                 new EntryList({{QString(), 0},
+                                {QStringLiteral("Author"), 1500},
+                                {QStringLiteral("Title"), 2000},
+                                {QStringLiteral("Acc. No."), 1500},
+                                {QStringLiteral("Issue Dt."), 1500, Qt::AlignHCenter},
+                                {QStringLiteral("Ret. Dt."), 1500, Qt::AlignHCenter},
+                                {QStringLiteral("Days Delay"), 1500, Qt::AlignHCenter},
+                                {QStringLiteral("Fine"), 1200, Qt::AlignHCenter},
+                                {QStringLiteral("Rec. No."), 1200, Qt::AlignHCenter},
+                                {QStringLiteral("Remarks"), 2500}}));
+    Lv1->setFont(programFont(QStringLiteral("Trebuchet MS"), 9));
+    Lv1->setColumnHidden(0, true);
+    QPalette listPalette = Lv1->palette();
+    listPalette.setColor(QPalette::Text, pl::vbColor(ListText));
+    Lv1->setPalette(listPalette);
+    Lv1->onOpen([this](qint64 voucherId) { reopen(voucherId); });
+
+    auto *keys = new QFrame(this);
+    keys->hide();
+    txtCardID = new QLineEdit(keys);
+
+    fraSearch = newMemberSearchPanel(this);
+    fraSearch->move(pl::twipsToPixels(3480), pl::twipsToPixels(960));
+    txtSearch = fraSearch->filters[0];
+    txtSearch1 = fraSearch->filters[1];
+    txtSearch2 = fraSearch->filters[2];
+    txtSearch3 = fraSearch->filters[3];
+    LvSearch = fraSearch->list;
+    connect(fraSearch, &SearchPanel::filtersChanged, this, &frmLedger::LvLoadCardSerch);
+    connect(fraSearch, &SearchPanel::picked, this, &frmLedger::pickCard);
+    connect(fraSearch, &SearchPanel::titleClicked, fraSearch, &QWidget::hide);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLedger::cmdOK_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmLedger::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmLedger::GetCloseForm);
+    // A number typed by hand chooses its card again; only a pick fixes one.
+    connect(txtCardNo, &QLineEdit::textEdited, this, [this] { m_pickedCardId = 0; });
+
+    const QList<QWidget *> tabOrder{txtCardNo, dtpFromDate, dtpToDate, cmdOK, cmdDelete, cmdClose, Lv1};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    m_enterOrder.setOrder({txtCardNo, dtpFromDate, dtpToDate, cmdOK});
+    m_enterOrder.setStep(txtCardNo, [this] { GetCardDetail(); });
+
+    fillColour(this, White);
+    setPlacement(Placement::TopLeft);
+    setFocusProxy(txtCardNo);
+    datepickaa();
+}
+
+void frmLedger::GetCloseForm()
+{
+    if (fraSearch->isVisible())
+        fraSearch->hide();
+    else
+        Unload();
+}
+
+void frmLedger::datepickaa()
+{
+    dtpFromDate->setDate(QDate::currentDate());
+    dtpToDate->setDate(QDate::currentDate());
+}
+
+bool frmLedger::GetCardDetail()
+{
+    bool found = false;
+    guarded(this, [&] {
+        if (txtCardNo->text().trimmed().isEmpty()) {
+            tell(this, QStringLiteral("Enter Card No."));
+            txtCardNo->setFocus();
+            return;
+        }
+        const std::optional<LedgerCard> card = LedgerStore(companyDatabase())
+                                                   .findCard(txtCardNo->text(), m_pickedCardId);
+        if (!card) {
+            tell(this, QStringLiteral("Invalid Card No."));
+            txtCardNo->setFocus();
+            return;
+        }
+        m_card = card;
+        txtCardID->setText(QString::number(card->cardId));
+        lblName->setText(QStringLiteral("Name : ") + card->name);
+        lblRollNo->setText(QStringLiteral("Roll No :") + card->rollNo);
+        dtpFromDate->setFocus();
+        found = true;
+    });
+    return found;
+}
+
+bool frmLedger::boxNamesShownCard() const
+{
+    const std::optional<qint64> typed = parseCardNo(txtCardNo->text());
+    return m_card && typed && *typed == m_card->cardNo;
+}
+
+void frmLedger::Lv1Load()
+{
+    if (!boxNamesShownCard() && !GetCardDetail()) {
+        // The list never shows one card's issues under another card's number.
+        forgetCard();
+        return;
+    }
+    listShownCard();
+}
+
+void frmLedger::listShownCard()
+{
+    guarded(this, [&] {
+        const QDate from = dtpFromDate->date();
+        const QDate to = dtpToDate->date();
+        const std::vector<LedgerRow> rows = LedgerStore(companyDatabase()).rows(m_card->cardId, from, to);
+        Lv1->clear();
+        QList<QTreeWidgetItem *> items;
+        items.reserve(qsizetype(rows.size()));
+        for (const LedgerRow &row : rows)
+            items.append(Lv1->addRow(row.issueId, row.cells));
+        Lv1->addTopLevelItems(items);
+        if (!items.isEmpty())
+            Lv1->setCurrentItem(items.first());
+        m_listed = {m_card->name, QString::number(m_card->cardNo), m_card->rollNo, from, to};
+    });
+}
+
+void frmLedger::forgetCard()
+{
+    m_card.reset();
+    m_listed = {};
+    txtCardID->clear();
+    lblName->clear();
+    lblRollNo->clear();
+    Lv1->clear();
+}
+
+void frmLedger::showLedgerOf(const QString &cardNo)
+{
+    txtCardNo->setText(cardNo);
+    m_pickedCardId = 0;
+    if (GetCardDetail())
+        listShownCard();
+    else
+        forgetCard();
+}
+
+void frmLedger::LvLoadCardSerch()
+{
+    guarded(
+        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+}
+
+void frmLedger::pickCard(qint64 cardId)
+{
+    guarded(
+        this,
+        [&] {
+        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(cardId);
+        if (!card)
+            return;
+        txtCardNo->setText(QString::number(card->cardNo));
+        m_pickedCardId = cardId;
+        GetCardDetail();
+        fraSearch->hide();
+        txtCardNo->setFocus();
+        },
+        ErrorMessage::information());
+}
+
+void frmLedger::cmdOK_Click()
+{
+    Lv1Load();
+}
+
+void frmLedger::cmdDelete_Click()
+{
+    guarded(
+        this,
+        [&] {
+        std::vector<QStringList> rows;
+        rows.reserve(std::size_t(Lv1->topLevelItemCount()));
+        for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = Lv1->topLevelItem(i);
+            QStringList cells;
+            for (int c = 1; c < Lv1->columnCount(); ++c)
+                cells << item->text(c);
+            rows.push_back(cells);
+        }
+        LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), rows, m_listed);
+        handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
+        },
+        ErrorMessage::information());
+}
+
+void frmLedger::reopen(qint64 voucherId)
+{
+    reopenVoucher(this, VoucherType::Issue, voucherId);
+}
+
+bool frmLedger::previewKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        GetCloseForm();
+        return true;
+    }
+    if (event->key() == Qt::Key_F4 && focusWidget() == txtCardNo) {
+        fraSearch->showPanel();
+        return true;
+    }
+    return m_enterOrder.handle(event, focusWidget());
+}
+
+void openLedgerForCard(const QString &cardNo)
+{
+    if (frmLedger *ledger = showWindow<frmLedger>())
+        ledger->showLedgerOf(cardNo);
+}
+
+} // namespace pagelark
