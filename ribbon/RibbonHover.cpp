@@ -65,11 +65,11 @@ void RibbonHover::hoverTab(int index)
     hoverPass(
         index, m_scene.highestIndex(S::TabMouse), [this](int i) { clearTab(i); },
         [this, index] {
-        // The current tab never gets the hover look.
-        if (m_scene.isVisible(S::TabCenter, index))
-            return;
-        for (S set : {S::TabCenterOver, S::TabLeftOver, S::TabRightOver})
-            m_scene.setVisible(set, index, true);
+            // The current tab never gets the hover look.
+            if (m_scene.isVisible(S::TabCenter, index))
+                return;
+            for (S set : {S::TabCenterOver, S::TabLeftOver, S::TabRightOver})
+                m_scene.setVisible(set, index, true);
         });
 }
 
@@ -78,12 +78,12 @@ void RibbonHover::hoverCat(int index)
     hoverPass(
         index, m_scene.highestIndex(S::CatMouse), [this](int i) { clearCat(i); },
         [this, index] {
-        for (S set : {S::CatCenterOn, S::CatLeftOn, S::CatRightOn})
-            m_scene.setVisible(set, index, true);
-        if (m_scene.isVisible(S::CatDlg, index)) {
-            m_scene.setVisible(S::CatDlgOn, index, true);
-            m_scene.setVisible(S::CatDlgOver, index, false);
-        }
+            for (S set : {S::CatCenterOn, S::CatLeftOn, S::CatRightOn})
+                m_scene.setVisible(set, index, true);
+            if (m_scene.isVisible(S::CatDlg, index)) {
+                m_scene.setVisible(S::CatDlgOn, index, true);
+                m_scene.setVisible(S::CatDlgOver, index, false);
+            }
         });
 }
 
@@ -92,12 +92,12 @@ void RibbonHover::hoverButton(int index)
     hoverPass(
         index, m_scene.highestIndex(S::ButMouse), [this](int i) { clearButton(i); },
         [this, index] {
-        if (m_scene.isVisible(S::ButtonLeft, index))
-            return;
-        for (S set : {S::ButtonLeft, S::ButtonCenter, S::ButtonRight})
-            m_scene.setVisible(set, index, true);
-        if (m_scene.isVisible(S::GlipOff, index))
-            m_scene.setVisible(S::GlipOn, index, true);
+            if (m_scene.isVisible(S::ButtonLeft, index))
+                return;
+            for (S set : {S::ButtonLeft, S::ButtonCenter, S::ButtonRight})
+                m_scene.setVisible(set, index, true);
+            if (m_scene.isVisible(S::GlipOff, index))
+                m_scene.setVisible(S::GlipOn, index, true);
         });
 }
 

@@ -89,13 +89,13 @@ int main(int argc, char **argv)
     try {
         pagelark::BookSheetExport::writeRows(QString::fromLocal8Bit(argv[1]), QStringLiteral("YOUR LIBRARY NAME"),
                                              [&](Row &row) {
-            if (next == books.size())
-                return false;
-            for (int c = 1; c < pagelark::BookSheetColumnCount; ++c)
-                row[std::size_t(c)] = books[next][std::size_t(c - 1)];
-            ++next;
-            return true;
-        });
+                                                 if (next == books.size())
+                                                     return false;
+                                                 for (int c = 1; c < pagelark::BookSheetColumnCount; ++c)
+                                                     row[std::size_t(c)] = books[next][std::size_t(c - 1)];
+                                                 ++next;
+                                                 return true;
+                                             });
     } catch (const std::exception &error) {
         std::fprintf(stderr, "pagelark_mkbooksample: %s\n", error.what());
         return 1;

@@ -73,13 +73,13 @@ void frmAutoBackup::cmdBackup_Click()
     guarded(
         this,
         [this] {
-        const ProgramState &state = program();
-        const CompanyBackup backup(backupRoot());
-        const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
-                                                   state.CurrentCompanyName, QDateTime::currentDateTime());
-        pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
-                        QStringLiteral("Backup Saved"));
-        CompanyBackup::copyArchive(archive, txtPath->text());
+            const ProgramState &state = program();
+            const CompanyBackup backup(backupRoot());
+            const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
+                                                       state.CurrentCompanyName, QDateTime::currentDateTime());
+            pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
+                            QStringLiteral("Backup Saved"));
+            CompanyBackup::copyArchive(archive, txtPath->text());
         },
         ErrorMessage::information());
 }

@@ -102,15 +102,15 @@ void frmCompanyInformation::LvLoad()
     guarded(
         this,
         [this] {
-        const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase()).read();
-        if (!info)
-            return;
-        showWhole(txtCompanyName, info->name, BoxLimit);
-        showWhole(txtAddress, info->address, BoxLimit);
-        showWhole(txtCity, info->city, BoxLimit);
-        showWhole(txtPhone, info->phone, BoxLimit);
-        showWhole(txtEmail, info->senderEmail, BoxLimit);
-        txtPassword->setPlaceholderText(info->mailPasswordStored ? StoredPasswordHint : QString());
+            const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase()).read();
+            if (!info)
+                return;
+            showWhole(txtCompanyName, info->name, BoxLimit);
+            showWhole(txtAddress, info->address, BoxLimit);
+            showWhole(txtCity, info->city, BoxLimit);
+            showWhole(txtPhone, info->phone, BoxLimit);
+            showWhole(txtEmail, info->senderEmail, BoxLimit);
+            txtPassword->setPlaceholderText(info->mailPasswordStored ? StoredPasswordHint : QString());
         },
         ErrorMessage::information());
 }
@@ -120,17 +120,17 @@ void frmCompanyInformation::cmdApply_Click()
     guarded(
         this,
         [this] {
-        CompanyInfoChange change{txtCompanyName->text(), txtAddress->text(), txtCity->text(),
-                                 txtPhone->text(),       txtEmail->text(),   std::nullopt};
-        if (m_passwordTyped)
-            change.mailPassword = txtPassword->text();
-        if (CompanyInformation(companyDatabase()).apply(change) == 0) {
-            tell(this, QStringLiteral("This company has no details row to update: nothing was saved."));
-            return;
-        }
-        takeSignedInDetails(program(), change);
-        refreshMainWindowCaption();
-        pl::showMessage(this, QStringLiteral("Company Update"), pl::MessageIcon::Information);
+            CompanyInfoChange change{txtCompanyName->text(), txtAddress->text(), txtCity->text(),
+                                     txtPhone->text(),       txtEmail->text(),   std::nullopt};
+            if (m_passwordTyped)
+                change.mailPassword = txtPassword->text();
+            if (CompanyInformation(companyDatabase()).apply(change) == 0) {
+                tell(this, QStringLiteral("This company has no details row to update: nothing was saved."));
+                return;
+            }
+            takeSignedInDetails(program(), change);
+            refreshMainWindowCaption();
+            pl::showMessage(this, QStringLiteral("Company Update"), pl::MessageIcon::Information);
         },
         ErrorMessage::information());
 }

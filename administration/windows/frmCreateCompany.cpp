@@ -274,8 +274,8 @@ void frmCreateCompany::cmdsave_Click()
     const bool done = guarded(
         this,
         [this, &company, &created] {
-        ida();
-        created = CompanyCreation(program()).create(company, labpath->text());
+            ida();
+            created = CompanyCreation(program()).create(company, labpath->text());
         },
         ErrorMessage(&creationFailureText, pl::MessageIcon::Information));
     if (!done) {

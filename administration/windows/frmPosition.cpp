@@ -187,23 +187,23 @@ void frmPosition::cmdAdd_Click()
     guarded(
         this,
         [this] {
-        if (txtPositionName->text().trimmed().isEmpty()) {
-            pl::showMessage(this, QStringLiteral("Enter Position Name"), pl::MessageIcon::Information);
-            txtPositionName->setFocus();
-            return;
-        }
-        const bool changing = mode() == EntryMode::Updating;
-        PositionEntry entry{changing ? m_positionId : 0, txtPositionName->text(), typedRights()};
-        PositionStore store = positions();
-        const std::optional<PositionRefusal> refusal = changing ? store.modify(entry, signedInUser())
-                                                                : store.add(entry, signedInUser());
-        if (refusal) {
-            tell(this, refusal->message, refusal->field == PositionField::Name ? txtPositionName : nullptr);
-            return;
-        }
-        tell(this, QStringLiteral("New Position has been Added"));
-        CleanBox();
-        Lv1Load();
+            if (txtPositionName->text().trimmed().isEmpty()) {
+                pl::showMessage(this, QStringLiteral("Enter Position Name"), pl::MessageIcon::Information);
+                txtPositionName->setFocus();
+                return;
+            }
+            const bool changing = mode() == EntryMode::Updating;
+            PositionEntry entry{changing ? m_positionId : 0, txtPositionName->text(), typedRights()};
+            PositionStore store = positions();
+            const std::optional<PositionRefusal> refusal = changing ? store.modify(entry, signedInUser())
+                                                                    : store.add(entry, signedInUser());
+            if (refusal) {
+                tell(this, refusal->message, refusal->field == PositionField::Name ? txtPositionName : nullptr);
+                return;
+            }
+            tell(this, QStringLiteral("New Position has been Added"));
+            CleanBox();
+            Lv1Load();
         },
         ErrorMessage::information());
 }
@@ -213,17 +213,17 @@ void frmPosition::cmdDelete_Click()
     guarded(
         this,
         [this] {
-        const QString question = QStringLiteral("Position Name : ") + txtPositionName->text()
-                                 + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
-        if (!pl::askYesNo(this, question, QString(), pl::MessageIcon::Critical))
-            return;
-        if (const std::optional<PositionRefusal> refusal = positions().remove(m_positionId, signedInUser())) {
-            tell(this, refusal->message);
-            return;
-        }
-        tell(this, QStringLiteral("Position Delete"));
-        Lv1Load();
-        CleanBox();
+            const QString question = QStringLiteral("Position Name : ") + txtPositionName->text()
+                                     + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
+            if (!pl::askYesNo(this, question, QString(), pl::MessageIcon::Critical))
+                return;
+            if (const std::optional<PositionRefusal> refusal = positions().remove(m_positionId, signedInUser())) {
+                tell(this, refusal->message);
+                return;
+            }
+            tell(this, QStringLiteral("Position Delete"));
+            Lv1Load();
+            CleanBox();
         },
         ErrorMessage::information());
 }
@@ -246,13 +246,13 @@ void frmPosition::openForUpdate(qint64 key)
     guarded(
         this,
         [this, key] {
-        if (!loadRecord(key)) {
-            tell(this, QStringLiteral("This position no longer exists"));
-            Lv1Load();
-            return;
-        }
-        setMode(EntryMode::Updating);
-        txtPositionName->setFocus();
+            if (!loadRecord(key)) {
+                tell(this, QStringLiteral("This position no longer exists"));
+                Lv1Load();
+                return;
+            }
+            setMode(EntryMode::Updating);
+            txtPositionName->setFocus();
         },
         ErrorMessage::information());
 }

@@ -208,17 +208,17 @@ void frmUsers::cmdDelete_Click()
     guarded(
         this,
         [this] {
-        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
-            return;
-        if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
-            tell(this, refusal->message);
-            return;
-        }
-        m_userId = 0;
-        txtUserID->clear();
-        tell(this, QStringLiteral("User Delete"));
-        emptyFields();
-        Lv1Load();
+            if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
+                return;
+            if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
+                tell(this, refusal->message);
+                return;
+            }
+            m_userId = 0;
+            txtUserID->clear();
+            tell(this, QStringLiteral("User Delete"));
+            emptyFields();
+            Lv1Load();
         },
         ErrorMessage::information());
 }
@@ -255,23 +255,23 @@ void frmUsers::openForUpdate(qint64 key)
     guarded(
         this,
         [this, key] {
-        if (!loadRecord(key)) {
-            tell(this, QStringLiteral("This user no longer exists"));
-            Lv1Load();
-            return;
-        }
-        if (UserStore::mayChange(signedInUser())) {
-            txtPassword->setPlaceholderText(KeptPasswordHint);
-            setMode(EntryMode::Updating);
-            lblShow->show();
-        } else {
-            // The details may be looked at, not changed, until the window is closed.
-            fraUser->setEnabled(true);
-            lblShow->hide();
-            cmdAdd->hide();
-            cmdDelete->hide();
-        }
-        txtUserName->setFocus();
+            if (!loadRecord(key)) {
+                tell(this, QStringLiteral("This user no longer exists"));
+                Lv1Load();
+                return;
+            }
+            if (UserStore::mayChange(signedInUser())) {
+                txtPassword->setPlaceholderText(KeptPasswordHint);
+                setMode(EntryMode::Updating);
+                lblShow->show();
+            } else {
+                // The details may be looked at, not changed, until the window is closed.
+                fraUser->setEnabled(true);
+                lblShow->hide();
+                cmdAdd->hide();
+                cmdDelete->hide();
+            }
+            txtUserName->setFocus();
         },
         ErrorMessage::information());
 }

@@ -574,13 +574,13 @@ void BM_SaveBook(benchmark::State &state)
     reportRaw(
         state, ours / double(state.iterations()),
         [&] {
-        const qint64 n = nextSavedNumber();
-        RawConnection &raw = books.raw();
-        raw.exec("BEGIN IMMEDIATE");
-        raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, QStringLiteral("S%1").arg(n)));
-        const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
-        raw.run({BookStore::insertStatement(), storeRow(key, QStringLiteral("S%1").arg(n))});
-        raw.exec("COMMIT");
+            const qint64 n = nextSavedNumber();
+            RawConnection &raw = books.raw();
+            raw.exec("BEGIN IMMEDIATE");
+            raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, QStringLiteral("S%1").arg(n)));
+            const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
+            raw.run({BookStore::insertStatement(), storeRow(key, QStringLiteral("S%1").arg(n))});
+            raw.exec("COMMIT");
         },
         10);
 }

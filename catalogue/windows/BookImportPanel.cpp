@@ -121,8 +121,8 @@ void BookImportPanel::GetImportNewRecord()
     const bool done = guarded(
         this,
         [this, &range, &result] {
-        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(txtPath->text());
-        result = BookSheetImport(companyDatabase()).run(sheet, range.from, range.to);
+            const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(txtPath->text());
+            result = BookSheetImport(companyDatabase()).run(sheet, range.from, range.to);
         },
         ErrorMessage::information());
     if (!done)

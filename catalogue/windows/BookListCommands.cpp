@@ -20,9 +20,9 @@ QString exportBookList(QWidget *window, const std::vector<qint64> &bookIds)
     const bool done = guarded(
         window,
         [&] {
-        path = BookSheetExport::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
-                                                  QDateTime::currentDateTime());
-        BookSheetExport(companyDatabase()).write(path, program().CurrentCompanyName, bookIds);
+            path = BookSheetExport::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
+                                                      QDateTime::currentDateTime());
+            BookSheetExport(companyDatabase()).write(path, program().CurrentCompanyName, bookIds);
         },
         ErrorMessage::information());
     if (!done)
@@ -39,9 +39,9 @@ bool printBookList(QWidget *window, const std::vector<qint64> &bookIds)
     return guarded(
         window,
         [&] {
-        ProgramState &state = program();
-        BookListPrint(companyDatabase(), pl::required(state.RegistryDb)).stage(bookIds);
-        handOffReport({BookListPrint::templateName(), StagingTable::Printing, 115, false});
+            ProgramState &state = program();
+            BookListPrint(companyDatabase(), pl::required(state.RegistryDb)).stage(bookIds);
+            handOffReport({BookListPrint::templateName(), StagingTable::Printing, 115, false});
         },
         ErrorMessage::information());
 }

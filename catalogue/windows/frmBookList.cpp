@@ -242,12 +242,12 @@ void frmBookList::loadPage(long long page, bool freshQuery)
     guarded(
         this,
         [this, page, freshQuery] {
-        pl::Database &db = companyDatabase();
-        if (freshQuery)
-            m_pages.reload(db, filter());
-        const long long total = m_pages.count(db);
-        showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
-        fraWindow->showPage(page, total);
+            pl::Database &db = companyDatabase();
+            if (freshQuery)
+                m_pages.reload(db, filter());
+            const long long total = m_pages.count(db);
+            showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
+            fraWindow->showPage(page, total);
         },
         ErrorMessage::information());
 }

@@ -197,11 +197,11 @@ void frmGroup::cmdsave_Click()
     const bool saved = guarded(
         this,
         [this] {
-        GroupStore store = GroupStore::ofCompany();
-        if (mode() == EntryMode::Updating && m_groupId > 0)
-            store.replace(record());
-        else
-            store.add(record());
+            GroupStore store = GroupStore::ofCompany();
+            if (mode() == EntryMode::Updating && m_groupId > 0)
+                store.replace(record());
+            else
+                store.add(record());
         },
         ErrorMessage(&saveErrorText, pl::MessageIcon::Information, QString()));
     if (!saved)

@@ -583,13 +583,13 @@ void frmLibraryCard::cmdPrint_Click()
     guarded(
         this,
         [this] {
-        std::vector<CardListRow> ticked;
-        for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
-            if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
-                ticked.push_back(m_rows[std::size_t(i)]);
-        ProgramState &state = program();
-        CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
-        handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
+            std::vector<CardListRow> ticked;
+            for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
+                if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    ticked.push_back(m_rows[std::size_t(i)]);
+            ProgramState &state = program();
+            CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
+            handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());
 }
@@ -599,13 +599,13 @@ void frmLibraryCard::exportCards()
     guarded(
         this,
         [this] {
-        std::vector<qint64> keys;
-        keys.reserve(m_rows.size());
-        for (const CardListRow &row : m_rows)
-            keys.push_back(row.cardId);
-        const QString path = CardSheet::exportPath();
-        CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
-        pl::Prompts::instance().openWithShell(path);
+            std::vector<qint64> keys;
+            keys.reserve(m_rows.size());
+            for (const CardListRow &row : m_rows)
+                keys.push_back(row.cardId);
+            const QString path = CardSheet::exportPath();
+            CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
+            pl::Prompts::instance().openWithShell(path);
         },
         ErrorMessage::information());
 }
@@ -626,22 +626,22 @@ void frmLibraryCard::GetImportNewRecord()
     guarded(
         this,
         [this] {
-        const RightsRow rights = cardRights();
-        if (rights.found && !rights.add) {
-            tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
-            return;
-        }
-        const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
-        if (!range.refusal.isEmpty()) {
-            tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
-            (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
-            return;
-        }
-        // The import draws its own keys: the card open in the window keeps its key and fields.
-        const CardImportResult result = CardSheet::importCards(companyDatabase(), txtPath->text(), range.from,
-                                                               range.to);
-        tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
-        fraImport->hide();
+            const RightsRow rights = cardRights();
+            if (rights.found && !rights.add) {
+                tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
+                return;
+            }
+            const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
+            if (!range.refusal.isEmpty()) {
+                tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
+                (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
+                return;
+            }
+            // The import draws its own keys: the card open in the window keeps its key and fields.
+            const CardImportResult result = CardSheet::importCards(companyDatabase(), txtPath->text(), range.from,
+                                                                   range.to);
+            tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
+            fraImport->hide();
         },
         ErrorMessage::information());
 }

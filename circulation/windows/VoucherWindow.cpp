@@ -369,12 +369,12 @@ void VoucherWindow::LvLoadBookSerch()
     guarded(
         this,
         [&] {
-        QList<SearchListRow> rows;
-        const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
-        for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
-            rows.append({book.bookId,
-                         {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
-        fraSearch2->setRows(rows);
+            QList<SearchListRow> rows;
+            const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
+            for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
+                rows.append({book.bookId,
+                             {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
+            fraSearch2->setRows(rows);
         },
         ErrorMessage::information());
 }
@@ -384,14 +384,14 @@ void VoucherWindow::pickCard(qint64 key)
     guarded(
         this,
         [&] {
-        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
-        if (!card)
-            return;
-        txtCardNo->setText(QString::number(card->cardNo));
-        m_pickedCardId = key;
-        GetCardDetail();
-        fraSearch->hide();
-        txtAccessionNo->setFocus();
+            const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
+            if (!card)
+                return;
+            txtCardNo->setText(QString::number(card->cardNo));
+            m_pickedCardId = key;
+            GetCardDetail();
+            fraSearch->hide();
+            txtAccessionNo->setFocus();
         },
         ErrorMessage::information());
 }
@@ -401,14 +401,14 @@ void VoucherWindow::pickBook(qint64 key)
     guarded(
         this,
         [&] {
-        const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
-        if (!book)
-            return;
-        txtAccessionNo->setText(book->accessionNo);
-        m_pickedBookId = key;
-        GetBookDetail();
-        fraSearch2->hide();
-        txtAccessionNo->setFocus();
+            const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
+            if (!book)
+                return;
+            txtAccessionNo->setText(book->accessionNo);
+            m_pickedBookId = key;
+            GetBookDetail();
+            fraSearch2->hide();
+            txtAccessionNo->setFocus();
         },
         ErrorMessage::information());
 }
@@ -607,21 +607,21 @@ void VoucherWindow::cmdDelete_Click()
     guarded(
         this,
         [&] {
-        const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
-                                 + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy")
-                                 + QStringLiteral("\r\n  Name : ") + txtName->text()
-                                 + QStringLiteral(
-                                     "\r\nDeleting this voucher will erase all information about this voucher");
-        if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
-            != pl::MessageAnswer::Yes)
-            return;
-        const DeskRefusal refusal = remove(m_voucherId);
-        if (refusal != DeskRefusal::None) {
-            showRefusal(refusal, refusalMessage(refusal).critical);
-            return;
-        }
-        pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
-        GetCleanBox();
+            const QString question = QStringLiteral("Are You Sure To Delete Voucher\r\nSR No. = ") + txtSrNo->text()
+                                     + QStringLiteral(" Dated: ") + dateText(dtpDate->date(), "dd-MM-yyyy")
+                                     + QStringLiteral("\r\n  Name : ") + txtName->text()
+                                     + QStringLiteral(
+                                         "\r\nDeleting this voucher will erase all information about this voucher");
+            if (pl::showMessage(this, question, pl::MessageIcon::Critical, QString(), pl::MessageButtons::YesNo)
+                != pl::MessageAnswer::Yes)
+                return;
+            const DeskRefusal refusal = remove(m_voucherId);
+            if (refusal != DeskRefusal::None) {
+                showRefusal(refusal, refusalMessage(refusal).critical);
+                return;
+            }
+            pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
+            GetCleanBox();
         },
         ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));
 }

@@ -118,8 +118,8 @@ void frmCompanyList::pathload()
     guarded(
         this,
         [this] {
-        if (program().RegistryDb)
-            txtPath->setText(defaultCompanyRoot(*program().RegistryDb));
+            if (program().RegistryDb)
+                txtPath->setText(defaultCompanyRoot(*program().RegistryDb));
         },
         ErrorMessage::information());
 }
@@ -142,10 +142,10 @@ void frmCompanyList::FindFilesAPI()
     const bool walked = guarded(
         this,
         [this] {
-        const FolderWalk walk = walkCompanyFolders(companyRootFolder(txtPath->text()));
-        m_folders = walk.folders;
-        for (const pl::RuntimeError &error : walk.errors)
-            WalkError.show(this, error);
+            const FolderWalk walk = walkCompanyFolders(companyRootFolder(txtPath->text()));
+            m_folders = walk.folders;
+            for (const pl::RuntimeError &error : walk.errors)
+                WalkError.show(this, error);
         },
         WalkError);
     if (!walked)
@@ -211,9 +211,9 @@ void frmCompanyList::GetLoadCompany()
     const bool opened = guarded(
         this,
         [row] {
-        if (!row)
-            throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
-        openCompany(row->text(FolderColumn), row->text(0));
+            if (!row)
+                throw pl::RuntimeError(pl::ErrorNumber::ObjectNotSet, QStringLiteral("No company is selected"));
+            openCompany(row->text(FolderColumn), row->text(0));
         },
         ErrorMessage::information());
     if (!opened)

@@ -113,11 +113,11 @@ void frmLogin::load()
     guarded(
         this,
         [this] {
-        placeTopLeft();
-        pl::Settings::setQav(QStringLiteral("0"));
-        fillColour(lblLastLogin, 0xFFFFFF);
-        GetLoginDetail();
-        DownloadUpdater();
+            placeTopLeft();
+            pl::Settings::setQav(QStringLiteral("0"));
+            fillColour(lblLastLogin, 0xFFFFFF);
+            GetLoginDetail();
+            DownloadUpdater();
         },
         ErrorMessage::information());
 }
@@ -144,8 +144,8 @@ void frmLogin::DownloadUpdater()
     pl::runOffThread<bool>(
         this,
         [address, target](const pl::HttpCancel &cancel) {
-        DownloadUrlToFile(address, target, UpdaterMaxBytes, cancel);
-        return true;
+            DownloadUrlToFile(address, target, UpdaterMaxBytes, cancel);
+            return true;
         },
         [this](const bool &) { emit updaterFetched(); });
 }
@@ -219,13 +219,13 @@ void frmLogin::lblFacebook_Click(int index)
     guarded(
         this,
         [index] {
-        pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
-        if (!develop.next())
-            return;
-        const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
-        // Only web addresses are handed to the desktop: a stored text is never run as a command.
-        if (pl::Http::isWebAddress(link))
-            pl::Prompts::instance().openWithShell(link);
+            pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
+            if (!develop.next())
+                return;
+            const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
+            // Only web addresses are handed to the desktop: a stored text is never run as a command.
+            if (pl::Http::isWebAddress(link))
+                pl::Prompts::instance().openWithShell(link);
         },
         ErrorMessage::information());
 }

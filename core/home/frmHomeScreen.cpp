@@ -259,11 +259,11 @@ void frmHomeScreen::cmdSupport_Click(int index)
     guarded(
         this,
         [index] {
-        const QString link = supportLink(pl::required(program().PackageDb),
-                                         index == 0 ? SupportLink::Website : SupportLink::LiveChat);
-        // A stored text is handed to the desktop only when it is a web address.
-        if (pl::Http::isWebAddress(link))
-            pl::Prompts::instance().openWithShell(link);
+            const QString link = supportLink(pl::required(program().PackageDb),
+                                             index == 0 ? SupportLink::Website : SupportLink::LiveChat);
+            // A stored text is handed to the desktop only when it is a web address.
+            if (pl::Http::isWebAddress(link))
+                pl::Prompts::instance().openWithShell(link);
         },
         ErrorMessage::information());
 }

@@ -164,8 +164,8 @@ void frmPrint1::cmdPrint_Click()
     guarded(
         this,
         [this] {
-        const pl::ReportDocument &document = handedReport();
-        printOn(*newPrinter(), document);
+            const pl::ReportDocument &document = handedReport();
+            printOn(*newPrinter(), document);
         },
         ErrorMessage::information());
 }
@@ -175,12 +175,12 @@ void frmPrint1::cmdPrinterSetup_Click()
     guarded(
         this,
         [this] {
-        const pl::ReportDocument &document = handedReport();
-        std::unique_ptr<QPrinter> printer = newPrinter();
-        document.applyPageLayout(*printer);
-        pl::Prompts::instance().printerSetup(this, *printer);
-        // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
-        printOn(*printer, document);
+            const pl::ReportDocument &document = handedReport();
+            std::unique_ptr<QPrinter> printer = newPrinter();
+            document.applyPageLayout(*printer);
+            pl::Prompts::instance().printerSetup(this, *printer);
+            // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
+            printOn(*printer, document);
         },
         ErrorMessage::information());
 }

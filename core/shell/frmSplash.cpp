@@ -115,7 +115,7 @@ void frmSplash::ShowReleaseNotice()
     pl::runOffThread<ReleaseNoticeReply>(
         this,
         [address](const pl::HttpCancel &cancel) {
-        return ReleaseNoticeReply::fetch(address, ReleaseNoticeTimeoutMs, ReleaseNoticeMaxBytes, cancel);
+            return ReleaseNoticeReply::fetch(address, ReleaseNoticeTimeoutMs, ReleaseNoticeMaxBytes, cancel);
         },
         [this](const ReleaseNoticeReply &reply) { takeReleaseNotice(reply); });
 }

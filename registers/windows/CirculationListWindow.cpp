@@ -136,9 +136,9 @@ void CirculationListWindow::cmdPrint_Click()
     guarded(
         this,
         [this] {
-        RegisterPrint(companyDatabase(), pl::required(program().RegistryDb))
-            .stage({m_kind, lblHeader->text(), printPeriod(), Lv1->rowTexts()});
-        handOffReport({RegisterPrint::templateName(m_kind), StagingTable::Printing, 115});
+            RegisterPrint(companyDatabase(), pl::required(program().RegistryDb))
+                .stage({m_kind, lblHeader->text(), printPeriod(), Lv1->rowTexts()});
+            handOffReport({RegisterPrint::templateName(m_kind), StagingTable::Printing, 115});
         },
         ErrorMessage::information());
 }

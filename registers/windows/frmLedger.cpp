@@ -255,14 +255,14 @@ void frmLedger::pickCard(qint64 cardId)
     guarded(
         this,
         [&] {
-        const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(cardId);
-        if (!card)
-            return;
-        txtCardNo->setText(QString::number(card->cardNo));
-        m_pickedCardId = cardId;
-        GetCardDetail();
-        fraSearch->hide();
-        txtCardNo->setFocus();
+            const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(cardId);
+            if (!card)
+                return;
+            txtCardNo->setText(QString::number(card->cardNo));
+            m_pickedCardId = cardId;
+            GetCardDetail();
+            fraSearch->hide();
+            txtCardNo->setFocus();
         },
         ErrorMessage::information());
 }
@@ -277,17 +277,17 @@ void frmLedger::cmdDelete_Click()
     guarded(
         this,
         [&] {
-        std::vector<QStringList> rows;
-        rows.reserve(std::size_t(Lv1->topLevelItemCount()));
-        for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = Lv1->topLevelItem(i);
-            QStringList cells;
-            for (int c = 1; c < Lv1->columnCount(); ++c)
-                cells << item->text(c);
-            rows.push_back(cells);
-        }
-        LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), rows, m_listed);
-        handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
+            std::vector<QStringList> rows;
+            rows.reserve(std::size_t(Lv1->topLevelItemCount()));
+            for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = Lv1->topLevelItem(i);
+                QStringList cells;
+                for (int c = 1; c < Lv1->columnCount(); ++c)
+                    cells << item->text(c);
+                rows.push_back(cells);
+            }
+            LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), rows, m_listed);
+            handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());
 }

@@ -129,8 +129,8 @@ private slots:
         const bool done = guarded(
             &window,
             [&steps] {
-            steps << QStringLiteral("before");
-            throw pl::subscriptOutOfRange();
+                steps << QStringLiteral("before");
+                throw pl::subscriptOutOfRange();
             },
             styles[style]);
         QVERIFY(!done);

@@ -117,9 +117,9 @@ private slots:
         pl::runOffThread<pl::HttpReply>(
             &receiver, [notice](const pl::HttpCancel &cancel) { return pl::Http::get(notice, 60000, 4096, cancel); },
             [&](const pl::HttpReply &reply) {
-            called = true;
-            answer = reply.body;
-            QCOMPARE(QThread::currentThread(), receiver.thread());
+                called = true;
+                answer = reply.body;
+                QCOMPARE(QThread::currentThread(), receiver.thread());
             });
         QVERIFY(!called);
         QTRY_VERIFY(called);
