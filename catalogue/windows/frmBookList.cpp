@@ -10,6 +10,7 @@
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
 #include "core/session/ProgramState.h"
+#include "core/session/RightsRow.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
@@ -128,7 +129,19 @@ frmBookList::frmBookList(QWidget *parent)
     connect(Lv1, &QTreeWidget::itemClicked, this, &frmBookList::showStatusOf);
 
     setPlacement(Placement::TopLeft);
+    guarded(this, [this] { mayDeleteBooks(); });
     reloadList();
+}
+
+// The position's Book Delete right, as the book entry window applies it: without it the bulk Delete
+// button is gone. No rights row keeps the button as designed.
+bool frmBookList::mayDeleteBooks()
+{
+    const RightsRow rights = RightsRow::lookup(companyDatabase(), QStringLiteral("Book"),
+                                               program().CurrentUserPosition);
+    const bool allowed = !rights.found || rights.remove;
+    cmdDelete->setVisible(allowed);
+    return allowed;
 }
 
 QWidget *frmBookList::buildButtons()
@@ -279,6 +292,10 @@ void frmBookList::chkSelectAll_Click()
 
 void frmBookList::cmdDelete_Click()
 {
+    // The right is read again: it may have been taken away since the window opened.
+    bool allowed = false;
+    if (!guarded(this, [this, &allowed] { allowed = mayDeleteBooks(); }) || !allowed)
+        return;
     QList<QTreeWidgetItem *> ticked;
     for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
         if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)

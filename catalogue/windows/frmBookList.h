@@ -84,6 +84,8 @@ private:
     std::vector<LabelBook> tickedLabels() const;
     void buildList();
     void showRows(const std::vector<BookListRow> &rows);
+    // Applies the Book Delete right to cmdDelete; true when the position may delete books.
+    bool mayDeleteBooks();
     void loadPage(long long page, bool freshQuery);
 
     BookListPages m_pages;

@@ -60,8 +60,10 @@ void PageLinkBar::showPage(long long page, long long rows)
         textColour(label, link.current ? CurrentColour : LinkColour);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
-        // Shown now, not later by the layout, so that it can take the focus at once.
-        label->setVisible(m_linkRow->isVisible());
+        // Shown now, not later by the layout, so that it can take the focus at once. Before the bar is
+        // first shown a link is left alone: hiding it here would keep it hidden when the bar shows.
+        if (m_linkRow->isVisible())
+            label->show();
         m_links.append(label);
     }
     if (focused >= 0 && !m_links.isEmpty())

@@ -489,6 +489,31 @@ private slots:
         QCOMPARE(list->Lv1->topLevelItemCount(), 21);
     }
 
+    void pageLinksShowFromTheFirstShowing_data()
+    {
+        QTest::addColumn<int>("books");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("lastLinkShows");
+        QTest::newRow("22 books") << 22 << QStringList{"1", "2"} << "22 - 22";
+        QTest::newRow("106 books") << 106 << QStringList{"1", "2", "3", "4", "5", "->>"} << "106 - 106";
+    }
+    void pageLinksShowFromTheFirstShowing()
+    {
+        QFETCH(int, books);
+        QFETCH(QStringList, links);
+        QFETCH(QString, lastLinkShows);
+        for (int i = 1; i <= books; ++i)
+            addBook(i, QString::number(i));
+        frmBookList *list = listWindow();
+        QCOMPARE(list->fraWindow->linkCaptions(), links);
+        for (QLabel *link : list->fraWindow->T_Page())
+            QVERIFY2(link->isVisible(), qPrintable(link->text()));
+        QTest::mouseClick(list->fraWindow->T_Page().last(), Qt::LeftButton);
+        QCOMPARE(list->fraWindow->T_Showing_Records->text(), lastLinkShows);
+        for (QLabel *link : list->fraWindow->T_Page())
+            QVERIFY2(link->isVisible(), qPrintable(link->text()));
+    }
+
     void listSearchAndOrder()
     {
         addBook(1, QStringLiteral("2"), QStringLiteral("O'Neill"), QStringLiteral("50"));
@@ -550,6 +575,50 @@ private slots:
         list->cmdDelete->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Delete Selected Books"));
         QCOMPARE(bookCount(), 2LL);
+    }
+
+    void bulkDeleteFollowsTheBookDeleteRight_data()
+    {
+        QTest::addColumn<QStringList>("row"); // Add, Modify, Delete; empty: no row
+        QTest::addColumn<bool>("mayDelete");
+        QTest::newRow("no row: as designed") << QStringList{} << true;
+        QTest::newRow("delete granted") << QStringList{"N", "N", "Y"} << true;
+        QTest::newRow("no deleting") << QStringList{"Y", "Y", "N"} << false;
+        QTest::newRow("only an exact Y grants") << QStringList{"Y", "Y", "y"} << false;
+    }
+    void bulkDeleteFollowsTheBookDeleteRight()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(bool, mayDelete);
+        program().CurrentUserPosition = QStringLiteral("Clerk");
+        if (!row.isEmpty())
+            addRights(QStringLiteral("Clerk"), row[0], row[1], row[2]);
+        addBook(1, QStringLiteral("1"));
+        addBook(2, QStringLiteral("2"));
+        frmBookList *list = listWindow();
+        QCOMPARE(!list->cmdDelete->isHidden(), mayDelete);
+        if (!mayDelete)
+            return;
+        tick(list->Lv1, QStringLiteral("1"));
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        list->cmdDelete->click();
+        QCOMPARE(bookCount(), 1LL);
+    }
+
+    void aDeleteRightTakenAwayMeanwhileDeletesNothing()
+    {
+        program().CurrentUserPosition = QStringLiteral("Clerk");
+        addRights(QStringLiteral("Clerk"), QStringLiteral("Y"), QStringLiteral("Y"), QStringLiteral("Y"));
+        addBook(1, QStringLiteral("1"));
+        frmBookList *list = listWindow();
+        QVERIFY(!list->cmdDelete->isHidden());
+        db().execute(QStringLiteral("UPDATE UserProfile SET \"Delete\" = 'N' WHERE Position = 'Clerk'"));
+        tick(list->Lv1, QStringLiteral("1"));
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        list->cmdDelete->click();
+        QCOMPARE(prompts().shownTexts(), QStringList{});
+        QCOMPARE(bookCount(), 1LL);
+        QVERIFY(list->cmdDelete->isHidden());
     }
 
     void aBulkDeleteThatFailsPartWayDeletesNothing()
