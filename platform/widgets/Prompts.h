@@ -12,7 +12,7 @@ class QWidget;
 namespace pl {
 
 // The caption a message box shows when it is given no title.
-inline const QString ProgramTitle = QStringLiteral("Brackwater");
+inline const QString ProgramTitle = QStringLiteral("Pagelark");
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };

@@ -2,6 +2,7 @@
 
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/company/CompanyHeader.h"
+#include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -59,12 +60,6 @@ std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const
     return rows;
 }
 
-QString LedgerStore::periodText(const QDate &from, const QDate &to)
-{
-    return pl::formatDate(from, QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" to ")
-           + pl::formatDate(to, QStringLiteral("dd-MM-yyyy"));
-}
-
 void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
                              const LedgerHeading &heading)
 {
@@ -78,7 +73,7 @@ void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, 
         columns << QStringLiteral("T%1").arg(i);
     for (int i = 1; i <= 7; ++i)
         columns << QStringLiteral("c%1").arg(i);
-    const QString period = periodText(heading.from, heading.to);
+    const QString period = RegisterPrint::periodText(heading.from, heading.to);
 
     pl::Transaction transaction(registryDb);
     registryDb.execute(QStringLiteral("DELETE FROM Printing"));

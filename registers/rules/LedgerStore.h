@@ -53,14 +53,11 @@ public:
     std::vector<LedgerRow> rows(qint64 cardId, const QDate &from, const QDate &to);
 
     // Empties Printing and writes one row per list row, in one transaction: T1-T9 the row's columns,
-    // T10 the member's name, T11 the card number, T12 the roll number, T13 the period, c1-c7 the company
+    // T10 the member's name, T11 the card number, T12 the roll number, T13 the period as the registers print it, c1-c7 the company
     // header. Throws pl::RuntimeError (no current record when there are rows and table Company is empty);
     // then Printing keeps what it held before.
     static void stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
                            const LedgerHeading &heading);
-
-    // The period as printed: "01-04-2024 to 31-03-2025".
-    static QString periodText(const QDate &from, const QDate &to);
 
     // The statement rows() runs, for reading its plan.
     static pl::BoundSql rowsStatement(qint64 cardId, const QDate &from, const QDate &to);

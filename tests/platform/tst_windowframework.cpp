@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(pl::showMessage(nullptr, QStringLiteral("Saved"), pl::MessageIcon::Information, QString()),
                  pl::MessageAnswer::Ok);
         QCOMPARE(prompts->shownTexts(), QStringList({"Are You Sure", "Saved"}));
-        QCOMPARE(prompts->shown[0].shownTitle(), QStringLiteral("Brackwater"));
+        QCOMPARE(prompts->shown[0].shownTitle(), QStringLiteral("Pagelark"));
         QCOMPARE(prompts->shown[1].shownTitle(), QString());
         QCOMPARE(prompts->shown[1].icon, pl::MessageIcon::Information);
     }

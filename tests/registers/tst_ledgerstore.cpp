@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("T1"))).toString(), QStringLiteral("Tagore"));
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("T10"))).toString(), QStringLiteral("Asha Rao"));
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("T13"))).toString(),
-                 QStringLiteral("01-03-2024 to 31-03-2024"));
+                 QStringLiteral("01-03-2024 To 31-03-2024"));
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("c3"))).toString(), QStringLiteral("Fort"));
 
         const pl::ReportDocument document = pl::ReportDocument::open(
@@ -189,7 +189,7 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("Harbour School Library"), QStringLiteral("12 Quay Road"), QStringLiteral("Kochi"),
               QStringLiteral("MEMBER LEDGER"), QStringLiteral("Name: Asha Rao"), QStringLiteral("Card No.: 7"),
-              QStringLiteral("Roll No.: R-1"), QStringLiteral("Period: 01-03-2024 to 31-03-2024"),
+              QStringLiteral("Roll No.: R-1"), QStringLiteral("Period: 01-03-2024 To 31-03-2024"),
               QStringLiteral("Issue Dt."), QStringLiteral("Ret. Dt."), QStringLiteral("Days Delay"),
               QStringLiteral("Gitanjali"), QStringLiteral("10-03-2024"), QStringLiteral("On time"),
               QStringLiteral("Page 1 of 2")})

@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(cell(3, "T9"), QStringLiteral("First return"));
         QCOMPARE(cell(3, "T10"), QStringLiteral("Asha Rao"));
         QCOMPARE(cell(3, "T11"), QStringLiteral("7"));
-        QCOMPARE(cell(3, "T13"), QStringLiteral("01-03-2024 to 31-03-2024"));
+        QCOMPARE(cell(3, "T13"), QStringLiteral("01-03-2024 To 31-03-2024"));
         QCOMPARE(cell(3, "c1"), QStringLiteral("Harbour School Library"));
     }
 
