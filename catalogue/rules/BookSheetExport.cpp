@@ -1,12 +1,10 @@
 #include "catalogue/rules/BookSheetExport.h"
 
 #include "catalogue/rules/BookSheetLayout.h"
+#include "catalogue/rules/ExportFile.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 #include "platform/sheets/SheetWriter.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace pagelark {
 
@@ -105,19 +103,7 @@ int BookSheetExport::write(const QString &path, const QString &companyName, cons
 
 QString BookSheetExport::reserveExportFile(const QString &folder, const QDateTime &moment)
 {
-    if (!QDir().mkpath(folder))
-        throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
-    const QString stem = QStringLiteral("Book List ")
-                         + pl::formatDateTime(moment, QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QString name = attempt == 1 ? stem : QStringLiteral("%1 (%2)").arg(stem).arg(attempt);
-        QFile file(QDir(folder).filePath(name + QStringLiteral(".xlsx")));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return file.fileName();
-        if (!file.exists())
-            throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
-    }
-    throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
+    return pagelark::reserveExportFile(folder, QStringLiteral("Book List"), moment);
 }
 
 } // namespace pagelark

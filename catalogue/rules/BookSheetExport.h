@@ -28,9 +28,7 @@ public:
     // Writes the layout with the rows nextRow gives until it returns false; returns the rows written.
     static int writeRows(const QString &path, const QString &companyName, const std::function<bool(Row &)> &nextRow);
 
-    // A new file in the folder (created when missing) named after the moment, "Book List
-    // 2024-01-05 14.30.00.xlsx", with " (2)", " (3)" ... when that name is taken. The file is
-    // created empty to hold the name, so two exports in one second never share a file.
+    // A new file "Book List 2024-01-05 14.30.00.xlsx" in the folder (see reserveExportFile).
     static QString reserveExportFile(const QString &folder, const QDateTime &moment);
 
 private:

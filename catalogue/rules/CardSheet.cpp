@@ -1,13 +1,11 @@
 #include "catalogue/rules/CardSheet.h"
 
+#include "catalogue/rules/ExportFile.h"
 #include "platform/data/ValueText.h"
-#include "platform/data/ProgramFolder.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"
 
-#include <QDir>
 #include <QHash>
-#include <QFileInfo>
 
 namespace pagelark {
 
@@ -27,8 +25,8 @@ QStringList CardSheet::headers()
             QStringLiteral("Contact No. 1"), QStringLiteral("Contact No. 2"), QStringLiteral("Remarks")};
 }
 
-int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, const QString &companyName,
-                           const QString &path)
+int CardSheet::writeRows(const QString &path, const QString &companyName,
+                         const std::function<bool(CardRecord &)> &nextCard)
 {
     pl::sheets::SheetWriter sheet(path);
     // The name goes into the merged title cell itself: a merge keeps only its first cell's value.
@@ -41,23 +39,10 @@ int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, co
     for (int column = 1; column <= LastColumn; ++column)
         sheet.writeText(HeaderRow, column, names.at(column - 1), header);
 
-    // One pass over the table rather than one query per listed card.
-    QHash<qint64, CardRecord> cards;
-    cards.reserve(qsizetype(keys.size()));
-    for (const qint64 key : keys)
-        cards.insert(key, CardRecord());
-    pl::Recordset all = db.query(QStringLiteral("SELECT * FROM Card"));
-    while (all.next()) {
-        const qint64 key = all.key(QStringLiteral("CardID"));
-        if (const auto wanted = cards.find(key); wanted != cards.end())
-            *wanted = CardStore::fromRow(all);
-    }
     int row = HeaderRow;
     int written = 0;
-    for (const qint64 key : keys) {
-        const CardRecord &card = cards[key];
-        if (card.cardId != key || key == 0)
-            continue; // gone since the list was read
+    CardRecord card;
+    while (nextCard(card)) {
         ++row;
         ++written;
         sheet.writeNumber(row, 1, written);
@@ -74,15 +59,37 @@ int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, co
     return written;
 }
 
-QString CardSheet::exportPath(const QDateTime &moment)
+int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, const QString &companyName,
+                           const QString &path)
 {
-    const QString folder = pl::programPath(QStringLiteral("\\Exports"));
-    QDir().mkpath(folder);
-    const QString stem = QStringLiteral("Card List %1").arg(moment.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).xlsx").arg(stem).arg(n));
-    return path;
+    // One pass over the table rather than one query per listed card.
+    QHash<qint64, CardRecord> cards;
+    cards.reserve(qsizetype(keys.size()));
+    for (const qint64 key : keys)
+        cards.insert(key, CardRecord());
+    pl::Recordset all = db.query(QStringLiteral("SELECT * FROM Card"));
+    while (all.next()) {
+        const qint64 key = all.key(QStringLiteral("CardID"));
+        if (const auto wanted = cards.find(key); wanted != cards.end())
+            *wanted = CardStore::fromRow(all);
+    }
+    auto next = keys.begin();
+    return writeRows(path, companyName, [&](CardRecord &card) {
+        while (next != keys.end()) {
+            const qint64 key = *next++;
+            const CardRecord &found = cards[key];
+            if (found.cardId != key || key == 0)
+                continue; // gone since the list was read
+            card = found;
+            return true;
+        }
+        return false;
+    });
+}
+
+QString CardSheet::reserveExportFile(const QString &folder, const QDateTime &moment)
+{
+    return pagelark::reserveExportFile(folder, QStringLiteral("Card List"), moment);
 }
 
 int CardSheet::usedRowCount(const QString &path)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace pagelark {
@@ -24,8 +25,11 @@ public:
     // no gap. Returns the number of cards written. Throws pl::RuntimeError.
     static int exportCards(pl::Database &db, const std::vector<qint64> &keys, const QString &companyName,
                            const QString &path);
-    // Exports/Card List <stamp>.xlsx in the program folder; a number is added when that file exists.
-    static QString exportPath(const QDateTime &moment = QDateTime::currentDateTime());
+    // Writes the layout with the cards nextCard gives until it returns false; returns the cards written.
+    static int writeRows(const QString &path, const QString &companyName,
+                         const std::function<bool(CardRecord &)> &nextCard);
+    // A new file "Card List 2024-01-05 14.30.00.xlsx" in the folder (see reserveExportFile).
+    static QString reserveExportFile(const QString &folder, const QDateTime &moment);
 
     // The number of rows of the first sheet's used range, counted from its first used row.
     static int usedRowCount(const QString &path);

@@ -1,6 +1,7 @@
 #include "catalogue/windows/BookListCommands.h"
 
 #include "catalogue/windows/BarcodeLabels.h"
+#include "catalogue/windows/ExportedFile.h"
 #include "catalogue/rules/BookListPrint.h"
 #include "catalogue/rules/BookSheetExport.h"
 #include "core/session/CompanyDatabase.h"
@@ -28,9 +29,7 @@ QString exportBookList(QWidget *window, const std::vector<qint64> &bookIds)
     if (!done)
         return QString();
     // The workbook is saved, so a desktop without a spreadsheet program still has the file.
-    if (!pl::Prompts::instance().openWithShell(path))
-        pl::showMessage(window, QStringLiteral("The book list has been saved as\r") + path,
-                        pl::MessageIcon::Information, QString());
+    showExportedFile(window, path, QStringLiteral("book list"));
     return path;
 }
 

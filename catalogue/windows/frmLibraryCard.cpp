@@ -3,6 +3,7 @@
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/windows/EntryList.h"
+#include "catalogue/windows/ExportedFile.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/session/RightsRow.h"
@@ -11,10 +12,12 @@
 #include "core/controls/Styling.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
+#include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFileInfo>
@@ -596,18 +599,21 @@ void frmLibraryCard::cmdPrint_Click()
 
 void frmLibraryCard::exportCards()
 {
-    guarded(
+    QString path;
+    const bool done = guarded(
         this,
-        [this] {
+        [this, &path] {
             std::vector<qint64> keys;
             keys.reserve(m_rows.size());
             for (const CardListRow &row : m_rows)
                 keys.push_back(row.cardId);
-            const QString path = CardSheet::exportPath();
+            path = CardSheet::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
+                                                QDateTime::currentDateTime());
             CardSheet::exportCards(companyDatabase(), keys, program().CurrentCompanyName, path);
-            pl::Prompts::instance().openWithShell(path);
         },
         ErrorMessage::information());
+    if (done)
+        showExportedFile(this, path, QStringLiteral("card list"));
 }
 
 void frmLibraryCard::cmdSelectExcelFile_Click()

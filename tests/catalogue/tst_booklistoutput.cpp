@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace pagelark;
@@ -84,6 +85,21 @@ private slots:
         QCOMPARE(prompts.opened.size(), 2);
         QVERIFY(prompts.opened.at(1) != path);
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    void anExportNoProgramOpensSaysWhereItIs()
+    {
+        auto &prompts = m_session->prompts();
+        prompts.shellOpens = false;
+        m_list->cmdExport->click();
+        QCOMPARE(prompts.opened.size(), 1);
+        const QString path = prompts.opened.first();
+        static const QRegularExpression name(
+            QStringLiteral("^Book List \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.xlsx$"));
+        QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("The book list has been saved as\r") + path);
+        QCOMPARE(prompts.lastMessage().icon, pl::MessageIcon::Information);
+        QVERIFY(QFileInfo(path).size() > 0);
     }
 
     void importPanelAddsTheRowsOfTheChosenWorkbook()

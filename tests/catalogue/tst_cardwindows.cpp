@@ -11,10 +11,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace pagelark;
 using namespace booktest;
@@ -490,6 +493,42 @@ private slots:
         form->cmdsave->click();
         QCOMPARE(cardValue(2, "Name").toString(), QStringLiteral("Binu, being changed"));
         QCOMPARE(rows("Card"), 4);
+    }
+
+    void anExportNoProgramOpensSaysWhereItIs()
+    {
+        addGroup(1, QStringLiteral("Staff"));
+        addCard(1, 11, QStringLiteral("Asha"), 1);
+        frmLibraryCard *form = cardWindow();
+        prompts().shellOpens = false;
+        click(form->lblExport);
+        QCOMPARE(prompts().opened.size(), 1);
+        const QString path = prompts().opened.first();
+        // The same name form as the book list's export.
+        static const QRegularExpression name(
+            QStringLiteral("^Card List \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d\\.xlsx$"));
+        QVERIFY2(name.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("The card list has been saved as\r") + path);
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Information);
+        QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    void theSampleCardSheetImports()
+    {
+        addGroup(1, QStringLiteral("Class 10"));
+        const QString sample = QDir(qEnvironmentVariable("PAGELARK_TEMPLATE_HOME"))
+                                   .filePath(QStringLiteral("Cards Data Import.xlsx"));
+        QVERIFY2(QFileInfo::exists(sample), qPrintable(sample));
+        frmLibraryCard *form = cardWindow();
+        click(form->lblImport);
+        prompts().files.push_back(sample);
+        form->cmdSelectExcelFile->click();
+        QCOMPARE(form->txtToRow->text(), QStringLiteral("6"));
+        form->txtFromRow->setText(QStringLiteral("4"));
+        form->cmdImportData->click();
+        QCOMPARE(rows("Card"), 3);
+        QCOMPARE(cardValue(1, "Name").toString(), QStringLiteral("Asha Verma"));
+        QCOMPARE(cardValue(1, "GroupID").toLongLong(), 1);
     }
 };
 

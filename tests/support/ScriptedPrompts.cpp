@@ -69,7 +69,7 @@ QString ScriptedPrompts::folder(QWidget *, const QString &, const QString &start
 bool ScriptedPrompts::openWithShell(const QString &target)
 {
     opened << target;
-    return true;
+    return shellOpens;
 }
 
 bool ScriptedPrompts::printerSetup(QWidget *, QPrinter &printer)

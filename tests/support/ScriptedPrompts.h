@@ -33,6 +33,8 @@ public:
     std::deque<bool> printerSetups;
     // When set, every printer the program sets up writes a PDF here instead.
     QString printerSetupPdf;
+    // False: the desktop has no program for what the window opens (recorded in opened all the same).
+    bool shellOpens = true;
 
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
