@@ -20,13 +20,6 @@ void showWhole(QLineEdit *box, const QString &text, int typingLimit)
     box->setCursorPosition(0);
 }
 
-void tell(QWidget *window, const QString &text, QWidget *focus)
-{
-    pl::showMessage(window, text, pl::MessageIcon::Information, QString());
-    if (focus)
-        focus->setFocus();
-}
-
 qint64 rowKey(const QTreeWidget *list)
 {
     const QTreeWidgetItem *item = list->currentItem();

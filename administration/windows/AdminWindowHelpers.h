@@ -14,9 +14,6 @@ namespace pagelark {
 // for this text rather than cut it, so saving never shortens what was stored.
 void showWhole(QLineEdit *box, const QString &text, int typingLimit);
 
-// A refusal or confirmation: information icon, empty title; the focus goes to the field when one is given.
-void tell(QWidget *window, const QString &text, QWidget *focus = nullptr);
-
 // The key kept in a list row's hidden first column.
 qint64 rowKey(const QTreeWidget *list);
 

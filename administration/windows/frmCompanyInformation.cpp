@@ -1,5 +1,6 @@
 #include "administration/windows/frmCompanyInformation.h"
 
+#include "core/controls/Messages.h"
 #include "administration/windows/AdminWindowHelpers.h"
 #include "administration/rules/CompanyInformation.h"
 #include "core/session/CompanyDatabase.h"

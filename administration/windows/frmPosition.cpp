@@ -1,5 +1,7 @@
 #include "administration/windows/frmPosition.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "administration/windows/AdminWindowHelpers.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
@@ -120,7 +122,7 @@ frmPosition::frmPosition(QWidget *parent)
     cmdDelete->setAutoDefault(true);
     cmdClose->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
-    StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
+    StripeListView(Lv1, Colours::White, Colours::StripeBack);
     guarded(
         this, [this] { Lv1Load(); }, ErrorMessage::information());
 }

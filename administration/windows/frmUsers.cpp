@@ -1,5 +1,7 @@
 #include "administration/windows/frmUsers.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "administration/windows/AdminWindowHelpers.h"
 #include "administration/rules/PositionStore.h"
 #include "administration/rules/UserStore.h"
@@ -115,7 +117,7 @@ frmUsers::frmUsers(QWidget *parent)
     cmdDelete->setAutoDefault(true);
     cmdClose->setAutoDefault(true);
     setPlacement(Placement::TopLeft);
-    StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
+    StripeListView(Lv1, Colours::White, Colours::StripeBack);
     guarded(this, [this] {
         LoadAllPosition();
         Lv1Load();

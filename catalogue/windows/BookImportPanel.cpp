@@ -1,5 +1,6 @@
 #include "catalogue/windows/BookImportPanel.h"
 
+#include "core/controls/Colours.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
@@ -19,14 +20,10 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t PanelColour = 0xEEDDBB;
-constexpr std::uint32_t TitleColour = 0xDFB33E;
-constexpr std::uint32_t StepColour = 0x800000;
-
 QLabel *stepLabel(const QString &text)
 {
     QLabel *label = boldLabel(text, 9);
-    textColour(label, StepColour);
+    textColour(label, Colours::FieldText);
     return label;
 }
 
@@ -38,15 +35,15 @@ BookImportPanel::BookImportPanel(QWidget *parent)
       txtFromRow(new QLineEdit), txtToRow(new QLineEdit), cmdImportData(new QPushButton(QStringLiteral("&Import Data")))
 {
     setFrameShape(QFrame::Box);
-    fillColour(this, PanelColour);
+    fillColour(this, Colours::PanelBack);
 
     QLabel *title = boldLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), 10);
-    fillColour(title, TitleColour);
-    textColour(title, 0xFFFFFF);
+    fillColour(title, Colours::Band);
+    textColour(title, Colours::White);
     title->setContentsMargins(6, 3, 6, 3);
     setFontSize(lblClose, 10);
-    fillColour(lblClose, TitleColour);
-    textColour(lblClose, 0xFFFFFF);
+    fillColour(lblClose, Colours::Band);
+    textColour(lblClose, Colours::White);
     lblClose->setContentsMargins(6, 3, 6, 3);
     lblClose->setCursor(Qt::PointingHandCursor);
     lblClose->installEventFilter(this);

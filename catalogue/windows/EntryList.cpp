@@ -1,5 +1,6 @@
 #include "catalogue/windows/EntryList.h"
 
+#include "core/controls/Colours.h"
 #include "core/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
@@ -24,7 +25,7 @@ EntryList::EntryList(const std::vector<ListColumn> &columns, QWidget *parent) : 
         setColumnWidth(i, pl::twipsToPixels(columns[std::size_t(i)].widthTwips));
         headerItem()->setTextAlignment(i, columns[std::size_t(i)].alignment | Qt::AlignVCenter);
     }
-    StripeListView(this, 0xFFFFFF, 0xF3F3ED);
+    StripeListView(this, Colours::White, Colours::StripeBack);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openItem(item); });
 }
 

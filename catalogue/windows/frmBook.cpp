@@ -1,5 +1,7 @@
 #include "catalogue/windows/frmBook.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "catalogue/rules/BookStore.h"
 #include "catalogue/windows/DrawBar.h"
 #include "catalogue/windows/PictureBox.h"
@@ -26,20 +28,10 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t HeaderBand = 0xDFB33E;
-constexpr std::uint32_t BandText = 0xFFFFFF;
-constexpr std::uint32_t FieldText = 0x800000;
-constexpr std::uint32_t IssueLineText = 0x000080;
-
 void paintBand(QWidget *widget)
 {
-    fillColour(widget, HeaderBand);
-    textColour(widget, BandText);
-}
-
-void tell(QWidget *parent, const QString &text, pl::MessageIcon icon)
-{
-    pl::showMessage(parent, text, icon, QString());
+    fillColour(widget, Colours::Band);
+    textColour(widget, Colours::White);
 }
 
 } // namespace
@@ -53,7 +45,7 @@ frmBook::frmBook(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("BOOK ENTRY"));
     setFixedSize(pl::twipsToPixels(QSize(15195, 8745)));
-    fillColour(this, 0xFFFFFF);
+    fillColour(this, Colours::White);
 
     txtAccessionNo = makeField(BookColumn::AccessionNo, 50);
     txtBarcode = makeField(BookColumn::OT14, 50);
@@ -113,7 +105,7 @@ QLineEdit *frmBook::makeField(BookColumn column, int maxLength)
     if (maxLength > 0) {
         box->setMaxLength(maxLength);
         setFontSize(box, 12);
-        fieldColours(box, FocusColours::EntryNormal, FieldText);
+        fieldColours(box, Colours::FieldBack, Colours::FieldText);
     } else {
         box->setMaxLength(32767);
         box->hide();
@@ -191,7 +183,7 @@ void frmBook::buildForm()
     wholeLeft(QStringLiteral("Topic"), cboTopic);
     ++row;
     wholeLeft(QStringLiteral("Category"), cboCategory);
-    textColour(lblIssueDetail, IssueLineText);
+    textColour(lblIssueDetail, Colours::Maroon);
     grid->addWidget(lblIssueDetail, row++, 4, 1, 4);
     heading(QStringLiteral("Purchase / Stock Input / Other Details"));
     wholeLeft(QStringLiteral("Source"), cboSource);
@@ -226,7 +218,7 @@ void frmBook::buildForm()
     for (int i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
-    auto *colours = new FocusColours(FocusColours::EntryFocused, FocusColours::EntryNormal, this);
+    auto *colours = new FocusColours(Colours::FocusBack, Colours::FieldBack, this);
     for (QWidget *field : tabOrder.mid(0, 23))
         colours->track(field, field != txtYear && field != txtWithdrawlNo);
 }

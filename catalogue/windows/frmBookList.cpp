@@ -1,5 +1,6 @@
 #include "catalogue/windows/frmBookList.h"
 
+#include "core/controls/Colours.h"
 #include "catalogue/windows/BookImportPanel.h"
 #include "catalogue/windows/BookListCommands.h"
 #include "catalogue/rules/BookStore.h"
@@ -32,8 +33,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t SearchPanelColour = 0xEEDDBB;
-constexpr std::uint32_t StatusText = 0x0000C0;
 // The book's key rides on the first cell of its row.
 constexpr int BookKeyRole = Qt::UserRole;
 
@@ -71,10 +70,10 @@ frmBookList::frmBookList(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("BOOK LIST"));
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
-    fillColour(this, 0xFFFFFF);
+    fillColour(this, Colours::White);
 
     setFontSize(lblHeader, 14);
-    textColour(lblStatus, StatusText);
+    textColour(lblStatus, Colours::Red);
     txtV1->setReadOnly(true);
     txtV1->setFixedWidth(pl::twipsToPixels(1000));
     chkEnableFastSearch->setChecked(true);
@@ -171,13 +170,13 @@ void frmBookList::buildList()
         if (Columns[i].centred)
             Lv1->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     }
-    StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
+    StripeListView(Lv1, Colours::White, Colours::StripeBack);
 }
 
 QFrame *frmBookList::buildSearchPanel()
 {
     auto *panel = new QFrame(this);
-    fillColour(panel, SearchPanelColour);
+    fillColour(panel, Colours::PanelBack);
     panel->setFrameShape(QFrame::Box);
     Label1 = new QLabel(SearchStrip);
     Label1->setCursor(Qt::PointingHandCursor);

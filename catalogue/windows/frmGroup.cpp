@@ -1,5 +1,7 @@
 #include "catalogue/windows/frmGroup.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "catalogue/windows/EntryList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -18,11 +20,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t Band = 0xBB8A48;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t EntryBack = 0xF3F3ED;
-constexpr std::uint32_t DeleteBack = 0x0000C0;
-
 // A save that fails shows only the description, a blank and a line break.
 QString saveErrorText(const pl::RuntimeError &error)
 {
@@ -33,7 +30,7 @@ QLineEdit *entryBox(QWidget *parent, const QRect &twips)
 {
     auto *box = placed(parent, twips, new QLineEdit);
     box->setFont(programFont(QStringLiteral("Calibri"), 12, true));
-    fieldColours(box, EntryBack, 0x000000);
+    fieldColours(box, Colours::StripeBack, Colours::Black);
     return box;
 }
 
@@ -59,11 +56,6 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
     return button;
 }
 
-void tell(QWidget *parent, const QString &text, pl::MessageIcon icon, std::optional<QString> title = QString())
-{
-    pl::showMessage(parent, text, icon, std::move(title));
-}
-
 QString numberBox(double value)
 {
     return pl::numberText(value);
@@ -75,16 +67,16 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
 {
     setWindowTitle(QStringLiteral("Group Entry Form"));
     setFixedSize(pl::twipsToPixels(QSize(7860, 6930)));
-    fillColour(this, White);
+    fillColour(this, Colours::White);
 
     auto *band = placed(this, QRect(0, 0, 7935, 735), new QFrame);
-    fillColour(band, Band);
+    fillColour(band, Colours::GroupBand);
     auto *title = placed(band, QRect(1920, 120, 4935, 495), new QLabel(QStringLiteral("GROUP ENTRY FORM")));
     title->setFont(programFont(QStringLiteral("Calibri"), 20.25, true));
-    textColour(title, White);
+    textColour(title, Colours::White);
 
     fraEntry = placed(this, QRect(120, 720, 7575, 2055), new QFrame);
-    fillColour(fraEntry, White);
+    fillColour(fraEntry, Colours::White);
     fieldLabel(fraEntry, QRect(120, 360, 1600, 300), QStringLiteral("Group Name"));
     txtGroupName = entryBox(fraEntry, QRect(1800, 240, 3255, 450));
     fieldLabel(fraEntry, QRect(5280, 360, 1200, 300), QStringLiteral("Fine Per Day"));
@@ -95,10 +87,11 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
     txtMaxDay = entryBox(fraEntry, QRect(5640, 840, 1815, 450));
     fieldLabel(fraEntry, QRect(120, 1560, 1600, 300), QStringLiteral("Remarks"));
     txtRemarks = entryBox(fraEntry, QRect(1800, 1440, 3735, 450));
-    cmdsave = bandButton(fraEntry, QRect(5640, 1420, 1815, 495), entryModeCaption(EntryMode::Adding), Band);
+    cmdsave = bandButton(fraEntry, QRect(5640, 1420, 1815, 495), entryModeCaption(EntryMode::Adding),
+                         Colours::GroupBand);
 
     auto *listFrame = placed(this, QRect(120, 2760, 7695, 4095), new QGroupBox(QStringLiteral("Student List")));
-    fillColour(listFrame, White);
+    fillColour(listFrame, Colours::White);
     Lv1 = placed(listFrame, QRect(120, 360, 7455, 3135),
                  new EntryList({{QStringLiteral("ID"), 0},
                                 {QStringLiteral("GroupName"), 3000},
@@ -107,7 +100,7 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
                                 {QStringLiteral("Max Days"), 1200, Qt::AlignRight},
                                 {QStringLiteral("Remarks"), 1000}}));
     Lv1->setFont(programFont(QStringLiteral("Calibri"), 11.25, true));
-    cmdDelete = bandButton(listFrame, QRect(5880, 3600, 1695, 390), QStringLiteral("De&lete"), DeleteBack);
+    cmdDelete = bandButton(listFrame, QRect(5880, 3600, 1695, 390), QStringLiteral("De&lete"), Colours::Red);
 
     txtGroupID = new QLineEdit(this);
     txtGroupID->hide();

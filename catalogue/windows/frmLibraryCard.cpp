@@ -1,5 +1,7 @@
 #include "catalogue/windows/frmLibraryCard.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/windows/EntryList.h"
@@ -33,20 +35,8 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Band = 0xDFB33E;
-constexpr std::uint32_t BandBorder = 0x804000;
-constexpr std::uint32_t FieldText = 0x800000;
-constexpr std::uint32_t PanelText = 0x0000C0;
-constexpr std::uint32_t ImportBack = 0x00FFFF;
-
 const QString Calibri = QStringLiteral("Calibri");
 const QString Trebuchet = QStringLiteral("Trebuchet MS");
-
-void tell(QWidget *parent, const QString &text, pl::MessageIcon icon, std::optional<QString> title = QString())
-{
-    pl::showMessage(parent, text, icon, std::move(title));
-}
 
 QLabel *label(QWidget *parent, const QRect &twips, const QString &text, double points = 9.75, bool bold = true,
               bool italic = false)
@@ -61,7 +51,7 @@ QLineEdit *entryBox(QWidget *parent, const QRect &twips, int maxLength)
     auto *box = placed(parent, twips, new QLineEdit);
     box->setMaxLength(maxLength);
     box->setFont(programFont(Calibri, 12, true));
-    fieldColours(box, FocusColours::EntryNormal, FieldText);
+    fieldColours(box, Colours::FieldBack, Colours::FieldText);
     return box;
 }
 
@@ -122,7 +112,7 @@ frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Ca
 {
     setWindowTitle(QStringLiteral("LIBRARY CARD"));
     setFixedSize(pl::twipsToPixels(QSize(15210, 8745)));
-    fillColour(this, White);
+    fillColour(this, Colours::White);
 
     buildHeader();
     buildForm();
@@ -149,18 +139,18 @@ frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Ca
 void frmLibraryCard::buildHeader()
 {
     auto *band = placed(this, QRect(0, 0, 15255, 920), new QFrame);
-    fillColour(band, White);
+    fillColour(band, Colours::White);
     auto *fill = placed(band, QRect(0, 0, 15375, 855), new QFrame);
     fill->setObjectName(QStringLiteral("bandFill"));
     fill->setStyleSheet(QStringLiteral("QFrame#bandFill { background-color: %1; border: 1px solid %2; }")
-                            .arg(pl::vbColor(Band).name(), pl::vbColor(BandBorder).name()));
+                            .arg(pl::vbColor(Colours::Band).name(), pl::vbColor(Colours::BandBorder).name()));
     for (int top : {120, 720}) {
         auto *line = placed(band, QRect(120, top, 2520, 15), new QFrame);
-        fillColour(line, White);
+        fillColour(line, Colours::White);
     }
     auto *title = placed(band, QRect(120, 150, 2625, 540), new QLabel(QStringLiteral("LIBRARY CARD")));
     title->setFont(programFont(Calibri, 21.75, true));
-    textColour(title, White);
+    textColour(title, Colours::White);
 
     cmdValidity = button(band, QRect(6240, 150, 1680, 525), QStringLiteral("&Validity"));
     cmdsave = button(band, QRect(9840, 150, 1200, 525), entryModeCaption(EntryMode::Adding));
@@ -178,7 +168,7 @@ void frmLibraryCard::buildHeader()
 void frmLibraryCard::buildForm()
 {
     fraForm = placed(this, QRect(120, 960, 14895, 4335), new QFrame);
-    fillColour(fraForm, White);
+    fillColour(fraForm, Colours::White);
     QWidget *f = fraForm;
 
     label(f, QRect(120, 240, 1400, 330), QStringLiteral("Card No."));
@@ -214,10 +204,10 @@ void frmLibraryCard::buildForm()
     imgHappy->setFrameShape(QFrame::Box);
     imgHappy->setPixmap(placeholderPhoto(imgHappy->size()));
     imgHappy->setCursor(Qt::PointingHandCursor);
-    lblAddPicture = link(f, QRect(11760, 2880, 1935, 300), QStringLiteral("Add Picture"), 0x000000);
+    lblAddPicture = link(f, QRect(11760, 2880, 1935, 300), QStringLiteral("Add Picture"), Colours::Black);
     lblAddPicture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblExport = link(f, QRect(13335, 3600, 1500, 300), QStringLiteral("Export To Excel"), 0x0000C0);
-    lblImport = link(f, QRect(13065, 4050, 1770, 300), QStringLiteral("Import From Excel"), 0x008000);
+    lblExport = link(f, QRect(13335, 3600, 1500, 300), QStringLiteral("Export To Excel"), Colours::Red);
+    lblImport = link(f, QRect(13065, 4050, 1770, 300), QStringLiteral("Import From Excel"), Colours::Green);
     for (QWidget *clickable : {static_cast<QWidget *>(imgHappy), static_cast<QWidget *>(lblAddPicture),
                                static_cast<QWidget *>(lblExport), static_cast<QWidget *>(lblImport)})
         clickable->installEventFilter(this);
@@ -254,7 +244,7 @@ void frmLibraryCard::buildForm()
                            txtContact1, txtContact2, txtRemarks, dtpValidDate, cmdsave});
     m_enterOrder.setStep(dtpValidDate, [this] { enterLeavesDate(); });
 
-    auto *colours = new FocusColours(FocusColours::EntryFocused, FocusColours::EntryNormal, this);
+    auto *colours = new FocusColours(Colours::FocusBack, Colours::FieldBack, this);
     for (QWidget *box :
          {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2})
         colours->track(box);
@@ -264,12 +254,12 @@ void frmLibraryCard::buildForm()
 void frmLibraryCard::buildValidityPanel()
 {
     fraValidity = placed(this, QRect(5160, 960, 4095, 2415), new QFrame);
-    fillColour(fraValidity, Band);
+    fillColour(fraValidity, Colours::Band);
     lblClose = placed(fraValidity, QRect(0, 0, 4095, 345), new QLabel(QStringLiteral("Show Card Expiring Within")));
     lblClose->setFont(programFont(Calibri, 10, true));
     lblClose->setAlignment(Qt::AlignCenter);
-    fillColour(lblClose, BandBorder);
-    textColour(lblClose, White);
+    fillColour(lblClose, Colours::BandBorder);
+    textColour(lblClose, Colours::White);
     label(fraValidity, QRect(240, 608, 1300, 300), QStringLiteral("From Date"));
     dtpFromDate = datePicker(fraValidity, QRect(1560, 480, 2295, 480));
     label(fraValidity, QRect(240, 1208, 1300, 300), QStringLiteral("To Date"));
@@ -286,11 +276,11 @@ void frmLibraryCard::buildValidityPanel()
 void frmLibraryCard::buildImportPanel()
 {
     fraImport = placed(this, QRect(2760, 2400, 10095, 4935), new QFrame);
-    fillColour(fraImport, ImportBack);
+    fillColour(fraImport, Colours::Yellow);
     fraImport->setFrameShape(QFrame::Box);
     QWidget *p = fraImport;
     const auto red = [](QLabel *item) {
-        textColour(item, PanelText);
+        textColour(item, Colours::Red);
         return item;
     };
     red(label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "), 14.25));
@@ -305,7 +295,7 @@ void frmLibraryCard::buildImportPanel()
     const auto valueBox = [p](const QRect &twips) {
         auto *box = placed(p, twips, new QLineEdit);
         box->setFont(programFont(Calibri, 11, true));
-        fieldColours(box, 0xFFFFFF, 0xFF0000);
+        fieldColours(box, Colours::White, Colours::Blue);
         return box;
     };
     txtPath = valueBox(QRect(2880, 1560, 6855, 450));

@@ -1,5 +1,6 @@
 #include "circulation/windows/SearchPanel.h"
 
+#include "core/controls/Colours.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "platform/widgets/Geometry.h"
 
@@ -14,9 +15,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t TitleBack = 0x800080;
-constexpr std::uint32_t FilterText = 0x000080;
-constexpr std::uint32_t MemberPanelBack = 0x00FFFF;
 constexpr int SearchRowLimit = 500;
 
 QRect px(int left, int top, int width, int height)
@@ -55,8 +53,8 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     lblClose->setGeometry(px(0, 0, 8775, 345));
     lblClose->setAutoFillBackground(true);
     lblClose->setFont(fontOf(QStringLiteral("Calibri"), 14.25, true));
-    colour(lblClose, QPalette::Window, TitleBack);
-    colour(lblClose, QPalette::WindowText, 0xFFFFFF);
+    colour(lblClose, QPalette::Window, Colours::SearchTitle);
+    colour(lblClose, QPalette::WindowText, Colours::White);
     lblClose->setCursor(Qt::PointingHandCursor);
     lblClose->installEventFilter(this);
 
@@ -66,12 +64,12 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
         auto *caption = new QLabel(captions[std::size_t(i)], this);
         caption->setGeometry(px(lefts[i], 405, widths[i], 200));
         caption->setFont(fontOf(QStringLiteral("Calibri"), 9.75, true));
-        colour(caption, QPalette::WindowText, 0x000000);
+        colour(caption, QPalette::WindowText, Colours::Black);
         auto *box = new QLineEdit(this);
         box->setGeometry(px(lefts[i], 600, widths[i], 390));
         box->setFont(fontOf(QStringLiteral("Calibri"), 11.25, true));
-        colour(box, QPalette::Base, 0xFFFFFF);
-        colour(box, QPalette::Text, FilterText);
+        colour(box, QPalette::Base, Colours::White);
+        colour(box, QPalette::Text, Colours::Maroon);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &SearchPanel::filtersChanged);
         filters[std::size_t(i)] = box;
@@ -166,7 +164,7 @@ SearchPanel *newMemberSearchPanel(QWidget *parent)
     const QList<SearchColumn> columns{{QStringLiteral("Name"), 2000},    {QStringLiteral("Group"), 1000, true},
                                       {QStringLiteral("Roll No"), 1800}, {QStringLiteral("Card"), 1000},
                                       {QStringLiteral("Father"), 1000},  {QStringLiteral("City"), 1300}};
-    return new SearchPanel(QStringLiteral("SEARCH CARD DETAILS"), MemberPanelBack,
+    return new SearchPanel(QStringLiteral("SEARCH CARD DETAILS"), Colours::Yellow,
                            {QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Father"),
                             QStringLiteral("Roll No.")},
                            columns, parent);

@@ -1,5 +1,6 @@
 #include "circulation/windows/VoucherWindow.h"
 
+#include "core/controls/Colours.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/rules/VoucherStore.h"
 #include "core/session/CompanyDatabase.h"
@@ -26,13 +27,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t HeaderBand = 0xDFB33E;
-constexpr std::uint32_t TitleStrip = 0x9E771B;
-constexpr std::uint32_t FrameBack = 0xFEF7F3;
-constexpr std::uint32_t FrameCaption = 0x800000;
-constexpr std::uint32_t DetailBox = 0xF2E4D7;
-constexpr std::uint32_t EntryText = 0x800000;
-constexpr std::uint32_t BookPanelBack = 0xFEF7F3;
 constexpr int SearchRowLimit = 500;
 
 // A typed date outside the picker's range is refused, not moved to the nearest end of the range.
@@ -124,15 +118,15 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
 {
     setWindowTitle(layout.header);
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
-    fill(this, 0xFFFFFF);
+    fill(this, Colours::White);
 
     // The band across the top: header at the left, buttons at the right.
     auto *band = new QFrame(this);
-    fill(band, HeaderBand);
+    fill(band, Colours::Band);
     place(band, {0, 0, 15225, 920});
     lblHeader = new QLabel(layout.header, band);
     lblHeader->setFont(boldFont(font(), 18));
-    paint(lblHeader, QPalette::WindowText, 0xFFFFFF);
+    paint(lblHeader, QPalette::WindowText, Colours::White);
     place(lblHeader, {240, 160, 6000, 600});
     cmdsave = new QPushButton(entryModeCaption(EntryMode::Adding), band);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), band);
@@ -148,7 +142,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
 
     // The entry row.
     fraForm = new QFrame(this);
-    fill(fraForm, 0xFFFFFF);
+    fill(fraForm, Colours::White);
     place(fraForm, layout.formTwips);
     caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
     dtpDate = new RangeDateEdit(fraForm);
@@ -167,7 +161,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     QFont link = lblLedger->font();
     link.setUnderline(true);
     lblLedger->setFont(link);
-    paint(lblLedger, QPalette::WindowText, 0xFF0000);
+    paint(lblLedger, QPalette::WindowText, Colours::Blue);
     lblLedger->setCursor(Qt::PointingHandCursor);
     lblLedger->installEventFilter(this);
     txtCardNo = entryBox(fraForm, {4440, 360, 3840, 450});
@@ -219,7 +213,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
 
     fraSearch = newMemberSearchPanel(this);
     fraSearch->move(pl::twipsToPixels(layout.memberPanelTwips.x()), pl::twipsToPixels(layout.memberPanelTwips.y()));
-    fraSearch2 = new SearchPanel(QStringLiteral("SEARCH BOOK DETAILS"), BookPanelBack,
+    fraSearch2 = new SearchPanel(QStringLiteral("SEARCH BOOK DETAILS"), Colours::FieldBack,
                                  {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
                                   QStringLiteral("Publisher")},
                                  bookColumns(), this);
@@ -270,8 +264,8 @@ QLineEdit *VoucherWindow::entryBox(QWidget *parent, const QRect &twips)
     auto *box = new QLineEdit(parent);
     box->setMaxLength(50);
     box->setFont(boldFont(font(), 11));
-    paint(box, QPalette::Base, 0xFFFFFF);
-    paint(box, QPalette::Text, EntryText);
+    paint(box, QPalette::Base, Colours::White);
+    paint(box, QPalette::Text, Colours::FieldText);
     place(box, twips);
     return box;
 }
@@ -281,8 +275,8 @@ QLineEdit *VoucherWindow::detailBox()
     auto *box = new QLineEdit;
     box->setMaxLength(50);
     box->setFont(boldFont(font(), 10));
-    paint(box, QPalette::Base, DetailBox);
-    paint(box, QPalette::Text, 0x000000);
+    paint(box, QPalette::Base, Colours::DetailBack);
+    paint(box, QPalette::Text, Colours::Black);
     return box;
 }
 
@@ -291,12 +285,12 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
                                    const QList<QPair<QString, QLineEdit *>> &lastRow)
 {
     auto *frame = new QFrame(this);
-    fill(frame, FrameBack);
+    fill(frame, Colours::FieldBack);
     place(frame, twips);
     auto *strip = new QLabel(QStringLiteral("  ") + title, frame);
     strip->setFont(boldFont(font(), 11));
-    fill(strip, TitleStrip);
-    paint(strip, QPalette::WindowText, 0xFFFFFF);
+    fill(strip, Colours::TitleStrip);
+    paint(strip, QPalette::WindowText, Colours::White);
     place(strip, {0, 0, twips.width(), 360});
     const int labelWidth = 1560;
     const int boxLeft = 1740;
@@ -304,7 +298,7 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
     int top = 520;
     for (const auto &[text, box] : rows) {
         QLabel *label = caption(frame, text, {120, top, labelWidth, 420});
-        paint(label, QPalette::WindowText, FrameCaption);
+        paint(label, QPalette::WindowText, Colours::FieldText);
         box->setParent(frame);
         place(box, {boxLeft, top, boxWidth, 420});
         top += 600;
@@ -315,7 +309,7 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
         for (const auto &[text, box] : lastRow) {
             const int textWidth = left == 120 ? labelWidth : 780;
             QLabel *label = caption(frame, text, {left, top, textWidth, 420});
-            paint(label, QPalette::WindowText, FrameCaption);
+            paint(label, QPalette::WindowText, Colours::FieldText);
             box->setParent(frame);
             const int boxStart = left == 120 ? boxLeft : left + textWidth;
             place(box, {boxStart, top, left + pairWidth - boxStart - 120, 420});

@@ -1,5 +1,6 @@
 #include "core/company/frmCompanyList.h"
 
+#include "core/controls/Colours.h"
 #include "core/company/CompanyOpener.h"
 #include "core/company/frmLogin.h"
 #include "core/controls/GuardedAction.h"
@@ -29,9 +30,6 @@ namespace {
 enum Column { NameColumn, DataFileColumn, FolderColumn, CityColumn };
 
 const QString LastEntryCaption = QStringLiteral("Last Entry Date :   ");
-constexpr std::uint32_t WindowColour = 0xFDF5E1;
-constexpr std::uint32_t BandColour = 0xA75C0A;
-constexpr std::uint32_t BandText = 0xFFFFFF;
 
 // A folder that cannot be listed is reported without the blank after the line break.
 const ErrorMessage WalkError{&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information};
@@ -53,11 +51,11 @@ frmCompanyList::frmCompanyList(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("SELECT COMPANY"));
     setFixedSize(pl::twipsToPixels(QSize(15255, 9795)));
-    fillColour(this, WindowColour);
+    fillColour(this, Colours::CompanyListBack);
 
     auto *band = placed(this, QRect(0, 0, 15255, 735), new QWidget);
-    fillColour(band, BandColour);
-    textColour(band, BandText);
+    fillColour(band, Colours::CompanyBand);
+    textColour(band, Colours::White);
     setFontSize(lblHeader, 14);
     placed(band, QRect(120, 150, 4000, 435), lblHeader);
     placed(band, QRect(4300, 225, 5000, 285), lblSearch);
@@ -68,13 +66,13 @@ frmCompanyList::frmCompanyList(QWidget *parent)
     placed(this, QRect(120, 1320, 15015, 6780), Lv1);
     placed(this, QRect(120, 900, 2000, 285), Label5);
     placed(this, QRect(2160, 855, 10050, 330), txtPath);
-    fieldColours(txtPath, WindowColour, 0x804000);
+    fieldColours(txtPath, Colours::CompanyListBack, Colours::BandBorder);
     placed(this, QRect(12300, 840, 450, 360), cmdEdit);
     cmdEdit->setText(QStringLiteral("..."));
     cmdEdit->setFocusPolicy(Qt::NoFocus);
     placed(this, QRect(120, 8325, 2400, 285), Label4);
     placed(this, QRect(2520, 8280, 9000, 330), txtSearch);
-    fieldColours(txtSearch, 0xD9FBFB, 0x000000);
+    fieldColours(txtSearch, Colours::CompanySearchBack, Colours::Black);
     placed(this, QRect(120, 8820, 6000, 285), lblLastEntry);
     setTabOrder(Lv1, txtPath);
 
@@ -90,8 +88,8 @@ frmCompanyList::frmCompanyList(QWidget *parent)
         Lv1->setColumnWidth(column, pl::twipsToPixels(widths[column]));
         Lv1->setColumnHidden(column, widths[column] == 0);
     }
-    fillColour(lblSearch, BandColour);
-    StripeListView(Lv1, 0xFFFFFF, 0xF3F3ED);
+    fillColour(lblSearch, Colours::CompanyBand);
+    StripeListView(Lv1, Colours::White, Colours::StripeBack);
     Lv1->setFocus();
 
     connect(cmdNew, &QPushButton::clicked, this, &frmCompanyList::cmdNew_Click);

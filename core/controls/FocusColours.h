@@ -1,6 +1,8 @@
 #pragma once
 // Entry fields that take one background colour while they have the focus and another when they lose it.
 
+#include "core/controls/Colours.h"
+
 #include <QColor>
 #include <QObject>
 #include <QSet>
@@ -13,9 +15,9 @@ namespace pagelark {
 class FocusColours : public QObject
 {
 public:
-    // The colours of the entry windows' fields (Windows colour values).
-    static constexpr std::uint32_t EntryFocused = 0xC0FFC0;
-    static constexpr std::uint32_t EntryNormal = 0xFEF7F3;
+    // The colours of the entry windows' fields.
+    static constexpr std::uint32_t EntryFocused = Colours::FocusBack;
+    static constexpr std::uint32_t EntryNormal = Colours::FieldBack;
 
     FocusColours(std::uint32_t focused, std::uint32_t normal, QObject *parent);
 

@@ -1,5 +1,6 @@
 #include "core/controls/PageLinkBar.h"
 
+#include "core/controls/Colours.h"
 #include "core/controls/Styling.h"
 #include "platform/widgets/Geometry.h"
 
@@ -14,9 +15,6 @@
 namespace pagelark {
 
 namespace {
-
-constexpr std::uint32_t LinkColour = 0xFF0000;    // blue
-constexpr std::uint32_t CurrentColour = 0x0000FF; // red
 
 } // namespace
 
@@ -57,7 +55,7 @@ void PageLinkBar::showPage(long long page, long long rows)
         label->setFocusPolicy(Qt::StrongFocus);
         label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
                                             "QLabel:focus { border: 1px dotted; }"));
-        textColour(label, link.current ? CurrentColour : LinkColour);
+        textColour(label, link.current ? Colours::BrightRed : Colours::Blue);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
         // Shown now, not later by the layout, so that it can take the focus at once. Before the bar is

@@ -1,5 +1,6 @@
 #include "core/home/frmHomeScreen.h"
 
+#include "core/controls/Colours.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
@@ -37,10 +38,6 @@ constexpr int PanelHeight = 5655;
 constexpr int HandleWidth = 255;
 constexpr int StatusBarHeight = 420;
 
-constexpr std::uint32_t PanelColour = 0xFFFFC0;
-constexpr std::uint32_t StatusBarColour = 0x804000;
-constexpr std::uint32_t VideoPanelColour = 0x80C0FF;
-
 const char *const SupportCaptions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};
 constexpr int SupportTops[] = {240, 1320, 2400, 3480, 4560};
 
@@ -75,7 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), pl::vbColor(StatusBarColour));
+        painter.fillRect(rect(), pl::vbColor(Colours::BandBorder));
         painter.setPen(Qt::white);
         painter.setFont(calibri(9, true));
         painter.translate(0, height());
@@ -102,7 +99,7 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
     setMouseTracking(true);
 
     fraNavigation->setFrameShape(QFrame::NoFrame);
-    fillColour(fraNavigation, PanelColour);
+    fillColour(fraNavigation, Colours::HomePanel);
     fraNavigation->setMouseTracking(true);
     fraNavigation->installEventFilter(this);
     placeTwips(fraNavigation, QRect(0, PanelTop, PanelOpenWidth, PanelHeight));
@@ -120,13 +117,13 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
     lblPanelText->raise();
 
     PicBar->setFrameShape(QFrame::NoFrame);
-    fillColour(PicBar, StatusBarColour);
+    fillColour(PicBar, Colours::BandBorder);
     placed(PicBar, QRect(0, 75, 0, 0), lblPrinter);
     lblPrinter->setFont(calibri(11.25));
-    textColour(lblPrinter, 0xFFFFFF);
+    textColour(lblPrinter, Colours::White);
 
     fraVideo->setFrameShape(QFrame::NoFrame);
-    fillColour(fraVideo, VideoPanelColour);
+    fillColour(fraVideo, Colours::VideoPanel);
     placeTwips(fraVideo, QRect(3120, 2040, 9495, 4455));
     Label58->setFont(calibri(14, true));
     placed(fraVideo, QRect(3120, 0, 3600, 360), Label58);
@@ -139,7 +136,7 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
     lblClose3->setFont(calibri(14, true));
     lblClose3->setAlignment(Qt::AlignCenter);
     lblClose3->setCursor(Qt::PointingHandCursor);
-    textColour(lblClose3, 0xFFFFFF);
+    textColour(lblClose3, Colours::White);
     placed(fraVideo, QRect(9240, 0, 255, 360), lblClose3);
     lblClose3->installEventFilter(this);
     fraVideo->hide();

@@ -1,5 +1,6 @@
 #include "core/home/frmYoutubeVideo.h"
 
+#include "core/controls/Colours.h"
 #include "core/controls/ButtonCellDelegate.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -22,8 +23,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t WindowColour = 0xF1F0D6;
-
 QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
 {
     auto *item = new QTableWidgetItem(text);
@@ -39,7 +38,7 @@ frmYoutubeVideo::frmYoutubeVideo(QWidget *parent)
       cmdRefresh(new QPushButton(QStringLiteral("&Refresh"))), cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
     setWindowTitle(QStringLiteral("YOUTUBE VIDEO LINK"));
-    fillColour(this, WindowColour);
+    fillColour(this, Colours::VideoListBack);
     setFont(programFont(QStringLiteral("Calibri"), 11));
     lblHeader->setFont(programFont(QStringLiteral("Calibri"), 16, true));
 

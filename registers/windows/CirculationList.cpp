@@ -1,5 +1,6 @@
 #include "registers/windows/CirculationList.h"
 
+#include "core/controls/Colours.h"
 #include "core/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
@@ -71,7 +72,7 @@ CirculationList::CirculationList(std::vector<RegisterColumn> columns, QWidget *p
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     setColumnHidden(0, true);
-    StripeListView(this, 0xFFFFFF, 0xF3F3ED);
+    StripeListView(this, Colours::White, Colours::StripeBack);
     fitColumns();
     connect(this, &QTreeView::doubleClicked, this, [this] { openSelected(); });
 }

@@ -1,5 +1,6 @@
 #include "registers/windows/CirculationListWindow.h"
 
+#include "core/controls/Colours.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -19,12 +20,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr std::uint32_t HeaderBand = 0xDFB33E;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t FilterText = 0x800000;
-constexpr std::uint32_t CountBack = 0xE0E0E0;
-constexpr std::uint32_t CountText = 0x000080;
-
 QPushButton *bandButton(QWidget *band, const QString &caption, int left)
 {
     auto *button = placed(band, QRect(left, 150, 1200, 525), new QPushButton(caption));
@@ -38,7 +33,7 @@ QComboBox *fieldList(QWidget *strip, const QRect &twips, const QString &chosen)
     list->addItems(listFieldNames());
     list->setCurrentText(chosen);
     list->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
-    fieldColours(list, White, FilterText);
+    fieldColours(list, Colours::White, Colours::FieldText);
     return list;
 }
 
@@ -47,7 +42,7 @@ QLineEdit *filterBox(QWidget *strip, const QRect &twips)
     auto *box = placed(strip, twips, new QLineEdit);
     box->setMaxLength(50);
     box->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
-    fieldColours(box, White, FilterText);
+    fieldColours(box, Colours::White, Colours::FieldText);
     return box;
 }
 
@@ -55,7 +50,7 @@ QLineEdit *filterBox(QWidget *strip, const QRect &twips)
 void whiteLine(QWidget *band, int left, int top, int width)
 {
     auto *line = placed(band, QRect(left, top, width, 15), new QFrame);
-    fillColour(line, White);
+    fillColour(line, Colours::White);
 }
 
 FieldFilter filterOf(const QComboBox *field, const QLineEdit *text)
@@ -71,13 +66,13 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
 {
     setWindowTitle(title);
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
-    fillColour(this, White);
+    fillColour(this, Colours::White);
 
     fraHeader = placed(this, QRect(0, 0, 15255, 920), new QFrame);
-    fillColour(fraHeader, HeaderBand);
+    fillColour(fraHeader, Colours::Band);
     lblHeader = placed(fraHeader, QRect(120, 150, 6000, 570), new QLabel(title));
     lblHeader->setFont(programFont(QStringLiteral("Calibri"), titlePoints, true));
-    textColour(lblHeader, White);
+    textColour(lblHeader, Colours::White);
     lblHeader->adjustSize();
     const int titleWidth = int(pl::pixelsToTwips(lblHeader->width()));
     whiteLine(fraHeader, 120, 120, titleWidth);
@@ -90,7 +85,7 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     Lv1->setFont(programFont(QStringLiteral("Trebuchet MS"), 9, true));
 
     fraFilter = placed(this, QRect(120, 7920, 14955, 780), new QFrame);
-    fillColour(fraFilter, White);
+    fillColour(fraFilter, Colours::White);
     cboSearch = fieldList(fraFilter, QRect(0, 120, 2475, 450), QStringLiteral("AccessionNo"));
     txtSearch = filterBox(fraFilter, QRect(2490, 120, 4005, 450));
     cboSearch1 = fieldList(fraFilter, QRect(6600, 120, 2475, 450), QStringLiteral("Name"));
@@ -103,7 +98,7 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     txtV1->setFocusPolicy(Qt::NoFocus);
     txtV1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtV1->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
-    fieldColours(txtV1, CountBack, CountText);
+    fieldColours(txtV1, Colours::CountBack, Colours::Maroon);
 
     connect(cmdOK, &QPushButton::clicked, this, &CirculationListWindow::Lv1Load);
     connect(cmdPrint, &QPushButton::clicked, this, &CirculationListWindow::cmdPrint_Click);

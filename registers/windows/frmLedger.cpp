@@ -1,5 +1,7 @@
 #include "registers/windows/frmLedger.h"
 
+#include "core/controls/Messages.h"
+#include "core/controls/Colours.h"
 #include "catalogue/windows/EntryList.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "circulation/windows/SearchPanel.h"
@@ -24,16 +26,6 @@
 namespace pagelark {
 
 namespace {
-
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t HeaderText = 0xC00000;
-constexpr std::uint32_t MemberText = 0x000080;
-constexpr std::uint32_t ListText = 0x404040;
-
-void tell(QWidget *parent, const QString &text)
-{
-    pl::showMessage(parent, text, pl::MessageIcon::Information, QString());
-}
 
 QLabel *caption(QWidget *parent, const QRect &twips, const QString &text)
 {
@@ -67,13 +59,13 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
 
     fraTop = placed(this, QRect(120, 120, 14895, 1395), new QFrame);
-    fillColour(fraTop, White);
+    fillColour(fraTop, Colours::White);
     Image1 = placed(fraTop, QRect(0, 0, 1335, 1170), new QLabel);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
     Image1->setAlignment(Qt::AlignCenter);
     lblHeader = placed(fraTop, QRect(1440, 150, 2385, 570), new QLabel(QStringLiteral("LEDGER")));
     lblHeader->setFont(programFont(QStringLiteral("Elephant"), 20, true));
-    textColour(lblHeader, HeaderText);
+    textColour(lblHeader, Colours::HeaderBlue);
 
     caption(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
     QLabel *hint = caption(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
@@ -96,7 +88,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     lblRollNo = placed(fraTop, QRect(10200, 960, 4560, 300), new QLabel);
     for (QLabel *label : {lblName, lblRollNo}) {
         label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
-        textColour(label, MemberText);
+        textColour(label, Colours::Maroon);
     }
 
     Lv1 = placed(this, QRect(120, 1560, 14895, 7020),
@@ -113,7 +105,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     Lv1->setFont(programFont(QStringLiteral("Trebuchet MS"), 9));
     Lv1->setColumnHidden(0, true);
     QPalette listPalette = Lv1->palette();
-    listPalette.setColor(QPalette::Text, pl::vbColor(ListText));
+    listPalette.setColor(QPalette::Text, pl::vbColor(Colours::DarkGrey));
     Lv1->setPalette(listPalette);
     Lv1->onOpen([this](qint64 voucherId) { reopen(voucherId); });
 
@@ -144,7 +136,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     m_enterOrder.setOrder({txtCardNo, dtpFromDate, dtpToDate, cmdOK});
     m_enterOrder.setStep(txtCardNo, [this] { GetCardDetail(); });
 
-    fillColour(this, White);
+    fillColour(this, Colours::White);
     setPlacement(Placement::TopLeft);
     setFocusProxy(txtCardNo);
     datepickaa();
