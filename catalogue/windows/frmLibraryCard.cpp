@@ -8,7 +8,6 @@
 #include "catalogue/windows/ExportedFile.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
-#include "core/session/RightsRow.h"
 #include "core/controls/FocusColours.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -101,11 +100,6 @@ QPixmap placeholderPhoto(const QSize &size)
     return picture;
 }
 
-RightsRow cardRights()
-{
-    return RightsRow::lookup(companyDatabase(), QStringLiteral("Card"), program().CurrentUserPosition);
-}
-
 } // namespace
 
 frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Card"), parent)
@@ -124,7 +118,8 @@ frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Ca
                  fraForm,
                  txtCardNo,
                  {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1,
-                  txtContact2}});
+                  txtContact2},
+                 cmdPrint});
     // This window has no idle mode: it starts ready for a new card.
     setMode(EntryMode::Adding);
     setPlacement(Placement::TopLeft);
@@ -424,13 +419,6 @@ void frmLibraryCard::openForUpdate(qint64 key)
 {
     fraValidity->hide();
     EntryWindow::openForUpdate(key);
-    if (mode() != EntryMode::Updating || m_cardId != key)
-        return;
-    guarded(this, [this] {
-        const RightsRow rights = cardRights();
-        if (rights.found)
-            cmdPrint->setVisible(rights.print);
-    });
 }
 
 CardRecord frmLibraryCard::record() const
@@ -622,7 +610,7 @@ void frmLibraryCard::GetImportNewRecord()
     guarded(
         this,
         [this] {
-            const RightsRow rights = cardRights();
+            const RightsRow rights = positionRights();
             if (rights.found && !rights.add) {
                 tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
                 return;

@@ -4,7 +4,6 @@
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/rules/VoucherStore.h"
 #include "core/session/CompanyDatabase.h"
-#include "core/session/RightsRow.h"
 #include "core/controls/GuardedAction.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
@@ -245,7 +244,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
     txtSrNo->installEventFilter(this);
 
-    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}});
+    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}, cmdPrint});
     setMode(EntryMode::Adding);
     setPlacement(Placement::TopLeft);
     datepickaa();
@@ -525,17 +524,9 @@ void VoucherWindow::GetPrintRecord()
     writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, slip());
 }
 
-void VoucherWindow::GetUserPositionModify()
-{
-    EntryWindow::GetUserPositionModify();
-    const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
-    if (rights.found)
-        cmdPrint->setVisible(rights.print);
-}
-
 bool VoucherWindow::mayPrint()
 {
-    const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry, program().CurrentUserPosition);
+    const RightsRow rights = positionRights();
     return !rights.found || rights.print;
 }
 
@@ -649,19 +640,6 @@ bool VoucherWindow::loadRecord(qint64 key)
         return false;
     showVoucher(*voucher);
     return true;
-}
-
-void VoucherWindow::openForUpdate(qint64 key)
-{
-    EntryWindow::openForUpdate(key);
-    // The entry window applies Modify and Delete; the Print right belongs to the voucher windows.
-    if (mode() == EntryMode::Updating && m_voucherId == key)
-        guarded(this, [this] {
-            const RightsRow rights = RightsRow::lookup(companyDatabase(), m_layout.rightsEntry,
-                                                       program().CurrentUserPosition);
-            if (rights.found)
-                cmdPrint->setVisible(rights.print);
-        });
 }
 
 bool VoucherWindow::previewKey(QKeyEvent *event)

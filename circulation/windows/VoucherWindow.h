@@ -42,10 +42,6 @@ public:
 
     VoucherType voucherType() const { return m_type; }
 
-    // Opens the stored voucher of this key for modification, with the Modify, Delete and Print rights.
-    // A key without a voucher of this window's kind says so and leaves the window as it was.
-    void openForUpdate(qint64 key) override;
-
     void GetCloseForm();
     void LvLoadCardSerch();
     void LvLoadBookSerch();
@@ -55,8 +51,6 @@ public:
     virtual void GetBookDetail() = 0;
     void GetCleanBox();
     void GetPrintRecord();
-    // The Modify and Delete rights of the entry window, and the Print right.
-    void GetUserPositionModify();
 
     void cmdsave_Click();
     void cmdDelete_Click();

@@ -1,7 +1,6 @@
 #include "core/controls/EntryWindow.h"
 
 #include "core/session/CompanyDatabase.h"
-#include "core/session/RightsRow.h"
 #include "core/controls/GuardedAction.h"
 #include "core/session/ProgramState.h"
 #include "platform/widgets/Prompts.h"
@@ -10,15 +9,6 @@
 #include <QPushButton>
 
 namespace pagelark {
-
-namespace {
-
-RightsRow rightsOf(const QString &entry)
-{
-    return RightsRow::lookup(companyDatabase(), entry, program().CurrentUserPosition);
-}
-
-} // namespace
 
 EntryWindow::EntryWindow(QString rightsEntry, QWidget *parent)
     : ChildWindow(parent), m_rightsEntry(std::move(rightsEntry))
@@ -46,10 +36,15 @@ void EntryWindow::clearFields()
     setMode(EntryMode::Idle);
 }
 
+RightsRow EntryWindow::positionRights() const
+{
+    return RightsRow::lookup(companyDatabase(), m_rightsEntry, program().CurrentUserPosition);
+}
+
 void EntryWindow::GetUserPositionAdd()
 {
     guarded(this, [this] {
-        const RightsRow rights = rightsOf(m_rightsEntry);
+        const RightsRow rights = positionRights();
         if (rights.found)
             m_controls.save->setVisible(rights.add);
     });
@@ -57,13 +52,15 @@ void EntryWindow::GetUserPositionAdd()
 
 void EntryWindow::GetUserPositionModify()
 {
-    const RightsRow rights = rightsOf(m_rightsEntry);
+    const RightsRow rights = positionRights();
     if (!rights.found)
         return;
     // Granting Modify never brings back a button the Add right took away.
     if (!rights.modify)
         m_controls.save->hide();
     m_controls.remove->setVisible(rights.remove);
+    if (m_controls.print)
+        m_controls.print->setVisible(rights.print);
 }
 
 void EntryWindow::openForUpdate(qint64 key)

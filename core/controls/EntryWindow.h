@@ -4,6 +4,7 @@
 
 #include "core/controls/EntryFormMode.h"
 #include "core/controls/ChildWindow.h"
+#include "core/session/RightsRow.h"
 
 #include <QList>
 
@@ -25,7 +26,7 @@ public:
 
     // The Add right, applied when the window loads: without it the main button is gone for good.
     void GetUserPositionAdd();
-    // The Modify and Delete rights, applied once a record is opened.
+    // The Modify, Delete and Print rights, applied once a record is opened.
     void GetUserPositionModify();
 
 protected:
@@ -39,11 +40,14 @@ protected:
         QWidget *fieldFrame = nullptr; // enabled while a record is entered or changed
         QWidget *firstField = nullptr; // takes the focus when a record is opened
         QList<QLineEdit *> fields;     // emptied by clearFields
+        QPushButton *print = nullptr;  // shown by the Print right once a record is opened; none: no Print right
     };
     // Takes the controls and starts in "&New".
     void setControls(Controls controls);
 
     void setMode(EntryMode mode);
+    // The signed-in position's rights row for this window's entry.
+    RightsRow positionRights() const;
     // Empties every field and goes back to "&New".
     void clearFields();
 
