@@ -4,6 +4,10 @@
 #include "circulation/rules/VoucherStore.h"
 #include "platform/data/ValueText.h"
 
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdlib>
+
 namespace pagelark {
 
 RefusalMessage refusalMessage(DeskRefusal refusal)
@@ -45,8 +49,11 @@ RefusalMessage refusalMessage(DeskRefusal refusal)
                                "The book has been received against it: delete the return voucher first"),
                 true, RefusalField::None};
     case DeskRefusal::BookLentAgain:
-        return {QStringLiteral("This voucher can not be deleted\rThe book has been issued again since it was received"),
-                true, RefusalField::None};
+        return {QStringLiteral("The book has been issued again since it was received"), true, RefusalField::None};
+    case DeskRefusal::FineNotANumber:
+        return {QStringLiteral("The fine is too large to be a number\r"
+                               "Check the fine per day of the member's group, or type the fine"),
+                true, RefusalField::TotalFine};
     }
     return {};
 }
@@ -61,6 +68,30 @@ std::optional<double> parseReceiptNo(const QString &typed)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<double> parseFine(const QString &typed)
+{
+    // The box reads as far as it holds a number, as any number box does; but a number too large for a double,
+    // or the "inf" a lookup shows for an overflowing fine, is no fine at all rather than 0.
+    static const QRegularExpression leading(
+        QStringLiteral("^\\s*([-+]?)(inf|nan|(\\d+\\.?\\d*|\\.\\d+)([eEdD][-+]?\\d+)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = leading.match(typed);
+    if (!match.hasMatch())
+        return pl::Val(typed);
+    if (match.captured(3).isEmpty())
+        return std::nullopt; // inf or nan
+    QByteArray number = match.captured(3).toLatin1();
+    number += match.captured(4).toLatin1().replace('d', 'e').replace('D', 'e');
+    if (std::isinf(std::strtod(number.constData(), nullptr)))
+        return std::nullopt;
+    return pl::Val(typed);
+}
+
+bool ReturnBookLookup::fineIsNumber() const
+{
+    return std::isfinite(fine);
 }
 
 CirculationDesk::CirculationDesk(pl::Database &db) : m_db(db) {}
@@ -106,6 +137,15 @@ bool CirculationDesk::isIssued(const QString &accessionNo)
     return BookCirculation(m_db).isIssued(accessionNo);
 }
 
+QDate CirculationDesk::issueDateOf(const BookCopy &book)
+{
+    // The book keeps a two-digit year ("01-Jan-30" reads as 1930); its issue voucher holds the whole date.
+    const std::optional<VoucherRecord> issue = VoucherStore(m_db).find(book.issueId);
+    if (issue && issue->type == VoucherType::Issue && issue->date.isValid())
+        return issue->date;
+    return pl::parseDate(book.issueDate).value_or(QDate());
+}
+
 ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64 preferredBookId, qint64 groupId,
                                                    const QDate &returnDate)
 {
@@ -113,8 +153,7 @@ ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64
     result.book = BookCirculation(m_db).findIssued(number, preferredBookId);
     if (!result.book)
         return result;
-    const std::optional<QDate> issued = pl::parseDate(result.book->issueDate);
-    result.daysDelayed = daysDelayed(issued.value_or(QDate()), returnDate);
+    result.daysDelayed = daysDelayed(issueDateOf(*result.book), returnDate);
     std::optional<double> finePerDay;
     if (const auto group = CirculationCardStore(m_db).group(groupId))
         finePerDay = group->finePerDay;
@@ -232,6 +271,9 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
         return {DeskRefusal::EnterAccessionNo, {}};
     if (pl::Val(entry.cardNo) == 0)
         return {DeskRefusal::EnterCardNo, {}};
+    const std::optional<double> fine = parseFine(entry.totalFine);
+    if (!fine)
+        return {DeskRefusal::FineNotANumber, {}};
     const std::optional<double> receiptNo = parseReceiptNo(entry.fineReceiptNo);
     if (!receiptNo)
         return {DeskRefusal::InvalidFineReceiptNo, {}};
@@ -279,7 +321,7 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     copyBook(v, *book);
     v.issueId = issueId;
     v.daysDelayed = pl::Val(entry.daysDelayed);
-    v.totalFine = pl::Val(entry.totalFine);
+    v.totalFine = *fine;
     v.fineReceiptNo = *receiptNo;
     v.remarks = entry.remarks;
 
@@ -326,6 +368,11 @@ DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
         return DeskRefusal::VoucherNotFound;
     const std::optional<BookCopy> book = books.find(receipt->bookId);
     if (book) {
+        // Once the copy went out again, out now or back since, it belongs to that later loan: undoing this
+        // return would hand it back to its first borrower.
+        const bool outOnAnother = book->isOut() && book->issueId != receipt->issueId;
+        if (outOnAnother || vouchers.issuedSince(book->bookId, receipt->issueId))
+            return DeskRefusal::BookLentAgain;
         if (!book->isOut()) {
             // The copy goes out again under the issue the return closed.
             const std::optional<VoucherRecord> issue = vouchers.find(receipt->issueId);
@@ -334,13 +381,24 @@ DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
             if (!issue)
                 borrower.issueDate = QDate();
             books.markIssued(book->bookId, borrower);
-        } else if (book->issueId != receipt->issueId) {
-            return DeskRefusal::BookLentAgain;
         }
     }
     vouchers.remove(voucherId);
     transaction.commit();
     return DeskRefusal::None;
+}
+
+std::optional<VoucherRecord> CirculationDesk::openVoucher(qint64 voucherId)
+{
+    std::optional<VoucherRecord> voucher = VoucherStore(m_db).find(voucherId);
+    if (!voucher)
+        return voucher;
+    // A card or book gone since keeps the numbers the voucher stored.
+    if (const std::optional<CardRow> card = CirculationCardStore(m_db).find(voucher->cardId))
+        voucher->cardNo = double(card->cardNo);
+    if (const std::optional<BookCopy> book = BookCirculation(m_db).find(voucher->bookId))
+        voucher->accessionNo = book->accessionNo;
+    return voucher;
 }
 
 } // namespace pagelark

@@ -28,10 +28,11 @@ enum class DeskRefusal {
     ReturnKeepsBook,
     IssueHasReturn,
     BookLentAgain,
+    FineNotANumber,
 };
 
 // The box that gets the focus after a refusal.
-enum class RefusalField { None, CardNo, AccessionNo, FineReceiptNo };
+enum class RefusalField { None, CardNo, AccessionNo, TotalFine, FineReceiptNo };
 
 struct RefusalMessage
 {
@@ -79,11 +80,14 @@ struct ReturnBookLookup
 {
     std::optional<BookCopy> book;
     qint64 daysDelayed = 0;
-    double fine = 0;
+    double fine = 0; // may be infinite: check fineIsNumber before showing it
+    bool fineIsNumber() const;
 };
 
 // Reads a fine receipt number: empty is 0, any other text must be a number.
 std::optional<double> parseReceiptNo(const QString &typed);
+// Reads the fine box: empty is 0, any other text must be a finite number.
+std::optional<double> parseFine(const QString &typed);
 
 class CirculationDesk
 {
@@ -109,7 +113,14 @@ public:
 
     double nextSrNo(VoucherType type);
 
+    // A saved voucher as its window opens it: its card and book numbers are those its keys carry now,
+    // so a re-save without typing keeps the same card and book after either was renumbered.
+    std::optional<VoucherRecord> openVoucher(qint64 voucherId);
+
 private:
+    // The date a copy out on loan was issued.
+    QDate issueDateOf(const BookCopy &book);
+
     pl::Database &m_db;
 };
 

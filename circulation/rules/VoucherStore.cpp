@@ -118,4 +118,13 @@ std::optional<VoucherRecord> VoucherStore::receiptFor(qint64 issueId)
     return voucherFrom(rs);
 }
 
+bool VoucherStore::issuedSince(qint64 bookId, qint64 issueId)
+{
+    return m_db
+        .query(QStringLiteral("SELECT 1 FROM Voucher WHERE BookID = ? AND VoucherID > ? "
+                              "AND TransactionType = 'Issue' LIMIT 1"),
+               {bookId, issueId})
+        .next();
+}
+
 } // namespace pagelark

@@ -28,6 +28,8 @@ public:
     std::optional<VoucherRecord> find(qint64 voucherId);
     // The return voucher that closes an issue, the first one when there are several.
     std::optional<VoucherRecord> receiptFor(qint64 issueId);
+    // Whether the book has an issue voucher newer than the given one (keys grow with every voucher).
+    bool issuedSince(qint64 bookId, qint64 issueId);
 
 private:
     pl::Database &m_db;

@@ -539,6 +539,7 @@ void VoucherWindow::focusBox(RefusalField field)
     case RefusalField::AccessionNo:
         txtAccessionNo->setFocus();
         break;
+    case RefusalField::TotalFine:
     case RefusalField::FineReceiptNo:
         break;
     case RefusalField::None:
@@ -634,7 +635,7 @@ void VoucherWindow::lblLedger_Click()
 
 bool VoucherWindow::loadRecord(qint64 key)
 {
-    const std::optional<VoucherRecord> voucher = VoucherStore(companyDatabase()).find(key);
+    const std::optional<VoucherRecord> voucher = desk().openVoucher(key);
     // A key of the other kind of voucher is no voucher of this window.
     if (!voucher || voucher->type != m_type)
         return false;

@@ -86,6 +86,12 @@ void frmBookReceipt::GetBookDetail()
     showBook(*lookup.book);
     txtIssueID->setText(QString::number(lookup.book->issueId));
     txtDaysDelayed->setText(QString::number(lookup.daysDelayed));
+    if (!lookup.fineIsNumber()) {
+        // Left as it came out, so a save refuses it until a fine is typed.
+        txtTotalFine->setText(QString::number(lookup.fine));
+        showRefusal(DeskRefusal::FineNotANumber, true);
+        return;
+    }
     txtTotalFine->setText(pl::numberText(lookup.fine));
     txtDaysDelayed->setFocus();
 }
@@ -174,6 +180,8 @@ void frmBookReceipt::focusBox(RefusalField field)
 {
     if (field == RefusalField::FineReceiptNo)
         txtFineReceiptNo->setFocus();
+    else if (field == RefusalField::TotalFine)
+        txtTotalFine->setFocus();
     else
         VoucherWindow::focusBox(field);
 }

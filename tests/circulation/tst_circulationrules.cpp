@@ -4,10 +4,12 @@
 #include "circulation/rules/Fines.h"
 #include "circulation/rules/VoucherSlip.h"
 #include "circulation/rules/VoucherStore.h"
+#include "platform/data/ValueText.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/support/PdfText.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace pagelark;
 
@@ -31,6 +33,60 @@ VoucherEntry reopened(VoucherEntry e, qint64 voucherId)
     e.update = true;
     e.voucherId = voucherId;
     return e;
+}
+
+// One step on copy A-1: "IA" issues it to card 101, "IB" to card 102, "R" takes it back from whoever holds it,
+// "D<n>" deletes voucher n (an issue or a return, as it is stored).
+DeskRefusal runStep(CirculationDesk &desk, pl::Database &db, const QString &step)
+{
+    if (step == QLatin1String("IA") || step == QLatin1String("IB")) {
+        const QString card = step == QLatin1String("IA") ? QStringLiteral("101") : QStringLiteral("102");
+        return desk.saveIssue(issueEntry(card, QStringLiteral("A-1"))).refusal;
+    }
+    if (step == QLatin1String("R")) {
+        const qint64 holder = db.scalar(QStringLiteral("SELECT CardNo FROM Book WHERE BookID = 1")).toLongLong();
+        const QString card = holder == 0 ? QStringLiteral("101") : QString::number(holder);
+        return desk.saveReturn(issueEntry(card, QStringLiteral("A-1"), Mar5.addDays(2))).refusal;
+    }
+    const qint64 id = step.mid(1).toLongLong();
+    const QString type = db.scalar(QStringLiteral("SELECT TransactionType FROM Voucher WHERE VoucherID = ?"), {id})
+                             .toString();
+    return type == QLatin1String("Receipt") ? desk.deleteReturn(id) : desk.deleteIssue(id);
+}
+
+// Every voucher and the book's circulation columns, for "nothing changed".
+QString deskState(pl::Database &db)
+{
+    QString text;
+    pl::Recordset vouchers = db.query(
+        QStringLiteral("SELECT VoucherID, TransactionType, CardID, IssueID FROM Voucher ORDER BY VoucherID"));
+    while (vouchers.next())
+        text += QStringLiteral("%1%2c%3i%4 ")
+                    .arg(vouchers.key(QStringLiteral("VoucherID")))
+                    .arg(vouchers.text(QStringLiteral("TransactionType")).left(1))
+                    .arg(vouchers.key(QStringLiteral("CardID")))
+                    .arg(vouchers.key(QStringLiteral("IssueID")));
+    pl::Recordset book = db.query(QStringLiteral("SELECT Status, IssueID, CardID, Name, IssueDate FROM Book"));
+    while (book.next())
+        for (const char *column : {"Status", "IssueID", "CardID", "Name", "IssueDate"})
+            text += book.text(QLatin1String(column)) + QLatin1Char('/');
+    return text;
+}
+
+// The book is out exactly when its newest issue voucher has no return, and then under that voucher and card.
+QString expectedBookState(pl::Database &db)
+{
+    pl::Recordset newest = db.query(QStringLiteral("SELECT VoucherID, CardID FROM Voucher WHERE BookID = 1 AND "
+                                                   "TransactionType = 'Issue' ORDER BY VoucherID DESC LIMIT 1"));
+    if (!newest.next())
+        return QStringLiteral("Available/0/0");
+    const qint64 id = newest.key(QStringLiteral("VoucherID"));
+    const bool returned = db.query(QStringLiteral(
+                                       "SELECT 1 FROM Voucher WHERE TransactionType = 'Receipt' AND IssueID = ?"),
+                                   {id})
+                              .next();
+    return returned ? QStringLiteral("Available/0/0")
+                    : QStringLiteral("Issue/%1/%2").arg(id).arg(newest.key(QStringLiteral("CardID")));
 }
 
 QString plan(pl::Database &db, const QString &sql, const QVariantList &params)
@@ -396,6 +452,131 @@ private slots:
         QCOMPARE(f->voucherCount(), qint64(vouchers));
     }
 
+    void ordersOfIssueReturnRelendAndDelete_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<int>("lastRefusal");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<int>("vouchers");
+        const int none = int(DeskRefusal::None);
+        const int lentAgain = int(DeskRefusal::BookLentAgain);
+        const int hasReturn = int(DeskRefusal::IssueHasReturn);
+        QTest::newRow("delete the open issue") << "IA D1" << none << "Available/0/0" << 0;
+        QTest::newRow("delete the only return: out again") << "IA R D2" << none << "Issue/1/1" << 1;
+        QTest::newRow("delete a returned issue") << "IA R D1" << hasReturn << "Available/0/0" << 2;
+        QTest::newRow("delete return, then its issue") << "IA R D2 D1" << none << "Available/0/0" << 0;
+        QTest::newRow("delete return, return again") << "IA R D2 R" << none << "Available/0/0" << 2;
+        QTest::newRow("older return, lent again and out") << "IA R IB D2" << lentAgain << "Issue/3/2" << 3;
+        QTest::newRow("older return, lent again and back") << "IA R IB R D2" << lentAgain << "Available/0/0" << 4;
+        QTest::newRow("older return, lent again to the same card")
+            << "IA R IA R D2" << lentAgain << "Available/0/0" << 4;
+        QTest::newRow("older return, lent a third time") << "IA R IB R IA D2" << lentAgain << "Issue/5/1" << 5;
+        QTest::newRow("newer return: out to the second borrower") << "IA R IB R D4" << none << "Issue/3/2" << 3;
+        QTest::newRow("newer return undone, then the older") << "IA R IB R D4 D2" << lentAgain << "Issue/3/2" << 3;
+        QTest::newRow("second loan deleted, then the older return") << "IA R IB D3 D2" << none << "Issue/1/1" << 1;
+        QTest::newRow("second loan undone whole, then the older return")
+            << "IA R IB R D4 D3 D2" << none << "Issue/1/1" << 1;
+        QTest::newRow("returned second issue") << "IA R IB R D3" << hasReturn << "Available/0/0" << 4;
+    }
+    void ordersOfIssueReturnRelendAndDelete()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, lastRefusal);
+        QFETCH(QString, book);
+        QFETCH(int, vouchers);
+        standardDesk();
+        CirculationDesk desk(f->db());
+        const QStringList list = steps.split(QLatin1Char(' '));
+        for (int i = 0; i < list.size() - 1; ++i)
+            QCOMPARE(runStep(desk, f->db(), list[i]), DeskRefusal::None);
+        const QString before = deskState(f->db());
+        QCOMPARE(int(runStep(desk, f->db(), list.last())), lastRefusal);
+        if (lastRefusal != int(DeskRefusal::None))
+            QCOMPARE(deskState(f->db()), before);
+        QCOMPARE(f->bookState(1), book);
+        QCOMPARE(f->voucherCount(), qint64(vouchers));
+        if (book.startsWith(QLatin1String("Issue/1/")))
+            QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString(), QStringLiteral("05-Mar-24"));
+    }
+
+    // Every order of up to six steps: a refused step changes nothing, and after each step the book is out
+    // exactly on its newest issue that has no return.
+    void everyOrderKeepsTheBookWithItsNewestLoan()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        const QStringList stepsThere{"IA", "IB", "R", "D1", "D2", "D3", "D4", "D5"};
+        QStringList walked;
+        std::function<void(const QString &, int)> walk = [&](const QString &path, int depth) {
+            if (depth == 6)
+                return;
+            for (const QString &step : stepsThere) {
+                pl::Transaction undo(f->db());
+                const QString before = deskState(f->db());
+                const QString here = path + QLatin1Char(' ') + step;
+                const DeskRefusal refusal = runStep(desk, f->db(), step);
+                QVERIFY2(f->bookState(1) == expectedBookState(f->db()), qPrintable(here));
+                if (refusal != DeskRefusal::None) {
+                    QVERIFY2(deskState(f->db()) == before, qPrintable(here));
+                    continue; // the same state as the parent: its orders are walked there
+                }
+                walked << here.trimmed();
+                walk(here, depth + 1);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        };
+        walk(QString(), 0);
+        // The walk went through the orders the desk once got wrong.
+        QVERIFY(walked.contains(QStringLiteral("IA R IB D3 D2")));
+        QVERIFY(walked.contains(QStringLiteral("IA R IA R IB")));
+        QCOMPARE(f->voucherCount(), 0);
+    }
+
+    void openedVoucherShowsTheNumbersItsKeysCarryNow()
+    {
+        standardDesk();
+        CirculationDesk desk(f->db());
+        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
+        const VoucherEntry back = issueEntry(QStringLiteral("102"), QStringLiteral("B-2"));
+        desk.saveIssue(back);
+        desk.saveReturn(issueEntry(QStringLiteral("102"), QStringLiteral("B-2"), Mar5.addDays(1)));
+        // Card 101 becomes 117 and a new card takes 101; the books swap their numbers likewise.
+        f->db().execute(QStringLiteral("UPDATE Card SET CardNo = 117 WHERE CardID = 1"));
+        f->db().execute(QStringLiteral("UPDATE Card SET CardNo = 118 WHERE CardID = 2"));
+        f->addCard(3, 101, 1, QStringLiteral("New Holder"));
+        f->addCard(4, 102, 1, QStringLiteral("Other New Holder"));
+        f->db().execute(QStringLiteral("UPDATE Book SET AccessionNo = 'A-9' WHERE BookID = 1"));
+        f->db().execute(QStringLiteral("UPDATE Book SET AccessionNo = 'B-9' WHERE BookID = 2"));
+        f->addBook(5, QStringLiteral("A-1"));
+        f->addBook(6, QStringLiteral("B-2"));
+
+        for (const qint64 id : {1, 3}) {
+            const std::optional<VoucherRecord> opened = desk.openVoucher(id);
+            QVERIFY(opened);
+            QCOMPARE(opened->cardNo, id == 1 ? 117.0 : 118.0);
+            QCOMPARE(opened->accessionNo, id == 1 ? QStringLiteral("A-9") : QStringLiteral("B-9"));
+            // Saved again as the window holds it, untouched.
+            VoucherEntry e = issueEntry(pl::numberText(opened->cardNo), opened->accessionNo, opened->date);
+            e.update = true;
+            e.voucherId = id;
+            e.cardId = opened->cardId;
+            e.bookId = opened->bookId;
+            const SaveResult saved = id == 1 ? desk.saveIssue(e) : desk.saveReturn(e);
+            QCOMPARE(saved.refusal, DeskRefusal::None);
+            QCOMPARE(f->voucher(id, QStringLiteral("CardID")).toLongLong(), id == 1 ? 1 : 2);
+            QCOMPARE(f->voucher(id, QStringLiteral("BookID")).toLongLong(), id == 1 ? 1 : 2);
+        }
+        QCOMPARE(f->bookState(1), QStringLiteral("Issue/1/1"));
+        QCOMPARE(f->bookState(2), QStringLiteral("Available/0/0"));
+        QCOMPARE(f->bookState(5), QStringLiteral("Available/0/0"));
+        QCOMPARE(f->bookState(6), QStringLiteral("Available/0/0"));
+        // A stored key whose card is gone keeps the stored number.
+        f->db().execute(QStringLiteral("DELETE FROM Card WHERE CardID = 1"));
+        QCOMPARE(desk.openVoucher(1)->cardNo, 117.0);
+        QVERIFY(!desk.openVoucher(99));
+    }
+
     void returnChecks()
     {
         standardDesk();
@@ -487,6 +668,19 @@ private slots:
         QTest::newRow("returned before issue") << Mar5 << Mar5.addDays(-3) << QVariant(2.5) << true << qint64(0) << 0.0;
         QTest::newRow("fine per day empty") << Mar5 << Mar5.addDays(4) << QVariant() << true << qint64(4) << 0.0;
         QTest::newRow("group missing") << Mar5 << Mar5.addDays(4) << QVariant(2.5) << false << qint64(4) << 0.0;
+        // The book keeps a two-digit year; the days come from the issue voucher's whole date.
+        QTest::newRow("1999 into 2000") << QDate(1999, 12, 31) << QDate(2000, 1, 5) << QVariant(2.5) << true
+                                        << qint64(5) << 12.5;
+        QTest::newRow("2029 into 2030") << QDate(2029, 12, 30) << QDate(2030, 1, 2) << QVariant(2.5) << true
+                                        << qint64(3) << 7.5;
+        QTest::newRow("2030 next day") << QDate(2030, 1, 1) << QDate(2030, 1, 2) << QVariant(2.5) << true << qint64(1)
+                                       << 2.5;
+        QTest::newRow("2099 into 2100, no leap day")
+            << QDate(2099, 12, 31) << QDate(2100, 3, 1) << QVariant(1) << true << qint64(60) << 60.0;
+        QTest::newRow("9999 same day") << QDate(9999, 12, 31) << QDate(9999, 12, 31) << QVariant(2.5) << true
+                                       << qint64(0) << 0.0;
+        QTest::newRow("9999 ten days") << QDate(9999, 12, 21) << QDate(9999, 12, 31) << QVariant(2.5) << true
+                                       << qint64(10) << 25.0;
     }
     void daysAndFine()
     {
@@ -502,10 +696,108 @@ private slots:
         f->addBook(1, QStringLiteral("A-1"));
         CirculationDesk desk(f->db());
         desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), issued));
+        // The book's column keeps its short form.
+        QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString(),
+                 pl::formatDate(issued, QStringLiteral("dd-MMM-yy")));
+        QCOMPARE(f->book(1, QStringLiteral("IssueDate")).toString().size(), 9);
         const ReturnBookLookup lookup = desk.lookupIssuedBook(QStringLiteral("A-1"), 0, 1, returned);
         QVERIFY(lookup.book);
         QCOMPARE(lookup.daysDelayed, days);
         QCOMPARE(lookup.fine, fine);
+        // And the return saves them.
+        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), returned);
+        back.daysDelayed = QString::number(lookup.daysDelayed);
+        back.totalFine = pl::numberText(lookup.fine);
+        const SaveResult saved = desk.saveReturn(back);
+        QCOMPARE(saved.refusal, DeskRefusal::None);
+        QCOMPARE(f->voucher(saved.voucher.voucherId, QStringLiteral("DaysDelayed")).toLongLong(), days);
+        QCOMPARE(f->voucher(saved.voucher.voucherId, QStringLiteral("TotalFine")).toDouble(), fine);
+    }
+
+    void issueDateWithoutItsVoucherFallsBackToTheBook()
+    {
+        f->addGroup(1, 0, 1);
+        f->addCard(1, 101, 1);
+        f->addBook(1, QStringLiteral("A-1"));
+        // Written by another program: out on a voucher the file does not hold.
+        f->db().execute(QStringLiteral("UPDATE Book SET Status = 'Issue', IssueID = 70, CardID = 1, "
+                                       "IssueDate = '01-Mar-24' WHERE BookID = 1"));
+        const ReturnBookLookup lookup = CirculationDesk(f->db()).lookupIssuedBook(QStringLiteral("A-1"), 0, 1,
+                                                                                  QDate(2024, 3, 5));
+        QVERIFY(lookup.book);
+        QCOMPARE(lookup.daysDelayed, 4);
+    }
+
+    void fineThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<QVariant>("finePerDay");
+        QTest::addColumn<int>("daysLate");
+        QTest::newRow("1e308 a day, 2 days") << QVariant(1e308) << 2;
+        QTest::newRow("9e999 stored by another program") << QVariant(QStringLiteral("9e999")) << 1;
+        QTest::newRow("1e305 a day, 40 years") << QVariant(1e305) << 14610;
+    }
+    void fineThatIsNoNumberIsRefused()
+    {
+        QFETCH(QVariant, finePerDay);
+        QFETCH(int, daysLate);
+        f->addGroup(1, 0, 0);
+        // Through SQL, as another program writes it (9e999 is SQLite's infinity).
+        if (finePerDay.typeId() == QMetaType::QString)
+            f->db().executeScript(QStringLiteral("UPDATE Group1 SET FinePerDay = %1").arg(finePerDay.toString()));
+        else
+            f->db().execute(QStringLiteral("UPDATE Group1 SET FinePerDay = ?"), {finePerDay});
+        f->addCard(1, 101, 1);
+        f->addBook(1, QStringLiteral("A-1"));
+        CirculationDesk desk(f->db());
+        desk.saveIssue(issueEntry(QStringLiteral("101"), QStringLiteral("A-1")));
+        const QDate returned = Mar5.addDays(daysLate);
+        const ReturnBookLookup lookup = desk.lookupIssuedBook(QStringLiteral("A-1"), 0, 1, returned);
+        QVERIFY(lookup.book);
+        QCOMPARE(lookup.daysDelayed, daysLate);
+        QVERIFY(!lookup.fineIsNumber());
+
+        VoucherEntry back = issueEntry(QStringLiteral("101"), QStringLiteral("A-1"), returned);
+        back.daysDelayed = QString::number(daysLate);
+        back.totalFine = QString::number(lookup.fine);
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::FineNotANumber);
+        QCOMPARE(refusalMessage(DeskRefusal::FineNotANumber).field, RefusalField::TotalFine);
+        QCOMPARE(f->voucherCount(), 1);
+        QCOMPARE(f->bookState(1), QStringLiteral("Issue/1/1"));
+        // A fine typed over it is taken.
+        back.totalFine = QStringLiteral("500");
+        QCOMPARE(desk.saveReturn(back).refusal, DeskRefusal::None);
+        QCOMPARE(f->voucher(2, QStringLiteral("TotalFine")).toDouble(), 500.0);
+    }
+
+    void fineBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("fine");
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("number") << "12.5" << false << 12.5;
+        QTest::newRow("blanks and text after") << " 12.5 Rs" << false << 12.5;
+        QTest::newRow("text") << "none" << false << 0.0;
+        QTest::newRow("large but finite") << "1E+300" << false << 1e300;
+        QTest::newRow("negative") << "-3" << false << -3.0;
+        QTest::newRow("too large") << "1E+400" << true << 0.0;
+        QTest::newRow("too large, D exponent") << "2D999" << true << 0.0;
+        QTest::newRow("too large, negative") << "-1e999" << true << 0.0;
+        QTest::newRow("digits beyond a double") << QString(400, QLatin1Char('9')) << true << 0.0;
+        QTest::newRow("inf") << "inf" << true << 0.0;
+        QTest::newRow("-inf") << "-inf" << true << 0.0;
+        QTest::newRow("nan") << "NaN" << true << 0.0;
+        QTest::newRow("tiny") << "1e-400" << false << 0.0;
+    }
+    void fineBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(double, fine);
+        const std::optional<double> read = parseFine(typed);
+        QCOMPARE(!read.has_value(), refused);
+        if (read)
+            QCOMPARE(*read, fine);
     }
 
     void daysNeverBelowZeroAndUnknownIssueDate()

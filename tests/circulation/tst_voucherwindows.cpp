@@ -1,4 +1,5 @@
 #include "app/Windows.h"
+#include "circulation/rules/CirculationDesk.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
@@ -345,6 +346,102 @@ private slots:
         opened->openForUpdate(5);
         QCOMPARE(shown().last(), QStringLiteral("Record not found"));
         QCOMPARE(opened->cmdsave->text(), QStringLiteral("&Save"));
+    }
+
+    void olderReturnOfALentAgainBookIsNotDeleted()
+    {
+        CirculationDesk desk(db());
+        auto entry = [](qint64 cardId, int day) {
+            VoucherEntry e;
+            e.date = QDate(2024, 3, day);
+            e.cardNo = QStringLiteral("7");
+            e.cardId = cardId;
+            e.accessionNo = QStringLiteral("A-1");
+            return e;
+        };
+        QCOMPARE(desk.saveIssue(entry(1, 1)).refusal, DeskRefusal::None);
+        QCOMPARE(desk.saveReturn(entry(1, 2)).refusal, DeskRefusal::None);
+        QCOMPARE(desk.saveIssue(entry(2, 3)).refusal, DeskRefusal::None);
+        QCOMPARE(desk.saveReturn(entry(2, 4)).refusal, DeskRefusal::None);
+
+        auto *w = pl::WindowRegistry::instance().window<frmBookReceipt>();
+        w->openForUpdate(2);
+        QCOMPARE(w->txtName->text(), QStringLiteral("Asha Rao"));
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(shown().last(), QStringLiteral("The book has been issued again since it was received"));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Critical);
+        QCOMPARE(voucherCount(), 4);
+        QCOMPARE(bookValue(1, "Status").toString(), QStringLiteral("Available"));
+        QCOMPARE(bookValue(1, "IssueID").toLongLong(), 0);
+        // Nothing changed in the window either: the voucher is still open.
+        QCOMPARE(w->cmdsave->text(), QStringLiteral("&Update"));
+        QCOMPARE(w->txtVoucherID->text(), QStringLiteral("2"));
+    }
+
+    void untouchedResaveKeepsCardAndBookAfterRenumbering()
+    {
+        VoucherEntry e;
+        e.date = QDate(2024, 3, 5);
+        e.cardNo = QStringLiteral("7");
+        e.cardId = 1;
+        e.accessionNo = QStringLiteral("A-1");
+        QCOMPARE(CirculationDesk(db()).saveIssue(e).refusal, DeskRefusal::None);
+        // The card is renumbered 17 and a new card takes 7; the book likewise gives its number away.
+        db().execute(QStringLiteral("UPDATE Card SET CardNo = 17 WHERE CardID = 1"));
+        db().execute(QStringLiteral("UPDATE Card SET CardNo = 8 WHERE CardID = 2"));
+        db().execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, Name, OT11) "
+                                    "VALUES (3, 7, 1, 'Class X', 'New Member', 'N. Father')"));
+        db().execute(QStringLiteral("UPDATE Book SET AccessionNo = 'A-17' WHERE BookID = 1"));
+        db().execute(QStringLiteral("UPDATE Book SET AccessionNo = 'A-1' WHERE BookID = 2"));
+
+        auto *w = pl::WindowRegistry::instance().window<frmBookIssue>();
+        w->openForUpdate(1);
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("17"));
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-17"));
+        QCOMPARE(w->txtName->text(), QStringLiteral("Asha Rao"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QVERIFY(shown().contains(QStringLiteral("Book has been Issued")));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CardID FROM Voucher WHERE VoucherID = 1")).toLongLong(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CardNo FROM Voucher WHERE VoucherID = 1")).toLongLong(), 17);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT BookID FROM Voucher WHERE VoucherID = 1")).toLongLong(), 1);
+        QCOMPARE(bookValue(1, "Status").toString(), QStringLiteral("Issue"));
+        QCOMPARE(bookValue(1, "CardID").toLongLong(), 1);
+        QCOMPARE(bookValue(2, "Status").toString(), QStringLiteral("Available"));
+    }
+
+    void fineThatIsNoNumberIsRefusedAtTheDesk()
+    {
+        db().execute(QStringLiteral("UPDATE Group1 SET FinePerDay = 1e308"));
+        auto *issue = showWindow<frmBookIssue>();
+        issue->dtpDate->setDate(QDate(2030, 1, 1));
+        typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(issue->txtAccessionNo, QStringLiteral("A-2"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        issue->cmdsave->click();
+        QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("01-Jan-30"));
+
+        auto *w = showWindow<frmBookReceipt>();
+        w->dtpDate->setDate(QDate(2030, 1, 3));
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
+        QCOMPARE(w->txtDaysDelayed->text(), QStringLiteral("2"));
+        QCOMPARE(shown().last(), refusalMessage(DeskRefusal::FineNotANumber).text);
+        QCOMPARE(QApplication::focusWidget(), w->txtTotalFine);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(shown().last(), refusalMessage(DeskRefusal::FineNotANumber).text);
+        QCOMPARE(QApplication::focusWidget(), w->txtTotalFine);
+        QCOMPARE(voucherCount(), 1);
+        QCOMPARE(bookValue(2, "Status").toString(), QStringLiteral("Issue"));
+        // The librarian types the fine.
+        w->txtTotalFine->selectAll();
+        QTest::keyClicks(w->txtTotalFine, QStringLiteral("50"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(voucherCount(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT TotalFine FROM Voucher WHERE VoucherID = 2")).toDouble(), 50.0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT DaysDelayed FROM Voucher WHERE VoucherID = 2")).toLongLong(), 2);
     }
 
     void datePickerRefusesDatesOutsideItsRange()
