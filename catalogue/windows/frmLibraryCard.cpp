@@ -6,6 +6,7 @@
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/windows/EntryList.h"
 #include "catalogue/windows/ExportedFile.h"
+#include "catalogue/windows/MemberPhoto.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/FocusColours.h"
@@ -20,10 +21,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,14 +361,14 @@ void frmLibraryCard::GetCardNo()
     guarded(this, [this] { txtCardNo->setText(QString::number(CardStore::ofCompany().nextCardNo())); });
 }
 
+QSize frmLibraryCard::photoPixels() const
+{
+    return imgHappy->size() * imgHappy->devicePixelRatio();
+}
+
 void frmLibraryCard::showPhoto(const QString &path)
 {
-    QImage picture;
-    if (!path.isEmpty()) {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        picture = reader.read();
-    }
+    const QImage picture = MemberPhoto::read(path, photoPixels());
     if (picture.isNull())
         imgHappy->clear();
     else
@@ -549,12 +550,14 @@ void frmLibraryCard::choosePhoto()
                                                               QStringLiteral("Apps (*.jpg);;All files (*)"));
     if (path.isEmpty())
         return;
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    // A file that is no picture changes nothing.
-    if (picture.isNull())
+    const QImage picture = MemberPhoto::read(path, photoPixels());
+    // A file that is no picture (or too large a one) changes nothing: the earlier photo stays.
+    if (picture.isNull()) {
+        tell(this,
+             QStringLiteral("This file is not a picture the program can show:\r%1").arg(QDir::toNativeSeparators(path)),
+             pl::MessageIcon::Information);
         return;
+    }
     imgHappy->setPixmap(QPixmap::fromImage(picture));
     txtPhoto->setText(QFileInfo(path).absoluteFilePath());
 }

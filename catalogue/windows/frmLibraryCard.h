@@ -91,6 +91,8 @@ private:
     void buildImportPanel();
     void setCardId(qint64 key);
     void showPhoto(const QString &path);
+    // The photo box in device pixels: a photo is decoded no larger.
+    QSize photoPixels() const;
     void selectGroup(const std::optional<qint64> &groupId);
     CardRecord record() const;
     // The Enter walk's last step: the save button when the rights leave it on the window.

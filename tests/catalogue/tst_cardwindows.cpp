@@ -10,6 +10,9 @@
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QDataStream>
+#include <QRandomGenerator>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +82,56 @@ QVariant cardValue(qint64 id, const QString &name)
     return db().scalar(QStringLiteral("SELECT %1 FROM Card WHERE CardID = ?").arg(name), {id});
 }
 
+// CRC-32 of a PNG chunk's type and data.
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    QDataStream out(&chunk, QIODevice::WriteOnly);
+    out << quint32(data.size());
+    out.writeRawData(type.constData(), int(type.size()));
+    out.writeRawData(data.constData(), int(data.size()));
+    out << pngCrc(type + data);
+    return chunk;
+}
+
+// Files a librarian might pick by mistake, or an attacker leave for them.
+void writeHostileFile(const QString &path, const QString &kind)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (kind == QLatin1String("text")) {
+        file.write("Books to order next term:\nGitanjali\nGodan\n");
+    } else if (kind == QLatin1String("random")) {
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < 200; ++i) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()),
+                                                  block.size() / int(sizeof(quint32)));
+            file.write(block);
+        }
+    } else if (kind == QLatin1String("huge")) {
+        // A valid header for 30000 x 30000 pixels and a few bytes of image data: small on disk, but it
+        // asks for 3.6 GB when decoded.
+        QByteArray header;
+        QDataStream out(&header, QIODevice::WriteOnly);
+        out << quint32(30000) << quint32(30000) << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+        file.write(QByteArray::fromHex("89504e470d0a1a0a"));
+        file.write(pngChunk("IHDR", header));
+        file.write(pngChunk("IDAT", qCompress(QByteArray(4096, 0)).mid(4)));
+        file.write(pngChunk("IEND", {}));
+    }
+    file.close();
+}
 } // namespace
 
 class CardWindowsTest : public QObject
@@ -378,22 +431,58 @@ private slots:
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Open a card from the list to delete it"));
     }
 
-    void aPictureThatCannotLoadChangesNothing()
+    // A file that is not a picture the program can show: a message, and the earlier photo stays.
+    void aFileThatIsNoPictureKeepsTheEarlierPhoto_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text named .jpg") << "text";
+        QTest::newRow("200 MB of random bytes") << "random";
+        QTest::newRow("30000x30000 PNG") << "huge";
+        QTest::newRow("empty file") << "empty";
+    }
+    void aFileThatIsNoPictureKeepsTheEarlierPhoto()
+    {
+        QFETCH(QString, kind);
         frmLibraryCard *form = cardWindow();
-        const QString notAPicture = m_session->home().file(QStringLiteral("notes.jpg"));
-        QFile file(notAPicture);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture");
-        file.close();
-        prompts().files.push_back(notAPicture);
-        const int before = int(prompts().shown.size());
+        const QString earlier = photoFile(Qt::blue);
+        prompts().files.push_back(earlier);
         click(form->imgHappy);
-        QVERIFY(form->txtPhoto->text().isEmpty());
-        QCOMPARE(int(prompts().shown.size()), before);
+        QCOMPARE(form->txtPhoto->text(), earlier);
+        const QImage shown = form->imgHappy->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+
+        const QString bad = m_session->home().file(QStringLiteral("bad-%1.jpg").arg(kind));
+        writeHostileFile(bad, kind);
+        prompts().files.push_back(bad);
+        click(form->lblAddPicture);
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("This file is not a picture the program can show:\r%1").arg(bad));
+        QCOMPARE(prompts().lastMessage().icon, pl::MessageIcon::Information);
+        QCOMPARE(form->txtPhoto->text(), earlier);
+        QCOMPARE(form->imgHappy->pixmap().toImage(), shown);
+        QFile::remove(bad);
+
+        // Cancelling the file choice changes nothing either, and says nothing.
+        const int before = int(prompts().shown.size());
         prompts().files.push_back(QString());
         click(form->lblAddPicture);
-        QVERIFY(form->txtPhoto->text().isEmpty());
+        QCOMPARE(form->txtPhoto->text(), earlier);
+        QCOMPARE(int(prompts().shown.size()), before);
+    }
+
+    void aLargePhotoIsShownWithinItsBox()
+    {
+        frmLibraryCard *form = cardWindow();
+        const QString path = m_session->home().file(QStringLiteral("large.jpg"));
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(path, "JPG"));
+        prompts().files.push_back(path);
+        click(form->imgHappy);
+        QCOMPARE(form->txtPhoto->text(), path);
+        const QSize decoded = form->imgHappy->pixmap().size();
+        QVERIFY2(decoded.width() <= form->imgHappy->width() * 2 && decoded.height() <= form->imgHappy->height() * 2,
+                 qPrintable(QStringLiteral("%1x%2").arg(decoded.width()).arg(decoded.height())));
     }
 
     void theValidityPanelFiltersTheList()
