@@ -125,10 +125,13 @@ void RibbonLayout::buildCats()
         const double rowWidth = buildCatButtons(cat.id, static_cast<double>(roundHalfEven(middleLeft)), i);
 
         const double captionWidth = s.at(S::CatCaption, i).rect.width();
-        double middleWidth = captionWidth + (cat.dlgButton ? s.at(S::CatDlg, i).rect.width() : 0.0);
+        const double launcherWidth = cat.dlgButton ? s.at(S::CatDlg, i).rect.width() : 0.0;
+        double middleWidth = captionWidth + launcherWidth;
         if (middleWidth < rowWidth) {
             middleWidth = rowWidth;
-            s.setLeft(S::CatCaption, i, middleLeft + (middleWidth - captionWidth) / 2);
+            // Centred on the part of the middle left of the launcher, so the launcher never covers
+            // the caption's end ("Library Info." keeps its period).
+            s.setLeft(S::CatCaption, i, middleLeft + (middleWidth - launcherWidth - captionWidth) / 2);
         } else {
             s.setLeft(S::CatCaption, i, middleLeft);
         }

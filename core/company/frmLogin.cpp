@@ -132,6 +132,17 @@ void frmLogin::GetLoginDetail()
                          qMax(pl::twipsToPixels(270), lblLastLogin->heightForWidth(lblLastLogin->width())));
 }
 
+QRect frmLogin::cardRect() const
+{
+    QRect card = pl::twipsToPixels(QRect(1080, 2640, 4560, 3900));
+    // Two lines of last sign-in reach the card's bottom edge: the card ends a corner's curve and a
+    // little more below the text, so the label's white never cuts into the rounded corner.
+    const int textBottom = lblLastLogin->geometry().bottom() + CardCornerRadius + 4;
+    if (!lblLastLogin->text().isEmpty() && textBottom > card.bottom())
+        card.setBottom(textBottom);
+    return card;
+}
+
 void frmLogin::DownloadUpdater()
 {
     // The updater is only fetched, never started; without a configured service nothing is asked.
@@ -293,7 +304,7 @@ void frmLogin::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(pl::vbColor(0xFFFFFF));
     painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(pl::twipsToPixels(QRect(1080, 2640, 4560, 3900)), 8, 8);
+    painter.drawRoundedRect(cardRect(), CardCornerRadius, CardCornerRadius);
     painter.setPen(pl::vbColor(0x6B3A1F));
     painter.setFont(calibri(18, true));
     painter.drawText(pl::twipsToPixels(QRect(1080, 2760, 4560, 600)), Qt::AlignCenter, QStringLiteral("Sign in"));

@@ -42,6 +42,10 @@ public:
     void cmdLogin_Click();
     void lblFacebook_Click(int index);
 
+    // The white sign-in card, grown downwards to hold the last-sign-in text with room to spare.
+    QRect cardRect() const;
+    static constexpr int CardCornerRadius = 8;
+
 signals:
     // The updater download has ended, whether or not it brought a file.
     void updaterFetched();

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +44,15 @@ frmPrint1::PrinterFactory &printerFactory()
     return factory;
 }
 
-QPushButton *placedButton(QWidget *parent, const QString &caption, const QRect &twips, const QFont &font)
+constexpr int FileNameLeftTwips = 990;
+constexpr int ButtonsLeftTwips = 7320;
+constexpr int ButtonGapTwips = 45;
+
+QPushButton *sizedButton(const QString &caption, int widthTwips, const QFont &font)
 {
-    auto *button = placed(parent, twips, new QPushButton(caption));
+    auto *button = new QPushButton(caption);
     button->setFont(font);
+    button->setFixedSize(pl::twipsToPixels(QSize(widthTwips, 375)));
     return button;
 }
 
@@ -61,14 +67,24 @@ frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
     buttonRow->setFixedHeight(pl::twipsToPixels(ButtonRowHeightTwips));
     lblRPTFileName = new QLabel(buttonRow);
     lblRPTFileName->setFont(buttonFont);
-    lblRPTFileName->move(pl::twipsToPixels(990), pl::twipsToPixels(400));
     lblRPTFileName->installEventFilter(this);
-    cmdPrint = placedButton(buttonRow, QStringLiteral("&Print"), QRect(7320, 250, 1275, 375), buttonFont);
-    cmdEmail = placedButton(buttonRow, QStringLiteral("&Email"), QRect(13080, 255, 1275, 375), buttonFont);
-    cmdWhatsapp = placedButton(buttonRow, QStringLiteral("&Whatsapp"), QRect(10200, 250, 1515, 375), buttonFont);
-    cmdPDF = placedButton(buttonRow, QStringLiteral("PDF &File"), QRect(11760, 250, 1275, 375), buttonFont);
-    cmdPrinterSetup = placedButton(buttonRow, QStringLiteral("Printer Setup"), QRect(8640, 250, 1515, 375), buttonFont);
-    cmdClose = placedButton(buttonRow, QStringLiteral("&Close"), QRect(14400, 250, 1275, 375), buttonFont);
+    cmdPrint = sizedButton(QStringLiteral("&Print"), 1275, buttonFont);
+    cmdEmail = sizedButton(QStringLiteral("&Email"), 1275, buttonFont);
+    cmdWhatsapp = sizedButton(QStringLiteral("&Whatsapp"), 1515, buttonFont);
+    cmdPDF = sizedButton(QStringLiteral("PDF &File"), 1275, buttonFont);
+    cmdPrinterSetup = sizedButton(QStringLiteral("Printer Setup"), 1515, buttonFont);
+    cmdClose = sizedButton(QStringLiteral("&Close"), 1275, buttonFont);
+    // The template's name gives way first on a narrow workspace: the buttons stay whole and in sight
+    // down to 1024-pixel screens. On a wide one they keep their place after the name.
+    lblRPTFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblRPTFileName->setMaximumWidth(pl::twipsToPixels(ButtonsLeftTwips - ButtonGapTwips - FileNameLeftTwips));
+    auto *row = new QHBoxLayout(buttonRow);
+    row->setContentsMargins(pl::twipsToPixels(FileNameLeftTwips), 0, pl::twipsToPixels(ButtonGapTwips * 3), 0);
+    row->setSpacing(pl::twipsToPixels(ButtonGapTwips));
+    row->addWidget(lblRPTFileName, 100);
+    for (QPushButton *button : {cmdPrint, cmdPrinterSetup, cmdWhatsapp, cmdPDF, cmdEmail, cmdClose})
+        row->addWidget(button);
+    row->addStretch(1);
     setTabOrder(cmdPrint, cmdEmail);
     setTabOrder(cmdEmail, cmdWhatsapp);
     setTabOrder(cmdWhatsapp, cmdPDF);
@@ -116,7 +132,7 @@ void frmPrint1::showReport(const QString &templateFile, const pl::ReportDocument
                            bool hidePrint)
 {
     lblRPTFileName->setText(RptPrefix + templateFile);
-    lblRPTFileName->adjustSize();
+    lblRPTFileName->setToolTip(lblRPTFileName->text());
     setReport(document, zoomPercent);
     // Each hand-off decides for its own report: a hidden Print comes back for the next one.
     cmdPrint->setVisible(!hidePrint);

@@ -6,8 +6,10 @@
 #include "catalogue/windows/PictureBox.h"
 #include "catalogue/windows/frmBookList.h"
 #include "core/company/frmLogin.h"
+#include "core/preview/frmPrint1.h"
 #include "core/controls/ChildWindow.h"
 #include "core/shell/MDIForm1.h"
+#include "core/shell/MenuModel.h"
 #include "core/session/ProgramState.h"
 #include "platform/data/PasswordHash.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -69,6 +71,7 @@ private slots:
     void childWindowsFitTheWorkspace_data()
     {
         QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
         QTest::newRow("1366x768") << QSize(1366, 768);
         QTest::newRow("1920x1080") << QSize(1920, 1080);
     }
@@ -80,16 +83,27 @@ private slots:
         // The screen less the window manager's title bar.
         main->resize(screen.width(), screen.height() - 30);
         QApplication::processEvents();
-        const QList<ChildWindow *> windows{showWindow<frmLogin>(), showWindow<frmBook>(), showWindow<frmBookList>()};
+        // The sign-in, every window of the menu, and the preview.
+        QList<ChildWindow *> windows{showWindow<frmLogin>()};
+        for (const MenuButton &button : MenuModel::library().buttons) {
+            auto *window = qobject_cast<ChildWindow *>(pl::WindowRegistry::instance().window(button.windowName));
+            QVERIFY2(window, qPrintable(button.windowName));
+            window->Show();
+            windows.append(window);
+        }
+        windows.append(showWindow<frmPrint1>());
+        QApplication::processEvents();
         for (ChildWindow *window : windows) {
             QMdiSubWindow *frame = frameOf(window);
             QVERIFY(frame);
             const QRect area = workspaceRect();
+            const QString name = QString::fromLatin1(window->metaObject()->className());
             QVERIFY2(frame->x() >= 0 && frame->geometry().right() <= area.right(),
-                     qPrintable(window->objectName() + QStringLiteral(" is cut at the right")));
+                     qPrintable(name + QStringLiteral(" is cut at the right")));
             QVERIFY(frame->y() >= 0);
             if (window->minimumHeight() < area.height())
-                QVERIFY(frame->geometry().bottom() <= area.bottom());
+                QVERIFY2(frame->geometry().bottom() <= area.bottom(),
+                         qPrintable(name + QStringLiteral(" is cut below")));
         }
         // The sign-in window is as wide as it wants on a wide screen and gives way on a narrow one.
         QWidget *login = windows.first();
@@ -97,6 +111,39 @@ private slots:
             QCOMPARE(login->width(), login->maximumWidth());
         else
             QVERIFY(login->width() < login->maximumWidth());
+    }
+
+    void thePreviewKeepsItsButtonsInSight_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void thePreviewKeepsItsButtonsInSight()
+    {
+        QFETCH(QSize, screen);
+        MDIForm1 *main = mainWindow();
+        main->showNormal();
+        main->resize(screen.width(), screen.height() - 30);
+        QApplication::processEvents();
+        frmPrint1 *preview = showWindow<frmPrint1>();
+        preview->lblRPTFileName->setText(QStringLiteral("RPT File :") + QString(80, u'x') + QStringLiteral(".rpt"));
+        QApplication::processEvents();
+        QWidget *viewport = main->workspace()->viewport();
+        const QRect area = workspaceRect();
+        QRect previous;
+        for (QPushButton *button : {preview->cmdPrint, preview->cmdPrinterSetup, preview->cmdWhatsapp, preview->cmdPDF,
+                                    preview->cmdEmail, preview->cmdClose}) {
+            const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            QVERIFY2(area.contains(place), qPrintable(button->text() + QStringLiteral(" is out of sight")));
+            QVERIFY2(!place.intersects(previous), qPrintable(button->text()));
+            QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(button->text().remove(u'&')));
+            previous = place;
+        }
+        // The template's name gives way to the buttons.
+        const QRect name(preview->lblRPTFileName->mapTo(viewport, QPoint(0, 0)), preview->lblRPTFileName->size());
+        QVERIFY(name.right() < preview->cmdPrint->mapTo(viewport, QPoint(0, 0)).x());
     }
 
     void theBookEntryAtTheDesk()
@@ -181,6 +228,26 @@ private slots:
         QVERIFY(!last->text().isEmpty());
         QVERIFY(last->wordWrap());
         QVERIFY(last->height() >= last->heightForWidth(last->width()));
+        // Both lines sit inside the white card, clear of its rounded corners.
+        QVERIFY(last->text().contains(u'\n'));
+        const QRect card = login->cardRect();
+        const QRect inner = card.adjusted(0, 0, 0, -frmLogin::CardCornerRadius);
+        QVERIFY2(inner.contains(last->geometry()), qPrintable(QStringLiteral("card %1,%2 %3x%4, text %5,%6 %7x%8")
+                                                                  .arg(card.x())
+                                                                  .arg(card.y())
+                                                                  .arg(card.width())
+                                                                  .arg(card.height())
+                                                                  .arg(last->x())
+                                                                  .arg(last->y())
+                                                                  .arg(last->width())
+                                                                  .arg(last->height())));
+        QVERIFY(last->geometry().right() <= card.right() - 2);
+        // The card still ends above the decorations under it.
+        QVERIFY(card.bottom() < login->lblH1->y());
+        // What is painted there is the card's white, down to the new edge.
+        const QImage drawn = login->grab().toImage();
+        const QPoint belowText(card.center().x(), last->geometry().bottom() + frmLogin::CardCornerRadius);
+        QCOMPARE(drawn.pixelColor(belowText), QColor(Qt::white));
         // Typed text is clearly darker than the hint.
         const int hint = login->txtUserName->palette().color(QPalette::Text).lightness();
         login->txtUserName->setFocus();

@@ -62,6 +62,8 @@ private slots:
     void mainWindowMenuStacking();
     void groupWidthFollowsCaptionOrButtons_data();
     void groupWidthFollowsCaptionOrButtons();
+    void theLauncherNeverCoversTheCaption_data();
+    void theLauncherNeverCoversTheCaption();
     void iconAndCaptionOfEqualWidthStartTogether();
     void iconTop_data();
     void iconTop();
@@ -225,9 +227,10 @@ void RibbonLayoutTest::mainWindowMenuGroups()
             QVERIFY(!shown(r, on, i));
             QVERIFY(shown(r, off, i));
         }
-        // A caption narrower than the button row is centred on the middle.
-        const double captionLeft = middle > caption + (g.dlg ? 225 : 0) ? left + 60 + (middle - caption) / 2
-                                                                        : left + 60;
+        // A caption narrower than the button row is centred on the middle, left of the launcher.
+        const double launcher = g.dlg ? 225 : 0;
+        const double captionLeft = middle > caption + launcher ? left + 60 + (middle - launcher - caption) / 2
+                                                               : left + 60;
         QCOMPARE(rectOf(r, S::CatCaption, i).topLeft(), QPointF(captionLeft, 1400));
         QCOMPARE(r.scene().at(S::CatCaption, i).tag, QString::fromLatin1(g.id));
         QCOMPARE(r.scene().at(S::CatCaption, i).caption, QString::fromLatin1(g.caption));
@@ -350,10 +353,44 @@ void RibbonLayoutTest::groupWidthFollowsCaptionOrButtons()
     const double own = captionWidth + (dlg ? 225 : 0);
     const double middle = std::max(own, row);
     QCOMPARE(rectOf(ribbon, S::CatCenterOff, 0).width(), middle);
-    QCOMPARE(rectOf(ribbon, S::CatCaption, 0).left(), own < row ? 180 + (middle - captionWidth) / 2 : 180.0);
+    QCOMPARE(rectOf(ribbon, S::CatCaption, 0).left(),
+             own < row ? 180 + (middle - (dlg ? 225 : 0) - captionWidth) / 2 : 180.0);
     QCOMPARE(rectOf(ribbon, S::CatDlg, 0).left(), 180 + middle - 210);
     if (buttons > 0)
         QCOMPARE(rectOf(ribbon, S::ButMouse, 1).left(), 180.0);
+}
+
+void RibbonLayoutTest::theLauncherNeverCoversTheCaption_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::newRow("black") << 0;
+    QTest::newRow("blue") << 1;
+    QTest::newRow("silver") << 2;
+}
+
+void RibbonLayoutTest::theLauncherNeverCoversTheCaption()
+{
+    QFETCH(int, theme);
+    const QList<QIcon> icons = plainIcons(12);
+    KiteRibbon ribbon;
+    ribbon.setTheme(theme);
+    ribbon.setImageList(&icons);
+    buildMainWindowMenu(ribbon);
+    // A caption a little narrower than its buttons as well: centred on the whole middle, its end
+    // would lie under the launcher.
+    ribbon.AddCat(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("In."), true);
+    ribbon.AddButton(QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("Go"), 1);
+    ribbon.Refresh();
+    for (int i = 0; i < ribbon.scene().elementCount(S::CatMouse); ++i) {
+        if (!shown(ribbon, S::CatDlg, i))
+            continue;
+        const RibbonPiece &caption = ribbon.scene().at(S::CatCaption, i);
+        const RibbonPiece &launcher = ribbon.scene().at(S::CatDlg, i);
+        QVERIFY2(RibbonScene::pixelRect(caption).right() < RibbonScene::pixelRect(launcher).left(),
+                 qPrintable(caption.caption));
+        QVERIFY(caption.rect.left() >= rectOf(ribbon, S::CatCenterOff, i).left());
+    }
+    QCOMPARE(ribbon.scene().at(S::CatCaption, 2).caption, QStringLiteral("Library Info."));
 }
 
 void RibbonLayoutTest::iconAndCaptionOfEqualWidthStartTogether()
