@@ -2,6 +2,7 @@
 
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
 #include "catalogue/windows/EntryList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -26,27 +27,24 @@ QString saveErrorText(const pl::RuntimeError &error)
     return error.description() + QStringLiteral(" \r\n");
 }
 
-QLineEdit *entryBox(QWidget *parent, const QRect &twips)
+const ControlKit &kit()
 {
-    auto *box = placed(parent, twips, new QLineEdit);
-    box->setFont(programFont(QStringLiteral("Calibri"), 12, true));
-    fieldColours(box, Colours::StripeBack, Colours::Black);
-    return box;
+    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 9.75, true),
+                                      programFont(QStringLiteral("Calibri"), 12, true),
+                                      programFont(QStringLiteral("Calibri"), 10, true), Colours::StripeBack,
+                                      Colours::Black, true});
+    return controls;
 }
 
 void fieldLabel(QWidget *parent, const QRect &twips, const QString &text)
 {
-    auto *label = placed(parent, twips, new QLabel(text));
-    label->setFont(programFont(QStringLiteral("Calibri"), 9.75, true));
-    label->setWordWrap(true);
+    kit().label(parent, twips, text)->setWordWrap(true);
 }
 
+// The group window's buttons carry their own colour, with white captions.
 QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &caption, std::uint32_t back)
 {
-    auto *button = placed(parent, twips, new QPushButton(caption));
-    button->setFont(programFont(QStringLiteral("Calibri"), 10, true));
-    // Enter on a focused button presses it.
-    button->setAutoDefault(true);
+    QPushButton *button = kit().button(parent, twips, caption);
     fillColour(button, back);
     button->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background-color: %1; border: 1px solid #404040; }"
@@ -78,15 +76,15 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
     fraEntry = placed(this, QRect(120, 720, 7575, 2055), new QFrame);
     fillColour(fraEntry, Colours::White);
     fieldLabel(fraEntry, QRect(120, 360, 1600, 300), QStringLiteral("Group Name"));
-    txtGroupName = entryBox(fraEntry, QRect(1800, 240, 3255, 450));
+    txtGroupName = kit().entryBox(fraEntry, QRect(1800, 240, 3255, 450));
     fieldLabel(fraEntry, QRect(5280, 360, 1200, 300), QStringLiteral("Fine Per Day"));
-    txtFinePerDay = entryBox(fraEntry, QRect(6480, 240, 975, 450));
+    txtFinePerDay = kit().entryBox(fraEntry, QRect(6480, 240, 975, 450));
     fieldLabel(fraEntry, QRect(120, 850, 1515, 465), QStringLiteral("Max No. of Boooks Allowed"));
-    txtMaxBooks = entryBox(fraEntry, QRect(1800, 840, 1815, 450));
+    txtMaxBooks = kit().entryBox(fraEntry, QRect(1800, 840, 1815, 450));
     fieldLabel(fraEntry, QRect(3960, 960, 1680, 300), QStringLiteral("Max Days Allowed"));
-    txtMaxDay = entryBox(fraEntry, QRect(5640, 840, 1815, 450));
+    txtMaxDay = kit().entryBox(fraEntry, QRect(5640, 840, 1815, 450));
     fieldLabel(fraEntry, QRect(120, 1560, 1600, 300), QStringLiteral("Remarks"));
-    txtRemarks = entryBox(fraEntry, QRect(1800, 1440, 3735, 450));
+    txtRemarks = kit().entryBox(fraEntry, QRect(1800, 1440, 3735, 450));
     cmdsave = bandButton(fraEntry, QRect(5640, 1420, 1815, 495), entryModeCaption(EntryMode::Adding),
                          Colours::GroupBand);
 

@@ -2,6 +2,7 @@
 
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/windows/EntryList.h"
@@ -38,21 +39,11 @@ namespace {
 const QString Calibri = QStringLiteral("Calibri");
 const QString Trebuchet = QStringLiteral("Trebuchet MS");
 
-QLabel *label(QWidget *parent, const QRect &twips, const QString &text, double points = 9.75, bool bold = true,
-              bool italic = false)
+const ControlKit &kit()
 {
-    auto *item = placed(parent, twips, new QLabel(text));
-    item->setFont(programFont(Calibri, points, bold, italic));
-    return item;
-}
-
-QLineEdit *entryBox(QWidget *parent, const QRect &twips, int maxLength)
-{
-    auto *box = placed(parent, twips, new QLineEdit);
-    box->setMaxLength(maxLength);
-    box->setFont(programFont(Calibri, 12, true));
-    fieldColours(box, Colours::FieldBack, Colours::FieldText);
-    return box;
+    static const ControlKit controls({programFont(Calibri, 9.75, true), programFont(Calibri, 12, true),
+                                      programFont(Calibri, 10, true), Colours::FieldBack, Colours::FieldText, true});
+    return controls;
 }
 
 QDateEdit *datePicker(QWidget *parent, const QRect &twips)
@@ -62,27 +53,6 @@ QDateEdit *datePicker(QWidget *parent, const QRect &twips)
     picker->setCalendarPopup(true);
     picker->setFont(programFont(Trebuchet, 12, true));
     return picker;
-}
-
-QPushButton *button(QWidget *parent, const QRect &twips, const QString &caption)
-{
-    auto *item = placed(parent, twips, new QPushButton(caption));
-    item->setFont(programFont(Calibri, 10, true));
-    // Enter on a focused button presses it.
-    item->setAutoDefault(true);
-    return item;
-}
-
-// A label that acts as a link: underlined, in its colour, with a hand cursor.
-QLabel *link(QWidget *parent, const QRect &twips, const QString &text, std::uint32_t colour)
-{
-    QLabel *item = label(parent, twips, text);
-    QFont font = item->font();
-    font.setUnderline(true);
-    item->setFont(font);
-    textColour(item, colour);
-    item->setCursor(Qt::PointingHandCursor);
-    return item;
 }
 
 // The picture shown before any photo is chosen: a plain silhouette frame.
@@ -148,11 +118,11 @@ void frmLibraryCard::buildHeader()
     title->setFont(programFont(Calibri, 21.75, true));
     textColour(title, Colours::White);
 
-    cmdValidity = button(band, QRect(6240, 150, 1680, 525), QStringLiteral("&Validity"));
-    cmdsave = button(band, QRect(9840, 150, 1200, 525), entryModeCaption(EntryMode::Adding));
-    cmdPrint = button(band, QRect(11160, 150, 1200, 525), QStringLiteral("&Print"));
-    cmdDelete = button(band, QRect(12480, 150, 1200, 525), QStringLiteral("&Delete"));
-    cmdClose = button(band, QRect(13800, 150, 1200, 525), QStringLiteral("&Close"));
+    cmdValidity = kit().button(band, QRect(6240, 150, 1680, 525), QStringLiteral("&Validity"));
+    cmdsave = kit().button(band, QRect(9840, 150, 1200, 525), entryModeCaption(EntryMode::Adding));
+    cmdPrint = kit().button(band, QRect(11160, 150, 1200, 525), QStringLiteral("&Print"));
+    cmdDelete = kit().button(band, QRect(12480, 150, 1200, 525), QStringLiteral("&Delete"));
+    cmdClose = kit().button(band, QRect(13800, 150, 1200, 525), QStringLiteral("&Close"));
 
     connect(cmdValidity, &QPushButton::clicked, this, &frmLibraryCard::cmdValidity_Click);
     connect(cmdsave, &QPushButton::clicked, this, &frmLibraryCard::cmdsave_Click);
@@ -167,32 +137,32 @@ void frmLibraryCard::buildForm()
     fillColour(fraForm, Colours::White);
     QWidget *f = fraForm;
 
-    label(f, QRect(120, 240, 1400, 330), QStringLiteral("Card No."));
-    txtCardNo = entryBox(f, QRect(1560, 180, 3345, 450), 50);
-    label(f, QRect(5400, 240, 700, 330), QStringLiteral("Group"));
+    kit().label(f, QRect(120, 240, 1400, 330), QStringLiteral("Card No."));
+    txtCardNo = kit().entryBox(f, QRect(1560, 180, 3345, 450), 50);
+    kit().label(f, QRect(5400, 240, 700, 330), QStringLiteral("Group"));
     cboGroupName = placed(f, QRect(6120, 180, 4695, 450), new QComboBox);
     cboGroupName->setEditable(false);
     cboGroupName->setFont(programFont(Trebuchet, 12, true));
-    label(f, QRect(11160, 240, 850, 330), QStringLiteral("Roll No."));
-    txtRollNo = entryBox(f, QRect(12030, 180, 2670, 450), 50);
+    kit().label(f, QRect(11160, 240, 850, 330), QStringLiteral("Roll No."));
+    txtRollNo = kit().entryBox(f, QRect(12030, 180, 2670, 450), 50);
 
-    label(f, QRect(120, 900, 1400, 330), QStringLiteral("Name"));
-    txtName = entryBox(f, QRect(1560, 840, 9210, 450), 255);
-    label(f, QRect(120, 1500, 1400, 330), QStringLiteral("Father's Name"));
-    txtFatherName = entryBox(f, QRect(1560, 1440, 9210, 450), 255);
-    label(f, QRect(120, 2100, 1400, 330), QStringLiteral("Address"));
-    txtaddress = entryBox(f, QRect(1560, 2040, 9210, 450), 255);
-    label(f, QRect(120, 2700, 1400, 330), QStringLiteral("City / Village"));
-    txtCity = entryBox(f, QRect(1560, 2640, 3330, 450), 255);
-    label(f, QRect(5040, 2700, 1600, 330), QStringLiteral("Distt. / Tehsil"));
-    txtDistt = entryBox(f, QRect(6690, 2640, 4050, 450), 255);
-    label(f, QRect(120, 3300, 1400, 330), QStringLiteral("Contact No. 1"));
-    txtContact1 = entryBox(f, QRect(1560, 3240, 3285, 450), 255);
-    label(f, QRect(5040, 3300, 1600, 330), QStringLiteral("Contact No. 2"));
-    txtContact2 = entryBox(f, QRect(6720, 3240, 4005, 450), 255);
-    label(f, QRect(120, 3900, 1400, 330), QStringLiteral("Remarks"));
-    txtRemarks = entryBox(f, QRect(1560, 3840, 3285, 450), 255);
-    label(f, QRect(5040, 3900, 1600, 330), QStringLiteral("Valid Upto"));
+    kit().label(f, QRect(120, 900, 1400, 330), QStringLiteral("Name"));
+    txtName = kit().entryBox(f, QRect(1560, 840, 9210, 450), 255);
+    kit().label(f, QRect(120, 1500, 1400, 330), QStringLiteral("Father's Name"));
+    txtFatherName = kit().entryBox(f, QRect(1560, 1440, 9210, 450), 255);
+    kit().label(f, QRect(120, 2100, 1400, 330), QStringLiteral("Address"));
+    txtaddress = kit().entryBox(f, QRect(1560, 2040, 9210, 450), 255);
+    kit().label(f, QRect(120, 2700, 1400, 330), QStringLiteral("City / Village"));
+    txtCity = kit().entryBox(f, QRect(1560, 2640, 3330, 450), 255);
+    kit().label(f, QRect(5040, 2700, 1600, 330), QStringLiteral("Distt. / Tehsil"));
+    txtDistt = kit().entryBox(f, QRect(6690, 2640, 4050, 450), 255);
+    kit().label(f, QRect(120, 3300, 1400, 330), QStringLiteral("Contact No. 1"));
+    txtContact1 = kit().entryBox(f, QRect(1560, 3240, 3285, 450), 255);
+    kit().label(f, QRect(5040, 3300, 1600, 330), QStringLiteral("Contact No. 2"));
+    txtContact2 = kit().entryBox(f, QRect(6720, 3240, 4005, 450), 255);
+    kit().label(f, QRect(120, 3900, 1400, 330), QStringLiteral("Remarks"));
+    txtRemarks = kit().entryBox(f, QRect(1560, 3840, 3285, 450), 255);
+    kit().label(f, QRect(5040, 3900, 1600, 330), QStringLiteral("Valid Upto"));
     dtpValidDate = datePicker(f, QRect(6720, 3840, 2535, 450));
 
     imgHappy = placed(f, QRect(11880, 1200, 1695, 1575), new QLabel);
@@ -200,10 +170,10 @@ void frmLibraryCard::buildForm()
     imgHappy->setFrameShape(QFrame::Box);
     imgHappy->setPixmap(placeholderPhoto(imgHappy->size()));
     imgHappy->setCursor(Qt::PointingHandCursor);
-    lblAddPicture = link(f, QRect(11760, 2880, 1935, 300), QStringLiteral("Add Picture"), Colours::Black);
+    lblAddPicture = kit().link(f, QRect(11760, 2880, 1935, 300), QStringLiteral("Add Picture"), Colours::Black);
     lblAddPicture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblExport = link(f, QRect(13335, 3600, 1500, 300), QStringLiteral("Export To Excel"), Colours::Red);
-    lblImport = link(f, QRect(13065, 4050, 1770, 300), QStringLiteral("Import From Excel"), Colours::Green);
+    lblExport = kit().link(f, QRect(13335, 3600, 1500, 300), QStringLiteral("Export To Excel"), Colours::Red);
+    lblImport = kit().link(f, QRect(13065, 4050, 1770, 300), QStringLiteral("Import From Excel"), Colours::Green);
     for (QWidget *clickable : {static_cast<QWidget *>(imgHappy), static_cast<QWidget *>(lblAddPicture),
                                static_cast<QWidget *>(lblExport), static_cast<QWidget *>(lblImport)})
         clickable->installEventFilter(this);
@@ -256,11 +226,11 @@ void frmLibraryCard::buildValidityPanel()
     lblClose->setAlignment(Qt::AlignCenter);
     fillColour(lblClose, Colours::BandBorder);
     textColour(lblClose, Colours::White);
-    label(fraValidity, QRect(240, 608, 1300, 300), QStringLiteral("From Date"));
+    kit().label(fraValidity, QRect(240, 608, 1300, 300), QStringLiteral("From Date"));
     dtpFromDate = datePicker(fraValidity, QRect(1560, 480, 2295, 480));
-    label(fraValidity, QRect(240, 1208, 1300, 300), QStringLiteral("To Date"));
+    kit().label(fraValidity, QRect(240, 1208, 1300, 300), QStringLiteral("To Date"));
     dtpToDate = datePicker(fraValidity, QRect(1560, 1080, 2295, 480));
-    cmdSearch = button(fraValidity, QRect(1560, 1680, 1200, 525), QStringLiteral("&Search"));
+    cmdSearch = kit().button(fraValidity, QRect(1560, 1680, 1200, 525), QStringLiteral("&Search"));
     connect(cmdSearch, &QPushButton::clicked, this, &frmLibraryCard::cmdSearch_Click);
     setTabOrder(cmdValidity, dtpFromDate);
     setTabOrder(dtpFromDate, dtpToDate);
@@ -279,36 +249,38 @@ void frmLibraryCard::buildImportPanel()
         textColour(item, Colours::Red);
         return item;
     };
-    red(label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "), 14.25));
-    lblClose1 = red(label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), 14.25));
+    red(kit().label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "),
+                    programFont(Calibri, 14.25, true)));
+    lblClose1 = red(kit().label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), programFont(Calibri, 14.25, true)));
     lblClose1->setCursor(Qt::PointingHandCursor);
     lblClose1->installEventFilter(this);
-    red(label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), 11));
-    red(label(p, QRect(2160, 840, 4830, 285), QStringLiteral("Select Excel File that contains Cards Data Import"), 9.75,
-              false, true));
-    label(p, QRect(2880, 1320, 1815, 255), QStringLiteral("Excel File Path"));
-    cmdSelectExcelFile = button(p, QRect(360, 1560, 2280, 525), QStringLiteral("&Select Excel File"));
-    const auto valueBox = [p](const QRect &twips) {
-        auto *box = placed(p, twips, new QLineEdit);
-        box->setFont(programFont(Calibri, 11, true));
-        fieldColours(box, Colours::White, Colours::Blue);
-        return box;
-    };
-    txtPath = valueBox(QRect(2880, 1560, 6855, 450));
-    red(label(p, QRect(840, 2160, 8760, 285),
-              QStringLiteral(
-                  "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
-              9.75, false, true));
-    red(label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), 11));
-    red(label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"), 9.75, false,
-              true));
-    red(label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), 11));
-    red(label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"), 9.75, false, true));
-    label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
-    label(p, QRect(3240, 3480, 1815, 255), QStringLiteral("To Row No."));
-    txtFromRow = valueBox(QRect(360, 3720, 2415, 450));
-    txtToRow = valueBox(QRect(2880, 3720, 2535, 450));
-    cmdImportData = button(p, QRect(6480, 3600, 2760, 525), QStringLiteral("&Import Data"));
+    red(kit().label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), programFont(Calibri, 11, true)));
+    red(kit().label(p, QRect(2160, 840, 4830, 285), QStringLiteral("Select Excel File that contains Cards Data Import"),
+                    programFont(Calibri, 9.75, false, true)));
+    kit().label(p, QRect(2880, 1320, 1815, 255), QStringLiteral("Excel File Path"));
+    cmdSelectExcelFile = kit().button(p, QRect(360, 1560, 2280, 525), QStringLiteral("&Select Excel File"));
+    ControlLook valueLook = kit().look();
+    valueLook.boxFont = programFont(Calibri, 11, true);
+    valueLook.boxBack = Colours::White;
+    valueLook.boxText = Colours::Blue;
+    const ControlKit values(valueLook);
+    txtPath = values.entryBox(p, QRect(2880, 1560, 6855, 450));
+    red(kit().label(
+        p, QRect(840, 2160, 8760, 285),
+        QStringLiteral(
+            "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
+        programFont(Calibri, 9.75, false, true)));
+    red(kit().label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), programFont(Calibri, 11, true)));
+    red(kit().label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"),
+                    programFont(Calibri, 9.75, false, true)));
+    red(kit().label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), programFont(Calibri, 11, true)));
+    red(kit().label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"),
+                    programFont(Calibri, 9.75, false, true)));
+    kit().label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
+    kit().label(p, QRect(3240, 3480, 1815, 255), QStringLiteral("To Row No."));
+    txtFromRow = values.entryBox(p, QRect(360, 3720, 2415, 450));
+    txtToRow = values.entryBox(p, QRect(2880, 3720, 2535, 450));
+    cmdImportData = kit().button(p, QRect(6480, 3600, 2760, 525), QStringLiteral("&Import Data"));
     connect(cmdSelectExcelFile, &QPushButton::clicked, this, &frmLibraryCard::cmdSelectExcelFile_Click);
     connect(cmdImportData, &QPushButton::clicked, this, &frmLibraryCard::GetImportNewRecord);
     fraImport->hide();

@@ -1,6 +1,7 @@
 #include "circulation/windows/SearchPanel.h"
 
 #include "core/controls/Colours.h"
+#include "core/controls/Styling.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "platform/widgets/Geometry.h"
 
@@ -17,26 +18,6 @@ namespace {
 
 constexpr int SearchRowLimit = 500;
 
-QRect px(int left, int top, int width, int height)
-{
-    return pl::twipsToPixels(QRect(left, top, width, height));
-}
-
-QFont fontOf(const QString &family, double points, bool bold)
-{
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-void colour(QWidget *widget, QPalette::ColorRole role, std::uint32_t value)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, pl::vbColor(value));
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const std::array<QString, 4> &captions,
@@ -44,17 +25,15 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     : QFrame(parent), lblClose(new QLabel(this)), list(new QTreeWidget(this))
 {
     setFrameShape(QFrame::NoFrame);
-    setAutoFillBackground(true);
-    colour(this, QPalette::Window, background);
+    fillColour(this, background);
     setFixedSize(pl::twipsToPixels(QSize(8775, 4695)));
 
     // The caption is the title, 38 blanks and the closing "X".
     lblClose->setText(title + QString(38, QLatin1Char(' ')) + QStringLiteral("X"));
-    lblClose->setGeometry(px(0, 0, 8775, 345));
-    lblClose->setAutoFillBackground(true);
-    lblClose->setFont(fontOf(QStringLiteral("Calibri"), 14.25, true));
-    colour(lblClose, QPalette::Window, Colours::SearchTitle);
-    colour(lblClose, QPalette::WindowText, Colours::White);
+    placeTwips(lblClose, QRect(0, 0, 8775, 345));
+    lblClose->setFont(programFont(QStringLiteral("Calibri"), 14.25, true));
+    fillColour(lblClose, Colours::SearchTitle);
+    textColour(lblClose, Colours::White);
     lblClose->setCursor(Qt::PointingHandCursor);
     lblClose->installEventFilter(this);
 
@@ -62,21 +41,20 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     const int widths[4] = {2565, 1920, 1725, 2280};
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(captions[std::size_t(i)], this);
-        caption->setGeometry(px(lefts[i], 405, widths[i], 200));
-        caption->setFont(fontOf(QStringLiteral("Calibri"), 9.75, true));
-        colour(caption, QPalette::WindowText, Colours::Black);
+        placeTwips(caption, QRect(lefts[i], 405, widths[i], 200));
+        caption->setFont(programFont(QStringLiteral("Calibri"), 9.75, true));
+        textColour(caption, Colours::Black);
         auto *box = new QLineEdit(this);
-        box->setGeometry(px(lefts[i], 600, widths[i], 390));
-        box->setFont(fontOf(QStringLiteral("Calibri"), 11.25, true));
-        colour(box, QPalette::Base, Colours::White);
-        colour(box, QPalette::Text, Colours::Maroon);
+        placeTwips(box, QRect(lefts[i], 600, widths[i], 390));
+        box->setFont(programFont(QStringLiteral("Calibri"), 11.25, true));
+        fieldColours(box, Colours::White, Colours::Maroon);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &SearchPanel::filtersChanged);
         filters[std::size_t(i)] = box;
     }
 
-    list->setGeometry(px(120, 1080, 8535, 3540));
-    list->setFont(fontOf(QStringLiteral("Trebuchet MS"), 9, true));
+    placeTwips(list, QRect(120, 1080, 8535, 3540));
+    list->setFont(programFont(QStringLiteral("Trebuchet MS"), 9, true));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);

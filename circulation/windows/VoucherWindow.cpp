@@ -1,6 +1,8 @@
 #include "circulation/windows/VoucherWindow.h"
 
 #include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
+#include "core/controls/Styling.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/rules/VoucherStore.h"
 #include "core/session/CompanyDatabase.h"
@@ -51,15 +53,6 @@ VoucherWindow::LedgerOpener &ledgerOpener()
     return opener;
 }
 
-void paint(QWidget *widget, QPalette::ColorRole role, std::uint32_t colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Active, role, pl::vbColor(colour));
-    palette.setColor(QPalette::Inactive, role, pl::vbColor(colour));
-    palette.setColor(QPalette::Disabled, role, pl::vbColor(colour));
-    widget->setPalette(palette);
-}
-
 // The small, plain "(F4-Search)" hints beside the captions.
 void hint(QLabel *label)
 {
@@ -67,12 +60,6 @@ void hint(QLabel *label)
     small.setBold(false);
     small.setPointSizeF(8.5);
     label->setFont(small);
-}
-
-void fill(QWidget *widget, std::uint32_t colour)
-{
-    widget->setAutoFillBackground(true);
-    paint(widget, QPalette::Window, colour);
 }
 
 QFont boldFont(const QFont &base, double points)
@@ -83,9 +70,11 @@ QFont boldFont(const QFont &base, double points)
     return font;
 }
 
-void place(QWidget *widget, const QRect &twips)
+// The voucher windows' captions and entry boxes, in bold faces of the window's own font.
+ControlKit kitOf(const QFont &windowFont)
 {
-    widget->setGeometry(pl::twipsToPixels(twips));
+    return ControlKit({boldFont(windowFont, 9.5), boldFont(windowFont, 11), boldFont(windowFont, 10), Colours::White,
+                       Colours::FieldText});
 }
 
 QString dateText(const QDate &date, const char *format)
@@ -117,16 +106,16 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
 {
     setWindowTitle(layout.header);
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
-    fill(this, Colours::White);
+    fillColour(this, Colours::White);
 
     // The band across the top: header at the left, buttons at the right.
     auto *band = new QFrame(this);
-    fill(band, Colours::Band);
-    place(band, {0, 0, 15225, 920});
+    fillColour(band, Colours::Band);
+    placeTwips(band, {0, 0, 15225, 920});
     lblHeader = new QLabel(layout.header, band);
     lblHeader->setFont(boldFont(font(), 18));
-    paint(lblHeader, QPalette::WindowText, Colours::White);
-    place(lblHeader, {240, 160, 6000, 600});
+    textColour(lblHeader, Colours::White);
+    placeTwips(lblHeader, {240, 160, 6000, 600});
     cmdsave = new QPushButton(entryModeCaption(EntryMode::Adding), band);
     cmdPrint = new QPushButton(QStringLiteral("&Print"), band);
     cmdDelete = new QPushButton(QStringLiteral("&Delete"), band);
@@ -135,14 +124,14 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     int left = 8280;
     for (QPushButton *button : {cmdsave, cmdPrint, cmdDelete, cmdList, cmdClose}) {
         button->setFont(boldFont(font(), 10));
-        place(button, {left, 160, 1300, 600});
+        placeTwips(button, {left, 160, 1300, 600});
         left += 1380;
     }
 
     // The entry row.
     fraForm = new QFrame(this);
-    fill(fraForm, Colours::White);
-    place(fraForm, layout.formTwips);
+    fillColour(fraForm, Colours::White);
+    placeTwips(fraForm, layout.formTwips);
     caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
     dtpDate = new RangeDateEdit(fraForm);
     dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
@@ -151,7 +140,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     // A typed date outside the range is refused: the picker keeps the date it had.
     dtpDate->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     dtpDate->setFont(boldFont(font(), 10));
-    place(dtpDate, {120, 360, 2280, 450});
+    placeTwips(dtpDate, {120, 360, 2280, 450});
     caption(fraForm, QStringLiteral("Sr No."), {2640, 60, 1560, 300});
     txtSrNo = entryBox(fraForm, {2640, 360, 1560, 450});
     caption(fraForm, QStringLiteral("Card No."), {4440, 60, 1080, 300});
@@ -160,7 +149,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     QFont link = lblLedger->font();
     link.setUnderline(true);
     lblLedger->setFont(link);
-    paint(lblLedger, QPalette::WindowText, Colours::Blue);
+    textColour(lblLedger, Colours::Blue);
     lblLedger->setCursor(Qt::PointingHandCursor);
     lblLedger->installEventFilter(this);
     txtCardNo = entryBox(fraForm, {4440, 360, 3840, 450});
@@ -252,21 +241,12 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
 
 QLabel *VoucherWindow::caption(QWidget *parent, const QString &text, const QRect &twips)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(boldFont(font(), 9.5));
-    place(label, twips);
-    return label;
+    return kitOf(font()).label(parent, twips, text);
 }
 
 QLineEdit *VoucherWindow::entryBox(QWidget *parent, const QRect &twips)
 {
-    auto *box = new QLineEdit(parent);
-    box->setMaxLength(50);
-    box->setFont(boldFont(font(), 11));
-    paint(box, QPalette::Base, Colours::White);
-    paint(box, QPalette::Text, Colours::FieldText);
-    place(box, twips);
-    return box;
+    return kitOf(font()).entryBox(parent, twips, 50);
 }
 
 QLineEdit *VoucherWindow::detailBox()
@@ -274,8 +254,7 @@ QLineEdit *VoucherWindow::detailBox()
     auto *box = new QLineEdit;
     box->setMaxLength(50);
     box->setFont(boldFont(font(), 10));
-    paint(box, QPalette::Base, Colours::DetailBack);
-    paint(box, QPalette::Text, Colours::Black);
+    fieldColours(box, Colours::DetailBack, Colours::Black);
     return box;
 }
 
@@ -284,22 +263,22 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
                                    const QList<QPair<QString, QLineEdit *>> &lastRow)
 {
     auto *frame = new QFrame(this);
-    fill(frame, Colours::FieldBack);
-    place(frame, twips);
+    fillColour(frame, Colours::FieldBack);
+    placeTwips(frame, twips);
     auto *strip = new QLabel(QStringLiteral("  ") + title, frame);
     strip->setFont(boldFont(font(), 11));
-    fill(strip, Colours::TitleStrip);
-    paint(strip, QPalette::WindowText, Colours::White);
-    place(strip, {0, 0, twips.width(), 360});
+    fillColour(strip, Colours::TitleStrip);
+    textColour(strip, Colours::White);
+    placeTwips(strip, {0, 0, twips.width(), 360});
     const int labelWidth = 1560;
     const int boxLeft = 1740;
     const int boxWidth = twips.width() - boxLeft - 120;
     int top = 520;
     for (const auto &[text, box] : rows) {
         QLabel *label = caption(frame, text, {120, top, labelWidth, 420});
-        paint(label, QPalette::WindowText, Colours::FieldText);
+        textColour(label, Colours::FieldText);
         box->setParent(frame);
-        place(box, {boxLeft, top, boxWidth, 420});
+        placeTwips(box, {boxLeft, top, boxWidth, 420});
         top += 600;
     }
     if (!lastRow.isEmpty()) {
@@ -308,10 +287,10 @@ QFrame *VoucherWindow::detailFrame(const QString &title, const QRect &twips,
         for (const auto &[text, box] : lastRow) {
             const int textWidth = left == 120 ? labelWidth : 780;
             QLabel *label = caption(frame, text, {left, top, textWidth, 420});
-            paint(label, QPalette::WindowText, Colours::FieldText);
+            textColour(label, Colours::FieldText);
             box->setParent(frame);
             const int boxStart = left == 120 ? boxLeft : left + textWidth;
-            place(box, {boxStart, top, left + pairWidth - boxStart - 120, 420});
+            placeTwips(box, {boxStart, top, left + pairWidth - boxStart - 120, 420});
             left += pairWidth;
         }
     }

@@ -1,6 +1,7 @@
 #include "registers/windows/CirculationListWindow.h"
 
 #include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -20,11 +21,18 @@ namespace pagelark {
 
 namespace {
 
+const ControlKit &kit()
+{
+    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 10, true),
+                                      programFont(QStringLiteral("Trebuchet MS"), 12, true),
+                                      programFont(QStringLiteral("Calibri"), 10, true), Colours::White,
+                                      Colours::FieldText});
+    return controls;
+}
+
 QPushButton *bandButton(QWidget *band, const QString &caption, int left)
 {
-    auto *button = placed(band, QRect(left, 150, 1200, 525), new QPushButton(caption));
-    button->setFont(programFont(QStringLiteral("Calibri"), 10, true));
-    return button;
+    return kit().button(band, QRect(left, 150, 1200, 525), caption);
 }
 
 QComboBox *fieldList(QWidget *strip, const QRect &twips, const QString &chosen)
@@ -32,18 +40,9 @@ QComboBox *fieldList(QWidget *strip, const QRect &twips, const QString &chosen)
     auto *list = placed(strip, twips, new QComboBox);
     list->addItems(listFieldNames());
     list->setCurrentText(chosen);
-    list->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
+    list->setFont(kit().look().boxFont);
     fieldColours(list, Colours::White, Colours::FieldText);
     return list;
-}
-
-QLineEdit *filterBox(QWidget *strip, const QRect &twips)
-{
-    auto *box = placed(strip, twips, new QLineEdit);
-    box->setMaxLength(50);
-    box->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
-    fieldColours(box, Colours::White, Colours::FieldText);
-    return box;
 }
 
 // A white rule across the band, under or over the title.
@@ -87,9 +86,9 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     fraFilter = placed(this, QRect(120, 7920, 14955, 780), new QFrame);
     fillColour(fraFilter, Colours::White);
     cboSearch = fieldList(fraFilter, QRect(0, 120, 2475, 450), QStringLiteral("AccessionNo"));
-    txtSearch = filterBox(fraFilter, QRect(2490, 120, 4005, 450));
+    txtSearch = kit().entryBox(fraFilter, QRect(2490, 120, 4005, 450), 50);
     cboSearch1 = fieldList(fraFilter, QRect(6600, 120, 2475, 450), QStringLiteral("Name"));
-    txtSearch1 = filterBox(fraFilter, QRect(9090, 120, 4005, 450));
+    txtSearch1 = kit().entryBox(fraFilter, QRect(9090, 120, 4005, 450), 50);
     Label2 = placed(fraFilter, QRect(13200, 0, 1650, 210), new QLabel(QStringLiteral("No. of Books")));
     Label2->setFont(programFont(QStringLiteral("Calibri"), 8.25, true));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,6 +1,8 @@
 #include "registers/windows/VoucherRegisterWindow.h"
 
 #include "core/session/CompanyDatabase.h"
+#include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "registers/rules/RegisterStore.h"
@@ -46,9 +48,8 @@ QString registerTitle(VoucherType type)
 
 QLabel *bandCaption(QWidget *band, const QString &text, const QRect &twips)
 {
-    auto *label = placed(band, twips, new QLabel(text));
-    label->setFont(programFont(QStringLiteral("Calibri"), 10, true));
-    textColour(label, 0xFFFFFF);
+    QLabel *label = ControlKit({programFont(QStringLiteral("Calibri"), 10, true)}).label(band, twips, text);
+    textColour(label, Colours::White);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
+#include "core/controls/ControlKit.h"
 #include "catalogue/windows/EntryList.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "circulation/windows/SearchPanel.h"
@@ -27,11 +28,12 @@ namespace pagelark {
 
 namespace {
 
-QLabel *caption(QWidget *parent, const QRect &twips, const QString &text)
+const ControlKit &kit()
 {
-    auto *label = placed(parent, twips, new QLabel(text));
-    label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
-    return label;
+    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 11, true),
+                                      programFont(QStringLiteral("Trebuchet MS"), 12, true),
+                                      programFont(QStringLiteral("Calibri"), 11, true)});
+    return controls;
 }
 
 QDateEdit *datePicker(QWidget *parent, const QRect &twips)
@@ -42,13 +44,6 @@ QDateEdit *datePicker(QWidget *parent, const QRect &twips)
     picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
     picker->setFont(programFont(QStringLiteral("Calibri"), 11, true));
     return picker;
-}
-
-QPushButton *button(QWidget *parent, const QRect &twips, const QString &text)
-{
-    auto *pushButton = placed(parent, twips, new QPushButton(text));
-    pushButton->setFont(programFont(QStringLiteral("Calibri"), 11, true));
-    return pushButton;
 }
 
 } // namespace
@@ -67,20 +62,18 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     lblHeader->setFont(programFont(QStringLiteral("Elephant"), 20, true));
     textColour(lblHeader, Colours::HeaderBlue);
 
-    caption(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
-    QLabel *hint = caption(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
+    kit().label(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
+    QLabel *hint = kit().label(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
     hint->setFont(programFont(QStringLiteral("Calibri"), 9));
-    txtCardNo = placed(fraTop, QRect(4800, 240, 4875, 450), new QLineEdit);
-    txtCardNo->setFont(programFont(QStringLiteral("Trebuchet MS"), 12, true));
-    txtCardNo->setMaxLength(50);
+    txtCardNo = kit().entryBox(fraTop, QRect(4800, 240, 4875, 450), 50);
 
-    cmdOK = button(fraTop, QRect(10920, 150, 1200, 525), QStringLiteral("&OK"));
-    cmdDelete = button(fraTop, QRect(12240, 150, 1200, 525), QStringLiteral("&Print"));
-    cmdClose = button(fraTop, QRect(13560, 150, 1200, 525), QStringLiteral("&Close"));
+    cmdOK = kit().button(fraTop, QRect(10920, 150, 1200, 525), QStringLiteral("&OK"));
+    cmdDelete = kit().button(fraTop, QRect(12240, 150, 1200, 525), QStringLiteral("&Print"));
+    cmdClose = kit().button(fraTop, QRect(13560, 150, 1200, 525), QStringLiteral("&Close"));
 
-    caption(fraTop, QRect(4800, 900, 600, 300), QStringLiteral("From "));
+    kit().label(fraTop, QRect(4800, 900, 600, 300), QStringLiteral("From "));
     dtpFromDate = datePicker(fraTop, QRect(5400, 840, 1815, 405));
-    caption(fraTop, QRect(7440, 900, 360, 300), QStringLiteral("To"));
+    kit().label(fraTop, QRect(7440, 900, 360, 300), QStringLiteral("To"));
     dtpToDate = datePicker(fraTop, QRect(7800, 840, 1920, 405));
 
     // Wider than the first layout, so a long name or roll number shows whole.
