@@ -48,6 +48,8 @@ void exportCopy(pl::Database &company, const QString &target)
         throw;
     }
     company.execute(QStringLiteral("DETACH DATABASE backupcopy"));
+    // The archive takes the file alone: nothing may stay behind in its write-ahead log.
+    pl::checkpointFile(target, pl::Settings::dataPassword());
 }
 
 using ArchivePtr = std::unique_ptr<struct archive, int (*)(struct archive *)>;
@@ -179,7 +181,9 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
 void CompanyBackup::removeLeftovers() const
 {
     const QDir temp(QDir(m_root).filePath(QStringLiteral("Temp")));
-    for (const QString &name : temp.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb-journal")}, QDir::Files))
+    for (const QString &name : temp.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb-journal"),
+                                               QStringLiteral("*.mdb-wal"), QStringLiteral("*.mdb-shm")},
+                                              QDir::Files))
         QFile::remove(temp.filePath(name));
     const QDir archives(QDir(m_root).filePath(QStringLiteral("AutoBKP")));
     for (const QString &name : archives.entryList({QStringLiteral("*.zip.part")}, QDir::Files))

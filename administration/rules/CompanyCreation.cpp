@@ -213,11 +213,15 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
         void setAutoRemove(bool remove) { autoRemove = remove; }
     } building{buildingPath};
     const QString buildingFile = companyDataFile(building.path);
+    // Copied byte for byte: rows still in the template's write-ahead log go into the file first.
+    pl::checkpointFile(templateFile, pl::Settings::dataPassword());
     if (!QFile::copy(templateFile, buildingFile) || !pl::makePrivate(buildingFile))
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
     {
         const pl::DatabasePtr db = pl::Database::open(buildingFile, pl::Settings::dataPassword());
         writeCompanyFile(*db, company);
+        // The file renamed into place must hold the new company without its log.
+        db->checkpoint();
     }
     if (!pl::syncToDisk(buildingFile) || !pl::syncToDisk(building.path))
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));

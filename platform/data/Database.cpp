@@ -269,8 +269,40 @@ Statement Database::prepare(const QString &sql)
     return Statement(shared_from_this(), prepareHandle(sql));
 }
 
-std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, int flags)
+namespace {
+
+// New files are written in pages of this size; files made before keep the size they were made with.
+constexpr int PageSize = 4096;
+constexpr int LegacyPageSize = 1024;
+
+// Files attached by key (the backup's copy) take the engine's default page size, so the default is ours too.
+void setDefaultPageSize()
 {
+    static const int done = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        return 1;
+    }();
+    (void)done;
+}
+
+// The journal: a write-ahead log, flushed whole at each commit, so a committed row survives a power cut
+// at the cost of one flush per commit instead of four.
+int setJournal(sqlite3 *db)
+{
+    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, int flags, int pageSize)
+{
+    setDefaultPageSize();
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
@@ -284,10 +316,21 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     const QByteArray key = password.toUtf8();
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc == SQLITE_OK) {
+        const QByteArray pages = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
+        rc = sqlite3_exec(db, pages.constData(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // A file made with the older page size reads as foreign: open it again with that size.
+    if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
+        sqlite3_close_v2(db);
+        return openWithFlags(path, password, flags, LegacyPageSize);
+    }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = setJournal(db);
     if (rc == SQLITE_OK)
         rc = registerFunctions(db);
     if (rc != SQLITE_OK) {
@@ -307,7 +350,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     if (QFileInfo(path).size() == 0)
         throw DbError(SQLITE_NOTADB,
                       QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
-    return openWithFlags(path, password, SQLITE_OPEN_READWRITE);
+    return openWithFlags(path, password, SQLITE_OPEN_READWRITE, PageSize);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -318,7 +361,7 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     if (!createPrivateFile(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create file: %1").arg(path));
     try {
-        return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSize);
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -402,6 +445,21 @@ bool Database::columnExists(const QString &table, const QString &column)
             return true;
     }
     return false;
+}
+
+void Database::checkpoint()
+{
+    if (m_transactionDepth > 0)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("A data file cannot be copied inside a transaction"));
+    Recordset rs = query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // The first column is 1 when another connection kept the log from being written back whole.
+    if (rs.next() && rs.value(0).toInt() != 0)
+        throw DbError(SQLITE_BUSY, QStringLiteral("The data file '%1' is in use by another program.").arg(m_path));
+}
+
+void checkpointFile(const QString &path, const QString &password)
+{
+    Database::open(path, password)->checkpoint();
 }
 
 bool Database::inTransaction() const

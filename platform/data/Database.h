@@ -89,6 +89,10 @@ public:
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
+    // Writes every committed row from the write-ahead log back into the file itself, so that the file alone,
+    // copied byte for byte, holds them. Throws when another connection keeps the log in use.
+    void checkpoint();
+
     // True while a Transaction is open on this connection.
     bool inTransaction() const;
 
@@ -96,7 +100,8 @@ private:
     sqlite3 *handle() const { return m_db; }
 
     Database(sqlite3 *db, QString path);
-    static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, int flags);
+    static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, int flags,
+                                                   int pageSize);
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
@@ -114,6 +119,9 @@ private:
 };
 
 using DatabasePtr = std::shared_ptr<Database>;
+
+// Opens the file and checkpoints it: what a byte-for-byte copy of a data file is preceded by.
+void checkpointFile(const QString &path, const QString &password);
 
 // The file a handle holds; a handle that holds none raises "Object variable ... not set".
 inline Database &required(const DatabasePtr &db)

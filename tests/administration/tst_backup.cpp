@@ -110,6 +110,37 @@ private slots:
         QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files).size(), 1);
     }
 
+    void aRestoredBackupHoldsTheLastSavedVoucher()
+    {
+        openCompany(QStringLiteral("Lib"));
+        pl::Database &company = *program().CompanyDb;
+        {
+            pl::Transaction save(company);
+            company.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, SrNo, CardID, "
+                                           "AccessionNo, BookID, title) VALUES (7, 'Issue', '2024-03-03', 7, 1, "
+                                           "'A-1', 1, 'Gitanjali')"));
+            save.commit();
+        }
+        // The saved voucher is still only in the open file's write-ahead log.
+        QVERIFY(QFileInfo(company.path() + QStringLiteral("-wal")).size() > 0);
+        const CompanyBackup backup(m_home->path());
+        const QString archive = backup.makeArchive(company, *program().RegistryDb, program().CurrentCompanyName,
+                                                   QDateTime(QDate(2024, 3, 3), QTime(18, 5)));
+        QTemporaryDir target;
+        const QString copied = CompanyBackup::copyArchive(archive, target.path());
+        QString entry;
+        const QByteArray data = CompanyBackup::readSingleEntry(copied, &entry);
+        QFile restored(target.filePath(entry));
+        QVERIFY(restored.open(QIODevice::WriteOnly));
+        restored.write(data);
+        restored.close();
+        // The restored file is whole by itself, with no log beside it.
+        QVERIFY(!QFile::exists(restored.fileName() + QStringLiteral("-wal")));
+        auto copy = pl::Database::open(restored.fileName(), pl::Settings::dataPassword());
+        QCOMPARE(copy->scalar(QStringLiteral("SELECT title FROM Voucher WHERE VoucherID = 7")).toString(),
+                 QStringLiteral("Gitanjali"));
+    }
+
     void aLongNameBacksUpPrivately()
     {
         // The longest name the creation window takes, in a script of three bytes a letter.

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 using pl::Database;
 using pl::DbError;
 
@@ -365,6 +368,57 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY2(error.description().contains(QLatin1String("is empty")), qPrintable(error.description()));
         }
+    }
+
+    void filesKeepAWriteAheadLogFlushedAtEachCommit()
+    {
+        freshDatabase(QStringLiteral("journal.db"));
+        // Every connection, not only the one that made the file.
+        auto db = Database::open(path(QStringLiteral("journal.db")), QStringLiteral("secret"));
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+    }
+
+    void filesOfTheOlderPageSizeStillOpen()
+    {
+        const QByteArray file = QFile::encodeName(path(QStringLiteral("older.mdb")));
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                 SQLITE_OK);
+        sqlite3_key(raw, "secret", 6);
+        QCOMPARE(sqlite3_exec(raw,
+                              "PRAGMA cipher_page_size = 1024; CREATE TABLE Book (title TEXT);"
+                              "INSERT INTO Book VALUES ('Gitanjali');",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close_v2(raw);
+        auto db = Database::open(QString::fromUtf8(file), QStringLiteral("secret"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT title FROM Book")).toString(), QStringLiteral("Gitanjali"));
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 1024);
+        db->execute(QStringLiteral("INSERT INTO Book VALUES ('Gora')"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(QString::fromUtf8(file), QStringLiteral("wrong")));
+    }
+
+    void aCheckpointPutsCommittedRowsIntoTheFileItself()
+    {
+        auto db = freshDatabase(QStringLiteral("live.mdb"));
+        db->checkpoint();
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        const auto countInCopy = [this](const QString &name) {
+            QFile::remove(path(name));
+            if (!QFile::copy(path(QStringLiteral("live.mdb")), path(name)))
+                return -1;
+            return Database::open(path(name), QStringLiteral("secret"))
+                ->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4"))
+                .toInt();
+        };
+        // While the connection is open the row is only in the log: a bare copy of the file lacks it.
+        QCOMPARE(countInCopy(QStringLiteral("before.mdb")), 0);
+        db->checkpoint();
+        QCOMPARE(countInCopy(QStringLiteral("after.mdb")), 1);
+        QCOMPARE(QFileInfo(path(QStringLiteral("live.mdb-wal"))).size(), 0);
     }
 };
 
