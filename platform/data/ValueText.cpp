@@ -341,6 +341,20 @@ QString formatDate(const QDate &date, const QString &format)
         text += QChar(u'0' + date.year() % 10);
         return text;
     }
+    // The registers' and the ledger's form, likewise.
+    if (format == QLatin1String("dd-MM-yyyy") && date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+        const char16_t text[] = {char16_t(u'0' + date.day() / 10),
+                                 char16_t(u'0' + date.day() % 10),
+                                 u'-',
+                                 char16_t(u'0' + date.month() / 10),
+                                 char16_t(u'0' + date.month() % 10),
+                                 u'-',
+                                 char16_t(u'0' + date.year() / 1000),
+                                 char16_t(u'0' + date.year() / 100 % 10),
+                                 char16_t(u'0' + date.year() / 10 % 10),
+                                 char16_t(u'0' + date.year() % 10)};
+        return QString(reinterpret_cast<const QChar *>(text), 10);
+    }
     return english().toString(date, format);
 }
 
@@ -366,7 +380,16 @@ QString generalDate(const QDateTime &dateTime)
     return parts.join(u' ');
 }
 
-std::optional<QDateTime> parseDateTime(QStringView text)
+namespace {
+
+struct DateAndTime
+{
+    QDate date;
+    QTime time;
+};
+
+// Read without making a QDateTime: that looks up the time zone, which lists of thousands of dates pay per row.
+std::optional<DateAndTime> readDateAndTime(QStringView text)
 {
     Reader in(text.trimmed());
     const int first = in.digits(1, 4);
@@ -385,19 +408,27 @@ std::optional<QDateTime> parseDateTime(QStringView text)
     if (!date.isValid())
         return std::nullopt;
     if (in.atEnd())
-        return QDateTime(date, QTime(0, 0));
+        return DateAndTime{date, QTime(0, 0)};
     if (!in.skipBlanks())
         return std::nullopt;
     const QTime time = readTime(in);
     if (!time.isValid() || !in.atEnd())
         return std::nullopt;
-    return QDateTime(date, time);
+    return DateAndTime{date, time};
+}
+
+} // namespace
+
+std::optional<QDateTime> parseDateTime(QStringView text)
+{
+    const std::optional<DateAndTime> moment = readDateAndTime(text);
+    return moment ? std::optional<QDateTime>(QDateTime(moment->date, moment->time)) : std::nullopt;
 }
 
 std::optional<QDate> parseDate(QStringView text)
 {
-    const std::optional<QDateTime> moment = parseDateTime(text);
-    return moment ? std::optional<QDate>(moment->date()) : std::nullopt;
+    const std::optional<DateAndTime> moment = readDateAndTime(text);
+    return moment ? std::optional<QDate>(moment->date) : std::nullopt;
 }
 
 QString isoDate(const QDate &date)

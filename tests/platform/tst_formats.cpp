@@ -272,12 +272,13 @@ private slots:
         QCOMPARE(pl::formatDate(QDate(2024, 3, 5), QStringLiteral("dd-MMM-yy")), QStringLiteral("05-Mar-24"));
         QCOMPARE(pl::formatDate(date, QStringLiteral("dd-MM-yyyy")), QStringLiteral("05-01-2024"));
         QVERIFY(!pl::parseDate(QStringLiteral("05-Mär-24")));
-        // The short form is written without the locale; it must read the same as the English locale writes it.
+        // The short forms are written without the locale; they must read the same as the English locale writes them.
         const QLocale english(QLocale::English, QLocale::UnitedStates);
         for (const QDate &day : {QDate(1930, 1, 1), QDate(2005, 6, 30), QDate(2029, 12, 9), QDate(24, 2, 29)}) {
             for (int month = 0; month < 12; ++month) {
                 const QDate shown = day.addMonths(month);
                 QCOMPARE(pl::formatDate(shown, QStringLiteral("dd-MMM-yy")), english.toString(shown, "dd-MMM-yy"));
+                QCOMPARE(pl::formatDate(shown, QStringLiteral("dd-MM-yyyy")), english.toString(shown, "dd-MM-yyyy"));
             }
         }
         pl::setShortDateFormat(QStringLiteral("dd-MMM-yy"));
