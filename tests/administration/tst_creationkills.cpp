@@ -30,8 +30,12 @@ class CreationKillsTest : public QObject
         for (const QString &name : names) {
             QVERIFY2(name.startsWith(QLatin1String("Data ")), qPrintable(name));
             const QString folder = QDir(root).filePath(name);
-            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                     QStringList{CompanyDataFileName});
+            // Beside the file only its write-ahead log and that log's index, which a kill of a process that
+            // had the company open leaves; the next connection takes them up.
+            QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            entries.removeAll(CompanyDataFileName + QStringLiteral("-wal"));
+            entries.removeAll(CompanyDataFileName + QStringLiteral("-shm"));
+            QCOMPARE(entries, QStringList{CompanyDataFileName});
             const QString file = companyDataFile(folder);
             QCOMPARE(QFileInfo(file).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
             const pl::DatabasePtr db = pl::Database::open(file, pl::Settings::dataPassword());
