@@ -196,6 +196,17 @@ Borrower borrowerOf(const VoucherRecord &issue)
 
 } // namespace
 
+double CirculationDesk::serialNumber(const VoucherEntry &entry, const std::optional<VoucherRecord> &opened,
+                                     VoucherType type)
+{
+    // The box is filled when it gets the focus; a click past it leaves it empty, and a voucher is never
+    // saved without its number: a new one takes the next, an opened one keeps its own.
+    const double typed = pl::Val(entry.srNo);
+    if (typed != 0)
+        return typed;
+    return opened ? opened->srNo : VoucherStore(m_db).nextSrNo(type);
+}
+
 SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
 {
     SaveResult result;
@@ -240,7 +251,7 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     VoucherRecord &v = result.voucher;
     v.type = VoucherType::Issue;
     v.date = entry.date;
-    v.srNo = pl::Val(entry.srNo);
+    v.srNo = serialNumber(entry, opened, VoucherType::Issue);
     copyCard(v, *card.card);
     copyBook(v, *book);
     v.remarks = entry.remarks;
@@ -316,7 +327,7 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     VoucherRecord &v = result.voucher;
     v.type = VoucherType::Receipt;
     v.date = entry.date;
-    v.srNo = pl::Val(entry.srNo);
+    v.srNo = serialNumber(entry, opened, VoucherType::Receipt);
     copyCard(v, *card.card);
     copyBook(v, *book);
     v.issueId = issueId;

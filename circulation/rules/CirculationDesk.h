@@ -118,6 +118,7 @@ public:
     std::optional<VoucherRecord> openVoucher(qint64 voucherId);
 
 private:
+    double serialNumber(const VoucherEntry &entry, const std::optional<VoucherRecord> &opened, VoucherType type);
     // The date a copy out on loan was issued.
     QDate issueDateOf(const BookCopy &book);
 

@@ -105,6 +105,8 @@ void SearchPanel::showPanel()
     show();
     raise();
     filters[0]->setFocus();
+    // The text of the last search is selected, so typing starts a new one.
+    filters[0]->selectAll();
 }
 
 void SearchPanel::pickCurrent()

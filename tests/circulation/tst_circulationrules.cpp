@@ -150,12 +150,22 @@ private slots:
         desk.saveIssue(high);
         QCOMPARE(store.nextSrNo(VoucherType::Issue), 91.0);
 
-        // An empty serial number box saves 0.
+        // An empty serial number box takes the next number of its type; an opened voucher keeps its own.
         f->addBook(4, QStringLiteral("D-4"));
-        VoucherEntry none = issueEntry(QStringLiteral("102"), QStringLiteral("D-4"));
-        none.srNo.clear();
-        const qint64 id = desk.saveIssue(none).voucher.voucherId;
-        QCOMPARE(f->voucher(id, QStringLiteral("SrNo")).toLongLong(), 0);
+        for (const QString &blank : {QString(), QStringLiteral("  "), QStringLiteral("0")}) {
+            VoucherEntry none = issueEntry(QStringLiteral("102"), QStringLiteral("D-4"));
+            none.srNo = blank;
+            const SaveResult saved = desk.saveIssue(none);
+            QCOMPARE(saved.voucher.srNo, 91.0);
+            QCOMPARE(f->voucher(saved.voucher.voucherId, QStringLiteral("SrNo")).toLongLong(), 91);
+            none = reopened(none, saved.voucher.voucherId);
+            QCOMPARE(desk.saveIssue(none).voucher.srNo, 91.0);
+            QCOMPARE(f->voucher(saved.voucher.voucherId, QStringLiteral("SrNo")).toLongLong(), 91);
+            QCOMPARE(desk.deleteIssue(saved.voucher.voucherId), DeskRefusal::None);
+        }
+        VoucherEntry returnB = issueEntry(QStringLiteral("102"), QStringLiteral("B-2"));
+        returnB.srNo.clear();
+        QCOMPARE(desk.saveReturn(returnB).voucher.srNo, 2.0);
     }
 
     void nextNumbersAndLookupsSeekTheirIndexes()

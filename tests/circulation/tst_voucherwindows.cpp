@@ -244,8 +244,10 @@ private slots:
         QTest::keyClick(w->txtDaysDelayed, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->txtTotalFine);
         w->txtFineReceiptNo->setText(QStringLiteral("R-12"));
-        w->cmdsave->click();
+        // Clicked with the mouse, Save takes the focus; the refusal hands it to the receipt box.
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         QCOMPARE(shown().last(), QStringLiteral("Invalid Fine Receipt No."));
+        QApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), w->txtFineReceiptNo);
         w->txtFineReceiptNo->setText(QStringLiteral("12"));
         w->txtRemarks1->setText(QStringLiteral("Cover torn"));
@@ -258,6 +260,55 @@ private slots:
             12.5);
         QCOMPARE(w->txtDaysDelayed->text(), QString());
         QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-3"));
+    }
+
+    void voucherClickedPastItsSerialNumberTakesTheNext()
+    {
+        CirculationDesk desk(db());
+        VoucherEntry e;
+        e.date = QDate(2024, 3, 5);
+        e.srNo = QStringLiteral("4");
+        e.cardNo = QStringLiteral("7");
+        e.accessionNo = QStringLiteral("A-1");
+        QCOMPARE(desk.saveIssue(e).refusal, DeskRefusal::None);
+        desk.saveReturn(e);
+        e.accessionNo = QStringLiteral("A-2");
+        QCOMPARE(desk.saveIssue(e).refusal, DeskRefusal::None);
+
+        auto *w = showWindow<frmBookReceipt>();
+        // Straight into Card No. with the mouse: the serial number box never had the focus.
+        focus(w->txtCardNo);
+        QTest::mouseClick(w->txtCardNo, Qt::LeftButton);
+        QTest::keyClicks(w->txtCardNo, QStringLiteral("7"));
+        QTest::keyClick(w->txtCardNo, Qt::Key_Return);
+        QTest::keyClicks(w->txtAccessionNo, QStringLiteral("A-2"));
+        QTest::keyClick(w->txtAccessionNo, Qt::Key_Return);
+        QCOMPARE(w->txtSrNo->text(), QString());
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QVERIFY(shown().contains(QStringLiteral("Book has been Receipt")));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT SrNo FROM Voucher WHERE VoucherID = 4")).toLongLong(), 5);
+        // The slip printed the number saved.
+        QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T2 FROM Printing")).toString(),
+                 QStringLiteral("5"));
+    }
+
+    void searchPanelOpensWithItsOldTextSelected()
+    {
+        auto *w = showWindow<frmBookIssue>();
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("bi"));
+        QCOMPARE(w->txtSearch->text(), QStringLiteral("bi"));
+        QTest::keyClick(w->txtSearch, Qt::Key_Escape);
+        QVERIFY(!w->fraSearch->isVisible());
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QCOMPARE(QApplication::focusWidget(), w->txtSearch);
+        QCOMPARE(w->txtSearch->selectedText(), QStringLiteral("bi"));
+        QTest::keyClicks(w->txtSearch, QStringLiteral("be"));
+        QCOMPARE(w->txtSearch->text(), QStringLiteral("be"));
+        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
     }
 
     void searchPanelsPickTheRecordPicked()
