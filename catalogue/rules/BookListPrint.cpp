@@ -1,10 +1,8 @@
 #include "catalogue/rules/BookListPrint.h"
 
 #include "catalogue/rules/BookRecord.h"
-#include "core/company/CompanyHeader.h"
+#include "core/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
-
-#include <optional>
 
 namespace pagelark {
 
@@ -34,33 +32,18 @@ int BookListPrint::stage(const std::vector<qint64> &bookIds)
         QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(select.join(QStringLiteral(", "))));
 
     QStringList staged{QStringLiteral("T2")};
-    for (int i = 0; i < int(columns.size()); ++i)
-        staged << QStringLiteral("T%1").arg(i + 3);
-    for (int i = 1; i <= 7; ++i)
-        staged << QStringLiteral("c%1").arg(i);
-    pl::Transaction transaction(m_registry);
-    m_registry.execute(QStringLiteral("DELETE FROM Printing"));
-    pl::Statement write = m_registry.prepare(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
-                                                 .arg(staged.join(QStringLiteral(", ")),
-                                                      QStringLiteral("?, ").repeated(int(staged.size()) - 1) + u'?'));
-    std::optional<CompanyHeader> header;
-    int written = 0;
+    staged << StagingWriter::textColumns(3, int(columns.size()) + 2);
+    StagingWriter writer(m_registry, m_company, staged);
     for (const qint64 id : bookIds) {
         pl::Recordset book = read.query({id});
         if (!book.next())
             continue;
-        if (!header)
-            header = CompanyHeader::read(m_company);
         QVariantList values{QString::number(id)};
         for (int i = 0; i < int(columns.size()); ++i)
             values << pl::valueText(book.value(i));
-        for (const QString &value : header->values)
-            values << value;
-        write.execute(values);
-        ++written;
+        writer.add(values);
     }
-    transaction.commit();
-    return written;
+    return writer.commit();
 }
 
 } // namespace pagelark

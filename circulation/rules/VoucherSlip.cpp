@@ -1,7 +1,7 @@
 #include "circulation/rules/VoucherSlip.h"
 
 #include "circulation/rules/CirculationCardStore.h"
-#include "platform/data/ErrorNumbers.h"
+#include "core/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -22,14 +22,12 @@ QString voucherTemplateName(VoucherType type)
 
 void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType type, const VoucherSlip &s)
 {
-    registry.execute(QStringLiteral("DELETE FROM Printing"));
-
-    pl::Recordset header = company.query(QStringLiteral("SELECT * FROM Company LIMIT 1"));
-    if (!header.next())
-        throw pl::DbError(pl::ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
-
-    pl::ColumnValues row;
-    auto set = [&row](const char *column, const QVariant &value) { row.emplace_back(QLatin1String(column), value); };
+    QStringList columns;
+    QVariantList values;
+    auto set = [&columns, &values](const char *column, const QVariant &value) {
+        columns << QLatin1String(column);
+        values << value;
+    };
     if (type == VoucherType::Issue) {
         set("T2", QStringLiteral("Issue"));
         set("T3", pl::formatDate(s.date, QStringLiteral("dd-MMM-yy")));
@@ -73,17 +71,16 @@ void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType
         set("T20", valText(s.fineReceiptNo));
         set("T21", s.remarks);
     }
-    if (const auto group = CirculationCardStore(company).group(pl::roundHalfEven(pl::Val(s.groupId)))) {
-        set("T23", group->finePerDayText);
-        set("T24", group->maxBooksText);
-        set("T25", group->maxDaysText);
-        set("T26", group->remarks);
-    }
-    set("c1", header.text(QStringLiteral("CompanyName")));
-    set("c2", header.text(QStringLiteral("Address")));
-    set("c4", header.text(QStringLiteral("city")));
-    set("c5", header.text(QStringLiteral("phone")));
-    registry.insert(QStringLiteral("Printing"), row);
+    // A slip whose group has gone prints without the group's terms.
+    const auto group = CirculationCardStore(company).group(pl::roundHalfEven(pl::Val(s.groupId)));
+    set("T23", group ? QVariant(group->finePerDayText) : QVariant());
+    set("T24", group ? QVariant(group->maxBooksText) : QVariant());
+    set("T25", group ? QVariant(group->maxDaysText) : QVariant());
+    set("T26", group ? QVariant(group->remarks) : QVariant());
+
+    StagingWriter writer(registry, company, columns, HeaderColumns::NameAddressCityPhone);
+    writer.add(values);
+    writer.commit();
 }
 
 } // namespace pagelark

@@ -39,8 +39,9 @@ struct VoucherSlip
     QString remarks;
 };
 
-// Empties Printing in the registry file and writes the slip's one row. The company header is the first
-// Company row of the company file; with none the write fails (error 3021) and Printing stays empty.
+// Empties Printing in the registry file and writes the slip's one row with the company header, in one
+// transaction. Without a Company row in the company file the write fails (error 3021) and Printing keeps
+// what it held.
 void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType type, const VoucherSlip &slip);
 
 // The templates in the program folder.

@@ -1,7 +1,7 @@
 #include "registers/rules/LedgerStore.h"
 
 #include "circulation/rules/CirculationCardStore.h"
-#include "core/company/CompanyHeader.h"
+#include "core/company/StagingWriter.h"
 #include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
 
@@ -63,33 +63,16 @@ std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const
 void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
                              const LedgerHeading &heading)
 {
-    // Read before anything is written, so a missing company row leaves Printing as it was.
-    std::optional<CompanyHeader> header;
-    if (!rows.empty())
-        header = CompanyHeader::read(companyDb);
-
-    QStringList columns;
-    for (int i = 1; i <= 13; ++i)
-        columns << QStringLiteral("T%1").arg(i);
-    for (int i = 1; i <= 7; ++i)
-        columns << QStringLiteral("c%1").arg(i);
     const QString period = RegisterPrint::periodText(heading.from, heading.to);
-
-    pl::Transaction transaction(registryDb);
-    registryDb.execute(QStringLiteral("DELETE FROM Printing"));
-    pl::Statement write = registryDb.prepare(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
-                                                 .arg(columns.join(QStringLiteral(", ")),
-                                                      QStringLiteral("?, ").repeated(int(columns.size()) - 1) + u'?'));
+    StagingWriter writer(registryDb, companyDb, StagingWriter::textColumns(1, 13));
     for (const QStringList &cells : rows) {
         QVariantList values;
         for (int i = 0; i < 9; ++i)
             values << (i < cells.size() ? cells.at(i) : QString());
         values << heading.name << heading.cardNo << heading.rollNo << period;
-        for (const QString &value : header->values)
-            values << value;
-        write.execute(values);
+        writer.add(values);
     }
-    transaction.commit();
+    writer.commit();
 }
 
 } // namespace pagelark

@@ -897,16 +897,34 @@ private slots:
         QCOMPARE(receipt.text(QStringLiteral("c4")), QStringLiteral("Kochi"));
     }
 
-    void slipWithoutCompanyFailsAndLeavesPrintingEmpty()
+    // The slip replaces the last print in one transaction: a slip that cannot be written leaves the last
+    // print whole.
+    void failedSlipKeepsTheLastPrint_data()
     {
+        QTest::addColumn<bool>("company");
+        QTest::newRow("no company row") << false;
+        QTest::newRow("insert fails") << true;
+    }
+    void failedSlipKeepsTheLastPrint()
+    {
+        QFETCH(bool, company);
         f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
+        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('older')"));
+        if (company) {
+            f->addCompany();
+            f->registry->executeScript(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON Printing "
+                                                      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+        }
         try {
             writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, VoucherSlip{});
-            QFAIL("no company row must fail");
+            QFAIL("the slip must fail");
         } catch (const pl::DbError &error) {
-            QCOMPARE(error.number(), 3021);
+            if (!company)
+                QCOMPARE(error.number(), 3021);
         }
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+        QVERIFY(!f->registry->inTransaction());
+        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
+                 QStringLiteral("old,older"));
     }
 
     void printedSlipsReadBack_data()
