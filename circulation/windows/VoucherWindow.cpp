@@ -498,11 +498,6 @@ void VoucherWindow::GetCleanBox()
     dtpDate->setFocus();
 }
 
-void VoucherWindow::GetPrintRecord()
-{
-    writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, slip());
-}
-
 bool VoucherWindow::mayPrint()
 {
     const RightsRow rights = positionRights();
@@ -550,13 +545,14 @@ void VoucherWindow::GetSavedRecord()
         showRefusal(result.refusal, refusalMessage(result.refusal).critical);
         return;
     }
-    // The window shows what was saved, so the slip prints the saved voucher.
+    // The window shows what was saved, so the slip prints the saved voucher. It is staged only once the
+    // user asks for it: the voucher is the one thing written before the question.
     showVoucher(result.voucher);
-    GetPrintRecord();
+    const VoucherSlip saved = slip();
     pl::showMessage(this, savedMessage(), pl::MessageIcon::Information, QString());
     if (mayPrint() && pl::askYesNo(this, QStringLiteral("Do You Want to Print"), QString())) {
         GetCleanBox();
-        handOffReport({voucherTemplateName(m_type), StagingTable::Printing, 115});
+        printSlip(saved);
         return;
     }
     GetCleanBox();
@@ -593,8 +589,13 @@ void VoucherWindow::cmdDelete_Click()
 
 void VoucherWindow::cmdPrint_Click()
 {
+    printSlip(slip());
+}
+
+void VoucherWindow::printSlip(const VoucherSlip &printed)
+{
     try {
-        GetPrintRecord();
+        writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, printed);
         handOffReport({voucherTemplateName(m_type), StagingTable::Printing, 115});
     } catch (const pl::RuntimeError &error) {
         showPrintError(error);

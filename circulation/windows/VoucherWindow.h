@@ -50,11 +50,12 @@ public:
     virtual void GetCardDetail() = 0;
     virtual void GetBookDetail() = 0;
     void GetCleanBox();
-    void GetPrintRecord();
 
     void cmdsave_Click();
     void cmdDelete_Click();
     void cmdPrint_Click();
+    // Stages the slip and hands it to the preview; a failure is shown.
+    void printSlip(const VoucherSlip &printed);
     void cmdList_Click();
     void lblLedger_Click();
 

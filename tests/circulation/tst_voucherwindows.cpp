@@ -5,6 +5,7 @@
 #include "circulation/windows/frmBookReceipt.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
+#include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/WindowKeys.h"
 #include "tests/support/ProgramSession.h"
@@ -181,8 +182,47 @@ private slots:
         if (preview)
             QVERIFY(preview->lblRPTFileName->text().endsWith(QStringLiteral("BookIssue.rpt")));
         QCOMPARE(w->txtCardNo->text(), QString());
+        // The slip is staged only when printed.
         QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T7 FROM Printing")).toString(),
-                 QStringLiteral("A-2"));
+                 asked ? QStringLiteral("A-2") : QString());
+    }
+
+    // At the print question the voucher is saved and nothing else is written: Printing still holds the last
+    // print, as other connections see the files. The slip replaces it only when the user asks for it.
+    void nothingButTheVoucherIsWrittenBeforeThePrintQuestion_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void nothingButTheVoucherIsWrittenBeforeThePrintQuestion()
+    {
+        QFETCH(bool, print);
+        pl::Database &registry = *program().RegistryDb;
+        registry.execute(QStringLiteral("DELETE FROM Printing"));
+        registry.execute(QStringLiteral("INSERT INTO Printing (T1, T7) VALUES ('last print', 'old')"));
+        auto *w = showWindow<frmBookIssue>();
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-3"));
+
+        const QString password = pl::Settings::dataPassword();
+        QStringList seenAtQuestion;
+        prompts().whileShown = [&](const pl::Message &message) {
+            if (message.text != QLatin1String("Do You Want to Print"))
+                return;
+            const pl::DatabasePtr otherRegistry = pl::Database::open(registry.path(), password);
+            const pl::DatabasePtr otherCompany = pl::Database::open(db().path(), password);
+            seenAtQuestion << otherRegistry->scalar(QStringLiteral("SELECT group_concat(T7) FROM Printing")).toString()
+                           << otherCompany->scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toString();
+            seenAtQuestion << QString::number(registry.inTransaction() || db().inTransaction());
+        };
+        answerSavedThenPrint(print ? pl::MessageAnswer::Yes : pl::MessageAnswer::No);
+        w->cmdsave->click();
+        prompts().whileShown = nullptr;
+
+        QCOMPARE(seenAtQuestion, QStringList({"old", "1", "0"}));
+        QCOMPARE(registry.scalar(QStringLiteral("SELECT group_concat(T7) FROM Printing")).toString(),
+                 print ? QStringLiteral("A-3") : QStringLiteral("old"));
     }
 
     void bookLimitOnTheCardLookup_data()

@@ -45,6 +45,8 @@ ScriptedPrompts *ScriptedPrompts::install()
 pl::MessageAnswer ScriptedPrompts::message(QWidget *, const pl::Message &message)
 {
     shown.push_back(message);
+    if (whileShown)
+        whileShown(message);
     return takeFront(answers, firstButton(message.buttons));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace pltest {
@@ -35,6 +36,9 @@ public:
     QString printerSetupPdf;
     // False: the desktop has no program for what the window opens (recorded in opened all the same).
     bool shellOpens = true;
+    // When set, called with each message as it is shown, before it is answered: a test looks at the
+    // files while the question is open.
+    std::function<void(const pl::Message &)> whileShown;
 
     std::vector<pl::Message> shown;
     std::vector<pl::InputRequest> inputRequests;
