@@ -1,6 +1,7 @@
 #include "core/company/frmLogin.h"
 
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DevelopRow.h"
 #include "core/company/SignIn.h"
 #include "core/company/frmCompanyList.h"
 #include "core/controls/GuardedAction.h"
@@ -26,8 +27,6 @@
 namespace pagelark {
 
 namespace {
-
-const char *const LinkColumns[] = {"OM6", "OM7", "OM8"};
 
 QFont calibri(double pointSize, bool bold, bool italic = false)
 {
@@ -230,10 +229,10 @@ void frmLogin::lblFacebook_Click(int index)
     guarded(
         this,
         [index] {
-            pl::Recordset develop = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
-            if (!develop.next())
+            const auto develop = DevelopRow::read(pl::required(program().PackageDb));
+            if (!develop || index < 0 || index >= int(develop->socialLinks.size()))
                 return;
-            const QString link = develop.text(QString::fromLatin1(LinkColumns[index]));
+            const QString link = develop->socialLinks.at(std::size_t(index));
             // Only web addresses are handed to the desktop: a stored text is never run as a command.
             if (pl::Http::isWebAddress(link))
                 pl::Prompts::instance().openWithShell(link);

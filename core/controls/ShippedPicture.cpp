@@ -1,6 +1,7 @@
 #include "core/controls/ShippedPicture.h"
 
 #include "core/controls/GuardedAction.h"
+#include "core/session/DevelopRow.h"
 #include "core/session/ProgramState.h"
 
 namespace pagelark {
@@ -10,9 +11,8 @@ QPixmap shippedPicture()
     QPixmap pixmap;
     const pl::DatabasePtr &package = program().PackageDb;
     const bool read = !package || attempted([&package, &pixmap] {
-        pl::Recordset rs = package->query(QStringLiteral("SELECT SplashPicture FROM Develop"));
-        if (rs.next())
-            pixmap.loadFromData(rs.value(0).toByteArray());
+        if (const auto develop = DevelopRow::read(*package))
+            pixmap.loadFromData(develop->splashPicture);
     });
     return read ? pixmap : QPixmap();
 }

@@ -1,5 +1,6 @@
 #include "core/home/HelpVideos.h"
 
+#include "core/session/DevelopRow.h"
 #include "platform/data/ValueText.h"
 
 #include <QJsonArray>
@@ -132,10 +133,8 @@ void VideoStore::replace(const std::vector<HelpVideo> &videos)
 
 QString VideoStore::partnerNumber()
 {
-    pl::Recordset rs = m_db.query(QStringLiteral("SELECT Product, ON10 FROM Develop"));
-    if (!rs.next())
-        return QString();
-    return rs.isNull(QStringLiteral("ON10")) ? QStringLiteral("0") : rs.text(QStringLiteral("ON10"));
+    const auto develop = DevelopRow::read(m_db);
+    return develop ? develop->partnerNumber : QString();
 }
 
 } // namespace pagelark

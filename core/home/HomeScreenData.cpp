@@ -1,5 +1,6 @@
 #include "core/home/HomeScreenData.h"
 
+#include "core/session/DevelopRow.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -14,9 +15,10 @@ std::optional<FeaturedVideo> featuredVideo(pl::Database &package)
 
 QString supportLink(pl::Database &package, SupportLink link)
 {
-    const QString column = link == SupportLink::Website ? QStringLiteral("OM2") : QStringLiteral("OM3");
-    pl::Recordset rs = package.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM Develop"));
-    return rs.next() ? rs.text(column) : QString();
+    const auto develop = DevelopRow::read(package);
+    if (!develop)
+        return QString();
+    return link == SupportLink::Website ? develop->website : develop->liveChat;
 }
 
 std::optional<QDateTime> lastBackupTime(pl::Database &registry)

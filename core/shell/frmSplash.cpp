@@ -4,6 +4,7 @@
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/ChildWindow.h"
+#include "core/session/DevelopRow.h"
 #include "core/session/ProgramEnd.h"
 #include "core/session/ProgramState.h"
 #include "core/session/ReleaseNotice.h"
@@ -83,17 +84,14 @@ void frmSplash::buildNoticePanel()
 
 void frmSplash::TestLoadPicture()
 {
-    pl::Recordset rs = pl::required(program().PackageDb).query(QStringLiteral("SELECT * FROM Develop"));
-    if (rs.next())
-        LoadPictureFromDB(rs, QStringLiteral("SplashPicture"));
+    if (const auto develop = DevelopRow::read(pl::required(program().PackageDb)))
+        LoadPictureFromDB(develop->splashPicture);
 }
 
-bool frmSplash::LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName)
+bool frmSplash::LoadPictureFromDB(const QByteArray &picture)
 {
     QPixmap pixmap;
-    bool loaded = false;
-    attempted([&] { loaded = pixmap.loadFromData(adoRS.value(sFieldName).toByteArray()); });
-    if (!loaded)
+    if (!pixmap.loadFromData(picture))
         return false;
     m_picture = pixmap;
     update();

@@ -45,8 +45,8 @@ public:
 
     // Replaces the picture with the one shipped in Package.mdb; throws when Develop cannot be read.
     void TestLoadPicture();
-    // Makes the picture in the field of the current row the window's picture; false when it is none.
-    bool LoadPictureFromDB(const pl::Recordset &adoRS, const QString &sFieldName);
+    // Makes the stored picture the window's picture; false when the bytes are no picture.
+    bool LoadPictureFromDB(const QByteArray &picture);
     QPixmap picture() const { return m_picture; }
 
     bool noticeShown() const;
