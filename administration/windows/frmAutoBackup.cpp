@@ -4,13 +4,12 @@
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
-#include "core/shell/MDIForm1.h"
+#include "core/controls/MainWorkspace.h"
 #include "core/session/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
-#include "ribbon/KiteRibbon.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -92,36 +91,16 @@ void frmAutoBackup::cmdPath_Click()
         txtPath->setText(folder);
 }
 
-void frmAutoBackup::closeProgram(bool hideRibbon)
-{
-    MDIForm1 *main = mainWindow();
-    const QString caption = main->windowTitle();
-    const bool ribbonShown = main->KiteRibbon1()->isVisibleTo(main);
-    main->setWindowTitle(programExecutableName());
-    if (hideRibbon) {
-        main->KiteRibbon1()->setVisible(false);
-        main->KiteRibbon1()->Refresh();
-    }
-    if (main->close())
-        return;
-    // The close rule kept the program running: the user goes on working with what was there.
-    main->setWindowTitle(caption);
-    if (hideRibbon && ribbonShown) {
-        main->KiteRibbon1()->setVisible(true);
-        main->KiteRibbon1()->Refresh();
-    }
-}
-
 void frmAutoBackup::cmdClose_Click()
 {
-    closeProgram(true);
+    mainWorkspace().closeProgram(true);
 }
 
 bool frmAutoBackup::previewKey(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Escape)
         return false;
-    closeProgram(false);
+    mainWorkspace().closeProgram(false);
     return true;
 }
 

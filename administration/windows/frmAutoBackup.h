@@ -32,9 +32,6 @@ public:
 
 protected:
     bool previewKey(QKeyEvent *event) override;
-
-private:
-    void closeProgram(bool hideRibbon);
 };
 
 } // namespace pagelark

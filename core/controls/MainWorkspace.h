@@ -16,6 +16,9 @@ public:
     virtual QWidget *frameWindow() = 0;
     // Fills the menu after a sign-in; throws when the company file cannot be read.
     virtual void buildMenu() = 0;
+    // Closes the main window and with it the program, the ribbon hidden meanwhile when asked; false when
+    // the close rule keeps it open, caption and ribbon then as they were.
+    virtual bool closeProgram(bool hideRibbon) = 0;
 
     // Shows a child window inside the workspace, or brings it forward when it is already there.
     virtual QMdiSubWindow *showChild(QWidget *child) = 0;

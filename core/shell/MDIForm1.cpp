@@ -174,6 +174,26 @@ void MDIForm1::unloadChildren()
     }
 }
 
+bool MDIForm1::closeProgram(bool hideRibbon)
+{
+    const QString caption = windowTitle();
+    const bool ribbonShown = m_ribbon->isVisibleTo(this);
+    setWindowTitle(programExecutableName());
+    if (hideRibbon) {
+        m_ribbon->setVisible(false);
+        m_ribbon->Refresh();
+    }
+    if (close())
+        return true;
+    // The close rule kept the program running: the user goes on working with what was there.
+    setWindowTitle(caption);
+    if (hideRibbon && ribbonShown) {
+        m_ribbon->setVisible(true);
+        m_ribbon->Refresh();
+    }
+    return false;
+}
+
 MDIForm1 *mainWindow()
 {
     return pl::WindowRegistry::instance().window<MDIForm1>();

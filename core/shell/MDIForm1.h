@@ -46,6 +46,11 @@ public:
     // The desktop session is ending: the close rule no longer holds the window open.
     void sessionEnding() { m_sessionEnding = true; }
 
+    // Closes the program from the backup window: the caption shows only the program's name and, when asked,
+    // the ribbon is hidden while the window closes. When the close rule keeps the program running, caption
+    // and ribbon come back as they were. False then.
+    bool closeProgram(bool hideRibbon) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
