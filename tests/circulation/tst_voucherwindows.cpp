@@ -324,11 +324,11 @@ private slots:
         QTest::keyClicks(w->txtAccessionNo, QStringLiteral("A-2"));
         QTest::keyClick(w->txtAccessionNo, Qt::Key_Return);
         QCOMPARE(w->txtSrNo->text(), QString());
-        answerSavedThenPrint(pl::MessageAnswer::No);
+        answerSavedThenPrint(pl::MessageAnswer::Yes);
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         QVERIFY(shown().contains(QStringLiteral("Book has been Receipt")));
         QCOMPARE(db().scalar(QStringLiteral("SELECT SrNo FROM Voucher WHERE VoucherID = 4")).toLongLong(), 5);
-        // The slip printed the number saved.
+        // The slip, staged once the print is asked for, printed the number saved.
         QCOMPARE(program().RegistryDb->scalar(QStringLiteral("SELECT T2 FROM Printing")).toString(),
                  QStringLiteral("5"));
     }
