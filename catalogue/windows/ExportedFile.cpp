@@ -1,5 +1,6 @@
 #include "catalogue/windows/ExportedFile.h"
 
+#include "core/controls/Messages.h"
 #include "platform/widgets/Prompts.h"
 
 namespace pagelark {
@@ -7,8 +8,7 @@ namespace pagelark {
 void showExportedFile(QWidget *window, const QString &path, const QString &listName)
 {
     if (!pl::Prompts::instance().openWithShell(path))
-        pl::showMessage(window, QStringLiteral("The %1 has been saved as\r%2").arg(listName, path),
-                        pl::MessageIcon::Information, QString());
+        tell(window, QStringLiteral("The %1 has been saved as\r%2").arg(listName, path));
 }
 
 } // namespace pagelark

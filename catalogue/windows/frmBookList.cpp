@@ -1,5 +1,6 @@
 #include "catalogue/windows/frmBookList.h"
 
+#include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "catalogue/windows/BookImportPanel.h"
 #include "catalogue/windows/BookListCommands.h"
@@ -314,7 +315,7 @@ void frmBookList::cmdDelete_Click()
     });
     if (!done)
         return;
-    pl::showMessage(this, QStringLiteral("Delete Selected Books"), pl::MessageIcon::Information, QString());
+    tell(this, QStringLiteral("Delete Selected Books"));
     reloadList();
 }
 

@@ -1,5 +1,6 @@
 #include "circulation/windows/VoucherWindow.h"
 
+#include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
 #include "core/controls/Styling.h"
@@ -524,7 +525,7 @@ void VoucherWindow::focusBox(RefusalField field)
 void VoucherWindow::cardNoEntered()
 {
     if (txtCardNo->text().isEmpty()) {
-        pl::showMessage(this, QStringLiteral("Enter Card No."), pl::MessageIcon::Information, QString());
+        tell(this, QStringLiteral("Enter Card No."));
         txtCardNo->setFocus();
         return;
     }
@@ -534,7 +535,7 @@ void VoucherWindow::cardNoEntered()
 void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
 {
     const RefusalMessage message = refusalMessage(refusal);
-    pl::showMessage(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information, QString());
+    tell(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information);
     focusBox(message.field);
 }
 
@@ -549,7 +550,7 @@ void VoucherWindow::GetSavedRecord()
     // user asks for it: the voucher is the one thing written before the question.
     showVoucher(result.voucher);
     const VoucherSlip saved = slip();
-    pl::showMessage(this, savedMessage(), pl::MessageIcon::Information, QString());
+    tell(this, savedMessage());
     if (mayPrint() && pl::askYesNo(this, QStringLiteral("Do You Want to Print"), QString())) {
         GetCleanBox();
         printSlip(saved);
@@ -581,7 +582,7 @@ void VoucherWindow::cmdDelete_Click()
                 showRefusal(refusal, refusalMessage(refusal).critical);
                 return;
             }
-            pl::showMessage(this, QStringLiteral("Entry Delete"), pl::MessageIcon::Information, QString());
+            tell(this, QStringLiteral("Entry Delete"));
             GetCleanBox();
         },
         ErrorMessage(&ErrorMessage::standardText, pl::MessageIcon::Information));

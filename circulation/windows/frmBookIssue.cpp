@@ -1,5 +1,6 @@
 #include "circulation/windows/frmBookIssue.h"
 
+#include "core/controls/Messages.h"
 #include "core/controls/GuardedAction.h"
 #include "platform/widgets/Prompts.h"
 
@@ -130,7 +131,7 @@ QString frmBookIssue::savedMessage() const
 
 void frmBookIssue::showPrintError(const pl::RuntimeError &error)
 {
-    pl::showMessage(this, error.messageText(), pl::MessageIcon::Information, QString());
+    tell(this, error.messageText());
 }
 
 } // namespace pagelark

@@ -1,5 +1,6 @@
 #include "core/company/frmCompanyList.h"
 
+#include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/company/CompanyOpener.h"
 #include "core/company/frmLogin.h"
@@ -179,7 +180,7 @@ void frmCompanyList::listBatchRead()
     const QList<FolderReading> readings = m_batch.future().results();
     for (const FolderReading &reading : readings) {
         if (reading.error) {
-            pl::showMessage(this, reading.error->messageText(), pl::MessageIcon::Information, QString());
+            tell(this, reading.error->messageText());
             continue;
         }
         if (reading.database)

@@ -1,5 +1,6 @@
 #include "core/controls/EntryWindow.h"
 
+#include "core/controls/Messages.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
 #include "core/session/ProgramState.h"
@@ -68,7 +69,7 @@ void EntryWindow::openForUpdate(qint64 key)
     Show();
     guarded(this, [this, key] {
         if (!loadRecord(key)) {
-            pl::showMessage(this, QStringLiteral("Record not found"), pl::MessageIcon::Information, QString());
+            tell(this, QStringLiteral("Record not found"));
             return;
         }
         // The mode changes before the focus moves, so the first field numbers nothing.

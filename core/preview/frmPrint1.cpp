@@ -1,5 +1,6 @@
 #include "core/preview/frmPrint1.h"
 
+#include "core/controls/Messages.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/mail/MessageHandOff.h"
@@ -333,7 +334,7 @@ void frmPrint1::mailDone()
 void frmPrint1::GetSendDirectWhatsapp()
 {
     if (!QFileInfo::exists(MessageHandOff::messageFile())) {
-        pl::showMessage(this, MessageTexts::noMessageFile(), pl::MessageIcon::Information, QString());
+        tell(this, MessageTexts::noMessageFile());
         return;
     }
     const QString answer = pl::Prompts::instance().input(
@@ -345,7 +346,7 @@ void frmPrint1::GetSendDirectWhatsapp()
     // The number goes into a file name and the message row: ten digits and nothing else.
     const QString number = answer.trimmed();
     if (!MessageHandOff::isValidNumber(number)) {
-        pl::showMessage(this, MessageTexts::numberRefused(), pl::MessageIcon::Information, QString());
+        tell(this, MessageTexts::numberRefused());
         return;
     }
 
@@ -367,15 +368,13 @@ void frmPrint1::GetSendDirectWhatsapp()
     case MessageHandOff::SenderStart::Started:
         break;
     case MessageHandOff::SenderStart::NotSetUp:
-        pl::showMessage(this, MessageTexts::senderNotSetUp(), pl::MessageIcon::Information, QString());
+        tell(this, MessageTexts::senderNotSetUp());
         break;
     case MessageHandOff::SenderStart::Missing:
-        pl::showMessage(this, MessageTexts::senderMissing(MessageHandOff::senderProgram()),
-                        pl::MessageIcon::Information, QString());
+        tell(this, MessageTexts::senderMissing(MessageHandOff::senderProgram()));
         break;
     case MessageHandOff::SenderStart::NotStarted:
-        pl::showMessage(this, MessageTexts::senderNotStarted(MessageHandOff::senderProgram()),
-                        pl::MessageIcon::Information, QString());
+        tell(this, MessageTexts::senderNotStarted(MessageHandOff::senderProgram()));
         break;
     }
 }

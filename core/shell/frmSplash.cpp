@@ -2,6 +2,7 @@
 
 #include "core/company/frmCompanyList.h"
 #include "core/controls/GuardedAction.h"
+#include "core/controls/Messages.h"
 #include "core/controls/Styling.h"
 #include "core/controls/ChildWindow.h"
 #include "core/session/DevelopRow.h"
@@ -142,7 +143,7 @@ void frmSplash::showNotice(const ReleaseNotice &notice)
     lblNewVersion->setText(QStringLiteral("Release Version : #") + notice.version);
     lblNewVersion->adjustSize();
     if (notice.endsProgram()) {
-        pl::showMessage(this, notice.notification, pl::MessageIcon::Critical, QString());
+        tell(this, notice.notification, pl::MessageIcon::Critical);
         m_left = true;
         Timer1->stop();
         hide();

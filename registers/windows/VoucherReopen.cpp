@@ -1,5 +1,6 @@
 #include "registers/windows/VoucherReopen.h"
 
+#include "core/controls/Messages.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
@@ -17,8 +18,7 @@ bool reopenVoucher(QWidget *list, VoucherType type, qint64 voucherId)
     bool opened = false;
     guarded(list, [&] {
         if (!RegisterStore(companyDatabase()).voucherExists(voucherId, type)) {
-            pl::showMessage(list, refusalMessage(DeskRefusal::VoucherNotFound).text, pl::MessageIcon::Information,
-                            QString());
+            tell(list, refusalMessage(DeskRefusal::VoucherNotFound).text);
             return;
         }
         program().EditRecordID = voucherId;
