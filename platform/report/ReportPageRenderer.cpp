@@ -6,14 +6,20 @@
 #include "platform/report/ReportTemplate.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pl {
 
 namespace {
 
 constexpr double MillimetresPerInch = 25.4;
+// The resolution a PDF page is laid out at (printers lay out finer still).
+constexpr double PrinterUnitsPerInch = 600.0;
 
 } // namespace
 
@@ -113,10 +119,38 @@ void ReportPageRenderer::drawText(const ReportItem &item, const QRectF &box, con
         m_currentFont = &font;
     }
     usePen(item.color, 0);
-    int flags = static_cast<int>(item.alignment);
+    int flags = static_cast<int>(item.alignment) | Qt::TextDontClip;
     if (item.wrap)
         flags |= Qt::TextWordWrap;
-    m_painter.drawText(box, flags, text); // clipped to the box, as a field is
+    // Clipped to the box, as a field is, with a device pixel to spare: on a screen a box edge falls
+    // between pixels, and a clip rounded inwards would take the edge of a letter the PDF keeps.
+    const double pixel = 1.0 / std::max(1e-9, std::abs(m_painter.deviceTransform().m11()));
+    const QRectF allowed = box.adjusted(-pixel, -pixel, pixel, pixel);
+    const double unitsPerInch = m_scale * MillimetresPerInch;
+    const bool coarse = unitsPerInch < PrinterUnitsPerInch * 0.99;
+    if (!coarse) {
+        const QRectF needed = QFontMetricsF(font, m_painter.device()).boundingRect(box, flags, text);
+        if (allowed.contains(needed)) {
+            m_painter.drawText(box, flags, text);
+            return;
+        }
+    }
+    m_painter.save();
+    m_painter.setClipRect(allowed, Qt::IntersectClip);
+    if (coarse) {
+        // A coarse device (a screen) lays the text out as the printer does, at the printer's
+        // resolution, and draws it scaled down: widths and line breaks come out as in the PDF.
+        const double layoutScale = PrinterUnitsPerInch / unitsPerInch;
+        QFont fine = font;
+        fine.setPointSizeF(font.pointSizeF() * layoutScale);
+        m_painter.translate(box.topLeft());
+        m_painter.scale(1 / layoutScale, 1 / layoutScale);
+        m_painter.setFont(fine);
+        m_painter.drawText(QRectF(QPointF(), box.size() * layoutScale), flags, text);
+    } else {
+        m_painter.drawText(box, flags, text);
+    }
+    m_painter.restore();
 }
 
 void ReportPageRenderer::drawLine(const ReportItem &item, const QPointF &origin)

@@ -158,6 +158,8 @@ private slots:
     void unknownColumnIsRefused();
     void unwritablePdfIsReported();
     void textIsClippedToItsBox();
+    void theScreenKeepsTheLettersThePdfKeeps_data();
+    void theScreenKeepsTheLettersThePdfKeeps();
     void picturesLoadByContentAndMissingOnesStayBlank();
     void libraryIsLoadedOnlyWhenCalled();
     void barcodesDecodeAndFillTheirBox_data();
@@ -604,6 +606,79 @@ void TestReport::textIsClippedToItsBox()
     QVERIFY(drawn.isValid());
     QVERIFY(drawn.left() >= qFloor(10 * dpi / 25.4));
     QVERIFY2(drawn.right() <= qCeil(40 * dpi / 25.4), qPrintable(QString::number(drawn.right())));
+}
+
+// How much ink a page holds: the sum of darkness stays the same wherever a text lands between pixels,
+// and drops when a clip takes part of a letter.
+static double inkOf(const QImage &page)
+{
+    const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+    double ink = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x)
+            ink += 255 - line[x];
+    }
+    return ink;
+}
+
+void TestReport::theScreenKeepsTheLettersThePdfKeeps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("align");
+    QTest::newRow("ledger issue date") << "20-11-2026"
+                                       << "Calibri 9"
+                                       << "center";
+    QTest::newRow("card label") << "Father's Name"
+                                << "Calibri 8 bold"
+                                << "left";
+    QTest::newRow("card label with a round first letter") << "City / Distt."
+                                                          << "Calibri 8 bold"
+                                                          << "left";
+    QTest::newRow("amount") << "1,23,456.00"
+                            << "Calibri 9"
+                            << "right";
+}
+
+void TestReport::theScreenKeepsTheLettersThePdfKeeps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, font);
+    QFETCH(QString, align);
+    ReportData data = stagingRows(1);
+    setCell(data, 0, QStringLiteral("T1"), text);
+    // The box is as wide as the text is in the PDF, with 0.2 mm to spare.
+    const QStringList fontParts = font.split(u' ');
+    QFont pdfFont(fontParts.at(0));
+    pdfFont.setPointSizeF(fontParts.at(1).toDouble());
+    pdfFont.setBold(fontParts.size() > 2);
+    pdfFont.setHintingPreference(QFont::PreferNoHinting);
+    QImage printerLike(1, 1, QImage::Format_ARGB32);
+    printerLike.setDotsPerMeterX(qRound(1200 / 0.0254));
+    printerLike.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const double textMm = QFontMetricsF(pdfFont, &printerLike).horizontalAdvance(text) * 25.4 / 1200;
+    const double width = textMm + 0.2;
+    const auto page = [&](double left, double boxWidth, double dpi) {
+        const QString templateText = QStringLiteral("[report]\npage = 200x20\nmargins = 0 0 0 0\n[detail height=20]\n"
+                                                    "text %1 5 %2 6 font=\"%3\" align=%4 | {T1}\n")
+                                         .arg(left)
+                                         .arg(boxWidth)
+                                         .arg(font, align);
+        return document(templateText, data).pageImage(0, dpi);
+    };
+    // The preview's zoom of 115 and 100 on a 96 dpi screen, the box's left edge anywhere between pixels
+    // (as the right-hand card's is).
+    for (const double dpi : {96.0 * 1.15, 96.0}) {
+        for (int step = 0; step < 10; ++step) {
+            const double left = 97 + step * 0.027;
+            const double whole = inkOf(page(left - 20, width + 40, dpi));
+            const double kept = inkOf(page(left, width, dpi));
+            QVERIFY2(
+                kept >= whole * 0.995,
+                qPrintable(QStringLiteral("%1 dpi, left %2 mm: %3 of %4").arg(dpi).arg(left).arg(kept).arg(whole)));
+        }
+    }
 }
 
 void TestReport::picturesLoadByContentAndMissingOnesStayBlank()
