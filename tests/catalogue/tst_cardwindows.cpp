@@ -132,6 +132,17 @@ void writeHostileFile(const QString &path, const QString &kind)
     }
     file.close();
 }
+
+// Pixels dark enough to be text.
+int darkPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return count;
+}
 } // namespace
 
 class CardWindowsTest : public QObject
@@ -168,6 +179,28 @@ private slots:
         pl::WindowRegistry::instance().reset();
         pltest::ProgramSession::flushDeletes();
         m_session.reset();
+    }
+
+    void theCardBoxesAreBold12Points()
+    {
+        frmLibraryCard *form = cardWindow();
+        for (QLineEdit *box : {form->txtCardNo, form->txtRollNo, form->txtName, form->txtFatherName, form->txtaddress,
+                               form->txtCity, form->txtDistt, form->txtContact1, form->txtContact2, form->txtRemarks}) {
+            QCOMPARE(box->font().family(), QStringLiteral("Calibri"));
+            QVERIFY(box->font().bold());
+            QCOMPARE(box->font().pointSizeF(), 12.0);
+        }
+        // The card number is drawn bold while it has the focus: more ink than in the regular weight.
+        form->txtCardNo->setText(QStringLiteral("12345678"));
+        form->txtCardNo->setFocus();
+        QApplication::processEvents();
+        const QRect inside = form->txtCardNo->rect().adjusted(4, 4, -4, -4);
+        const int bold = darkPixels(form->txtCardNo->grab(inside).toImage());
+        QFont regular = form->txtCardNo->font();
+        regular.setBold(false);
+        form->txtCardNo->setFont(regular);
+        const int thin = darkPixels(form->txtCardNo->grab(inside).toImage());
+        QVERIFY2(bold > thin * 6 / 5, qPrintable(QStringLiteral("bold %1, regular %2").arg(bold).arg(thin)));
     }
 
     void menuButtonsOpenBothWindows()
