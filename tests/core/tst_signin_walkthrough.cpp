@@ -1,5 +1,7 @@
 // The way from the start to a signed-in main window, through the real windows: splash with a
-// release notice, company list, sign-in, then the book windows from the menu. Under Xvfb (scripts/gui-walkthrough) it keeps screenshots.
+// release notice, company list, sign-in, then every window of the menu and the book list, card and
+// ledger previews, each checked to lie whole in the workspace. Under Xvfb (scripts/gui-walkthrough) it
+// keeps screenshots.
 
 #include "ribbon/KiteRibbon.h"
 #include "tests/support/LocalHttpServer.h"
@@ -19,10 +21,17 @@
 #include "catalogue/windows/frmBookList.h"
 #include "core/preview/frmPrint1.h"
 #include "core/company/frmCompanyList.h"
+#include "core/shell/MenuModel.h"
+#include "administration/windows/frmPosition.h"
+#include "catalogue/windows/EntryList.h"
+#include "catalogue/windows/frmLibraryCard.h"
+#include "registers/windows/frmLedger.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -64,6 +73,44 @@ void createCompany(const QString &folder)
                 {QStringLiteral("UserName"), QStringLiteral("ADMIN")},
                 {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
                 {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("secret"))}});
+}
+
+void addCirculation(pl::Database &db)
+{
+    db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) VALUES "
+                              "(1, 'Class X', 2, 3, 14)"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, OT11, OT13, OT14, OD1) VALUES "
+        "(1, 1, 1, 'Class X', 'R-101', 'Asha Rao', '9876543210', 'Mohan Rao', 'Northtown', 'Riverside', "
+        "'2025-03-31'), "
+        "(2, 2, 1, 'Class X', 'R-102', 'Binu Thomas', '9876501234', 'Thomas Mathew', 'Northtown', 'Riverside', "
+        "'2025-03-31')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Voucher (VoucherID, TransactionType, Date, SrNo, CardID, CardNo, AccessionNo, GroupID, "
+        "GroupName, Name, RollNo, BookID, title, Author, IssueID, DaysDelayed, TotalFine, FineReceiptNo) VALUES "
+        "(1, 'Issue', '2024-11-20', 1, 1, 1, '1', 1, 'Class X', 'Asha Rao', 'R-101', 1, 'Gitanjali', "
+        "'Rabindranath Tagore', NULL, NULL, NULL, NULL), "
+        "(2, 'Receipt', '2024-12-10', 1, 1, 1, '1', 1, 'Class X', 'Asha Rao', 'R-101', 1, 'Gitanjali', "
+        "'Rabindranath Tagore', 1, 6, 12, 7)"));
+}
+
+// The window's frame lies inside the main window's workspace.
+void verifyWhole(QWidget *window)
+{
+    QVERIFY(window);
+    QApplication::processEvents();
+    QWidget *frame = window->parentWidget();
+    QWidget *viewport = mainWindow()->workspace()->viewport();
+    const QRect area(QPoint(0, 0), viewport->size());
+    const QRect place(frame->mapTo(viewport, QPoint(0, 0)), frame->size());
+    QVERIFY2(area.contains(place), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                                  .arg(QString::fromLatin1(window->metaObject()->className()))
+                                                  .arg(place.x())
+                                                  .arg(place.y())
+                                                  .arg(place.width())
+                                                  .arg(place.height())
+                                                  .arg(area.width())
+                                                  .arg(area.height())));
 }
 
 } // namespace
@@ -154,6 +201,58 @@ private slots:
         QCOMPARE(prompts->shownTexts(), QStringList());
         QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
         screenshot(mainWindow(), QStringLiteral("7-preview.png"));
+        pl::WindowRegistry::instance().unload(frmPrint1::WindowName);
+        pl::WindowRegistry::instance().unload(frmBookList::WindowName);
+        pl::WindowRegistry::instance().unload(frmBook::WindowName);
+        flushDeletes();
+
+        // A day's data: a group, two members, and an issue that came back.
+        addCirculation(*program().CompanyDb);
+
+        // Every window of the menu in turn, each shown whole on its own.
+        int shot = 8;
+        for (const MenuButton &button : MenuModel::library().buttons) {
+            emit mainWindow()->KiteRibbon1()->ButtonClick(button.key, button.caption);
+            QWidget *window = pl::WindowRegistry::instance().loaded(button.windowName);
+            QVERIFY2(window && window->isVisible(), qPrintable(button.windowName));
+            QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));
+            verifyWhole(window);
+            screenshot(mainWindow(), QStringLiteral("%1-%2.png").arg(shot++).arg(button.windowName));
+            pl::WindowRegistry::instance().unload(button.windowName);
+            flushDeletes();
+        }
+        auto *positions = showWindow<frmPosition>();
+        verifyWhole(positions);
+        screenshot(mainWindow(), QStringLiteral("%1-frmPosition.png").arg(shot++));
+        pl::WindowRegistry::instance().unload(frmPosition::WindowName);
+        flushDeletes();
+
+        // Two cards side by side in the card preview.
+        auto *cards = showWindow<frmLibraryCard>();
+        QCOMPARE(cards->Lv1->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            cards->Lv1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        cards->cmdPrint->click();
+        QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
+        QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));
+        verifyWhole(pl::WindowRegistry::instance().loaded<frmPrint1>());
+        screenshot(mainWindow(), QStringLiteral("%1-card-preview.png").arg(shot++));
+        pl::WindowRegistry::instance().unload(frmPrint1::WindowName);
+        pl::WindowRegistry::instance().unload(frmLibraryCard::WindowName);
+        flushDeletes();
+
+        // The member's ledger and its preview.
+        auto *ledger = showWindow<frmLedger>();
+        ledger->dtpFromDate->setDate(QDate(2024, 4, 1));
+        ledger->dtpToDate->setDate(QDate(2025, 3, 31));
+        ledger->showLedgerOf(QStringLiteral("1"));
+        QCOMPARE(ledger->Lv1->topLevelItemCount(), 1);
+        screenshot(mainWindow(), QStringLiteral("%1-ledger.png").arg(shot++));
+        ledger->cmdDelete->click();
+        QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
+        QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));
+        verifyWhole(pl::WindowRegistry::instance().loaded<frmPrint1>());
+        screenshot(mainWindow(), QStringLiteral("%1-ledger-preview.png").arg(shot++));
 
         pl::WindowRegistry::instance().reset();
         flushDeletes();
