@@ -24,6 +24,7 @@
 #include "core/shell/MenuModel.h"
 #include "administration/windows/frmPosition.h"
 #include "catalogue/windows/EntryList.h"
+#include "core/controls/PageLinkBar.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "registers/windows/frmLedger.h"
 
@@ -73,10 +74,19 @@ void createCompany(const QString &folder)
                 {QStringLiteral("UserName"), QStringLiteral("ADMIN")},
                 {QStringLiteral("UserPosition"), QStringLiteral("SUPER USER")},
                 {QStringLiteral("Password"), pl::PasswordHash::hash(QStringLiteral("secret"))}});
+    // An earlier sign-in, so the sign-in window shows its two lines.
+    db->insert(QStringLiteral("Login"), {{QStringLiteral("LoginNo"), 1},
+                                         {QStringLiteral("UserID"), 2},
+                                         {QStringLiteral("LoginTime"), QStringLiteral("2026-12-12 10:15:00")}});
 }
 
 void addCirculation(pl::Database &db)
 {
+    // 22 books: the book list shows page links 1 and 2.
+    for (int id = 2; id <= 22; ++id)
+        db.execute(
+            QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Author) VALUES (?, ?, ?, 'Premchand')"),
+            {id, QString::number(id), QStringLiteral("Godan, part %1").arg(id)});
     db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) VALUES "
                               "(1, 'Class X', 2, 3, 14)"));
     db.execute(QStringLiteral(
@@ -217,6 +227,8 @@ private slots:
             QVERIFY2(window && window->isVisible(), qPrintable(button.windowName));
             QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));
             verifyWhole(window);
+            if (auto *books = qobject_cast<frmBookList *>(window))
+                QCOMPARE(books->fraWindow->linkCaptions(), (QStringList{"1", "2"}));
             screenshot(mainWindow(), QStringLiteral("%1-%2.png").arg(shot++).arg(button.windowName));
             pl::WindowRegistry::instance().unload(button.windowName);
             flushDeletes();
