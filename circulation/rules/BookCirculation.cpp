@@ -1,6 +1,5 @@
 #include "circulation/rules/BookCirculation.h"
 
-#include "circulation/rules/TextFilter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -76,19 +75,37 @@ qint64 BookCirculation::booksHeld(qint64 cardId, qint64 exceptIssueId)
 
 std::vector<BookSearchRow> BookCirculation::search(const BookSearch &filter, int limit)
 {
+    return BookSearchList(filter).next(m_db, limit);
+}
+
+namespace {
+
+TextFilter bookFilter(const BookSearch &filter)
+{
     TextFilter where;
     where.add(QStringLiteral("title"), filter.title);
     where.add(QStringLiteral("Author"), filter.author);
     where.add(QStringLiteral("Subject"), filter.subject);
     where.add(QStringLiteral("Publisher"), filter.publisher);
-    QVariantList parameters = where.parameters();
-    parameters.append(limit);
-    pl::Recordset rs = m_db.query(QStringLiteral("SELECT BookID, title, Author, Publisher, Subject, OT11, OT12 "
-                                                 "FROM Book WHERE 1%1 ORDER BY title, BookID LIMIT ?")
-                                      .arg(where.conditions()),
-                                  parameters);
+    return where;
+}
+
+} // namespace
+
+BookSearchList::BookSearchList(const BookSearch &filter)
+    // Titles in the order of their index, which holds the list's order values after the title: ties go by those
+    // and then by key, and every page is a seek on that one index.
+    : m_pager(QStringLiteral("BookID, title, Author, Publisher, Subject, OT11, OT12, AccessionVal, BarcodeVal"),
+              QStringLiteral("Book"), QStringLiteral("title"),
+              {QStringLiteral("AccessionVal"), QStringLiteral("BarcodeVal")}, QStringLiteral("BookID"),
+              bookFilter(filter))
+{
+}
+
+std::vector<BookSearchRow> BookSearchList::next(pl::Database &db, int count)
+{
     std::vector<BookSearchRow> rows;
-    while (rs.next()) {
+    m_pager.next(db, count, [&](const pl::Recordset &rs) {
         BookSearchRow row;
         row.bookId = rs.key(QStringLiteral("BookID"));
         row.title = rs.text(QStringLiteral("title"));
@@ -98,7 +115,7 @@ std::vector<BookSearchRow> BookCirculation::search(const BookSearch &filter, int
         row.location = rs.text(QStringLiteral("OT11"));
         row.topic = rs.text(QStringLiteral("OT12"));
         rows.push_back(row);
-    }
+    });
     return rows;
 }
 

@@ -2,6 +2,7 @@
 // The circulation side of table Book: finding a copy by its accession or barcode number, the copies a card
 // holds, the book search list, the pending list, and the two writes that put a copy out or back on the shelf.
 
+#include "circulation/rules/SearchPager.h"
 #include "platform/data/Database.h"
 
 #include <QDate>
@@ -77,6 +78,7 @@ public:
     // Copies out to the card, leaving out the one under the given issue voucher (0: none left out).
     qint64 booksHeld(qint64 cardId, qint64 exceptIssueId = 0);
 
+    // The first rows of the book search list, at most limit.
     std::vector<BookSearchRow> search(const BookSearch &filter, int limit);
 
     void markIssued(qint64 bookId, const Borrower &borrower);
@@ -84,6 +86,20 @@ public:
 
 private:
     pl::Database &m_db;
+};
+
+// The book search list, every matching book ordered by title, read a page at a time.
+class BookSearchList
+{
+public:
+    explicit BookSearchList(const BookSearch &filter);
+    // The next rows, at most count; none once every match has been read.
+    std::vector<BookSearchRow> next(pl::Database &db, int count);
+    bool atEnd() const { return m_pager.atEnd(); }
+    const SearchPager &pager() const { return m_pager; }
+
+private:
+    SearchPager m_pager;
 };
 
 } // namespace pagelark

@@ -1,6 +1,5 @@
 #include "circulation/rules/CirculationCardStore.h"
 
-#include "circulation/rules/TextFilter.h"
 #include "platform/data/ValueText.h"
 
 #include <QRegularExpression>
@@ -73,19 +72,33 @@ std::optional<GroupTerms> CirculationCardStore::group(qint64 groupId)
 
 std::vector<CardSearchRow> CirculationCardStore::search(const CardSearch &filter, int limit)
 {
+    return CardSearchList(filter).next(m_db, limit);
+}
+
+namespace {
+
+TextFilter cardFilter(const CardSearch &filter)
+{
     TextFilter where;
     where.add(QStringLiteral("Name"), filter.name);
     where.add(QStringLiteral("GroupName"), filter.group);
     where.add(QStringLiteral("OT11"), filter.father);
     where.add(QStringLiteral("RollNo"), filter.rollNo);
-    QVariantList parameters = where.parameters();
-    parameters.append(limit);
-    pl::Recordset rs = m_db.query(QStringLiteral("SELECT CardID, Name, GroupName, RollNo, CardNo, OT11, OT13 "
-                                                 "FROM Card WHERE 1%1 ORDER BY Name, CardID LIMIT ?")
-                                      .arg(where.conditions()),
-                                  parameters);
+    return where;
+}
+
+} // namespace
+
+CardSearchList::CardSearchList(const CardSearch &filter)
+    : m_pager(QStringLiteral("CardID, Name, GroupName, RollNo, CardNo, OT11, OT13"), QStringLiteral("Card"),
+              QStringLiteral("Name"), {}, QStringLiteral("CardID"), cardFilter(filter))
+{
+}
+
+std::vector<CardSearchRow> CardSearchList::next(pl::Database &db, int count)
+{
     std::vector<CardSearchRow> rows;
-    while (rs.next()) {
+    m_pager.next(db, count, [&](const pl::Recordset &rs) {
         CardSearchRow row;
         row.cardId = rs.key(QStringLiteral("CardID"));
         row.name = rs.text(QStringLiteral("Name"));
@@ -95,7 +108,7 @@ std::vector<CardSearchRow> CirculationCardStore::search(const CardSearch &filter
         row.father = rs.text(QStringLiteral("OT11"));
         row.city = rs.text(QStringLiteral("OT13"));
         rows.push_back(row);
-    }
+    });
     return rows;
 }
 

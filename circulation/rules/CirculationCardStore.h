@@ -3,6 +3,7 @@
 // group terms (fine per day, book limit, days), and the member search list. The card and group windows
 // keep their own stores; these reads are the part circulation needs.
 
+#include "circulation/rules/SearchPager.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -73,11 +74,25 @@ public:
     std::optional<CardRow> find(qint64 cardId);
     std::optional<GroupTerms> group(qint64 groupId);
 
-    // Member search list, ordered by name; at most limit rows.
+    // The first rows of the member search list, at most limit.
     std::vector<CardSearchRow> search(const CardSearch &filter, int limit);
 
 private:
     pl::Database &m_db;
+};
+
+// The member search list, every matching card ordered by name, read a page at a time.
+class CardSearchList
+{
+public:
+    explicit CardSearchList(const CardSearch &filter);
+    // The next rows, at most count; none once every match has been read.
+    std::vector<CardSearchRow> next(pl::Database &db, int count);
+    bool atEnd() const { return m_pager.atEnd(); }
+    const SearchPager &pager() const { return m_pager; }
+
+private:
+    SearchPager m_pager;
 };
 
 } // namespace pagelark

@@ -2,7 +2,9 @@
 
 #include "core/controls/Colours.h"
 #include "core/controls/Styling.h"
+#include "circulation/rules/BookCirculation.h"
 #include "circulation/rules/CirculationCardStore.h"
+#include "core/session/CompanyDatabase.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QEvent>
@@ -10,19 +12,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <memory>
 
 namespace pagelark {
 
 namespace {
 
-constexpr int SearchRowLimit = 500;
-
 } // namespace
 
 SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const std::array<QString, 4> &captions,
                          const QList<SearchColumn> &columns, QWidget *parent)
-    : QFrame(parent), lblClose(new QLabel(this)), list(new QTreeWidget(this))
+    : QFrame(parent), lblClose(new QLabel(this)), list(new QTreeView(this))
 {
     setFrameShape(QFrame::NoFrame);
     fillColour(this, background);
@@ -58,19 +59,19 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
-    list->setColumnCount(columns.size() + 1);
-    QStringList headers{QStringLiteral("ID")};
-    for (const SearchColumn &column : columns)
+    QStringList headers;
+    QList<bool> centred;
+    for (const SearchColumn &column : columns) {
         headers << column.header;
-    list->setHeaderLabels(headers);
-    list->setColumnHidden(0, true);
-    for (int i = 0; i < columns.size(); ++i) {
-        list->setColumnWidth(i + 1, pl::twipsToPixels(columns[i].widthTwips));
-        if (columns[i].centred)
-            list->headerItem()->setTextAlignment(i + 1, Qt::AlignCenter);
+        centred << column.centred;
     }
+    rows = new SearchListModel(headers, centred, this);
+    list->setModel(rows);
+    list->setColumnHidden(0, true);
+    for (int i = 0; i < columns.size(); ++i)
+        list->setColumnWidth(i + 1, pl::twipsToPixels(columns[i].widthTwips));
     list->installEventFilter(this);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(list, &QTreeView::doubleClicked, this, [this] {
         if (m_pickOnDoubleClick)
             pickCurrent();
     });
@@ -82,22 +83,11 @@ QString SearchPanel::filterText(int index) const
     return filters[std::size_t(index)]->text();
 }
 
-void SearchPanel::setRows(const QList<SearchListRow> &rows)
+void SearchPanel::setReader(SearchListModel::Reader reader)
 {
-    list->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const SearchListRow &row : rows) {
-        auto *item = new QTreeWidgetItem(QStringList{QString::number(row.key)} + row.cells);
-        item->setData(0, Qt::UserRole, row.key);
-        for (int c = 1; c < list->columnCount(); ++c)
-            if (list->headerItem()->textAlignment(c) & Qt::AlignHCenter)
-                item->setTextAlignment(c, Qt::AlignCenter);
-        items.append(item);
-    }
-    list->addTopLevelItems(items);
-    if (!items.isEmpty())
-        list->setCurrentItem(items.first());
+    rows->restart(std::move(reader));
+    if (rows->rowCount() > 0)
+        list->setCurrentIndex(rows->index(0, 1));
 }
 
 void SearchPanel::showPanel()
@@ -111,12 +101,10 @@ void SearchPanel::showPanel()
 
 void SearchPanel::pickCurrent()
 {
-    if (list->topLevelItemCount() == 0)
+    if (rows->rowCount() == 0)
         return;
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item)
-        item = list->topLevelItem(0);
-    emit picked(item->data(0, Qt::UserRole).toLongLong());
+    const QModelIndex current = list->currentIndex();
+    emit picked(rows->keyAt(current.isValid() ? current.row() : 0));
 }
 
 bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
@@ -150,13 +138,29 @@ SearchPanel *newMemberSearchPanel(QWidget *parent)
                            columns, parent);
 }
 
-void loadMemberSearch(SearchPanel *panel, pl::Database &companyDb)
+void loadMemberSearch(SearchPanel *panel)
 {
-    QList<SearchListRow> rows;
     const CardSearch filter{panel->filterText(0), panel->filterText(1), panel->filterText(2), panel->filterText(3)};
-    for (const CardSearchRow &card : CirculationCardStore(companyDb).search(filter, SearchRowLimit))
-        rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
-    panel->setRows(rows);
+    auto cards = std::make_shared<CardSearchList>(filter);
+    panel->setReader([cards](int count) {
+        QList<SearchListRow> rows;
+        for (const CardSearchRow &card : cards->next(companyDatabase(), count))
+            rows.append({card.cardId, {card.name, card.groupName, card.rollNo, card.cardNo, card.father, card.city}});
+        return rows;
+    });
+}
+
+void loadBookSearch(SearchPanel *panel)
+{
+    const BookSearch filter{panel->filterText(0), panel->filterText(1), panel->filterText(2), panel->filterText(3)};
+    auto books = std::make_shared<BookSearchList>(filter);
+    panel->setReader([books](int count) {
+        QList<SearchListRow> rows;
+        for (const BookSearchRow &book : books->next(companyDatabase(), count))
+            rows.append({book.bookId,
+                         {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
+        return rows;
+    });
 }
 
 } // namespace pagelark

@@ -3,7 +3,7 @@
 // whose hidden first column holds each row's key. The host fills the list when a filter changes and
 // takes the key of the row picked.
 
-#include "platform/data/Database.h"
+#include "circulation/windows/SearchListModel.h"
 
 #include <QFrame>
 #include <QList>
@@ -13,7 +13,7 @@
 
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
+class QTreeView;
 
 namespace pagelark {
 
@@ -22,12 +22,6 @@ struct SearchColumn
     QString header;
     int widthTwips;
     bool centred = false;
-};
-
-struct SearchListRow
-{
-    qint64 key = 0;
-    QStringList cells; // the visible columns, after the key
 };
 
 class SearchPanel : public QFrame
@@ -39,10 +33,12 @@ public:
 
     std::array<QLineEdit *, 4> filters{};
     QLabel *lblClose;
-    QTreeWidget *list;
+    QTreeView *list;
+    SearchListModel *rows;
 
     QString filterText(int index) const;
-    void setRows(const QList<SearchListRow> &rows);
+    // Lists the rows the reader gives: the first page now, the rest as the list scrolls down.
+    void setReader(SearchListModel::Reader reader);
     // Shows the panel over the host's fields with the focus in its first filter box.
     void showPanel();
     // Whether a double-click picks as Enter does.
@@ -64,7 +60,10 @@ private:
 
 // The member search panel of the voucher windows and the ledger: name, group, father and roll number.
 SearchPanel *newMemberSearchPanel(QWidget *parent);
-// Fills a member panel's list from its filter boxes, ordered by name (the first 500 matches).
-void loadMemberSearch(SearchPanel *panel, pl::Database &companyDb);
+// Fills a member panel's list from its filter boxes: every matching card of the open company, ordered by name.
+void loadMemberSearch(SearchPanel *panel);
+
+// Fills the book panel's list from its filter boxes: every matching book of the open company, ordered by title.
+void loadBookSearch(SearchPanel *panel);
 
 } // namespace pagelark

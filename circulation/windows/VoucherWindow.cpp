@@ -29,8 +29,6 @@ namespace pagelark {
 
 namespace {
 
-constexpr int SearchRowLimit = 500;
-
 // A typed date outside the picker's range is refused, not moved to the nearest end of the range.
 class RangeDateEdit : public QDateEdit
 {
@@ -334,22 +332,13 @@ void VoucherWindow::GetCloseForm()
 void VoucherWindow::LvLoadCardSerch()
 {
     guarded(
-        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+        this, [&] { loadMemberSearch(fraSearch); }, ErrorMessage::information());
 }
 
 void VoucherWindow::LvLoadBookSerch()
 {
     guarded(
-        this,
-        [&] {
-            QList<SearchListRow> rows;
-            const BookSearch filter{txtSearch4->text(), txtSearch5->text(), txtSearch6->text(), txtSearch7->text()};
-            for (const BookSearchRow &book : BookCirculation(companyDatabase()).search(filter, SearchRowLimit))
-                rows.append({book.bookId,
-                             {book.title, book.author, book.publisher, book.subject, book.location, book.topic}});
-            fraSearch2->setRows(rows);
-        },
-        ErrorMessage::information());
+        this, [&] { loadBookSearch(fraSearch2); }, ErrorMessage::information());
 }
 
 void VoucherWindow::pickCard(qint64 key)

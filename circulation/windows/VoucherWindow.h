@@ -16,7 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace pagelark {
 
@@ -38,7 +38,7 @@ public:
     QLineEdit *txtVoucherID, *txtCardID, *txtGroupID, *txtBookID;
     SearchPanel *fraSearch, *fraSearch2;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3, *txtSearch4, *txtSearch5, *txtSearch6, *txtSearch7;
-    QTreeWidget *LvSearch, *LvBook;
+    QTreeView *LvSearch, *LvBook;
 
     VoucherType voucherType() const { return m_type; }
 

@@ -232,7 +232,7 @@ void frmLedger::showLedgerOf(const QString &cardNo)
 void frmLedger::LvLoadCardSerch()
 {
     guarded(
-        this, [&] { loadMemberSearch(fraSearch, companyDatabase()); }, ErrorMessage::information());
+        this, [&] { loadMemberSearch(fraSearch); }, ErrorMessage::information());
 }
 
 void frmLedger::pickCard(qint64 cardId)

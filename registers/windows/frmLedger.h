@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 
 namespace pagelark {
@@ -39,7 +40,7 @@ public:
     EntryList *Lv1;
     SearchPanel *fraSearch;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3;
-    QTreeWidget *LvSearch;
+    QTreeView *LvSearch;
 
     // Hides the search panel when it is open, else closes the window.
     void GetCloseForm();

@@ -2,12 +2,14 @@
 
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/Fines.h"
+#include "circulation/rules/TextFilter.h"
 #include "circulation/rules/VoucherSlip.h"
 #include "circulation/rules/VoucherStore.h"
 #include "platform/data/ValueText.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/support/PdfText.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -853,6 +855,160 @@ private slots:
         QCOMPARE(books.search({QStringLiteral("[d"), {}, {}, {}}, 100).at(0).bookId, 3);
         QCOMPARE(books.search({{}, QStringLiteral("TAG"), QStringLiteral("poe"), QStringLiteral("mac")}, 100).size(),
                  2u);
+    }
+
+    // Read a page at a time, the lists hold every match in the order of one full read, across NULLs, names
+    // equal but for case, and page ends that fall inside a run of equal names.
+    void searchListsReadEveryRowPageByPage_data()
+    {
+        QTest::addColumn<int>("pageRows");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("pages of 1") << 1 << ""
+                                    << "";
+        QTest::newRow("pages of 3") << 3 << ""
+                                    << "";
+        QTest::newRow("pages of 7, prefix") << 7 << "a"
+                                            << "";
+        QTest::newRow("pages of 2, contains") << 2 << "*e"
+                                              << "";
+        QTest::newRow("pages of 4, other column") << 4 << ""
+                                                  << "Class";
+        QTest::newRow("one page") << 500 << ""
+                                  << "";
+    }
+    void searchListsReadEveryRowPageByPage()
+    {
+        QFETCH(int, pageRows);
+        QFETCH(QString, name);
+        QFETCH(QString, group);
+        f->addGroup(1, 0);
+        const QStringList names{"abel", "ABEL", "Abel", "bina", "", "zoe", "Anu", "anu", "Bela", "eve", "Eve"};
+        qint64 id = 0;
+        for (int round = 0; round < 3; ++round) {
+            for (const QString &n : names) {
+                ++id;
+                f->addCard(id, id, 1, n);
+                f->addBook(id, QString::number(id), n);
+            }
+            ++id;
+            f->addCard(id, id, 1);
+            f->db().execute(QStringLiteral("UPDATE Card SET Name = NULL WHERE CardID = ?"), {id});
+            f->addBook(id, QString::number(id), QVariant());
+        }
+        f->db().execute(QStringLiteral("UPDATE Card SET GroupName = 'Other' WHERE CardID % 4 = 0"));
+        f->db().execute(QStringLiteral("UPDATE Book SET Author = 'Premchand' WHERE BookID % 4 = 0"));
+
+        const std::vector<CardSearchRow> all = CirculationCardStore(f->db()).search({name, group, {}, {}}, 100000);
+        CardSearchList cards({name, group, {}, {}});
+        std::vector<CardSearchRow> paged;
+        while (!cards.atEnd()) {
+            const std::vector<CardSearchRow> page = cards.next(f->db(), pageRows);
+            QVERIFY(int(page.size()) <= pageRows);
+            paged.insert(paged.end(), page.begin(), page.end());
+        }
+        QCOMPARE(cards.next(f->db(), pageRows).size(), 0u);
+        QList<qint64> allKeys, pagedKeys;
+        for (const auto &row : all)
+            allKeys << row.cardId;
+        for (const auto &row : paged)
+            pagedKeys << row.cardId;
+        QCOMPARE(pagedKeys, allKeys);
+        // One full read in SQLite's own order.
+        QVariantList expected;
+        TextFilter where;
+        where.add(QStringLiteral("Name"), name);
+        where.add(QStringLiteral("GroupName"), group);
+        pl::Recordset rs = f->db().query(
+            QStringLiteral("SELECT CardID FROM Card WHERE 1%1 ORDER BY Name, CardID").arg(where.conditions()),
+            where.parameters());
+        QList<qint64> sqlKeys;
+        while (rs.next())
+            sqlKeys << rs.key(QStringLiteral("CardID"));
+        QCOMPARE(allKeys, sqlKeys);
+
+        const QString author = group.isEmpty() ? QString() : QStringLiteral("Tag");
+        BookSearchList books({name, author, {}, {}});
+        QList<qint64> bookKeys;
+        while (!books.atEnd())
+            for (const BookSearchRow &row : books.next(f->db(), pageRows))
+                bookKeys << row.bookId;
+        TextFilter bookWhere;
+        bookWhere.add(QStringLiteral("title"), name);
+        bookWhere.add(QStringLiteral("Author"), author);
+        pl::Recordset brs = f->db().query(
+            QStringLiteral("SELECT BookID FROM Book WHERE 1%1 ORDER BY title, AccessionVal, BarcodeVal, BookID")
+                .arg(bookWhere.conditions()),
+            bookWhere.parameters());
+        QList<qint64> sqlBooks;
+        while (brs.next())
+            sqlBooks << brs.key(QStringLiteral("BookID"));
+        QCOMPARE(bookKeys, sqlBooks);
+        QVERIFY(!sqlBooks.isEmpty());
+    }
+
+    // Every page of both lists seeks the index of its order column: no table scan, no sort of every match.
+    void searchListPagesSeekTheirIndex_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("members, no filter") << "card"
+                                            << ""
+                                            << "";
+        QTest::newRow("members, name") << "card"
+                                       << "ab"
+                                       << "";
+        QTest::newRow("members, group") << "card"
+                                        << ""
+                                        << "Class";
+        QTest::newRow("books, no filter") << "book"
+                                          << ""
+                                          << "";
+        QTest::newRow("books, title") << "book"
+                                      << "git"
+                                      << "";
+        QTest::newRow("books, author") << "book"
+                                       << ""
+                                       << "Tag";
+    }
+    void searchListPagesSeekTheirIndex()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        f->addGroup(1, 0);
+        // NULL names first, then enough rows that each stage is read twice.
+        for (qint64 id = 1; id <= 12; ++id) {
+            f->addCard(id, id, 1, id <= 4 ? QString() : QStringLiteral("Ab %1").arg(id));
+            f->addBook(id, QString::number(id), id <= 4 ? QVariant() : QVariant(QStringLiteral("Git %1").arg(id)));
+        }
+        f->db().execute(QStringLiteral("UPDATE Card SET Name = NULL WHERE Name = ''"));
+        const bool cards = list == QLatin1String("card");
+        CardSearchList cardList({first, second, {}, {}});
+        BookSearchList bookList({first, second, {}, {}});
+        const QString index = cards ? QStringLiteral("Card_Name") : QStringLiteral("Book_Filter_title");
+        QStringList stages;
+        for (int page = 0; page < 8; ++page) {
+            const SearchPager &pager = cards ? cardList.pager() : bookList.pager();
+            if (pager.atEnd())
+                break;
+            const QString text = plan(f->db(), pager.statement(), pager.parameters(3));
+            stages << pager.statement();
+            QVERIFY2(text.contains(QStringLiteral("USING INDEX ") + index)
+                         || text.contains(QStringLiteral("USING COVERING INDEX ") + index),
+                     qPrintable(pager.statement() + QLatin1Char('\n') + text));
+            QVERIFY2(!text.contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY")), qPrintable(text));
+            QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("SCAN (TABLE )?(Card|Book)$"),
+                                                       QRegularExpression::MultilineOption)),
+                     qPrintable(text));
+            if (cards)
+                cardList.next(f->db(), 3);
+            else
+                bookList.next(f->db(), 3);
+        }
+        // The walk went through the NULL rows and on through the values, by key and by value.
+        QVERIFY(stages.size() >= 3);
     }
 
     void slipRows()

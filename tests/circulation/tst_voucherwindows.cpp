@@ -1,5 +1,6 @@
 #include "app/Windows.h"
 #include "circulation/rules/CirculationDesk.h"
+#include "circulation/windows/SearchListModel.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -333,6 +335,44 @@ private slots:
                  QStringLiteral("5"));
     }
 
+    void searchListHoldsEveryRowFilledAsItScrolls()
+    {
+        // 1,234 members named "Member 0001" on, far past one page and the 500 rows the list once stopped at.
+        db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+                                    "INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, OT11, OT13) "
+                                    "SELECT 100 + i, 1000 + i, 1, 'Class X', 'M-' || i, printf('Member %04d', i), "
+                                    "'Father', 'Kochi' FROM n"));
+        auto *w = showWindow<frmBookIssue>();
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("mem"));
+        QAbstractItemModel *rows = w->LvSearch->model();
+        // Opening reads what the list shows (a page, and one more while the list lays itself out), not every row.
+        QVERIFY2(rows->rowCount() >= SearchListModel::PageRows && rows->rowCount() <= 2 * SearchListModel::PageRows,
+                 qPrintable(QString::number(rows->rowCount())));
+        QCOMPARE(rows->index(0, 1).data().toString(), QStringLiteral("Member 0001"));
+        // Scrolling down reads on, a page at a time, until every row is there.
+        QTest::keyClick(w->txtSearch, Qt::Key_Down);
+        for (int i = 0; i < 40 && rows->rowCount() < 1234; ++i) {
+            QTest::keyClick(w->LvSearch, Qt::Key_End);
+            QApplication::processEvents();
+        }
+        QCOMPARE(rows->rowCount(), 1234);
+        QVERIFY(!rows->canFetchMore({}));
+        QTest::keyClick(w->LvSearch, Qt::Key_End);
+        QCOMPARE(rows->index(1233, 1).data().toString(), QStringLiteral("Member 1234"));
+        QCOMPARE(w->LvSearch->currentIndex().row(), 1233);
+        QTest::keyClick(w->LvSearch, Qt::Key_Return);
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("2234"));
+        QCOMPARE(w->txtName->text(), QStringLiteral("Member 1234"));
+        // A new search starts again from its first page.
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("member 12"));
+        QCOMPARE(rows->rowCount(), 35);
+        QVERIFY(!rows->canFetchMore({}));
+    }
+
     void searchPanelOpensWithItsOldTextSelected()
     {
         auto *w = showWindow<frmBookIssue>();
@@ -348,7 +388,7 @@ private slots:
         QCOMPARE(w->txtSearch->selectedText(), QStringLiteral("bi"));
         QTest::keyClicks(w->txtSearch, QStringLiteral("be"));
         QCOMPARE(w->txtSearch->text(), QStringLiteral("be"));
-        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        QCOMPARE(w->LvSearch->model()->rowCount(), 1);
     }
 
     void searchPanelsPickTheRecordPicked()
@@ -358,16 +398,16 @@ private slots:
         QTest::keyClick(w->txtCardNo, Qt::Key_F4);
         QVERIFY(w->fraSearch->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->txtSearch);
-        QCOMPARE(w->LvSearch->topLevelItemCount(), 0);
+        QCOMPARE(w->LvSearch->model()->rowCount(), 0);
         QTest::keyClicks(w->txtSearch, QStringLiteral("b"));
-        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        QCOMPARE(w->LvSearch->model()->rowCount(), 1);
         QTest::keyClick(w->txtSearch, Qt::Key_Backspace);
-        QCOMPARE(w->LvSearch->topLevelItemCount(), 2);
+        QCOMPARE(w->LvSearch->model()->rowCount(), 2);
         // Both cards carry number 7: the pick opens the one picked.
         QTest::keyClick(w->txtSearch, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), w->LvSearch);
-        w->LvSearch->setCurrentItem(w->LvSearch->topLevelItem(1));
-        QCOMPARE(w->LvSearch->topLevelItem(1)->text(1), QStringLiteral("Ben Das"));
+        w->LvSearch->setCurrentIndex(w->LvSearch->model()->index(1, 1));
+        QCOMPARE(w->LvSearch->model()->index(1, 1).data().toString(), QStringLiteral("Ben Das"));
         QTest::keyClick(w->LvSearch, Qt::Key_Return);
         QVERIFY(!w->fraSearch->isVisible());
         QCOMPARE(w->txtName->text(), QStringLiteral("Ben Das"));
@@ -376,7 +416,7 @@ private slots:
         QTest::keyClick(w->txtAccessionNo, Qt::Key_F4);
         QVERIFY(w->fraSearch2->isVisible());
         QTest::keyClicks(w->txtSearch4, QStringLiteral("GITANJALI PART 3"));
-        QCOMPARE(w->LvBook->topLevelItemCount(), 1);
+        QCOMPARE(w->LvBook->model()->rowCount(), 1);
         focus(w->txtCardNo);
         QTest::keyClick(w->txtCardNo, Qt::Key_F4);
         // Esc hides the member panel, then the book panel, then closes the window.

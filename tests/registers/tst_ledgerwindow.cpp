@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -286,7 +287,7 @@ private slots:
         QVERIFY(w->fraSearch->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->txtSearch);
         QTest::keyClicks(w->txtSearch, QStringLiteral("ben"));
-        QCOMPARE(w->LvSearch->topLevelItemCount(), 1);
+        QCOMPARE(w->LvSearch->model()->rowCount(), 1);
         screenshot(QStringLiteral("ledger-search.png"));
         QTest::keyClick(w->txtSearch, Qt::Key_Down);
         QTest::keyClick(w->LvSearch, Qt::Key_Return);
