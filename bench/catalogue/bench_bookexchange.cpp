@@ -5,6 +5,7 @@
 #include "catalogue/windows/BarcodeLabels.h"
 #include "catalogue/rules/BookSheetExport.h"
 #include "catalogue/rules/BookSheetImport.h"
+#include "catalogue/rules/LabelRows.h"
 #include "platform/data/Database.h"
 #include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"
@@ -12,7 +13,7 @@
 #include "platform/sheets/SheetReader.h"
 #include "tests/support/TestProgramFolder.h"
 
-#include <sqlcipher/sqlite3.h>
+#include "bench/support/RawConnection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -93,9 +94,7 @@ class Direct
 public:
     explicit Direct(const QString &file)
     {
-        sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-        const QByteArray key = pl::Settings::dataPassword().toUtf8();
-        sqlite3_key(m_db, key.constData(), int(key.size()));
+        m_db = benchraw::open(file, pl::Settings::dataPassword());
         sqlite3_create_function(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, directVal, nullptr,
                                 nullptr);
         // The key is derived at the first read; the program pays that once, when the file opens.
@@ -135,8 +134,8 @@ double directExportMs(const QString &file)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// The import's statements: the duplicate check and the insert of each row, in one transaction
-// that is rolled back.
+// The import's statements: the duplicate check and the insert of each row, in one transaction committed
+// as ours is; the rows are taken out again afterwards, untimed.
 double directImportMs(const QString &file)
 {
     Direct direct(file);
@@ -172,11 +171,13 @@ double directImportMs(const QString &file)
     }
     sqlite3_finalize(known);
     sqlite3_finalize(insert);
-    direct.exec("ROLLBACK");
-    return double(timer.nsecsElapsed()) / 1e6;
+    direct.exec("COMMIT");
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    direct.exec("DELETE FROM Book WHERE BookID > 100000");
+    return ms;
 }
 
-// The label rows: emptying Cake and one insert per label.
+// The label rows: emptying Cake and one insert per label, committed as ours are.
 double directLabelRowsMs(const QString &file)
 {
     Direct direct(file);
@@ -194,7 +195,7 @@ double directLabelRowsMs(const QString &file)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    direct.exec("ROLLBACK");
+    direct.exec("COMMIT");
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -270,8 +271,15 @@ void BM_LabelRun(benchmark::State &state)
     const QString templatePath = lib.path(QStringLiteral("Report/Catalogue.rpt"));
     QElapsedTimer timer;
     double total = 0;
+    double rowsTotal = 0;
     int runs = 0;
     for (auto _ : state) {
+        // The label rows alone, the part the direct twin does, timed on their own for the ratio.
+        state.PauseTiming();
+        timer.start();
+        LabelRows(lib.labels()).replace(books, lib.path(QStringLiteral("Bar")));
+        rowsTotal += double(timer.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
         timer.start();
         BarcodeLabels(lib.labels(), lib.path(QStringLiteral("Bar"))).run(books);
         // The preview's first page: the rows read back, laid out and the first page drawn.
@@ -290,7 +298,12 @@ void BM_LabelRun(benchmark::State &state)
         total += double(timer.nsecsElapsed()) / 1e6;
         ++runs;
     }
-    report(state, total, runs, directLabelRowsMs(lib.path(QStringLiteral("BarDb/dbCake.mdb"))));
+    // The whole run (pictures, rows and the preview's first page) is run_ms; the ratio is rows to rows.
+    const double directMs = directLabelRowsMs(lib.path(QStringLiteral("BarDb/dbCake.mdb")));
+    state.counters["run_ms"] = total / runs;
+    state.counters["rows_ms"] = rowsTotal / runs;
+    state.counters["sql_direct_ms"] = directMs;
+    state.counters["ratio"] = directMs > 0 ? rowsTotal / runs / directMs : 0;
 }
 BENCHMARK(BM_LabelRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 

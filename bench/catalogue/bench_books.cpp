@@ -29,8 +29,7 @@
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
+#include "bench/support/RawConnection.h"
 
 #include <chrono>
 #include <functional>
@@ -118,6 +117,7 @@ QString cachedCatalogue(const QString &templateFile, qint64 size)
         while (rows.next())
             schema += rows.text(QStringLiteral("sql")).toUtf8();
         schema += GeneratedInsert.toUtf8();
+        schema += "page_size " + db->scalar(QStringLiteral("PRAGMA page_size")).toByteArray();
     }
     const QString folder = QDir::tempPath() + QStringLiteral("/pagelark-bench-books");
     QDir().mkpath(folder);
@@ -155,11 +155,7 @@ class RawConnection
 public:
     explicit RawConnection(const QString &file)
     {
-        check(sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr));
-        sqlite3_busy_timeout(m_db, 5000);
-        const QByteArray key = pl::Settings::dataPassword().toUtf8();
-        check(sqlite3_key(m_db, key.constData(), int(key.size())));
-        check(sqlite3_exec(m_db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr));
+        m_db = benchraw::open(file, pl::Settings::dataPassword());
         check(sqlite3_create_function(m_db, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr,
                                       nullptr));
     }
@@ -359,7 +355,14 @@ frmBookList *openList()
     return pl::WindowRegistry::instance().window<frmBookList>();
 }
 
-// Opening the window counts the books and loads its first page.
+// What the user waits for ends with the window painted.
+void showPainted(QWidget *window)
+{
+    window->show();
+    window->repaint();
+}
+
+// Opening the window counts the books, loads its first page, shows and paints it.
 void BM_OpenList(benchmark::State &state)
 {
     Catalogue &books = catalogue(state.range(0));
@@ -367,7 +370,7 @@ void BM_OpenList(benchmark::State &state)
     for (auto _ : state) {
         const auto start = Clock::now();
         frmBookList *list = openList();
-        benchmark::DoNotOptimize(list);
+        showPainted(list);
         ours += millisSince(start);
         state.PauseTiming();
         list->Unload();
@@ -436,7 +439,7 @@ BookListFilter filterFor(FilterCase which)
     return filter;
 }
 
-// A search as the search button runs it: count, first page, the list filled.
+// A search as the search button runs it: count, first page, the list filled and painted.
 void BM_FilterFirstPage(benchmark::State &state)
 {
     Catalogue &books = catalogue(state.range(0));
@@ -448,10 +451,12 @@ void BM_FilterFirstPage(benchmark::State &state)
     list->txtSearch3->setText(filter.edition);
     list->txtSearch4->setText(filter.location);
     (filter.order == BookListFilter::Order::Barcode ? list->optBarcode : list->optAccessionNo)->setChecked(true);
+    showPainted(list);
     double ours = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         list->reloadList();
+        list->repaint();
         ours += millisSince(start);
     }
     state.counters["matches"] = list->fraWindow->T_Results->text().toDouble();
@@ -461,16 +466,18 @@ void BM_FilterFirstPage(benchmark::State &state)
     reportStore(state, books.db(), filter);
 }
 
-// A page link, as a click loads it: the page's rows of the unfiltered list (the count is kept).
+// A page link, as a click loads it: the page's rows of the unfiltered list (the count is kept), painted.
 void BM_TurnPage(benchmark::State &state)
 {
     Catalogue &books = catalogue(state.range(0));
     const long long page = state.range(1);
     frmBookList *list = openList();
+    showPainted(list);
     double ours = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         list->Lv1LoadPage(page);
+        list->repaint();
         ours += millisSince(start);
     }
     list->Unload();

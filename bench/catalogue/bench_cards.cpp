@@ -1,11 +1,21 @@
-// The card list, card saves and the card export on 10,000 member cards.
+// The card list, card saves and the card export on 10,000 member cards; the list and the saves beside the
+// same SQL run directly on SQLCipher through its C API with the program's settings, and the ratio.
 
+#include "bench/support/CirculationCompany.h"
+#include "bench/support/RawConnection.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/CardStore.h"
+#include "app/Windows.h"
+#include "catalogue/windows/frmLibraryCard.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
+#include "platform/data/ValueText.h"
 #include "tests/support/TestProgramFolder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -47,50 +57,157 @@ public:
             cards.add(card);
         }
         transaction.commit();
+        m_raw = benchraw::open(file, pl::Settings::dataPassword());
+        // The windows' session: the company open, a user with every right.
+        pltest::ScriptedPrompts::install();
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        registerProgramWindows();
+        program().CompanyDb = m_db;
+        program().CurrentUserPosition = QStringLiteral("SUPER USER");
+    }
+    ~Members()
+    {
+        program().CompanyDb.reset();
+        sqlite3_close_v2(m_raw);
     }
 
     pl::Database &db() { return *m_db; }
+    sqlite3 *raw() { return m_raw; }
     QString file(const QString &name) { return m_home.file(name); }
 
 private:
     pltest::TestProgramFolder m_home;
     pl::DatabasePtr m_db;
+    sqlite3 *m_raw = nullptr;
 };
+
+Members *openMembers = nullptr;
+
+// Closed while the application still runs: the cipher library is gone by the time static objects go.
+void closeMembers()
+{
+    pl::WindowRegistry::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete openMembers;
+    openMembers = nullptr;
+}
 
 Members &members()
 {
-    static Members instance;
-    return instance;
+    if (!openMembers) {
+        qAddPostRoutine(closeMembers);
+        openMembers = new Members;
+    }
+    return *openMembers;
 }
 
-void BM_CardListAll(benchmark::State &state)
+// The list's statement and ours side by side: filter 0 is every card, 1 the cards valid within a year.
+void BM_CardList(benchmark::State &state)
 {
     CardStore cards(members().db());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cards.list(CardListFilter::all()));
+    const CardListFilter filter = state.range(0) == 0
+                                      ? CardListFilter::all()
+                                      : CardListFilter::validBetween(QDate(2024, 4, 1), QDate(2025, 3, 31));
+    const pl::BoundSql statement = CardStore::listStatement(filter);
+    benchcirc::Direct direct(members().raw(), statement.sql.toUtf8().constData());
+    const QByteArray from = pl::isoDate(QDate(2024, 4, 1)).toUtf8();
+    const QByteArray to = pl::isoDate(QDate(2025, 3, 31)).toUtf8();
+    benchcirc::Beside beside;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = beside.ours([&] { return cards.list(filter).size(); });
+        state.PauseTiming();
+        beside.direct([&] {
+            if (!statement.params.isEmpty())
+                direct.bind(1, from.constData()).bind(2, to.constData());
+            direct.count();
+        });
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    beside.report(state);
 }
-BENCHMARK(BM_CardListAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardList)->ArgName("valid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_CardListByValidity(benchmark::State &state)
+// The card window as the user opens it: built, its list of every card filled, shown and painted.
+void BM_CardWindowList(benchmark::State &state)
 {
-    CardStore cards(members().db());
-    const auto filter = CardListFilter::validBetween(QDate(2024, 4, 1), QDate(2025, 3, 31));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cards.list(filter));
+    const pl::BoundSql statement = CardStore::listStatement(CardListFilter::all());
+    benchcirc::Direct direct(members().raw(), statement.sql.toUtf8().constData());
+    benchcirc::Beside beside;
+    for (auto _ : state) {
+        beside.ours([&] {
+            frmLibraryCard *window = pl::WindowRegistry::instance().window<frmLibraryCard>();
+            window->show();
+            window->repaint();
+            return window;
+        });
+        state.PauseTiming();
+        pl::WindowRegistry::instance().window<frmLibraryCard>()->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        beside.direct([&] { direct.count(); });
+        state.ResumeTiming();
+    }
+    beside.report(state);
 }
-BENCHMARK(BM_CardListByValidity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CardWindowList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same reads and insert as a new card's save, committed as ours is.
+struct DirectCardSave
+{
+    explicit DirectCardSave(sqlite3 *db)
+        : db(db), maxNo(db, "SELECT Max(CardNo) FROM Card"),
+          group(db, "SELECT * FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"),
+          maxId(db, "SELECT Max(CardID) FROM Card"),
+          insert(db, "INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name, Contact1, Contact2, OT11, "
+                     "OT12, OT13, OT14, OT15, Remarks, OD1) VALUES (?, ?, 7, 'Class 7', '', 'New member', '', '', '', "
+                     "'', '', '', '', '', '2026-03-31')"),
+          remove(db, "DELETE FROM Card WHERE CardID = ?")
+    {
+    }
+
+    void save()
+    {
+        const sqlite3_int64 cardNo = maxNo.run() + 1;
+        group.bind(1, "Class 7").run();
+        benchcirc::exec(db, "BEGIN IMMEDIATE");
+        const sqlite3_int64 id = maxId.run() + 1;
+        insert.bind(1, id).bind(2, cardNo).run();
+        benchcirc::exec(db, "COMMIT");
+    }
+
+    void replace(sqlite3_int64 cardId, sqlite3_int64 cardNo)
+    {
+        benchcirc::exec(db, "BEGIN IMMEDIATE");
+        remove.bind(1, cardId).run();
+        insert.bind(1, cardId).bind(2, cardNo).run();
+        benchcirc::exec(db, "COMMIT");
+    }
+
+    sqlite3 *db;
+    benchcirc::Direct maxNo, group, maxId, insert, remove;
+};
 
 void BM_SaveNewCard(benchmark::State &state)
 {
     CardStore cards(members().db());
+    DirectCardSave direct(members().raw());
+    benchcirc::Beside beside;
     for (auto _ : state) {
-        CardRecord card;
-        card.cardNo = cards.nextCardNo();
-        cards.takeGroupByName(card, QStringLiteral("Class 7"));
-        card.name = QStringLiteral("New member");
-        card.validUpto = QDate(2026, 3, 31);
-        benchmark::DoNotOptimize(cards.add(card));
+        benchmark::DoNotOptimize(beside.ours([&] {
+            CardRecord card;
+            card.cardNo = cards.nextCardNo();
+            cards.takeGroupByName(card, QStringLiteral("Class 7"));
+            card.name = QStringLiteral("New member");
+            card.validUpto = QDate(2026, 3, 31);
+            return cards.add(card);
+        }));
+        state.PauseTiming();
+        beside.direct([&] { direct.save(); });
+        state.ResumeTiming();
     }
+    beside.report(state);
 }
 BENCHMARK(BM_SaveNewCard)->Unit(benchmark::kMillisecond);
 
@@ -98,10 +215,20 @@ void BM_ModifyCard(benchmark::State &state)
 {
     CardStore cards(members().db());
     CardRecord card = *cards.find(5000);
+    DirectCardSave direct(members().raw());
+    const CardRecord other = *cards.find(5001);
+    benchcirc::Beside beside;
     for (auto _ : state) {
         card.remarks = QString::number(state.iterations());
-        cards.replace(card);
+        beside.ours([&] {
+            cards.replace(card);
+            return 0;
+        });
+        state.PauseTiming();
+        beside.direct([&] { direct.replace(other.cardId, other.cardNo); });
+        state.ResumeTiming();
     }
+    beside.report(state);
 }
 BENCHMARK(BM_ModifyCard)->Unit(benchmark::kMillisecond);
 

@@ -1,18 +1,37 @@
-// The desk's work on a company of 100,000 books, 10,000 cards and 1,000,000 vouchers: each figure beside
+// The desk's work on a company of 1,000,000 books, 10,000 cards and 1,000,000 vouchers: each figure beside
 // the same SQL run directly on SQLCipher through its C API, and the ratio of the two.
 
 #include "bench/support/CirculationCompany.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherStore.h"
+#include "app/Windows.h"
+#include "circulation/windows/frmBookIssue.h"
+#include "circulation/windows/frmBookReceipt.h"
+#include "core/controls/ChildWindow.h"
+#include "core/session/ProgramState.h"
+#include "core/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace pagelark;
 using namespace benchcirc;
 
 namespace {
 
-constexpr int OurIssueBooksFrom = 20001;
-constexpr int DirectIssueBooksFrom = 60001;
+// Books on the shelf for the issue benchmarks, each used once per program run, whatever the repetitions.
+constexpr int OurIssueBooksFrom = 100001;
+constexpr int DirectIssueBooksFrom = 500001;
+// And for the window's path.
+constexpr int WindowIssueBooksFrom = 300001;
+constexpr int WindowDirectBooksFrom = 700001;
 constexpr int SaveIterations = 2000;
+constexpr int WindowSaveIterations = 300;
 
 void BM_NextNumbers(benchmark::State &state)
 {
@@ -161,7 +180,8 @@ void BM_SaveIssue(benchmark::State &state)
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
     Beside beside;
-    int n = 0;
+    // Kept across repetitions: a book issued in one is out in the next.
+    static int n = 0;
     for (auto _ : state) {
         VoucherEntry e;
         e.date = QDate(2025, 3, 10);
@@ -169,8 +189,10 @@ void BM_SaveIssue(benchmark::State &state)
         e.cardNo = QString::number(n % CardCount + 1);
         e.accessionNo = QString::number(OurIssueBooksFrom + n);
         const SaveResult saved = beside.ours([&] { return desk.saveIssue(e); });
-        if (saved.refusal != DeskRefusal::None)
+        if (saved.refusal != DeskRefusal::None) {
             state.SkipWithError("issue refused");
+            break;
+        }
         state.PauseTiming();
         beside.direct([&] { directSave.issue(n % CardCount + 1, DirectIssueBooksFrom + n); });
         ++n;
@@ -186,7 +208,8 @@ void BM_SaveReturn(benchmark::State &state)
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
     Beside beside;
-    int n = 0;
+    // Kept across repetitions: a book returned in one is on the shelf in the next.
+    static int n = 0;
     for (auto _ : state) {
         const int bookId = n + 1;
         VoucherEntry e;
@@ -197,8 +220,10 @@ void BM_SaveReturn(benchmark::State &state)
         e.daysDelayed = QStringLiteral("9");
         e.totalFine = QStringLiteral("18");
         const SaveResult saved = beside.ours([&] { return desk.saveReturn(e); });
-        if (saved.refusal != DeskRefusal::None)
+        if (saved.refusal != DeskRefusal::None) {
             state.SkipWithError("return refused");
+            break;
+        }
         state.PauseTiming();
         const int directBook = OutBooks / 2 + n + 1;
         beside.direct([&] { directSave.giveBack(directBook % CardCount + 1, directBook); });
@@ -208,6 +233,136 @@ void BM_SaveReturn(benchmark::State &state)
     beside.report(state);
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
+
+// The program's windows on the benchmark company, with scripted answers to their questions.
+class Desk
+{
+public:
+    Desk()
+    {
+        Company &c = company();
+        prompts = pltest::ScriptedPrompts::install();
+        resetProgramState();
+        pl::WindowRegistry::instance().reset();
+        registerProgramWindows();
+        openSystemDataFiles(program());
+        program().CompanyDb = c.db;
+        program().CurrentUserPosition = QStringLiteral("SUPER USER");
+        registry = c.openDirect(QStringLiteral("Companies12.mdb"));
+    }
+    ~Desk()
+    {
+        pl::WindowRegistry::instance().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        resetProgramState();
+        sqlite3_close_v2(registry);
+    }
+
+    pltest::ScriptedPrompts *prompts;
+    sqlite3 *registry = nullptr;
+};
+
+Desk *openDesk = nullptr;
+
+// Closed while the application still runs: the cipher library is gone by the time static objects go.
+void closeDesk()
+{
+    delete openDesk;
+    openDesk = nullptr;
+}
+
+Desk &desk()
+{
+    if (!openDesk) {
+        qAddPostRoutine(closeDesk);
+        openDesk = new Desk;
+    }
+    return *openDesk;
+}
+
+void typeAndEnter(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The slip as the window stages it, in one transaction on the registry file.
+void directSlip(sqlite3 *company, sqlite3 *registry)
+{
+    static Direct header(company, "SELECT * FROM Company LIMIT 1");
+    static Direct group(company, "SELECT * FROM Group1 WHERE GroupID = ?");
+    static Direct clear(registry, "DELETE FROM Printing");
+    static Direct insert(registry, "INSERT INTO Printing (T2, T3, T4, T6, T7, T9, T10, T11, T12, T13, T14, T15, "
+                                   "T16, T17, T18, T19, T20, T21, T22, T23, T24, T25, T26, c1, c2, c4, c5) VALUES "
+                                   "('Issue', '10-Mar-25', '1', '7', 'A-1', 'Group', 'Member', 'R', '98100', '', "
+                                   "'7', 'Title', 'Author', 'Physics', 'Publisher', '1st', '2001', '200', '1', "
+                                   "'2', '1000', '14', '', 'Bench', 'Road', 'Town', '1')");
+    exec(registry, "BEGIN IMMEDIATE");
+    clear.run();
+    header.run();
+    group.bind(1, sqlite3_int64(1)).run();
+    insert.run();
+    exec(registry, "COMMIT");
+}
+
+// The desk as the user works it: date, card and book typed into the window, then Save pressed; timed from
+// the press until the window is clean again, every commit the window makes and its messages (answered at
+// once: OK, and No to printing) included. Beside it the same SQL directly, one commit per file.
+void BM_WindowSave(benchmark::State &state)
+{
+    Company &c = company();
+    Desk &d = desk();
+    const bool issue = state.range(0) == 0;
+    VoucherWindow *w = issue ? static_cast<VoucherWindow *>(showWindow<frmBookIssue>())
+                             : static_cast<VoucherWindow *>(showWindow<frmBookReceipt>());
+    DirectSave directSave(c.raw);
+    Beside beside;
+    // Kept across repetitions: each book moves once. Returns take the out books after the store's cases.
+    static int issued = 0;
+    static int returned = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int n = issue ? issued++ : returned++;
+        const int bookId = issue ? WindowIssueBooksFrom + n : 3 * SaveIterations + n + 1;
+        const int cardNo = bookId % CardCount + 1;
+        w->dtpDate->setDate(QDate(2025, 3, 10));
+        typeAndEnter(w->txtCardNo, QString::number(cardNo));
+        typeAndEnter(w->txtAccessionNo, QString::number(bookId));
+        const std::size_t shownBefore = d.prompts->shown.size();
+        d.prompts->answers = {pl::MessageAnswer::Ok, pl::MessageAnswer::No};
+        state.ResumeTiming();
+        beside.ours([&] {
+            w->cmdsave->click();
+            w->repaint();
+            return 0;
+        });
+        state.PauseTiming();
+        const QStringList shown = d.prompts->shownTexts().mid(qsizetype(shownBefore));
+        if (!shown.contains(issue ? QStringLiteral("Book has been Issued") : QStringLiteral("Book has been Receipt"))) {
+            const std::string why = ("not saved: " + shown.join(QStringLiteral(" / "))).toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        beside.direct([&] {
+            if (issue)
+                directSave.issue(n % CardCount + 1, WindowDirectBooksFrom + n);
+            else
+                directSave.giveBack((OutBooks / 2 + 3 * SaveIterations + n + 1) % CardCount + 1,
+                                    OutBooks / 2 + 3 * SaveIterations + n + 1);
+            directSlip(c.raw, d.registry);
+        });
+        state.ResumeTiming();
+    }
+    beside.report(state);
+}
+BENCHMARK(BM_WindowSave)
+    ->ArgName("return")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(WindowSaveIterations)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_SearchPanelWithFilter(benchmark::State &state)
 {

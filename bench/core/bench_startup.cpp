@@ -1,28 +1,50 @@
-// Opening the four data files and reaching the splash window.
+// Start to first window as the user waits for it: a new process each run, from its start until its first
+// window is painted, for the program and for a bare Qt Widgets program on the same machine, and the ratio.
 
-#include "core/session/ProgramState.h"
-#include "core/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"
-#include "platform/widgets/WindowRegistry.h"
-#include "app/Windows.h"
 
-#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void BM_StartToSplash(benchmark::State &state)
+double startMs(const QString &program)
+{
+    QProcess process;
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, {});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void BM_StartToFirstWindow(benchmark::State &state)
 {
     pltest::TestProgramFolder home;
+    // One start of each first, so both find their libraries in the page cache.
+    startMs(QStringLiteral(STARTUP_PROGRAM));
+    startMs(QStringLiteral(STARTUP_BARE));
+    double ours = 0;
+    double bare = 0;
     for (auto _ : state) {
-        pagelark::resetProgramState();
-        pl::WindowRegistry::instance().reset();
-        pagelark::registerProgramWindows();
-        if (!pagelark::Main())
-            state.SkipWithError("start failed");
-        QApplication::processEvents();
+        const double oursMs = startMs(QStringLiteral(STARTUP_PROGRAM));
+        state.PauseTiming();
+        const double bareMs = startMs(QStringLiteral(STARTUP_BARE));
+        state.ResumeTiming();
+        if (oursMs < 0 || bareMs < 0) {
+            state.SkipWithError("a start failed");
+            break;
+        }
+        ours += oursMs;
+        bare += bareMs;
     }
+    const double runs = double(state.iterations());
+    state.counters["ours_ms"] = ours / runs;
+    state.counters["bare_qt_ms"] = bare / runs;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
 }
-BENCHMARK(BM_StartToSplash)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -24,9 +24,10 @@ int cardWithIssues(int n)
 const QDate YearFrom(2023, 4, 1);
 const QDate YearTo(2024, 3, 31);
 
-// A card's ledger for a year: the list the window fills.
+// A card's ledger for a year: the list the window fills, for an ordinary card and for the busy one.
 void BM_LedgerYear(benchmark::State &state)
 {
+    const bool busy = state.range(0) == 1;
     Company &c = company();
     LedgerStore store(*c.db);
     const QByteArray sql = LedgerStore::rowsStatement(0, YearFrom, YearTo).sql.toUtf8();
@@ -37,7 +38,7 @@ void BM_LedgerYear(benchmark::State &state)
     std::size_t rows = 0;
     int n = 0;
     for (auto _ : state) {
-        const int cardId = cardWithIssues(n++);
+        const int cardId = busy ? BusyCard : cardWithIssues(n++);
         rows = beside.ours([&] { return store.rows(cardId, YearFrom, YearTo).size(); });
         state.PauseTiming();
         beside.direct([&] {
@@ -48,7 +49,7 @@ void BM_LedgerYear(benchmark::State &state)
     state.counters["rows"] = double(rows);
     beside.report(state);
 }
-BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LedgerYear)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same year's card ledger staged for its print: the list read, then Printing emptied and written in
 // one transaction.

@@ -1,4 +1,4 @@
-// The registers on a company of 100,000 books, 10,000 cards and 1,000,000 vouchers: a month's issue or return
+// The registers on a company of 1,000,000 books, 10,000 cards and 1,000,000 vouchers: a month's issue or return
 // register, the pending books list and a register printed to PDF, each beside the same SQL run directly on
 // SQLCipher through its C API, with the ratio and the query plan of each list.
 

@@ -1,4 +1,5 @@
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/RawConnection.h"
 
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
@@ -40,7 +41,7 @@ void fill(pl::Database &db)
         "?, ?, ?, ?, ?)"));
     for (int i = 1; i <= VoucherCount; ++i) {
         const bool issue = i % 2 == 1;
-        const int cardId = i % CardCount + 1;
+        const int cardId = i % BusyEvery == 0 ? BusyCard : i % CardCount + 1;
         const int bookId = (i / 2) % BookCount + 1;
         voucher.execute({i, issue ? QStringLiteral("Issue") : QStringLiteral("Receipt"),
                          pl::isoDate(FirstDay.addDays(i / 1000)), (i + 1) / 2, cardId, cardId, QString::number(bookId),
@@ -86,15 +87,7 @@ QString Company::file(const QString &relative) const
 
 sqlite3 *Company::openDirect(const QString &relative) const
 {
-    sqlite3 *direct = nullptr;
-    const QByteArray path = m_home->file(relative).toUtf8();
-    if (sqlite3_open_v2(path.constData(), &direct, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        throw std::runtime_error("cannot open the file directly");
-    const QByteArray key = pl::Settings::dataPassword().toUtf8();
-    sqlite3_key(direct, key.constData(), int(key.size()));
-    // As the data layer's connection is set up.
-    sqlite3_exec(direct, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    return direct;
+    return benchraw::open(m_home->file(relative), pl::Settings::dataPassword());
 }
 
 Company &company()

@@ -1,7 +1,7 @@
 #pragma once
-// The circulation of a large company file for the benchmarks: 100,000 books, 10,000 cards and 1,000,000
+// The circulation of a large company file for the benchmarks: 1,000,000 books, 10,000 cards and 1,000,000
 // vouchers (a thousand a day from 1 April 2022, issues and returns in turn, so a month holds about 15,000 of
-// each), the first 10,000 books out on loan. Built once per program run. Beside it a direct SQLCipher
+// each), the first 20,000 books out on loan. Built once per program run. Beside it a direct SQLCipher
 // connection to the same file, and the helpers that time a figure beside the same SQL run directly.
 
 #include "platform/data/Database.h"
@@ -16,11 +16,16 @@
 
 namespace benchcirc {
 
-constexpr int BookCount = 100000;
+constexpr int BookCount = 1000000;
 constexpr int CardCount = 10000;
 constexpr int VoucherCount = 1000000;
-// Books 1-10000 are out: the first half for our returns, the second for the direct ones.
-constexpr int OutBooks = 10000;
+// Books 1-20000 are out: the first half for our returns, the second for the direct ones, enough for
+// three repetitions of the save benchmarks.
+constexpr int OutBooks = 20000;
+
+// A busy member: every 125th voucher is theirs, close to 3,000 a year.
+constexpr int BusyCard = 1;
+constexpr int BusyEvery = 125;
 
 inline const QDate FirstDay(2022, 4, 1);
 

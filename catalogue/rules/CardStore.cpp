@@ -154,13 +154,18 @@ CardListRow listRow(const pl::Recordset &row)
 
 } // namespace
 
+pl::BoundSql CardStore::listStatement(const CardListFilter &filter)
+{
+    if (filter.byValidity())
+        return {ListColumns + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
+                {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)}};
+    return {ListColumns + QStringLiteral("ORDER BY CardNo, CardID"), {}};
+}
+
 std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 {
-    pl::Recordset row = filter.byValidity()
-                            ? m_db.query(ListColumns
-                                             + QStringLiteral("WHERE OD1 BETWEEN ? AND ? ORDER BY CardNo, CardID"),
-                                         {pl::isoDate(*filter.validFrom), pl::isoDate(*filter.validTo)})
-                            : m_db.query(ListColumns + QStringLiteral("ORDER BY CardNo, CardID"));
+    const pl::BoundSql statement = listStatement(filter);
+    pl::Recordset row = m_db.query(statement.sql, statement.params);
     std::vector<CardListRow> rows;
     while (row.next())
         rows.push_back(listRow(row));

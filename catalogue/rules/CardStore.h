@@ -87,6 +87,8 @@ public:
 
     // The card list, ordered by card number (equal numbers by key).
     std::vector<CardListRow> list(const CardListFilter &filter);
+    // The statement the list runs.
+    static pl::BoundSql listStatement(const CardListFilter &filter);
 
     // Adds every row as a new card, with consecutive new keys, in one transaction: a row that fails
     // leaves no card of the import behind. Each row's group is found by its name.
