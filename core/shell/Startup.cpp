@@ -7,7 +7,10 @@
 #include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QWindow>
 #include <QWidget>
 
 namespace pagelark {
@@ -24,21 +27,44 @@ const std::vector<DataFileSpec> &systemDataFiles()
     return files;
 }
 
-void openSystemDataFiles(ProgramState &state)
+namespace {
+
+void releaseSystemDataFiles(ProgramState &state)
+{
+    for (const DataFileSpec &file : systemDataFiles())
+        (state.*file.slot).reset();
+}
+
+// Opens the files of the list that are not open yet, for which only() holds.
+template<typename Which>
+void openDataFiles(ProgramState &state, Which only)
 {
     const QString password = pl::Settings::dataPassword();
     try {
         for (const DataFileSpec &file : systemDataFiles()) {
+            if (state.*file.slot || !only(file))
+                continue;
             const QString path = pl::programPath(file.relativeName);
             if (!file.mandatory && !QFileInfo::exists(path))
                 continue;
             state.*file.slot = pl::Database::open(path, password);
         }
     } catch (const pl::DbError &) {
-        for (const DataFileSpec &file : systemDataFiles())
-            (state.*file.slot).reset();
+        releaseSystemDataFiles(state);
         throw;
     }
+}
+
+} // namespace
+
+void openSystemDataFiles(ProgramState &state)
+{
+    openDataFiles(state, [](const DataFileSpec &) { return true; });
+}
+
+void openSplashDataFile(ProgramState &state)
+{
+    openDataFiles(state, [](const DataFileSpec &file) { return file.slot == &ProgramState::PackageDb; });
 }
 
 void SetShortDateFormat()
@@ -53,16 +79,33 @@ QString startupFailureText(const pl::DbError &error)
 
 bool Main()
 {
+    ProgramState &state = program();
     try {
-        openSystemDataFiles(program());
+        openSplashDataFile(state);
     } catch (const pl::DbError &error) {
         pl::showMessage(nullptr, startupFailureText(error), pl::MessageIcon::Critical);
         return false;
     }
-    // From here on nothing stops the start.
     SetShortDateFormat();
-    if (QWidget *splash = pl::WindowRegistry::instance().window<frmSplash>())
+    // The splash shows first; each other file costs a key derivation, paid while the splash is on screen.
+    QWidget *splash = pl::WindowRegistry::instance().window<frmSplash>();
+    if (splash) {
         splash->show();
+        // A window system maps the window in its own time: wait for that (briefly), so the picture is
+        // on screen before the files open.
+        QElapsedTimer waited;
+        waited.start();
+        while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 250)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        splash->repaint();
+    }
+    try {
+        openSystemDataFiles(state);
+    } catch (const pl::DbError &error) {
+        pl::WindowRegistry::instance().unload<frmSplash>();
+        pl::showMessage(nullptr, startupFailureText(error), pl::MessageIcon::Critical);
+        return false;
+    }
     return true;
 }
 

@@ -19,9 +19,11 @@ struct DataFileSpec
 // The system data files in the order they are opened.
 const std::vector<DataFileSpec> &systemDataFiles();
 
-// Opens every system data file into the program state. A mandatory file that fails, or an optional
+// Opens every system data file not open yet into the program state. A mandatory file that fails, or an optional
 // one that is present but fails, throws pl::DbError; the files opened before it are released.
 void openSystemDataFiles(ProgramState &state);
+// Opens only the file the splash reads (Package.mdb), the same way.
+void openSplashDataFile(ProgramState &state);
 
 // The program's short-date format is its own: the desktop's settings are never changed.
 void SetShortDateFormat();
