@@ -29,9 +29,7 @@ QString saveErrorText(const pl::RuntimeError &error)
 
 const ControlKit &kit()
 {
-    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 9.75, true),
-                                      programFont(QStringLiteral("Calibri"), 12, true),
-                                      programFont(QStringLiteral("Calibri"), 10, true), Colours::StripeBack,
+    static const ControlKit controls({calibri(9.75, true), calibri(12, true), calibri(10, true), Colours::StripeBack,
                                       Colours::Black, true});
     return controls;
 }
@@ -70,7 +68,7 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
     auto *band = placed(this, QRect(0, 0, 7935, 735), new QFrame);
     fillColour(band, Colours::GroupBand);
     auto *title = placed(band, QRect(1920, 120, 4935, 495), new QLabel(QStringLiteral("GROUP ENTRY FORM")));
-    title->setFont(programFont(QStringLiteral("Calibri"), 20.25, true));
+    title->setFont(calibri(20.25, true));
     textColour(title, Colours::White);
 
     fraEntry = placed(this, QRect(120, 720, 7575, 2055), new QFrame);
@@ -97,7 +95,7 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
                                 {QStringLiteral("Max Books"), 1200, Qt::AlignRight},
                                 {QStringLiteral("Max Days"), 1200, Qt::AlignRight},
                                 {QStringLiteral("Remarks"), 1000}}));
-    Lv1->setFont(programFont(QStringLiteral("Calibri"), 11.25, true));
+    Lv1->setFont(calibri(11.25, true));
     cmdDelete = bandButton(listFrame, QRect(5880, 3600, 1695, 390), QStringLiteral("De&lete"), Colours::Red);
 
     txtGroupID = new QLineEdit(this);

@@ -36,13 +36,12 @@ namespace pagelark {
 
 namespace {
 
-const QString Calibri = QStringLiteral("Calibri");
 const QString Trebuchet = QStringLiteral("Trebuchet MS");
 
 const ControlKit &kit()
 {
-    static const ControlKit controls({programFont(Calibri, 9.75, true), programFont(Calibri, 12, true),
-                                      programFont(Calibri, 10, true), Colours::FieldBack, Colours::FieldText, true});
+    static const ControlKit controls({calibri(9.75, true), calibri(12, true), calibri(10, true), Colours::FieldBack,
+                                      Colours::FieldText, true});
     return controls;
 }
 
@@ -115,7 +114,7 @@ void frmLibraryCard::buildHeader()
         fillColour(line, Colours::White);
     }
     auto *title = placed(band, QRect(120, 150, 2625, 540), new QLabel(QStringLiteral("LIBRARY CARD")));
-    title->setFont(programFont(Calibri, 21.75, true));
+    title->setFont(calibri(21.75, true));
     textColour(title, Colours::White);
 
     cmdValidity = kit().button(band, QRect(6240, 150, 1680, 525), QStringLiteral("&Validity"));
@@ -222,7 +221,7 @@ void frmLibraryCard::buildValidityPanel()
     fraValidity = placed(this, QRect(5160, 960, 4095, 2415), new QFrame);
     fillColour(fraValidity, Colours::Band);
     lblClose = placed(fraValidity, QRect(0, 0, 4095, 345), new QLabel(QStringLiteral("Show Card Expiring Within")));
-    lblClose->setFont(programFont(Calibri, 10, true));
+    lblClose->setFont(calibri(10, true));
     lblClose->setAlignment(Qt::AlignCenter);
     fillColour(lblClose, Colours::BandBorder);
     textColour(lblClose, Colours::White);
@@ -250,17 +249,17 @@ void frmLibraryCard::buildImportPanel()
         return item;
     };
     red(kit().label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "),
-                    programFont(Calibri, 14.25, true)));
-    lblClose1 = red(kit().label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), programFont(Calibri, 14.25, true)));
+                    calibri(14.25, true)));
+    lblClose1 = red(kit().label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), calibri(14.25, true)));
     lblClose1->setCursor(Qt::PointingHandCursor);
     lblClose1->installEventFilter(this);
-    red(kit().label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), programFont(Calibri, 11, true)));
+    red(kit().label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), calibri(11, true)));
     red(kit().label(p, QRect(2160, 840, 4830, 285), QStringLiteral("Select Excel File that contains Cards Data Import"),
-                    programFont(Calibri, 9.75, false, true)));
+                    calibri(9.75, false, true)));
     kit().label(p, QRect(2880, 1320, 1815, 255), QStringLiteral("Excel File Path"));
     cmdSelectExcelFile = kit().button(p, QRect(360, 1560, 2280, 525), QStringLiteral("&Select Excel File"));
     ControlLook valueLook = kit().look();
-    valueLook.boxFont = programFont(Calibri, 11, true);
+    valueLook.boxFont = calibri(11, true);
     valueLook.boxBack = Colours::White;
     valueLook.boxText = Colours::Blue;
     const ControlKit values(valueLook);
@@ -269,13 +268,12 @@ void frmLibraryCard::buildImportPanel()
         p, QRect(840, 2160, 8760, 285),
         QStringLiteral(
             "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
-        programFont(Calibri, 9.75, false, true)));
-    red(kit().label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), programFont(Calibri, 11, true)));
+        calibri(9.75, false, true)));
+    red(kit().label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), calibri(11, true)));
     red(kit().label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"),
-                    programFont(Calibri, 9.75, false, true)));
-    red(kit().label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), programFont(Calibri, 11, true)));
-    red(kit().label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"),
-                    programFont(Calibri, 9.75, false, true)));
+                    calibri(9.75, false, true)));
+    red(kit().label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), calibri(11, true)));
+    red(kit().label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"), calibri(9.75, false, true)));
     kit().label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
     kit().label(p, QRect(3240, 3480, 1815, 255), QStringLiteral("To Row No."));
     txtFromRow = values.entryBox(p, QRect(360, 3720, 2415, 450));

@@ -32,7 +32,7 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     // The caption is the title, 38 blanks and the closing "X".
     lblClose->setText(title + QString(38, QLatin1Char(' ')) + QStringLiteral("X"));
     placeTwips(lblClose, QRect(0, 0, 8775, 345));
-    lblClose->setFont(programFont(QStringLiteral("Calibri"), 14.25, true));
+    lblClose->setFont(calibri(14.25, true));
     fillColour(lblClose, Colours::SearchTitle);
     textColour(lblClose, Colours::White);
     lblClose->setCursor(Qt::PointingHandCursor);
@@ -43,11 +43,11 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(captions[std::size_t(i)], this);
         placeTwips(caption, QRect(lefts[i], 405, widths[i], 200));
-        caption->setFont(programFont(QStringLiteral("Calibri"), 9.75, true));
+        caption->setFont(calibri(9.75, true));
         textColour(caption, Colours::Black);
         auto *box = new QLineEdit(this);
         placeTwips(box, QRect(lefts[i], 600, widths[i], 390));
-        box->setFont(programFont(QStringLiteral("Calibri"), 11.25, true));
+        box->setFont(calibri(11.25, true));
         fieldColours(box, Colours::White, Colours::Maroon);
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, &SearchPanel::filtersChanged);

@@ -28,11 +28,6 @@ namespace pagelark {
 
 namespace {
 
-QFont calibri(double pointSize, bool bold, bool italic = false)
-{
-    return programFont(QStringLiteral("Calibri"), pointSize, bold, italic);
-}
-
 // The sign-in command reports its failures without the blank after the carriage return.
 const ErrorMessage SignInFailure{&ErrorMessage::textWithoutBlank, pl::MessageIcon::Information};
 

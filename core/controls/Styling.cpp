@@ -62,6 +62,11 @@ QFont programFont(const QString &family, double points, bool bold, bool italic)
     return font;
 }
 
+QFont calibri(double points, bool bold, bool italic)
+{
+    return programFont(QStringLiteral("Calibri"), points, bold, italic);
+}
+
 void placeTwips(QWidget *widget, const QRect &twips)
 {
     widget->setGeometry(pl::twipsToPixels(twips));

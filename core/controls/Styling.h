@@ -24,6 +24,8 @@ void setFontSize(QWidget *widget, double points, bool bold = true);
 QLabel *boldLabel(const QString &text, double points);
 // A named family at a size; the Windows families are substituted once at start (pl::substituteWindowsFonts).
 QFont programFont(const QString &family, double points, bool bold = false, bool italic = false);
+// Calibri, the family most windows write in.
+QFont calibri(double points, bool bold = false, bool italic = false);
 
 void placeTwips(QWidget *widget, const QRect &twips);
 // Puts the widget into the parent at the place and returns it.

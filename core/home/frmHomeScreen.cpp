@@ -41,11 +41,6 @@ constexpr int StatusBarHeight = 420;
 const char *const SupportCaptions[] = {"Website", "Contact Us", "Live Chat", "Feedback", "Social Media"};
 constexpr int SupportTops[] = {240, 1320, 2400, 3480, 4560};
 
-QFont calibri(double points, bool bold = false)
-{
-    return programFont(QStringLiteral("Calibri"), points, bold);
-}
-
 frmHomeScreen::PrinterNameLookup &printerNameLookup()
 {
     static frmHomeScreen::PrinterNameLookup lookup;

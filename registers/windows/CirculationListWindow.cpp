@@ -23,10 +23,8 @@ namespace {
 
 const ControlKit &kit()
 {
-    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 10, true),
-                                      programFont(QStringLiteral("Trebuchet MS"), 12, true),
-                                      programFont(QStringLiteral("Calibri"), 10, true), Colours::White,
-                                      Colours::FieldText});
+    static const ControlKit controls({calibri(10, true), programFont(QStringLiteral("Trebuchet MS"), 12, true),
+                                      calibri(10, true), Colours::White, Colours::FieldText});
     return controls;
 }
 
@@ -70,7 +68,7 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     fraHeader = placed(this, QRect(0, 0, 15255, 920), new QFrame);
     fillColour(fraHeader, Colours::Band);
     lblHeader = placed(fraHeader, QRect(120, 150, 6000, 570), new QLabel(title));
-    lblHeader->setFont(programFont(QStringLiteral("Calibri"), titlePoints, true));
+    lblHeader->setFont(calibri(titlePoints, true));
     textColour(lblHeader, Colours::White);
     lblHeader->adjustSize();
     const int titleWidth = int(pl::pixelsToTwips(lblHeader->width()));
@@ -90,7 +88,7 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     cboSearch1 = fieldList(fraFilter, QRect(6600, 120, 2475, 450), QStringLiteral("Name"));
     txtSearch1 = kit().entryBox(fraFilter, QRect(9090, 120, 4005, 450), 50);
     Label2 = placed(fraFilter, QRect(13200, 0, 1650, 210), new QLabel(QStringLiteral("No. of Books")));
-    Label2->setFont(programFont(QStringLiteral("Calibri"), 8.25, true));
+    Label2->setFont(calibri(8.25, true));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtV1 = placed(fraFilter, QRect(13200, 210, 1650, 450), new QLineEdit);
     txtV1->setReadOnly(true);

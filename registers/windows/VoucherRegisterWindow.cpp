@@ -48,7 +48,7 @@ QString registerTitle(VoucherType type)
 
 QLabel *bandCaption(QWidget *band, const QString &text, const QRect &twips)
 {
-    QLabel *label = ControlKit({programFont(QStringLiteral("Calibri"), 10, true)}).label(band, twips, text);
+    QLabel *label = ControlKit({calibri(10, true)}).label(band, twips, text);
     textColour(label, Colours::White);
     return label;
 }
@@ -58,7 +58,7 @@ QDateEdit *picker(QWidget *band, const QRect &twips)
     auto *date = placed(band, twips, new QDateEdit);
     date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     date->setCalendarPopup(true);
-    date->setFont(programFont(QStringLiteral("Calibri"), 10, true));
+    date->setFont(calibri(10, true));
     date->setDate(QDate::currentDate());
     return date;
 }

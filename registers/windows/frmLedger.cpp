@@ -30,9 +30,8 @@ namespace {
 
 const ControlKit &kit()
 {
-    static const ControlKit controls({programFont(QStringLiteral("Calibri"), 11, true),
-                                      programFont(QStringLiteral("Trebuchet MS"), 12, true),
-                                      programFont(QStringLiteral("Calibri"), 11, true)});
+    static const ControlKit controls({calibri(11, true), programFont(QStringLiteral("Trebuchet MS"), 12, true),
+                                      calibri(11, true)});
     return controls;
 }
 
@@ -42,7 +41,7 @@ QDateEdit *datePicker(QWidget *parent, const QRect &twips)
     picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     picker->setCalendarPopup(true);
     picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    picker->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+    picker->setFont(calibri(11, true));
     return picker;
 }
 
@@ -64,7 +63,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
 
     kit().label(fraTop, QRect(6600, 0, 1500, 240), QStringLiteral("Card No."));
     QLabel *hint = kit().label(fraTop, QRect(8760, 0, 1200, 240), QStringLiteral("(F4-Search)"));
-    hint->setFont(programFont(QStringLiteral("Calibri"), 9));
+    hint->setFont(calibri(9));
     txtCardNo = kit().entryBox(fraTop, QRect(4800, 240, 4875, 450), 50);
 
     cmdOK = kit().button(fraTop, QRect(10920, 150, 1200, 525), QStringLiteral("&OK"));
@@ -80,7 +79,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     lblName = placed(fraTop, QRect(270, 1080, 4410, 300), new QLabel);
     lblRollNo = placed(fraTop, QRect(10200, 960, 4560, 300), new QLabel);
     for (QLabel *label : {lblName, lblRollNo}) {
-        label->setFont(programFont(QStringLiteral("Calibri"), 11, true));
+        label->setFont(calibri(11, true));
         textColour(label, Colours::Maroon);
     }
 
