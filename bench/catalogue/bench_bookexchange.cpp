@@ -248,8 +248,7 @@ void BM_ImportBooks(benchmark::State &state)
         lib.db().execute(QStringLiteral("DELETE FROM Book"));
         state.ResumeTiming();
         timer.start();
-        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
-        const BookImportResult result = BookSheetImport(lib.db()).run(sheet, 4, sheet.lastUsedRow());
+        const BookImportResult result = BookSheetImport(lib.db()).run(path, 4, 3 + SheetBooks);
         total += double(timer.nsecsElapsed()) / 1e6;
         ++runs;
         if (result.added != SheetBooks)

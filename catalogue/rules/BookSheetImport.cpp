@@ -1,19 +1,14 @@
 #include "catalogue/rules/BookSheetImport.h"
 
-#include "catalogue/rules/BookRecord.h"
 #include "catalogue/rules/BookSheetLayout.h"
-#include "platform/data/ValueText.h"
-
-#include <QSet>
-#include <limits>
+#include "catalogue/rules/BookStore.h"
+#include "catalogue/rules/BoxLimits.h"
 
 namespace pagelark {
 
 namespace {
 
 constexpr int AccessionColumn = 3;
-constexpr int CostColumn = 14;
-constexpr int LastSheetRow = 1048576;
 
 QString rowList(const QList<int> &rows)
 {
@@ -26,15 +21,15 @@ QString rowList(const QList<int> &rows)
     return texts.join(QStringLiteral(", "));
 }
 
-// A typed row number: its numeric value, rounded; nothing when the text has no number in it.
-std::optional<double> rowNumber(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return double(pl::roundHalfEven(pl::Val(text)));
-}
-
 } // namespace
+
+QString cutCellsLine(int cutCells)
+{
+    if (cutCells == 0)
+        return QString();
+    return cutCells == 1 ? QStringLiteral("\r1 cell was longer than its box takes and was cut")
+                         : QStringLiteral("\r%1 cells were longer than their boxes take and were cut").arg(cutCells);
+}
 
 QString BookImportResult::message() const
 {
@@ -49,110 +44,63 @@ QString BookImportResult::message() const
     line(duplicateAccession, duplicateAccession.size() == 1
                                  ? QStringLiteral("row whose accession number is already entered")
                                  : QStringLiteral("rows whose accession number is already entered"));
-    return text;
+    return text + cutCellsLine(cutCells);
 }
 
-BookImportRange BookImportRange::fromTexts(const QString &fromText, const QString &toText)
+BookRecord BookSheetImport::bookOf(const pl::sheets::SheetRow &row, int &cutCells)
 {
-    BookImportRange range;
-    if (fromText.isEmpty()) {
-        range.refusal = QStringLiteral("Enter From Row No. of Entries");
-        return range;
+    const auto &columns = bookSheetColumns();
+    BookRecord book;
+    for (int c = 2; c <= BookSheetColumnCount; ++c) {
+        const BookColumn column = columns[size_t(c - 1)].book;
+        const pl::sheets::SheetCell &cell = row.cell(c);
+        book[column] = fitToBox(cell.text, bookBoxLimit(column), cell.cut, cutCells);
     }
-    if (toText.isEmpty()) {
-        range.refusal = QStringLiteral("Enter To Row No. of Entries");
-        range.refusalOnTo = true;
-        return range;
-    }
-    const std::optional<double> from = rowNumber(fromText);
-    const std::optional<double> to = rowNumber(toText);
-    if (!from || *from < 1 || *from > LastSheetRow) {
-        range.refusal = QStringLiteral("From Row No. must be a row of the sheet (1 to %1)").arg(LastSheetRow);
-        return range;
-    }
-    if (!to || *to < 1 || *to > LastSheetRow) {
-        range.refusal = QStringLiteral("To Row No. must be a row of the sheet (1 to %1)").arg(LastSheetRow);
-        range.refusalOnTo = true;
-        return range;
-    }
-    if (*from > *to) {
-        range.refusal = QStringLiteral("From Row No. cannot be greater than To Row No.");
-        return range;
-    }
-    range.from = int(*from);
-    range.to = int(*to);
-    return range;
+    return book;
 }
 
-BookImportResult BookSheetImport::run(const pl::sheets::Sheet &sheet, int from, int to)
+BookImportResult BookSheetImport::run(const QString &path, int from, int to, const Progress &progress)
 {
     BookImportResult result;
-    const auto &columns = bookSheetColumns();
-
-    // Every book column the sheet carries, then the shelf state a new book gets.
-    QStringList names{QStringLiteral("BookID")};
-    for (int c = 1; c < BookSheetColumnCount; ++c)
-        names << bookColumnName(columns[size_t(c)].book);
-    names << QStringLiteral("Status") << QStringLiteral("IssueID") << QStringLiteral("Name") << QStringLiteral("RollNo")
-          << QStringLiteral("CardID") << QStringLiteral("CardNo") << QStringLiteral("IssueDate");
-    // The numeric values the list's orders and the next accession number read, as the book store writes them.
-    const qsizetype accessionAt = names.indexOf(QStringLiteral("AccessionNo"));
-    const qsizetype barcodeAt = names.indexOf(QStringLiteral("OT14"));
-    names << QStringLiteral("AccessionVal") << QStringLiteral("BarcodeVal");
-    const QString placeholders = QStringLiteral("?, ").repeated(int(names.size()) - 1) + QStringLiteral("?");
-
-    pl::Transaction transaction(m_db);
-    pl::Statement insert = m_db.prepare(
-        QStringLiteral("INSERT INTO Book (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")), placeholders));
-    pl::Statement known = m_db.prepare(QStringLiteral("SELECT 1 FROM Book WHERE AccessionNo = ? LIMIT 1"));
-    qint64 nextId = m_db.scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong() + 1;
-    QSet<QString> seen; // accessions of this import, in upper case as the column compares them
-
-    const int last = std::min(to, sheet.lastUsedRow());
-    for (int row = from; row <= last; ++row) {
-        if (sheet.isBlank(row, 2, BookSheetColumnCount)) {
-            result.blankRows << row;
-            continue;
+    pl::sheets::SheetReader reader(path);
+    reader.setProgress(progress);
+    BookStore::Batch batch(m_db);
+    int nextRow = from; // rows the reader passes over hold no cell at all
+    reader.readRows(from, to, BookSheetColumnCount, [&](const pl::sheets::SheetRow &row) {
+        for (; nextRow < row.number; ++nextRow)
+            result.blankRows << nextRow;
+        nextRow = row.number + 1;
+        if (row.isBlank(2, BookSheetColumnCount)) {
+            result.blankRows << row.number;
+            return;
         }
-        const QString accession = sheet.text(row, AccessionColumn);
+        int cut = 0;
+        const BookRecord book = bookOf(row, cut);
+        const QString &accession = book[BookColumn::AccessionNo];
         if (accession.trimmed().isEmpty()) {
-            result.withoutAccession << row;
-            continue;
+            result.withoutAccession << row.number;
+            return;
         }
-        const QString key = accession.toUpper();
-        if (seen.contains(key) || known.scalar({accession}).isValid()) {
-            result.duplicateAccession << row;
-            continue;
+        if (batch.accessionTaken(accession)) {
+            result.duplicateAccession << row.number;
+            return;
         }
-        QVariantList values;
-        values.reserve(names.size());
-        values << nextId;
-        for (int c = 2; c <= BookSheetColumnCount; ++c) {
-            const QString text = sheet.text(row, c);
-            if (c == CostColumn)
-                values << pl::Val(text);
-            else
-                values << text;
-        }
-        values << QStringLiteral("Available") << 0 << QString() << QString() << 0 << 0 << QString();
-        values << pl::Val(values[accessionAt].toString()) << pl::Val(values[barcodeAt].toString());
         try {
-            insert.execute(values);
+            batch.add(book);
         } catch (const pl::RuntimeError &error) {
             throw pl::RuntimeError(error.number(),
-                                   QStringLiteral("Sheet row %1: %2").arg(row).arg(error.description()));
+                                   QStringLiteral("Sheet row %1: %2").arg(row.number).arg(error.description()));
         }
-        seen.insert(key);
-        ++nextId;
+        result.cutCells += cut;
         ++result.added;
-    }
-    transaction.commit();
+    });
+    batch.commit();
     return result;
 }
 
 int BookSheetImport::usedRowCount(const QString &path)
 {
-    return pl::sheets::SheetReader::readFirstSheet(path).usedRowCount();
+    return pl::sheets::SheetReader(path).usedRowCount();
 }
 
 } // namespace pagelark

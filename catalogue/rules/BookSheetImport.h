@@ -1,13 +1,15 @@
 #pragma once
 // Adds books from rows of a book sheet (the export's layout: cells 2 to 24 carry Date to OT16).
-// The whole import is one transaction: a failure part-way adds no book at all.
+// The import turns sheet rows into book records and says which rows it skipped; the book store
+// numbers and writes them, all in one transaction: a failure or a cancel part-way adds no book.
 
+#include "catalogue/rules/BookRecord.h"
 #include "platform/data/Database.h"
 #include "platform/sheets/SheetReader.h"
 
 #include <QList>
 #include <QString>
-#include <optional>
+#include <functional>
 
 namespace pagelark {
 
@@ -17,33 +19,33 @@ struct BookImportResult
     QList<int> blankRows;          // sheet rows without any book text
     QList<int> withoutAccession;   // rows with book text but no accession number
     QList<int> duplicateAccession; // accession already in the company (or earlier in the sheet)
+    int cutCells = 0;              // cells longer than their box in the book window, cut to it
 
     int skipped() const { return int(blankRows.size() + withoutAccession.size() + duplicateAccession.size()); }
-    // The closing message: the number of books added, then each kind of skipped row with its rows.
+    // The closing message: the number of books added, then each kind of skipped row with its rows,
+    // then the number of cells cut.
     QString message() const;
 };
 
-// The From and To rows as typed; a refusal message when they cannot be used.
-struct BookImportRange
-{
-    int from = 0;
-    int to = 0;
-    // "" when the texts give a usable range; otherwise the message to show (and which box to focus:
-    // false for From, true for To).
-    QString refusal;
-    bool refusalOnTo = false;
-
-    static BookImportRange fromTexts(const QString &fromText, const QString &toText);
-};
+// The closing line about cut cells ("" when none was cut); the card import says it alike.
+QString cutCellsLine(int cutCells);
 
 class BookSheetImport
 {
 public:
     explicit BookSheetImport(pl::Database &companyDb) : m_db(companyDb) {}
 
-    // Reads rows from to to of the sheet (rows past the sheet's last used row hold nothing and are
-    // not counted). Throws pl::RuntimeError; a failure at a sheet row names that row.
-    BookImportResult run(const pl::sheets::Sheet &sheet, int from, int to);
+    // Called now and then with the share done (0 to 100); returning false cancels the import.
+    using Progress = std::function<bool(int percent)>;
+
+    // Reads rows from to to of the workbook's first sheet (rows past its last used row hold nothing
+    // and are not counted). Throws pl::RuntimeError, a failure at a sheet row naming that row, and
+    // pl::sheets::SheetReadCancelled when progress cancels it.
+    BookImportResult run(const QString &path, int from, int to, const Progress &progress = {});
+
+    // One sheet row as a new book: cells 2 to 24 into Date to OT16, each cut to its box in the book
+    // window (counted in cutCells).
+    static BookRecord bookOf(const pl::sheets::SheetRow &row, int &cutCells);
 
     // The number the file choice puts into the To box: the rows of the first sheet's used range.
     static int usedRowCount(const QString &path);

@@ -18,6 +18,29 @@ bool isWholeNumberColumn(BookColumn column)
 
 const QString DeleteBook = QStringLiteral("DELETE FROM Book WHERE BookID = ?");
 
+// The values of the insert statement: a book without a Status is on the shelf.
+QVariantList rowValues(const BookRecord &book, qint64 bookId)
+{
+    QVariantList values;
+    values.reserve(BookColumnCount + 2);
+    for (int i = 0; i < BookColumnCount; ++i) {
+        const auto column = BookColumn(i);
+        const QString &text = book[column];
+        if (column == BookColumn::BookID)
+            values << bookId;
+        else if (isWholeNumberColumn(column))
+            values << BookStore::keyOf(text);
+        else if (column == BookColumn::Cost)
+            values << pl::Val(text);
+        else if (column == BookColumn::Status && text.isEmpty())
+            values << QStringLiteral("Available");
+        else
+            values << text;
+    }
+    values << pl::Val(book[BookColumn::AccessionNo]) << pl::Val(book[BookColumn::OT14]);
+    return values;
+}
+
 } // namespace
 
 // Every column of a book row, the numeric values of the accession and barcode texts last: the list's
@@ -94,28 +117,6 @@ bool BookStore::titleTaken(const QString &title)
     return exists(Lookup::TitleTaken, title, 0);
 }
 
-QVariantList BookStore::rowValues(const BookRecord &book, qint64 bookId) const
-{
-    QVariantList values;
-    values.reserve(BookColumnCount + 2);
-    for (int i = 0; i < BookColumnCount; ++i) {
-        const auto column = BookColumn(i);
-        const QString &text = book[column];
-        if (column == BookColumn::BookID)
-            values << bookId;
-        else if (isWholeNumberColumn(column))
-            values << keyOf(text);
-        else if (column == BookColumn::Cost)
-            values << pl::Val(text);
-        else if (column == BookColumn::Status && text.isEmpty())
-            values << QStringLiteral("Available");
-        else
-            values << text;
-    }
-    values << pl::Val(book[BookColumn::AccessionNo]) << pl::Val(book[BookColumn::OT14]);
-    return values;
-}
-
 qint64 BookStore::addNew(const BookRecord &book)
 {
     return insertNumbered(m_db, NumberSeries::BookID,
@@ -126,15 +127,28 @@ std::vector<qint64> BookStore::addAll(const std::vector<BookRecord> &books)
 {
     std::vector<qint64> keys;
     keys.reserve(books.size());
-    pl::Transaction transaction(m_db);
-    pl::Statement insert = m_db.prepare(insertStatement());
-    qint64 next = nextBookId();
-    for (const BookRecord &book : books) {
-        insert.execute(rowValues(book, next));
-        keys.push_back(next++);
-    }
-    transaction.commit();
+    Batch batch(m_db);
+    for (const BookRecord &book : books)
+        keys.push_back(batch.add(book));
+    batch.commit();
     return keys;
+}
+
+BookStore::Batch::Batch(pl::Database &db)
+    : m_transaction(db), m_insert(db.prepare(insertStatement())),
+      m_accessionTaken(db.prepare(statement(Lookup::AccessionTaken).sql)), m_next(nextNumber(db, NumberSeries::BookID))
+{
+}
+
+bool BookStore::Batch::accessionTaken(const QString &accession)
+{
+    return m_accessionTaken.scalar({accession}).isValid();
+}
+
+qint64 BookStore::Batch::add(const BookRecord &book)
+{
+    m_insert.execute(rowValues(book, m_next));
+    return m_next++;
 }
 
 void BookStore::replace(const BookRecord &book)

@@ -50,6 +50,26 @@ public:
     // Adds new books in one transaction through one prepared statement, numbered on from the next
     // BookID; returns their keys in order. All are added or none.
     std::vector<qint64> addAll(const std::vector<BookRecord> &books);
+
+    // Adds new books one at a time, for a caller that reads them as it goes (a spreadsheet import):
+    // one transaction, one prepared statement, numbered on from the next BookID. Nothing stays
+    // unless commit() is called.
+    class Batch
+    {
+    public:
+        explicit Batch(pl::Database &db);
+        // Whether a stored book or one added in this batch has the accession number (compared as the
+        // column compares, without regard to case).
+        bool accessionTaken(const QString &accession);
+        qint64 add(const BookRecord &book);
+        void commit() { m_transaction.commit(); }
+
+    private:
+        pl::Transaction m_transaction;
+        pl::Statement m_insert;
+        pl::Statement m_accessionTaken;
+        qint64 m_next;
+    };
     // Writes a modified book again under its own key, whole or not at all.
     void replace(const BookRecord &book);
 
@@ -75,7 +95,6 @@ public:
     static const QString &insertStatement();
 
 private:
-    QVariantList rowValues(const BookRecord &book, qint64 bookId) const;
     bool exists(Lookup lookup, const QString &text, qint64 bookId);
 
     pl::Database &m_db;

@@ -1,5 +1,7 @@
 #include "catalogue/rules/CardSheet.h"
 
+#include "catalogue/rules/BookSheetImport.h"
+#include "catalogue/rules/BoxLimits.h"
 #include "catalogue/rules/ExportFile.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
@@ -94,75 +96,55 @@ QString CardSheet::reserveExportFile(const QString &folder, const QDateTime &mom
 
 int CardSheet::usedRowCount(const QString &path)
 {
-    return pl::sheets::SheetReader::readFirstSheet(path).usedRowCount();
+    return pl::sheets::SheetReader(path).usedRowCount();
 }
 
-CardSheet::RowRange CardSheet::readRange(const QString &fromText, const QString &toText)
+CardImportRow CardSheet::cardOf(const pl::sheets::SheetRow &row, int &cutCells)
 {
-    RowRange range;
-    if (fromText.isEmpty()) {
-        range.refusal = QStringLiteral("Enter From Row No. of Entries");
-        return range;
-    }
-    if (toText.isEmpty()) {
-        range.refusal = QStringLiteral("Enter To Row No. of Entries");
-        range.refusedFrom = false;
-        return range;
-    }
-    const double from = pl::Val(fromText);
-    const double to = pl::Val(toText);
-    if (from < 1 || from > 1048576) {
-        range.refusal = QStringLiteral("From Row No. must be a row of the sheet (1 or more)");
-        return range;
-    }
-    if (to < from || to > 1048576) {
-        range.refusal = QStringLiteral("To Row No. can't be less than From Row No.");
-        range.refusedFrom = false;
-        return range;
-    }
-    range.from = int(from);
-    range.to = int(to);
-    return range;
+    const auto box = [&row, &cutCells](int column, int limit) {
+        const pl::sheets::SheetCell &cell = row.cell(column);
+        return fitToBox(cell.text, limit, cell.cut, cutCells);
+    };
+    CardImportRow card;
+    card.sheetRow = row.number;
+    card.cardNo = box(2, CardNoBoxLimit);
+    card.groupName = row.text(3).left(LongBoxLimit); // only looked up, never stored
+    card.rollNo = box(4, RollNoBoxLimit);
+    card.name = box(5, CardTextBoxLimit);
+    card.fatherName = box(6, CardTextBoxLimit);
+    card.address = box(7, CardTextBoxLimit);
+    card.city = box(8, CardTextBoxLimit);
+    card.distt = box(9, CardTextBoxLimit);
+    card.contact1 = box(10, CardTextBoxLimit);
+    card.contact2 = box(11, CardTextBoxLimit);
+    card.remarks = box(12, CardTextBoxLimit);
+    return card;
 }
 
-std::vector<CardImportRow> CardSheet::readRows(const QString &path, int from, int to)
+CardSheet::ImportResult CardSheet::importCards(pl::Database &db, const QString &path, int from, int to,
+                                               const Progress &progress)
 {
-    const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
-    std::vector<CardImportRow> rows;
-    // Rows past the sheet's last used row are blank: no need to look at them.
-    const int last = std::min(to, sheet.lastUsedRow());
-    for (int r = from; r <= last; ++r) {
-        if (sheet.isBlank(r, 2, LastColumn))
-            continue;
-        CardImportRow row;
-        row.sheetRow = r;
-        row.cardNo = sheet.text(r, 2);
-        row.groupName = sheet.text(r, 3);
-        row.rollNo = sheet.text(r, 4);
-        row.name = sheet.text(r, 5);
-        row.fatherName = sheet.text(r, 6);
-        row.address = sheet.text(r, 7);
-        row.city = sheet.text(r, 8);
-        row.distt = sheet.text(r, 9);
-        row.contact1 = sheet.text(r, 10);
-        row.contact2 = sheet.text(r, 11);
-        row.remarks = sheet.text(r, 12);
-        rows.push_back(row);
-    }
-    return rows;
+    ImportResult result;
+    pl::sheets::SheetReader reader(path);
+    reader.setProgress(progress);
+    CardStore store(db);
+    CardStore::ImportBatch batch(store);
+    reader.readRows(from, to, LastColumn, [&](const pl::sheets::SheetRow &row) {
+        if (!row.isBlank(2, LastColumn))
+            batch.add(cardOf(row, result.cutCells));
+    });
+    batch.commit();
+    result.cards = batch.result();
+    return result;
 }
 
-CardImportResult CardSheet::importCards(pl::Database &db, const QString &path, int from, int to)
+QString CardSheet::importMessage(const ImportResult &result)
 {
-    return CardStore(db).importCards(readRows(path, from, to));
-}
-
-QString CardSheet::importMessage(const CardImportResult &result)
-{
-    QString text = QStringLiteral("%1 cards sucessfully added").arg(result.added);
-    if (result.withoutGroup > 0)
-        text += QStringLiteral("\r%1 of them have no group: their group name was not found").arg(result.withoutGroup);
-    return text;
+    QString text = QStringLiteral("%1 records sucessfully fetched").arg(result.cards.added);
+    if (result.cards.withoutGroup > 0)
+        text += QStringLiteral("\r%1 of them have no group: their group name was not found")
+                    .arg(result.cards.withoutGroup);
+    return text + cutCellsLine(result.cutCells);
 }
 
 } // namespace pagelark

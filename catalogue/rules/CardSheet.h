@@ -4,6 +4,7 @@
 // exported sheet imports again.
 
 #include "catalogue/rules/CardStore.h"
+#include "platform/sheets/SheetReader.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,23 +35,22 @@ public:
     // The number of rows of the first sheet's used range, counted from its first used row.
     static int usedRowCount(const QString &path);
 
-    // What the import panel's row boxes say: both filled, from 1 on, From not after To.
-    struct RowRange
+    struct ImportResult
     {
-        int from = 0;
-        int to = 0;
-        QString refusal;         // set when the range cannot be used
-        bool refusedFrom = true; // which box the refusal is about
+        CardImportResult cards;
+        int cutCells = 0; // cells longer than their box in the card window, cut to it
     };
-    static RowRange readRange(const QString &fromText, const QString &toText);
-
-    // The cards of rows from..to of the first sheet; rows with no text from column B to L are skipped.
-    static std::vector<CardImportRow> readRows(const QString &path, int from, int to);
-
-    // Reads the rows and adds them as new cards in one transaction.
-    static CardImportResult importCards(pl::Database &db, const QString &path, int from, int to);
+    // Called now and then with the share done (0 to 100); returning false cancels the import.
+    using Progress = std::function<bool(int percent)>;
+    // Adds the cards of rows from..to of the first sheet as new cards in one transaction; rows with
+    // no text from column B to L are skipped. Throws pl::RuntimeError, and
+    // pl::sheets::SheetReadCancelled when progress cancels it (nothing is added then).
+    static ImportResult importCards(pl::Database &db, const QString &path, int from, int to,
+                                    const Progress &progress = {});
+    // One sheet row as a card, each cell cut to its box in the card window (counted in cutCells).
+    static CardImportRow cardOf(const pl::sheets::SheetRow &row, int &cutCells);
     // The closing message of an import.
-    static QString importMessage(const CardImportResult &result);
+    static QString importMessage(const ImportResult &result);
 };
 
 } // namespace pagelark

@@ -174,49 +174,57 @@ std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 
 CardImportResult CardStore::importCards(const std::vector<CardImportRow> &rows)
 {
-    CardImportResult result;
-    pl::Transaction transaction(m_db);
-    pl::Statement insertCard = m_db.prepare(InsertCard);
-    pl::Statement groupByName = m_db.prepare(
-        QStringLiteral("SELECT GroupID, GroupName FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"));
-    QHash<QString, std::optional<std::pair<qint64, QString>>> groups;
-    qint64 nextId = nextCardId();
-    for (const CardImportRow &row : rows) {
-        const CardNumber number = CardNumber::read(row.cardNo);
-        if (!number.value)
-            throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch,
-                                   QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal));
-        const QString &groupKey = row.groupName;
-        if (!groups.contains(groupKey)) {
-            pl::Recordset group = groupByName.query({row.groupName});
-            groups.insert(groupKey, group.next() ? std::optional(std::pair(group.key(QStringLiteral("GroupID")),
-                                                                           group.text(QStringLiteral("GroupName"))))
-                                                 : std::nullopt);
-        }
-        const auto &group = groups.value(groupKey);
-        CardRecord card;
-        card.cardId = nextId++;
-        card.cardNo = *number.value;
-        if (group) {
-            card.groupId = group->first;
-            card.groupName = group->second;
-        } else {
-            ++result.withoutGroup;
-        }
-        card.rollNo = row.rollNo;
-        card.name = row.name;
-        card.fatherName = row.fatherName;
-        card.address = row.address;
-        card.city = row.city;
-        card.distt = row.distt;
-        card.contact1 = row.contact1;
-        card.contact2 = row.contact2;
-        card.remarks = row.remarks;
-        insertCard.execute(insertValues(card));
-        ++result.added;
+    ImportBatch batch(*this);
+    for (const CardImportRow &row : rows)
+        batch.add(row);
+    batch.commit();
+    return batch.result();
+}
+
+CardStore::ImportBatch::ImportBatch(CardStore &store)
+    : m_transaction(store.m_db), m_insertCard(store.m_db.prepare(InsertCard)),
+      m_groupByName(store.m_db.prepare(
+          QStringLiteral("SELECT GroupID, GroupName FROM Group1 WHERE GroupName = ? ORDER BY GroupID LIMIT 1"))),
+      m_nextId(store.nextCardId())
+{
+}
+
+void CardStore::ImportBatch::add(const CardImportRow &row)
+{
+    const CardNumber number = CardNumber::read(row.cardNo);
+    if (!number.value)
+        throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch,
+                               QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal));
+    const QString &groupKey = row.groupName;
+    if (m_groups.size() > 10000)
+        m_groups.clear(); // a sheet of ever new group names keeps no more than this
+    if (!m_groups.contains(groupKey)) {
+        pl::Recordset group = m_groupByName.query({row.groupName});
+        m_groups.insert(groupKey, group.next() ? std::optional(std::pair(group.key(QStringLiteral("GroupID")),
+                                                                         group.text(QStringLiteral("GroupName"))))
+                                               : std::nullopt);
     }
-    transaction.commit();
-    return result;
+    const auto &group = m_groups.value(groupKey);
+    CardRecord card;
+    card.cardId = m_nextId++;
+    card.cardNo = *number.value;
+    if (group) {
+        card.groupId = group->first;
+        card.groupName = group->second;
+    } else {
+        ++m_result.withoutGroup;
+    }
+    card.rollNo = row.rollNo;
+    card.name = row.name;
+    card.fatherName = row.fatherName;
+    card.address = row.address;
+    card.city = row.city;
+    card.distt = row.distt;
+    card.contact1 = row.contact1;
+    card.contact2 = row.contact2;
+    card.remarks = row.remarks;
+    m_insertCard.execute(insertValues(card));
+    ++m_result.added;
 }
 
 } // namespace pagelark

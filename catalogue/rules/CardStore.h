@@ -5,6 +5,7 @@
 #include "catalogue/rules/CardRecord.h"
 #include "platform/data/Database.h"
 
+#include <QHash>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -94,6 +95,25 @@ public:
     // leaves no card of the import behind. Each row's group is found by its name.
     // Throws pl::RuntimeError naming the sheet row when a card number is refused.
     CardImportResult importCards(const std::vector<CardImportRow> &rows);
+
+    // The same for rows read as they come (a spreadsheet import): add them one at a time; nothing
+    // stays unless commit() is called.
+    class ImportBatch
+    {
+    public:
+        explicit ImportBatch(CardStore &store);
+        void add(const CardImportRow &row);
+        const CardImportResult &result() const { return m_result; }
+        void commit() { m_transaction.commit(); }
+
+    private:
+        pl::Transaction m_transaction;
+        pl::Statement m_insertCard;
+        pl::Statement m_groupByName;
+        QHash<QString, std::optional<std::pair<qint64, QString>>> m_groups;
+        qint64 m_nextId;
+        CardImportResult m_result;
+    };
 
     static CardRecord fromRow(const pl::Recordset &row);
 

@@ -2,10 +2,10 @@
 
 #include "core/controls/Colours.h"
 #include "catalogue/rules/BookSheetImport.h"
-#include "core/session/CompanyDatabase.h"
+#include "catalogue/rules/ImportRowRange.h"
+#include "catalogue/windows/ImportRun.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
-#include "platform/sheets/SheetReader.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
@@ -108,21 +108,24 @@ void BookImportPanel::cmdSelectExcelFile_Click()
 
 void BookImportPanel::GetImportNewRecord()
 {
-    const BookImportRange range = BookImportRange::fromTexts(txtFromRow->text(), txtToRow->text());
+    const ImportRowRange range = ImportRowRange::fromTexts(txtFromRow->text(), txtToRow->text());
     if (!range.refusal.isEmpty()) {
         pl::showMessage(this, range.refusal, pl::MessageIcon::Information);
         (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
         return;
     }
     BookImportResult result;
+    bool finished = false;
+    const QString path = txtPath->text();
     const bool done = guarded(
         this,
-        [this, &range, &result] {
-            const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(txtPath->text());
-            result = BookSheetImport(companyDatabase()).run(sheet, range.from, range.to);
+        [&] {
+            finished = runImport(this, [&](pl::Database &db, const BookSheetImport::Progress &progress) {
+                result = BookSheetImport(db).run(path, range.from, range.to, progress);
+            });
         },
         ErrorMessage::information());
-    if (!done)
+    if (!done || !finished)
         return;
     pl::showMessage(this, result.message());
     hide();

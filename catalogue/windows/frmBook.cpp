@@ -3,6 +3,7 @@
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "catalogue/rules/BookStore.h"
+#include "catalogue/rules/BoxLimits.h"
 #include "catalogue/windows/DrawBar.h"
 #include "catalogue/windows/PictureBox.h"
 #include "catalogue/windows/frmBookList.h"
@@ -47,8 +48,8 @@ frmBook::frmBook(QWidget *parent)
     setFixedSize(pl::twipsToPixels(QSize(15195, 8745)));
     fillColour(this, Colours::White);
 
-    txtAccessionNo = makeField(BookColumn::AccessionNo, 50);
-    txtBarcode = makeField(BookColumn::OT14, 50);
+    txtAccessionNo = makeField(BookColumn::AccessionNo);
+    txtBarcode = makeField(BookColumn::OT14);
     txtTitle = makeField(BookColumn::title);
     cboAuthor = makeField(BookColumn::Author);
     cboPublisher = makeField(BookColumn::Publisher);
@@ -58,7 +59,7 @@ frmBook::frmBook(QWidget *parent)
     cboEdition = makeField(BookColumn::Edition);
     txtLocation = makeField(BookColumn::OT11);
     txtVol = makeField(BookColumn::VOL);
-    txtISBN = makeField(BookColumn::OT13, 50);
+    txtISBN = makeField(BookColumn::OT13);
     cboStream = makeField(BookColumn::OT16);
     cboTopic = makeField(BookColumn::OT12);
     cboCategory = makeField(BookColumn::OT15);
@@ -70,14 +71,14 @@ frmBook::frmBook(QWidget *parent)
     txtWithdrawlNo = makeField(BookColumn::WithdrawlNo);
     txtCost = makeField(BookColumn::Cost);
     txtRemarks = makeField(BookColumn::Remarks);
-    txtBookID = makeField(BookColumn::BookID, 0);
-    txtStatus = makeField(BookColumn::Status, 0);
-    txtIssueID = makeField(BookColumn::IssueID, 0);
-    txtName = makeField(BookColumn::Name, 0);
-    txtRollNo = makeField(BookColumn::RollNo, 0);
-    txtCardID = makeField(BookColumn::CardID, 0);
-    txtCardNo = makeField(BookColumn::CardNo, 0);
-    txtIssueDate = makeField(BookColumn::IssueDate, 0);
+    txtBookID = makeField(BookColumn::BookID, false);
+    txtStatus = makeField(BookColumn::Status, false);
+    txtIssueID = makeField(BookColumn::IssueID, false);
+    txtName = makeField(BookColumn::Name, false);
+    txtRollNo = makeField(BookColumn::RollNo, false);
+    txtCardID = makeField(BookColumn::CardID, false);
+    txtCardNo = makeField(BookColumn::CardNo, false);
+    txtIssueDate = makeField(BookColumn::IssueDate, false);
 
     buildHeader();
     buildForm();
@@ -98,12 +99,12 @@ frmBook::frmBook(QWidget *parent)
     GetUserPositionAdd();
 }
 
-QLineEdit *frmBook::makeField(BookColumn column, int maxLength)
+QLineEdit *frmBook::makeField(BookColumn column, bool visible)
 {
     auto *box = new QLineEdit;
     box->setObjectName(bookColumnName(column));
-    if (maxLength > 0) {
-        box->setMaxLength(maxLength);
+    if (visible) {
+        box->setMaxLength(bookBoxLimit(column));
         setFontSize(box, 12);
         fieldColours(box, Colours::FieldBack, Colours::FieldText);
     } else {

@@ -69,7 +69,7 @@ private:
     // Fills every field from the record, the status label and the issue line.
     void showRecord(const BookRecord &book);
     void setBookId(qint64 key);
-    QLineEdit *makeField(BookColumn column, int maxLength = 255);
+    QLineEdit *makeField(BookColumn column, bool visible = true);
     void buildHeader();
     void buildForm();
     void buildEnterOrder();

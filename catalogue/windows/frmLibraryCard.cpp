@@ -3,11 +3,14 @@
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
+#include "catalogue/rules/BoxLimits.h"
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
+#include "catalogue/rules/ImportRowRange.h"
 #include "catalogue/windows/EntryList.h"
 #include "catalogue/windows/ExportedFile.h"
 #include "catalogue/windows/MemberPhoto.h"
+#include "catalogue/windows/ImportRun.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/FocusColours.h"
@@ -137,30 +140,30 @@ void frmLibraryCard::buildForm()
     QWidget *f = fraForm;
 
     kit().label(f, QRect(120, 240, 1400, 330), QStringLiteral("Card No."));
-    txtCardNo = kit().entryBox(f, QRect(1560, 180, 3345, 450), 50);
+    txtCardNo = kit().entryBox(f, QRect(1560, 180, 3345, 450), CardNoBoxLimit);
     kit().label(f, QRect(5400, 240, 700, 330), QStringLiteral("Group"));
     cboGroupName = placed(f, QRect(6120, 180, 4695, 450), new QComboBox);
     cboGroupName->setEditable(false);
     cboGroupName->setFont(programFont(Trebuchet, 12, true));
     kit().label(f, QRect(11160, 240, 850, 330), QStringLiteral("Roll No."));
-    txtRollNo = kit().entryBox(f, QRect(12030, 180, 2670, 450), 50);
+    txtRollNo = kit().entryBox(f, QRect(12030, 180, 2670, 450), RollNoBoxLimit);
 
     kit().label(f, QRect(120, 900, 1400, 330), QStringLiteral("Name"));
-    txtName = kit().entryBox(f, QRect(1560, 840, 9210, 450), 255);
+    txtName = kit().entryBox(f, QRect(1560, 840, 9210, 450), CardTextBoxLimit);
     kit().label(f, QRect(120, 1500, 1400, 330), QStringLiteral("Father's Name"));
-    txtFatherName = kit().entryBox(f, QRect(1560, 1440, 9210, 450), 255);
+    txtFatherName = kit().entryBox(f, QRect(1560, 1440, 9210, 450), CardTextBoxLimit);
     kit().label(f, QRect(120, 2100, 1400, 330), QStringLiteral("Address"));
-    txtaddress = kit().entryBox(f, QRect(1560, 2040, 9210, 450), 255);
+    txtaddress = kit().entryBox(f, QRect(1560, 2040, 9210, 450), CardTextBoxLimit);
     kit().label(f, QRect(120, 2700, 1400, 330), QStringLiteral("City / Village"));
-    txtCity = kit().entryBox(f, QRect(1560, 2640, 3330, 450), 255);
+    txtCity = kit().entryBox(f, QRect(1560, 2640, 3330, 450), CardTextBoxLimit);
     kit().label(f, QRect(5040, 2700, 1600, 330), QStringLiteral("Distt. / Tehsil"));
-    txtDistt = kit().entryBox(f, QRect(6690, 2640, 4050, 450), 255);
+    txtDistt = kit().entryBox(f, QRect(6690, 2640, 4050, 450), CardTextBoxLimit);
     kit().label(f, QRect(120, 3300, 1400, 330), QStringLiteral("Contact No. 1"));
-    txtContact1 = kit().entryBox(f, QRect(1560, 3240, 3285, 450), 255);
+    txtContact1 = kit().entryBox(f, QRect(1560, 3240, 3285, 450), CardTextBoxLimit);
     kit().label(f, QRect(5040, 3300, 1600, 330), QStringLiteral("Contact No. 2"));
-    txtContact2 = kit().entryBox(f, QRect(6720, 3240, 4005, 450), 255);
+    txtContact2 = kit().entryBox(f, QRect(6720, 3240, 4005, 450), CardTextBoxLimit);
     kit().label(f, QRect(120, 3900, 1400, 330), QStringLiteral("Remarks"));
-    txtRemarks = kit().entryBox(f, QRect(1560, 3840, 3285, 450), 255);
+    txtRemarks = kit().entryBox(f, QRect(1560, 3840, 3285, 450), CardTextBoxLimit);
     kit().label(f, QRect(5040, 3900, 1600, 330), QStringLiteral("Valid Upto"));
     dtpValidDate = datePicker(f, QRect(6720, 3840, 2535, 450));
 
@@ -580,27 +583,41 @@ void frmLibraryCard::cmdSelectExcelFile_Click()
 
 void frmLibraryCard::GetImportNewRecord()
 {
-    guarded(
+    bool mayAdd = true;
+    if (!guarded(
+            this,
+            [&] {
+                const RightsRow rights = positionRights();
+                mayAdd = !rights.found || rights.add;
+            },
+            ErrorMessage::information()))
+        return;
+    if (!mayAdd) {
+        tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
+        return;
+    }
+    const ImportRowRange range = ImportRowRange::fromTexts(txtFromRow->text(), txtToRow->text());
+    if (!range.refusal.isEmpty()) {
+        tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
+        (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
+        return;
+    }
+    // The import draws its own keys: the card open in the window keeps its key and fields.
+    CardSheet::ImportResult result;
+    bool finished = false;
+    const QString path = txtPath->text();
+    const bool done = guarded(
         this,
-        [this] {
-            const RightsRow rights = positionRights();
-            if (rights.found && !rights.add) {
-                tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
-                return;
-            }
-            const CardSheet::RowRange range = CardSheet::readRange(txtFromRow->text(), txtToRow->text());
-            if (!range.refusal.isEmpty()) {
-                tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
-                (range.refusedFrom ? txtFromRow : txtToRow)->setFocus();
-                return;
-            }
-            // The import draws its own keys: the card open in the window keeps its key and fields.
-            const CardImportResult result = CardSheet::importCards(companyDatabase(), txtPath->text(), range.from,
-                                                                   range.to);
-            tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
-            fraImport->hide();
+        [&] {
+            finished = runImport(this, [&](pl::Database &db, const CardSheet::Progress &progress) {
+                result = CardSheet::importCards(db, path, range.from, range.to, progress);
+            });
         },
         ErrorMessage::information());
+    if (!done || !finished)
+        return;
+    tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
+    fraImport->hide();
 }
 
 bool frmLibraryCard::previewKey(QKeyEvent *event)

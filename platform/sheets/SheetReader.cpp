@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace pl::sheets {
 
@@ -21,44 +22,200 @@ namespace {
 const QString kOfficeRel = QStringLiteral("officeDocument");
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxRows = 1048576;
+constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kMaxTextRun = 1024 * 1024;
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
+// What one request has inflated so far, over all its parts.
+struct Budget
+{
+    qint64 inflated = 0;
+    qint64 expected = 0; // declared sizes of the parts whose reading the progress reports
+    qint64 reported = 0; // bytes of those parts read
+    std::function<bool(int)> progress;
+};
 
 class Package
 {
 public:
-    explicit Package(const QString &path) : m_zip(path)
+    Package(const QString &path, const SheetLimits &limits)
+        : m_zip(path), m_limits(limits), m_name(QFileInfo(path).fileName())
     {
         if (!QFileInfo::exists(path))
             throw RuntimeError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
         if (!m_zip.open(QuaZip::mdUnzip))
-            throw sheetError(
-                QStringLiteral("'%1' is not a workbook the program can read").arg(QFileInfo(path).fileName()));
+            throw notAWorkbook();
+    }
+
+    RuntimeError notAWorkbook() const
+    {
+        return sheetError(QStringLiteral("'%1' is not a workbook the program can read").arg(m_name));
     }
 
     bool has(const QString &name) { return m_zip.setCurrentFile(name, QuaZip::csInsensitive); }
 
-    QByteArray read(const QString &name)
+    // The size the zip declares for a part once inflated (nothing is trusted of it but the progress).
+    qint64 declaredSize(const QString &name)
     {
-        if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive))
-            throw sheetError(QStringLiteral("The workbook has no part %1").arg(name));
-        QuaZipFile file(&m_zip);
-        if (!file.open(QIODevice::ReadOnly))
-            throw sheetError(QStringLiteral("Cannot read part %1 of the workbook").arg(name));
-        QByteArray data = file.readAll();
-        file.close();
-        if (file.getZipError() != 0)
-            throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(name));
-        return data;
+        QuaZipFileInfo64 info;
+        if (!has(name) || !m_zip.getCurrentFileInfo(&info))
+            return 0;
+        return qint64(info.uncompressedSize);
     }
+
+    QuaZip &zip() { return m_zip; }
+    const SheetLimits &limits() const { return m_limits; }
+    Budget &budget() { return m_budget; }
 
 private:
     QuaZip m_zip;
+    SheetLimits m_limits;
+    QString m_name;
+    Budget m_budget;
 };
 
-void failOnXmlError(const QXmlStreamReader &xml, const QString &part)
+// One part of the package as a stream of XML tokens, inflated a chunk at a time and checked against
+// the bounds as it goes.
+class Part
 {
-    if (xml.hasError())
-        throw sheetError(QStringLiteral("Part %1 of the workbook is not valid: %2").arg(part, xml.errorString()));
-}
+public:
+    Part(Package &package, const QString &name, bool reportsProgress = false)
+        : m_package(package), m_name(name), m_file(&package.zip()), m_reportsProgress(reportsProgress)
+    {
+        if (!package.has(name))
+            throw sheetError(QStringLiteral("The workbook has no part %1").arg(name));
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw sheetError(QStringLiteral("Cannot read part %1 of the workbook").arg(name));
+        m_xml.setNamespaceProcessing(true);
+    }
+
+    const QString &name() const { return m_name; }
+    QXmlStreamReader &xml() { return m_xml; }
+
+    // The next token; false at the end of the part. Throws when the part is damaged, is no valid
+    // XML or passes a bound.
+    bool next()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::Invalid) {
+                if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
+                    continue;
+                throw sheetError(
+                    QStringLiteral("Part %1 of the workbook is not valid: %2").arg(m_name, m_xml.errorString()));
+            }
+            switch (token) {
+            case QXmlStreamReader::DTD:
+                // No workbook part declares a document type; refusing it keeps entities out.
+                throw sheetError(QStringLiteral("Part %1 of the workbook declares a document type").arg(m_name));
+            case QXmlStreamReader::StartElement:
+                if (++m_depth > m_package.limits().depth)
+                    throw sheetError(QStringLiteral("Part %1 of the workbook nests elements more than %2 deep")
+                                         .arg(m_name)
+                                         .arg(m_package.limits().depth));
+                return true;
+            case QXmlStreamReader::EndElement:
+                --m_depth;
+                return true;
+            case QXmlStreamReader::EndDocument:
+                return false;
+            default:
+                return true;
+            }
+        }
+    }
+
+    bool isStart(QLatin1String name) const { return m_xml.isStartElement() && m_xml.name() == name; }
+    bool isEnd(QLatin1String name) const { return m_xml.isEndElement() && m_xml.name() == name; }
+    int depth() const { return m_depth; }
+
+    // The text inside the current element up to its end, at most cap characters of it.
+    QString elementText(int cap, bool &cut)
+    {
+        QString text;
+        const int level = m_depth;
+        while (next()) {
+            if (m_xml.isCharacters())
+                appendCapped(text, m_xml.text(), cap, cut);
+            else if (m_xml.isEndElement() && m_depth < level)
+                break;
+        }
+        return text;
+    }
+
+    static void appendCapped(QString &text, QStringView piece, int cap, bool &cut)
+    {
+        const qsizetype room = cap - text.size();
+        if (piece.size() > room) {
+            text += piece.left(std::max<qsizetype>(room, 0));
+            cut = true;
+        } else {
+            text += piece;
+        }
+    }
+
+private:
+    bool feed()
+    {
+        QByteArray chunk(kChunk, Qt::Uninitialized);
+        const qint64 n = m_file.read(chunk.data(), kChunk);
+        if (n < 0 || m_file.getZipError() != 0)
+            throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+        if (n == 0)
+            return false;
+        const SheetLimits &limits = m_package.limits();
+        Budget &budget = m_package.budget();
+        m_read += n;
+        budget.inflated += n;
+        if (m_read > limits.partBytes)
+            throw sheetError(QStringLiteral("Part %1 of the workbook inflates to more than %2 MB")
+                                 .arg(m_name, megabytes(limits.partBytes)));
+        if (budget.inflated > limits.totalBytes)
+            throw sheetError(QStringLiteral("The workbook's parts inflate to more than %1 MB in all (at part %2)")
+                                 .arg(megabytes(limits.totalBytes), m_name));
+        if (m_reportsProgress && budget.progress) {
+            budget.reported += n;
+            const qint64 expected = std::max<qint64>(budget.expected, 1);
+            const int percent = int(std::min<qint64>(99, budget.reported * 100 / expected));
+            if (!budget.progress(percent))
+                throw SheetReadCancelled();
+        }
+        chunk.truncate(n);
+        checkTextRun(chunk);
+        m_xml.addData(chunk);
+        return true;
+    }
+
+    // The XML reader holds a text or a tag whole before handing it on, so no run of bytes without
+    // a '<' may grow past kMaxTextRun: a spreadsheet cell's 32767 characters take at most a fifth of it.
+    void checkTextRun(const QByteArray &chunk)
+    {
+        const qsizetype first = chunk.indexOf('<');
+        if (first < 0) {
+            m_textRun += chunk.size();
+        } else {
+            m_textRun += first;
+            if (m_textRun <= kMaxTextRun)
+                m_textRun = chunk.size() - 1 - chunk.lastIndexOf('<');
+        }
+        if (m_textRun > kMaxTextRun)
+            throw sheetError(QStringLiteral("Part %1 of the workbook holds a text of more than %2 MB")
+                                 .arg(m_name, megabytes(kMaxTextRun)));
+    }
+
+    Package &m_package;
+    QString m_name;
+    QuaZipFile m_file;
+    QXmlStreamReader m_xml;
+    bool m_reportsProgress;
+    qint64 m_read = 0;
+    qint64 m_textRun = 0;
+    int m_depth = 0;
+};
 
 // Joins a relationship target onto the folder of the part that names it.
 QString resolveTarget(const QString &baseFolder, const QString &target)
@@ -82,22 +239,20 @@ struct Relationship
     QString target;
 };
 
-QHash<QString, Relationship> readRelationships(Package &package, const QString &part, const QString &baseFolder)
+QHash<QString, Relationship> readRelationships(Package &package, const QString &name, const QString &baseFolder)
 {
     QHash<QString, Relationship> rels;
-    if (!package.has(part))
+    if (!package.has(name))
         return rels;
-    QXmlStreamReader xml(package.read(part));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
-            const auto a = xml.attributes();
+    Part part(package, name);
+    while (part.next()) {
+        if (part.isStart(QLatin1String("Relationship"))) {
+            const auto a = part.xml().attributes();
             rels.insert(a.value(QLatin1String("Id")).toString(),
                         {a.value(QLatin1String("Type")).toString(),
                          resolveTarget(baseFolder, a.value(QLatin1String("Target")).toString())});
         }
     }
-    failOnXmlError(xml, part);
     return rels;
 }
 
@@ -121,43 +276,81 @@ QString decodeEscapes(QString text)
 }
 
 // The text of an <si> or <is> element: its <t>, or the <t> of each rich-text run, without the
-// phonetic hints.
-QString readStringItem(QXmlStreamReader &xml)
+// phonetic hints; at most cap characters of it.
+QString readStringItem(Part &part, int cap, bool &cut)
 {
     QString text;
-    const QString end = xml.name().toString();
+    const int level = part.depth();
     int phonetic = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    int inText = 0;
+    while (part.next()) {
+        QXmlStreamReader &xml = part.xml();
         if (xml.isStartElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
-            else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText();
+            else if (xml.name() == QLatin1String("t"))
+                ++inText;
         } else if (xml.isEndElement()) {
+            if (part.depth() < level)
+                break;
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
-            else if (xml.name() == end)
-                break;
+            else if (xml.name() == QLatin1String("t"))
+                --inText;
+        } else if (xml.isCharacters() && inText > 0 && phonetic == 0) {
+            // Escapes are decoded from the kept text; a few more characters keep a cut escape whole.
+            Part::appendCapped(text, xml.text(), cap + 7, cut);
         }
     }
-    return decodeEscapes(text);
+    text = decodeEscapes(text);
+    if (text.size() > cap) {
+        text.truncate(cap);
+        cut = true;
+    }
+    return text;
 }
 
-std::vector<QString> readSharedStrings(Package &package, const QString &part)
+// The shared string table, kept as UTF-8 in one block: a table within the bounds stays well under
+// the size of its part.
+class SharedStrings
 {
-    std::vector<QString> strings;
-    if (part.isEmpty() || !package.has(part))
-        return strings;
-    QXmlStreamReader xml(package.read(part));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            strings.push_back(readStringItem(xml));
+public:
+    void read(Package &package, const QString &name)
+    {
+        if (name.isEmpty() || !package.has(name))
+            return;
+        const SheetLimits &limits = package.limits();
+        Part part(package, name, true);
+        while (part.next()) {
+            if (!part.isStart(QLatin1String("si")))
+                continue;
+            if (qint64(m_starts.size()) >= limits.sharedStrings)
+                throw sheetError(QStringLiteral("Part %1 of the workbook holds more than %2 shared texts")
+                                     .arg(name)
+                                     .arg(limits.sharedStrings));
+            bool cut = false;
+            const QString text = readStringItem(part, limits.cellChars, cut);
+            m_starts.push_back(quint32(m_block.size()));
+            m_cut.push_back(cut);
+            m_block += text.toUtf8();
+        }
+        m_block.squeeze();
     }
-    failOnXmlError(xml, part);
-    return strings;
-}
+
+    size_t size() const { return m_starts.size(); }
+    QString text(size_t index) const
+    {
+        const quint32 start = m_starts[index];
+        const quint32 end = index + 1 < m_starts.size() ? m_starts[index + 1] : quint32(m_block.size());
+        return QString::fromUtf8(m_block.constData() + start, qsizetype(end - start));
+    }
+    bool cut(size_t index) const { return m_cut[index]; }
+
+private:
+    QByteArray m_block;
+    std::vector<quint32> m_starts;
+    std::vector<bool> m_cut;
+};
 
 bool isBuiltInDateFormat(int id)
 {
@@ -205,65 +398,64 @@ bool isDateFormatCode(const QString &code)
 }
 
 // For each cell style index: does it show a date?
-std::vector<bool> readDateStyles(Package &package, const QString &part)
+std::vector<bool> readDateStyles(Package &package, const QString &name)
 {
     std::vector<bool> dateStyles;
-    if (part.isEmpty() || !package.has(part))
+    if (name.isEmpty() || !package.has(name))
         return dateStyles;
     QHash<int, bool> customDate;
-    QXmlStreamReader xml(package.read(part));
+    Part part(package, name);
     bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
+    while (part.next()) {
+        QXmlStreamReader &xml = part.xml();
         if (xml.isStartElement()) {
-            const auto name = xml.name();
-            if (name == QLatin1String("numFmt")) {
+            const auto element = xml.name();
+            if (element == QLatin1String("numFmt")) {
                 const auto a = xml.attributes();
                 customDate.insert(a.value(QLatin1String("numFmtId")).toInt(),
                                   isDateFormatCode(a.value(QLatin1String("formatCode")).toString()));
-            } else if (name == QLatin1String("cellXfs")) {
+            } else if (element == QLatin1String("cellXfs")) {
                 inCellXfs = true;
-            } else if (name == QLatin1String("xf") && inCellXfs) {
+            } else if (element == QLatin1String("xf") && inCellXfs) {
+                if (dateStyles.size() >= size_t(kMaxColumns) * 4)
+                    throw sheetError(QStringLiteral("Part %1 of the workbook holds too many cell styles").arg(name));
                 const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
                 dateStyles.push_back(customDate.contains(id) ? customDate.value(id) : isBuiltInDateFormat(id));
             }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
+        } else if (part.isEnd(QLatin1String("cellXfs"))) {
             inCellXfs = false;
         }
     }
-    failOnXmlError(xml, part);
     return dateStyles;
 }
 
-bool readDate1904(Package &package, const QString &part)
+// The workbook part's date system and the relationship id of its first sheet.
+struct WorkbookPart
 {
-    QXmlStreamReader xml(package.read(part));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
-            const auto v = xml.attributes().value(QLatin1String("date1904"));
-            return v == QLatin1String("1") || v == QLatin1String("true");
-        }
-        if (xml.isStartElement() && xml.name() == QLatin1String("sheets"))
-            break;
-    }
-    return false;
-}
+    bool date1904 = false;
+    QString firstSheet;
+};
 
-// The relationship id of the workbook's first sheet.
-QString firstSheetRelationship(Package &package, const QString &part)
+WorkbookPart readWorkbookPart(Package &package, const QString &name)
 {
-    QXmlStreamReader xml(package.read(part));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+    WorkbookPart workbook;
+    Part part(package, name);
+    while (part.next()) {
+        QXmlStreamReader &xml = part.xml();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("workbookPr")) {
+            const auto v = xml.attributes().value(QLatin1String("date1904"));
+            workbook.date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (xml.name() == QLatin1String("sheet")) {
             for (const auto &attribute : xml.attributes()) {
-                if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty())
-                    return attribute.value().toString();
+                if (attribute.name() == QLatin1String("id") && !attribute.prefix().isEmpty()) {
+                    workbook.firstSheet = attribute.value().toString();
+                    return workbook;
+                }
             }
         }
     }
-    failOnXmlError(xml, part);
     throw sheetError(QStringLiteral("The workbook has no worksheet"));
 }
 
@@ -294,37 +486,17 @@ void splitReference(QStringView ref, int &column, int &row)
         row = std::min(row * 10 + (ref[i].unicode() - u'0'), kMaxRows + 1);
 }
 
-} // namespace
-
-const Sheet::Row *Sheet::findRow(int row) const
+// The parts a reading needs, found through the package's relationships.
+struct Layout
 {
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                                     [](const Row &r, int number) { return r.number < number; });
-    return it != m_rows.end() && it->number == row ? &*it : nullptr;
-}
+    QString sheet;
+    QString sharedStrings;
+    QString styles;
+    bool date1904 = false;
+};
 
-const SheetCell &Sheet::cell(int row, int column) const
+Layout findLayout(Package &package)
 {
-    static const SheetCell empty;
-    const Row *r = findRow(row);
-    if (!r || column < 1 || size_t(column) > r->cells.size())
-        return empty;
-    return r->cells[size_t(column - 1)];
-}
-
-bool Sheet::isBlank(int row, int firstColumn, int lastColumn) const
-{
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        if (!text(row, column).isEmpty())
-            return false;
-    }
-    return true;
-}
-
-Sheet SheetReader::readFirstSheet(const QString &path)
-{
-    Package package(path);
-
     // The workbook part, from the package's own relationships (normally xl/workbook.xml).
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     for (const Relationship &rel : readRelationships(package, QStringLiteral("_rels/.rels"), QString())) {
@@ -332,128 +504,243 @@ Sheet SheetReader::readFirstSheet(const QString &path)
             workbookPart = rel.target;
     }
     if (!package.has(workbookPart))
-        throw sheetError(QStringLiteral("'%1' is not a workbook the program can read").arg(QFileInfo(path).fileName()));
+        throw package.notAWorkbook();
     const QString folder = workbookPart.section(u'/', 0, -2);
     const QString base = folder.isEmpty() ? QString() : folder + u'/';
     const QString relsPart = base + QStringLiteral("_rels/") + workbookPart.section(u'/', -1) + QStringLiteral(".rels");
     const auto rels = readRelationships(package, relsPart, base);
 
-    QString sharedStringsPart, stylesPart;
+    Layout layout;
     for (const Relationship &rel : rels) {
         if (rel.type.endsWith(QLatin1String("/sharedStrings")))
-            sharedStringsPart = rel.target;
+            layout.sharedStrings = rel.target;
         else if (rel.type.endsWith(QLatin1String("/styles")))
-            stylesPart = rel.target;
+            layout.styles = rel.target;
     }
-    const QString sheetId = firstSheetRelationship(package, workbookPart);
-    if (!rels.contains(sheetId))
+    const WorkbookPart workbook = readWorkbookPart(package, workbookPart);
+    if (!rels.contains(workbook.firstSheet))
         throw sheetError(QStringLiteral("The workbook's first sheet is missing"));
-    const QString sheetPart = rels.value(sheetId).target;
+    layout.sheet = rels.value(workbook.firstSheet).target;
+    layout.date1904 = workbook.date1904;
+    return layout;
+}
 
-    const bool date1904 = readDate1904(package, workbookPart);
-    const std::vector<QString> strings = readSharedStrings(package, sharedStringsPart);
-    const std::vector<bool> dateStyles = readDateStyles(package, stylesPart);
+// Walks the cells of a sheet part: for each <c>, its row and column (placed as a spreadsheet
+// program places cells without references) and, when wanted, its value.
+class CellWalk
+{
+public:
+    explicit CellWalk(Part &part) : m_part(part) {}
 
-    Sheet sheet;
-    QXmlStreamReader xml(package.read(sheetPart));
-    int rowNumber = 0;
-    Sheet::Row *row = nullptr;
-    int column = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const auto name = xml.name();
-        if (name == QLatin1String("row")) {
-            const int r = std::min(xml.attributes().value(QLatin1String("r")).toInt(), kMaxRows + 1);
-            rowNumber = r > 0 ? r : rowNumber + 1;
-            row = nullptr;
-            column = 0;
-        } else if (name == QLatin1String("c")) {
-            const auto a = xml.attributes();
-            int c = 0, r = 0;
-            splitReference(a.value(QLatin1String("r")), c, r);
-            column = c > 0 ? c : column + 1;
-            if (r > 0 && r != rowNumber) {
-                rowNumber = r;
-                row = nullptr;
+    // The next cell; false at the end of the sheet.
+    bool nextCell()
+    {
+        while (m_part.next()) {
+            QXmlStreamReader &xml = m_part.xml();
+            if (!xml.isStartElement())
+                continue;
+            const auto name = xml.name();
+            if (name == QLatin1String("row")) {
+                const int r = std::min(xml.attributes().value(QLatin1String("r")).toInt(), kMaxRows + 1);
+                m_row = r > 0 ? r : std::min(m_row + 1, kMaxRows + 1);
+                m_column = 0;
+            } else if (name == QLatin1String("c")) {
+                const auto a = xml.attributes();
+                int c = 0, r = 0;
+                splitReference(a.value(QLatin1String("r")), c, r);
+                m_column = c > 0 ? c : m_column + 1;
+                if (r > 0)
+                    m_row = r;
+                if (m_row < 1)
+                    m_row = 1;
+                if (m_column > kMaxColumns || m_row > kMaxRows)
+                    throw sheetError(QStringLiteral("A cell lies outside the sheet"));
+                m_type = a.value(QLatin1String("t")).toString();
+                m_style = a.value(QLatin1String("s")).toInt();
+                return true;
             }
-            if (rowNumber < 1)
-                rowNumber = 1;
-            if (column > kMaxColumns || rowNumber > kMaxRows)
-                throw sheetError(QStringLiteral("A cell lies outside the sheet"));
-            if (!row) {
-                sheet.m_rows.push_back({rowNumber, {}});
-                row = &sheet.m_rows.back();
-            }
-            const QString type = a.value(QLatin1String("t")).toString();
-            const int style = a.value(QLatin1String("s")).toInt();
-
-            // The value: <v>, or the text of an inline string.
-            QString raw;
-            bool inlineText = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == QLatin1String("c"))
-                    break;
-                if (!xml.isStartElement())
-                    continue;
-                if (xml.name() == QLatin1String("v")) {
-                    raw = xml.readElementText();
-                } else if (xml.name() == QLatin1String("is")) {
-                    raw = readStringItem(xml);
-                    inlineText = true;
-                } else {
-                    xml.skipCurrentElement(); // formulas and extensions
-                }
-            }
-
-            SheetCell cell;
-            if (type == QLatin1String("s")) {
-                bool ok = false;
-                const qlonglong index = raw.toLongLong(&ok);
-                if (!ok || index < 0 || size_t(index) >= strings.size())
-                    throw sheetError(QStringLiteral("A cell of row %1 names a missing text").arg(rowNumber));
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = strings[size_t(index)];
-            } else if (type == QLatin1String("inlineStr") || inlineText || type == QLatin1String("str")) {
-                cell.kind = SheetCell::Kind::Text;
-                cell.text = inlineText ? raw : decodeEscapes(raw);
-            } else if (type == QLatin1String("b")) {
-                cell.kind = SheetCell::Kind::Boolean;
-                cell.number = raw.trimmed() == QLatin1String("1") ? 1 : 0;
-                cell.text = cell.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
-            } else if (type == QLatin1String("e")) {
-                cell.kind = SheetCell::Kind::Error;
-                cell.text = raw;
-            } else if (type == QLatin1String("d")) {
-                const QDateTime when = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
-                const QDate date = when.isValid() ? when.date() : QDate::fromString(raw.trimmed(), Qt::ISODate);
-                cell.kind = date.isValid() ? SheetCell::Kind::Date : SheetCell::Kind::Text;
-                cell.text = date.isValid() ? shortDate(date) : raw;
-            } else if (!raw.isEmpty()) {
-                bool ok = false;
-                cell.number = raw.trimmed().toDouble(&ok);
-                if (!ok)
-                    throw sheetError(QStringLiteral("A number cell of row %1 holds '%2'").arg(rowNumber).arg(raw));
-                const bool isDate = style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)];
-                if (isDate && cell.number >= 0 && cell.number < 2958466) {
-                    cell.kind = SheetCell::Kind::Date;
-                    cell.text = shortDate(serialToDate(cell.number, date1904));
-                } else {
-                    cell.kind = SheetCell::Kind::Number;
-                    cell.text = numberText(cell.number);
-                }
-            }
-            if (size_t(column) > row->cells.size())
-                row->cells.resize(size_t(column));
-            row->cells[size_t(column - 1)] = std::move(cell);
         }
+        return false;
     }
-    failOnXmlError(xml, sheetPart);
 
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    const QString &type() const { return m_type; }
+    int style() const { return m_style; }
+
+    // The current cell's <v>, or the text of its inline string; at most cap characters.
+    QString value(int cap, bool &cut, bool &inlineText)
+    {
+        QString raw;
+        const int level = m_part.depth();
+        while (m_part.next()) {
+            QXmlStreamReader &xml = m_part.xml();
+            if (xml.isEndElement() && m_part.depth() < level)
+                break;
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("v")) {
+                raw = m_part.elementText(cap, cut);
+            } else if (xml.name() == QLatin1String("is")) {
+                raw = readStringItem(m_part, cap, cut);
+                inlineText = true;
+            }
+            // Formulas and extensions are passed over.
+        }
+        return raw;
+    }
+
+private:
+    Part &m_part;
+    int m_row = 0;
+    int m_column = 0;
+    QString m_type;
+    int m_style = 0;
+};
+
+} // namespace
+
+const SheetCell &SheetRow::cell(int column) const
+{
+    static const SheetCell empty;
+    if (column < 1 || size_t(column) > cells.size())
+        return empty;
+    return cells[size_t(column - 1)];
+}
+
+bool SheetRow::isBlank(int firstColumn, int lastColumn) const
+{
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        if (!text(column).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+const SheetRow *Sheet::findRow(int row) const
+{
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [](const SheetRow &r, int number) { return r.number < number; });
+    return it != m_rows.end() && it->number == row ? &*it : nullptr;
+}
+
+const SheetCell &Sheet::cell(int row, int column) const
+{
+    static const SheetCell empty;
+    const SheetRow *r = findRow(row);
+    return r ? r->cell(column) : empty;
+}
+
+bool Sheet::isBlank(int row, int firstColumn, int lastColumn) const
+{
+    const SheetRow *r = findRow(row);
+    return !r || r->isBlank(firstColumn, lastColumn);
+}
+
+SheetReader::SheetReader(const QString &path, const SheetLimits &limits) : m_path(path), m_limits(limits) {}
+
+int SheetReader::usedRowCount()
+{
+    Package package(m_path, m_limits);
+    const Layout layout = findLayout(package);
+    Part part(package, layout.sheet);
+    CellWalk walk(part);
+    int first = 0, last = 0;
+    while (walk.nextCell()) {
+        if (first == 0 || walk.row() < first)
+            first = walk.row();
+        last = std::max(last, walk.row());
+    }
+    return first == 0 ? 0 : last - first + 1;
+}
+
+void SheetReader::readRows(int first, int last, int lastColumn, const std::function<void(const SheetRow &)> &onRow)
+{
+    Package package(m_path, m_limits);
+    const Layout layout = findLayout(package);
+    const std::vector<bool> dateStyles = readDateStyles(package, layout.styles);
+    package.budget().progress = m_progress;
+    package.budget().expected = package.declaredSize(layout.sharedStrings) + package.declaredSize(layout.sheet);
+    SharedStrings strings;
+    strings.read(package, layout.sharedStrings);
+
+    Part part(package, layout.sheet, true);
+    CellWalk walk(part);
+    SheetRow row;
+    const auto flush = [&] {
+        if (row.number != 0)
+            onRow(row);
+        row = SheetRow();
+    };
+    while (walk.nextCell()) {
+        const int rowNumber = walk.row();
+        if (rowNumber != row.number)
+            flush();
+        if (rowNumber > last)
+            break; // rows come in order: the rest lies past the range
+        if (rowNumber < first || walk.column() > lastColumn)
+            continue;
+        row.number = rowNumber;
+
+        bool cut = false;
+        bool inlineText = false;
+        const QString raw = walk.value(m_limits.cellChars, cut, inlineText);
+        const QString &type = walk.type();
+        SheetCell cell;
+        cell.cut = cut;
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const qlonglong index = raw.toLongLong(&ok);
+            if (!ok || index < 0 || size_t(index) >= strings.size())
+                throw sheetError(QStringLiteral("A cell of row %1 names a missing text").arg(rowNumber));
+            cell.kind = SheetCell::Kind::Text;
+            cell.text = strings.text(size_t(index));
+            cell.cut = strings.cut(size_t(index));
+        } else if (type == QLatin1String("inlineStr") || inlineText || type == QLatin1String("str")) {
+            cell.kind = SheetCell::Kind::Text;
+            cell.text = inlineText ? raw : decodeEscapes(raw);
+        } else if (type == QLatin1String("b")) {
+            cell.kind = SheetCell::Kind::Boolean;
+            cell.number = raw.trimmed() == QLatin1String("1") ? 1 : 0;
+            cell.text = cell.number != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        } else if (type == QLatin1String("e")) {
+            cell.kind = SheetCell::Kind::Error;
+            cell.text = raw;
+        } else if (type == QLatin1String("d")) {
+            const QDateTime when = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
+            const QDate date = when.isValid() ? when.date() : QDate::fromString(raw.trimmed(), Qt::ISODate);
+            cell.kind = date.isValid() ? SheetCell::Kind::Date : SheetCell::Kind::Text;
+            cell.text = date.isValid() ? shortDate(date) : raw;
+        } else if (!raw.isEmpty()) {
+            bool ok = false;
+            cell.number = raw.trimmed().toDouble(&ok);
+            if (!ok)
+                throw sheetError(QStringLiteral("A number cell of row %1 holds '%2'").arg(rowNumber).arg(raw.left(40)));
+            const int style = walk.style();
+            const bool isDate = style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)];
+            if (isDate && cell.number >= 0 && cell.number < 2958466) {
+                cell.kind = SheetCell::Kind::Date;
+                cell.text = shortDate(serialToDate(cell.number, layout.date1904));
+            } else {
+                cell.kind = SheetCell::Kind::Number;
+                cell.text = numberText(cell.number);
+            }
+        }
+        if (size_t(walk.column()) > row.cells.size())
+            row.cells.resize(size_t(walk.column()));
+        row.cells[size_t(walk.column() - 1)] = std::move(cell);
+    }
+    flush();
+}
+
+Sheet SheetReader::readFirstSheet(const QString &path, const SheetLimits &limits)
+{
+    Sheet sheet;
+    SheetReader(path, limits).readRows(1, kMaxRows, kMaxColumns, [&sheet](const SheetRow &row) {
+        sheet.m_rows.push_back(row);
+    });
     std::stable_sort(sheet.m_rows.begin(), sheet.m_rows.end(),
-                     [](const Sheet::Row &a, const Sheet::Row &b) { return a.number < b.number; });
+                     [](const SheetRow &a, const SheetRow &b) { return a.number < b.number; });
     return sheet;
 }
 

@@ -1,5 +1,6 @@
 // The book list's Export, Import panel, Print and Sticker buttons, driven through the window.
 
+#include "catalogue/rules/BookSheetExport.h"
 #include "catalogue/windows/BookImportPanel.h"
 #include "catalogue/windows/frmBookList.h"
 #include "core/preview/frmPrint1.h"
@@ -10,7 +11,10 @@
 #include "tests/catalogue/BookFixture.h"
 #include "tests/support/PythonScript.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -155,6 +159,47 @@ private slots:
         QCOMPARE(prompts.lastMessage().title, std::optional<QString>(QString()));
         QVERIFY(!panel->isHidden());
         QCOMPARE(bookCount(), 8);
+    }
+
+    // The import runs off the window's thread under a progress bar; Cancel leaves the company as it was.
+    void aCancelledImportAddsNothing()
+    {
+        const QString path = m_session->home().file(QStringLiteral("many.xlsx"));
+        int next = 0;
+        BookSheetExport::writeRows(path, QStringLiteral("Library"), [&next](BookSheetExport::Row &row) {
+            if (next == 20000)
+                return false;
+            ++next;
+            row[2] = QStringLiteral("C%1").arg(next);
+            row[3] = QStringLiteral("Title %1 of a sheet long enough to take a while to read").arg(next);
+            return true;
+        });
+        BookImportPanel *panel = m_list->fraImport;
+        m_list->cmdImport->click();
+        panel->txtPath->setText(path);
+        panel->txtFromRow->setText(QStringLiteral("4"));
+        panel->txtToRow->setText(QStringLiteral("20003"));
+        bool progressShown = false;
+        QTimer::singleShot(0, [&progressShown] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            progressShown = progress && progress->isVisible();
+            if (auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr)
+                cancel->click();
+        });
+        const std::size_t messages = m_session->prompts().shown.size();
+        panel->cmdImportData->click();
+        QVERIFY(progressShown);
+        QCOMPARE(m_session->prompts().shown.size(), messages); // no closing message
+        QCOMPARE(bookCount(), 3);
+        QVERIFY(!panel->isHidden());
+        QVERIFY(!QApplication::activeModalWidget());
+
+        // Run to its end, the same import adds every row.
+        panel->cmdImportData->click();
+        QVERIFY2(
+            m_session->prompts().lastMessage().text.startsWith(QStringLiteral("20000 records sucessfully fetched")),
+            qPrintable(m_session->prompts().lastMessage().text));
+        QCOMPARE(bookCount(), 20003);
     }
 
     void emptyRowBoxesAreRefusedWithFocus()

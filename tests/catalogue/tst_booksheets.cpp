@@ -3,6 +3,7 @@
 
 #include "catalogue/rules/BookSheetExport.h"
 #include "catalogue/rules/BookSheetImport.h"
+#include "catalogue/rules/ImportRowRange.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "tests/catalogue/BookExchangeFixture.h"
@@ -121,6 +122,7 @@ private slots:
         QCOMPARE(QFileInfo(first).size(), qint64(14));
     }
 
+    // One reading of the From and To boxes for the book and the card import.
     void importRange_data()
     {
         QTest::addColumn<QString>("from");
@@ -135,9 +137,18 @@ private slots:
         QTest::newRow("one row") << "7"
                                  << "7"
                                  << "" << false << 7 << 7;
-        QTest::newRow("numeric value, rounded") << " 4.5 rows"
-                                                << "40000"
-                                                << "" << false << 4 << 40000;
+        QTest::newRow("3.7 rounds up") << "3.7"
+                                       << "10"
+                                       << "" << false << 4 << 10;
+        QTest::newRow("3.2 rounds down") << "3.2"
+                                         << "9.6"
+                                         << "" << false << 3 << 10;
+        QTest::newRow("a half goes to the even row") << " 4.5 rows"
+                                                     << "5.5"
+                                                     << "" << false << 4 << 6;
+        QTest::newRow("past a 16-bit row") << "4"
+                                           << "40000"
+                                           << "" << false << 4 << 40000;
         QTest::newRow("empty From") << ""
                                     << "5"
                                     << "Enter From Row No. of Entries" << false << 0 << 0;
@@ -147,8 +158,16 @@ private slots:
         QTest::newRow("From after To") << "7"
                                        << "5"
                                        << "From Row No. cannot be greater than To Row No." << false << 0 << 0;
+        QTest::newRow("From after To once rounded")
+            << "5.6"
+            << "5.4"
+            << "From Row No. cannot be greater than To Row No." << false << 0 << 0;
         QTest::newRow("From not a number")
             << "abc"
+            << "5"
+            << "From Row No. must be a row of the sheet (1 to 1048576)" << false << 0 << 0;
+        QTest::newRow("From rounds to 0")
+            << "0.4"
             << "5"
             << "From Row No. must be a row of the sheet (1 to 1048576)" << false << 0 << 0;
         QTest::newRow("To past the sheet") << "1"
@@ -161,7 +180,7 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, refusal);
-        const BookImportRange range = BookImportRange::fromTexts(from, to);
+        const ImportRowRange range = ImportRowRange::fromTexts(from, to);
         QCOMPARE(range.refusal, refusal);
         if (!refusal.isEmpty()) {
             QTEST(range.refusalOnTo, "onTo");
@@ -179,8 +198,7 @@ private slots:
         pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
         QCOMPARE(BookSheetImport::usedRowCount(path), 9); // rows 3 to 11
 
-        const pl::sheets::Sheet sheet = pl::sheets::SheetReader::readFirstSheet(path);
-        const BookImportResult result = BookSheetImport(files.company()).run(sheet, 4, 10);
+        const BookImportResult result = BookSheetImport(files.company()).run(path, 4, 10);
         QCOMPARE(result.added, 3);
         QCOMPARE(result.blankRows, QList<int>{6});
         QCOMPARE(result.withoutAccession, QList<int>{7});
@@ -250,15 +268,13 @@ private slots:
 
         const int used = BookSheetImport::usedRowCount(path);
         QCOMPARE(used, 6);
-        const BookImportResult result = BookSheetImport(files.company())
-                                            .run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        const BookImportResult result = BookSheetImport(files.company()).run(path, 4, used);
         QCOMPARE(result.added, 3);
         QCOMPARE(result.skipped(), 0);
         QCOMPARE(rows(), before);
 
         // Importing the same sheet again adds nothing: every accession is there already.
-        const BookImportResult again = BookSheetImport(files.company())
-                                           .run(pl::sheets::SheetReader::readFirstSheet(path), 4, used);
+        const BookImportResult again = BookSheetImport(files.company()).run(path, 4, used);
         QCOMPARE(again.added, 0);
         QCOMPARE(again.duplicateAccession, (QList<int>{4, 5, 6}));
     }
@@ -272,12 +288,77 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("failing.xlsx"));
         pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
         try {
-            BookSheetImport(files.company()).run(pl::sheets::SheetReader::readFirstSheet(path), 4, 11);
+            BookSheetImport(files.company()).run(path, 4, 11);
             QFAIL("the refused row must end the import");
         } catch (const pl::RuntimeError &error) {
             QVERIFY2(error.description().startsWith(QStringLiteral("Sheet row 10: ")), qPrintable(error.description()));
         }
         QCOMPARE(files.count(files.company(), QStringLiteral("Book")), 0);
+    }
+
+    void longCellsAreCutToTheBookWindowsBoxes()
+    {
+        booktest::BookFiles files;
+        const QString path = m_dir.filePath(QStringLiteral("long.xlsx"));
+        bool written = false;
+        BookSheetExport::writeRows(path, QStringLiteral("C"), [&written](BookSheetExport::Row &row) {
+            if (written)
+                return false;
+            written = true;
+            row[2] = QString(60, u'7');        // accession: the box takes 50
+            row[3] = QString(300, u't');       // title: 255
+            row[4] = QStringLiteral("Author"); // fits
+            row[20] = QString(51, u'9');       // ISBN: 50
+            return true;
+        });
+        const BookImportResult result = BookSheetImport(files.company()).run(path, 4, 4);
+        QCOMPARE(result.added, 1);
+        QCOMPARE(result.cutCells, 3);
+        QCOMPARE(result.message(), QStringLiteral("1 records sucessfully fetched"
+                                                  "\r3 cells were longer than their boxes take and were cut"));
+        pl::Recordset book = files.company().query(QStringLiteral("SELECT AccessionNo, title, Author, OT13 FROM Book"));
+        QVERIFY(book.next());
+        QCOMPARE(book.text(QStringLiteral("AccessionNo")), QString(50, u'7'));
+        QCOMPARE(book.text(QStringLiteral("title")), QString(255, u't'));
+        QCOMPARE(book.text(QStringLiteral("Author")), QStringLiteral("Author"));
+        QCOMPARE(book.text(QStringLiteral("OT13")), QString(50, u'9'));
+        BookImportResult one;
+        one.cutCells = 1;
+        QVERIFY(one.message().endsWith(QStringLiteral("\r1 cell was longer than its box takes and was cut")));
+    }
+
+    void aCancelledImportAddsNothing()
+    {
+        booktest::BookFiles files;
+        const QString path = m_dir.filePath(QStringLiteral("cancelled.xlsx"));
+        int next = 0;
+        BookSheetExport::writeRows(path, QStringLiteral("C"), [&next](BookSheetExport::Row &row) {
+            if (next == 5000)
+                return false;
+            ++next;
+            row[2] = QString::number(next);
+            row[3] = QStringLiteral("Title %1").arg(next);
+            return true;
+        });
+        QList<int> seen;
+        const auto cancelAtTheThird = [&seen](int percent) {
+            seen << percent;
+            return seen.size() < 3;
+        };
+        QVERIFY_THROWS_EXCEPTION(pl::sheets::SheetReadCancelled,
+                                 BookSheetImport(files.company()).run(path, 4, 5003, cancelAtTheThird));
+        QCOMPARE(seen.size(), 3);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(files.count(files.company(), QStringLiteral("Book")), 0);
+
+        seen.clear();
+        const BookImportResult result = BookSheetImport(files.company()).run(path, 4, 5003, [&seen](int percent) {
+            seen << percent;
+            return true;
+        });
+        QCOMPARE(result.added, 5000);
+        QVERIFY(seen.size() > 3);
+        QVERIFY(seen.last() > 50 && seen.last() <= 99);
     }
 
 private:

@@ -94,7 +94,7 @@ private slots:
         const QString file = path(QStringLiteral("empty.xlsx"));
         QCOMPARE(CardSheet::exportCards(m_files->company(), {}, QStringLiteral("Sunrise Library"), file), 0);
         QCOMPARE(CardSheet::usedRowCount(file), 3);
-        QVERIFY(CardSheet::readRows(file, 4, 10).empty());
+        QCOMPARE(CardSheet::importCards(m_files->company(), file, 4, 10).cards.added, 0);
     }
 
     void anExportImportsAgainWithItsGroups()
@@ -103,7 +103,8 @@ private slots:
         const QString file = path(QStringLiteral("cards.xlsx"));
         CardSheet::exportCards(m_files->company(), keys, QStringLiteral("Sunrise Library"), file);
 
-        const CardImportResult result = CardSheet::importCards(m_files->company(), file, 4, 13);
+        const CardSheet::ImportResult imported = CardSheet::importCards(m_files->company(), file, 4, 13);
+        const CardImportResult &result = imported.cards;
         QCOMPARE(result.added, 10);
         QCOMPARE(result.withoutGroup, 0);
         CardStore cards(m_files->company());
@@ -119,7 +120,7 @@ private slots:
             QVERIFY(copy.photo.isEmpty());
             QVERIFY(!copy.validUpto);
         }
-        QCOMPARE(CardSheet::importMessage(result), QStringLiteral("10 cards sucessfully added"));
+        QCOMPARE(CardSheet::importMessage(imported), QStringLiteral("10 records sucessfully fetched"));
     }
 
     void aHandWrittenSheetImportsWithItsGroups()
@@ -128,11 +129,13 @@ private slots:
         pltest::runPython(QStringLiteral("tests/catalogue/write_card_sheet.py"), {file});
         QCOMPARE(CardSheet::usedRowCount(file), 8);
 
-        const CardImportResult result = CardSheet::importCards(m_files->company(), file, 4, 20);
+        const CardSheet::ImportResult imported = CardSheet::importCards(m_files->company(), file, 4, 20);
+        const CardImportResult &result = imported.cards;
         QCOMPARE(result.added, 3);
         QCOMPARE(result.withoutGroup, 1);
-        QCOMPARE(CardSheet::importMessage(result),
-                 QStringLiteral("3 cards sucessfully added\r1 of them have no group: their group name was not found"));
+        QCOMPARE(
+            CardSheet::importMessage(imported),
+            QStringLiteral("3 records sucessfully fetched\r1 of them have no group: their group name was not found"));
         CardStore cards(m_files->company());
         const CardRecord dsouza = *cards.find(1);
         QCOMPARE(dsouza.cardNo, 501);
@@ -160,39 +163,31 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, CardSheet::importCards(m_files->company(), path("none.xlsx"), 4, 5));
     }
 
-    void theRowRangeIsChecked_data()
+    void longCellsAreCutToTheCardWindowsBoxes()
     {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("range") << "4"
-                               << "13" << 4 << 13 << "";
-        QTest::newRow("one row") << "7"
-                                 << "7" << 7 << 7 << "";
-        QTest::newRow("no from") << ""
-                                 << "13" << 0 << 0 << "Enter From Row No. of Entries";
-        QTest::newRow("no to") << "4"
-                               << "" << 0 << 0 << "Enter To Row No. of Entries";
-        QTest::newRow("from after to") << "7"
-                                       << "5" << 0 << 0 << "To Row No. can't be less than From Row No.";
-        QTest::newRow("not a row") << "abc"
-                                   << "5" << 0 << 0 << "From Row No. must be a row of the sheet (1 or more)";
-        QTest::newRow("beyond any sheet") << "4"
-                                          << "99999999" << 0 << 0 << "To Row No. can't be less than From Row No.";
-    }
-    void theRowRangeIsChecked()
-    {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QFETCH(int, first);
-        QFETCH(int, last);
-        QFETCH(QString, refusal);
-        const CardSheet::RowRange range = CardSheet::readRange(from, to);
-        QCOMPARE(range.refusal, refusal);
-        QCOMPARE(range.from, first);
-        QCOMPARE(range.to, last);
+        const QString file = path(QStringLiteral("long.xlsx"));
+        bool written = false;
+        CardSheet::writeRows(file, QStringLiteral("Library"), [&written](CardRecord &card) {
+            if (written)
+                return false;
+            written = true;
+            card.cardNo = 77;
+            card.groupName = QStringLiteral("Staff");
+            card.rollNo = QString(60, u'R'); // the box takes 50
+            card.name = QString(300, u'N');  // 255
+            card.address = QStringLiteral("Mall Road");
+            return true;
+        });
+        const CardSheet::ImportResult imported = CardSheet::importCards(m_files->company(), file, 4, 4);
+        QCOMPARE(imported.cards.added, 1);
+        QCOMPARE(imported.cutCells, 2);
+        QCOMPARE(
+            CardSheet::importMessage(imported),
+            QStringLiteral("1 records sucessfully fetched\r2 cells were longer than their boxes take and were cut"));
+        const CardRecord card = *CardStore(m_files->company()).find(1);
+        QCOMPARE(card.rollNo, QString(50, u'R'));
+        QCOMPARE(card.name, QString(255, u'N'));
+        QCOMPARE(card.address, QStringLiteral("Mall Road"));
     }
 };
 

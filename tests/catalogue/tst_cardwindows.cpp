@@ -600,12 +600,13 @@ private slots:
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter From Row No. of Entries"));
         form->txtFromRow->setText(QStringLiteral("6"));
         form->cmdImportData->click();
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("To Row No. can't be less than From Row No."));
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("From Row No. cannot be greater than To Row No."));
         QCOMPARE(rows("Card"), 2);
         form->txtFromRow->setText(QStringLiteral("4"));
         form->cmdImportData->click();
-        QCOMPARE(prompts().lastMessage().text,
-                 QStringLiteral("2 cards sucessfully added\r1 of them have no group: their group name was not found"));
+        QCOMPARE(
+            prompts().lastMessage().text,
+            QStringLiteral("2 records sucessfully fetched\r1 of them have no group: their group name was not found"));
         QVERIFY(!form->fraImport->isVisible());
         QCOMPARE(rows("Card"), 4);
         QCOMPARE(cardValue(3, "GroupID").toLongLong(), 1);

@@ -66,8 +66,8 @@ def inline(ref, text):
 
 
 # Two book rows (4 and 5) with an accession number and a title, as inline strings.
-BOOK_ROWS = ('<row r="4">' + inline('C4', '901') + inline('D4', 'First') + '</row>'
-             '<row r="5">' + inline('C5', '902') + inline('D5', 'Second') + '</row>')
+BOOK_ROWS = ('<row r="4">' + inline('B4', '7') + inline('C4', '901') + inline('D4', 'First') + '</row>'
+             '<row r="5">' + inline('B5', '8') + inline('C5', '902') + inline('D5', 'Second') + '</row>')
 
 
 def write_repeated(part, head, unit, total_bytes, tail):
@@ -136,9 +136,10 @@ def main():
     elif kind == 'all-parts':
         pad = 90 * MIB
         workbook(path,
-                 sheet=lambda part: write_repeated(part, SHEET_HEAD + BOOK_ROWS, ' ', pad, SHEET_TAIL),
-                 strings=lambda part: write_repeated(part, SST_HEAD + '<si><t>s</t></si>', ' ', pad, SST_TAIL),
-                 styles=lambda part: write_repeated(part, STYLES[:-len('</styleSheet>')], ' ', pad, '</styleSheet>'))
+                 sheet=lambda part: write_repeated(part, SHEET_HEAD + BOOK_ROWS, '<x/>', pad, SHEET_TAIL),
+                 strings=lambda part: write_repeated(part, SST_HEAD + '<si><t>s</t></si>', '<x/>', pad, SST_TAIL),
+                 styles=lambda part: write_repeated(part, STYLES[:-len('</styleSheet>')], '<x/>', pad,
+                                                    '</styleSheet>'))
     elif kind == 'entity-bomb':
         doctype = ('<!DOCTYPE worksheet [<!ENTITY a "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa">'
                    + ''.join('<!ENTITY %s "%s">' % (chr(ord('b') + i), ('&%s;' % chr(ord('a') + i)) * 10)

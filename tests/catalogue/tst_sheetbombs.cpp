@@ -1,0 +1,135 @@
+// Hostile workbooks, small on disk, that inflate or nest far beyond any book or card sheet. Each is
+// written by the test, then imported in a child process as the panels import it; the import must
+// refuse it naming the part, add nothing, and stay under 200 MB at its peak.
+
+#include "tests/catalogue/BookExchangeFixture.h"
+#include "tests/support/PythonScript.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr long PeakLimitKilobytes = 200 * 1024;
+
+struct ChildRun
+{
+    QStringList lines;
+    long peak = -1;
+};
+
+ChildRun runImport(const QString &kind, const QString &company, const QString &workbook, int from, int to)
+{
+    QProcess child;
+    child.start(QStringLiteral(SHEET_IMPORT_CHILD),
+                {kind, company, workbook, QString::number(from), QString::number(to)});
+    ChildRun run;
+    if (!child.waitForFinished(240000) || child.exitCode() != 0) {
+        child.kill();
+        child.waitForFinished();
+        QTest::qFail(qPrintable(QStringLiteral("the import child did not end: %1")
+                                    .arg(QString::fromUtf8(child.readAllStandardError()))),
+                     __FILE__, __LINE__);
+        return run;
+    }
+    for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("peak ")))
+            run.peak = line.mid(5).toLong();
+        else
+            run.lines << line;
+    }
+    return run;
+}
+
+} // namespace
+
+class TestSheetBombs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hostileWorkbookIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("importer");
+        // What the file choice (the count of used rows) gives: it reads the sheet part alone, so a
+        // hostile string table does not touch it.
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("refusal");
+        const QString sheet = QStringLiteral("Error 1004\\r Part xl/worksheets/sheet1.xml of the workbook ");
+        const QString strings = QStringLiteral("Error 1004\\r Part xl/sharedStrings.xml of the workbook ");
+        const QString inflated = sheet + QStringLiteral("inflates to more than 96 MB");
+        const QString nested = sheet + QStringLiteral("nests elements more than 64 deep");
+        QTest::newRow("1 GiB sheet part, book import") << "inflated-sheet"
+                                                       << "book"
+                                                       << "choice " + inflated << inflated;
+        QTest::newRow("1 GiB sheet part, card import") << "inflated-sheet"
+                                                       << "card"
+                                                       << "choice " + inflated << inflated;
+        QTest::newRow("3 GiB sheet part") << "three-gib-part"
+                                          << "book"
+                                          << "choice " + inflated << inflated;
+        QTest::newRow("512 MiB shared string") << "huge-string"
+                                               << "book"
+                                               << "rows 1" << strings + "holds a text of more than 1 MB";
+        QTest::newRow("512 MiB shared string, card import") << "huge-string"
+                                                            << "card"
+                                                            << "rows 1" << strings + "holds a text of more than 1 MB";
+        QTest::newRow("8 million nested elements") << "deep-nesting"
+                                                   << "book"
+                                                   << "choice " + nested << nested;
+        QTest::newRow("20 million shared strings") << "many-strings"
+                                                   << "book"
+                                                   << "rows 1" << strings + "holds more than 1000000 shared texts";
+        QTest::newRow("three parts of 90 MiB")
+            << "all-parts"
+            << "book"
+            << "rows 2"
+            << "Error 1004\\r The workbook's parts inflate to more than 160 MB in all (at part xl/sharedStrings.xml)";
+        QTest::newRow("nested entities") << "entity-bomb"
+                                         << "book"
+                                         << "choice " + sheet + "declares a document type"
+                                         << sheet + "declares a document type";
+    }
+
+    void hostileWorkbookIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, importer);
+        QFETCH(QString, choice);
+        QFETCH(QString, refusal);
+        const QString workbook = m_dir.filePath(kind + QStringLiteral(".xlsx"));
+        if (!QFileInfo::exists(workbook))
+            pltest::runPython(QStringLiteral("tests/platform/sheets/write_hostile.py"), {kind, workbook});
+        QVERIFY2(QFileInfo(workbook).size() < 8 * 1024 * 1024, "the hostile workbook is small on disk");
+
+        booktest::BookFiles files;
+        const ChildRun run = runImport(importer, files.company().path(), workbook, 4, 100);
+        QCOMPARE(run.lines, (QStringList{choice, refusal}));
+        QVERIFY2(run.peak > 0 && run.peak < PeakLimitKilobytes, qPrintable(QStringLiteral("peak %1 kB").arg(run.peak)));
+        QCOMPARE(files.count(files.company(), QStringLiteral("Book")), 0);
+        QCOMPARE(files.count(files.company(), QStringLiteral("Card")), 0);
+        qInfo("%s: %s; peak %ld kB", qPrintable(kind), qPrintable(run.lines.at(0)), run.peak);
+    }
+
+    // Cells of 100,000 characters within every bound: kept at the box's length, and counted.
+    void longCellsAreCutToTheirBoxes()
+    {
+        const QString workbook = m_dir.filePath(QStringLiteral("long-cells.xlsx"));
+        pltest::runPython(QStringLiteral("tests/platform/sheets/write_hostile.py"),
+                          {QStringLiteral("long-cells"), workbook});
+        booktest::BookFiles files;
+        const ChildRun run = runImport(QStringLiteral("book"), files.company().path(), workbook, 4, 5);
+        QCOMPARE(run.lines, (QStringList{QStringLiteral("rows 2"), QStringLiteral("added 2 cut 42")}));
+        QVERIFY2(run.peak > 0 && run.peak < PeakLimitKilobytes, qPrintable(QStringLiteral("peak %1 kB").arg(run.peak)));
+        QCOMPARE(files.company().scalar(QStringLiteral("SELECT max(length(title)) FROM Book")).toInt(), 255);
+        QCOMPARE(files.company().scalar(QStringLiteral("SELECT max(length(OT13)) FROM Book")).toInt(), 50);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestSheetBombs)
+#include "tst_sheetbombs.moc"
