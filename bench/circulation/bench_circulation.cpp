@@ -372,8 +372,9 @@ void BM_SearchPanelWithFilter(benchmark::State &state)
     BookCirculation bookReads(*c.db);
     Direct cardSql(c.raw, "SELECT CardID, Name, GroupName, RollNo, CardNo, OT11, OT13 FROM Card WHERE 1 AND "
                           "Name >= ? AND Name < ? ORDER BY Name, CardID LIMIT ?");
-    Direct bookSql(c.raw, "SELECT BookID, title, Author, Publisher, Subject, OT11, OT12 FROM Book WHERE 1 AND "
-                          "title >= ? AND title < ? ORDER BY title, BookID LIMIT ?");
+    Direct bookSql(c.raw, "SELECT BookID, title, Author, Publisher, Subject, OT11, OT12, AccessionVal, BarcodeVal "
+                          "FROM Book WHERE 1 AND title >= ? AND title < ? AND title IS NOT NULL "
+                          "ORDER BY title, AccessionVal, BarcodeVal, BookID LIMIT ?");
     const QString prefix = books ? QStringLiteral("Title 12") : QStringLiteral("Member 12");
     const QByteArray low = prefix.toUtf8();
     const QByteArray high = (prefix + QString::fromUcs4(U"\U0010FFFF")).toUtf8();
@@ -398,6 +399,79 @@ void BM_SearchPanelWithFilter(benchmark::State &state)
     beside.report(state);
 }
 BENCHMARK(BM_SearchPanelWithFilter)->ArgName("books")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening a search list with its boxes empty: every card or book matches, and the list reads what it shows
+// (two pages of 200, as the list asks while it lays itself out), whatever the number of rows behind them.
+// Beside it the same statements on SQLCipher directly: the run of NULL names or titles, the first page, and
+// the second page sought from the last row of the first.
+void BM_OpenSearchList(benchmark::State &state)
+{
+    Company &c = company();
+    const bool books = state.range(0) == 1;
+    constexpr int Page = 200;
+    const char *cardNulls = "SELECT CardID, Name, GroupName, RollNo, CardNo, OT11, OT13 FROM Card WHERE 1 AND "
+                            "Name IS NULL ORDER BY Name, CardID LIMIT ?";
+    const char *cardFirst = "SELECT CardID, Name, GroupName, RollNo, CardNo, OT11, OT13 FROM Card WHERE 1 AND "
+                            "Name IS NOT NULL ORDER BY Name, CardID LIMIT ?";
+    const char *cardNext = "SELECT CardID, Name, GroupName, RollNo, CardNo, OT11, OT13 FROM Card WHERE 1 AND "
+                           "Name >= ? AND (Name, CardID) > (?, ?) ORDER BY Name, CardID LIMIT ?";
+    const char *bookNulls = "SELECT BookID, title, Author, Publisher, Subject, OT11, OT12, AccessionVal, BarcodeVal "
+                            "FROM Book WHERE 1 AND title IS NULL ORDER BY title, AccessionVal, BarcodeVal, BookID "
+                            "LIMIT ?";
+    const char *bookFirst = "SELECT BookID, title, Author, Publisher, Subject, OT11, OT12, AccessionVal, BarcodeVal "
+                            "FROM Book WHERE 1 AND title IS NOT NULL ORDER BY title, AccessionVal, BarcodeVal, BookID "
+                            "LIMIT ?";
+    const char *bookNext = "SELECT BookID, title, Author, Publisher, Subject, OT11, OT12, AccessionVal, BarcodeVal "
+                           "FROM Book WHERE 1 AND title >= ? AND (title, AccessionVal, BarcodeVal, BookID) > "
+                           "(?, ?, ?, ?) ORDER BY title, AccessionVal, BarcodeVal, BookID LIMIT ?";
+    Direct nulls(c.raw, books ? bookNulls : cardNulls);
+    Direct first(c.raw, books ? bookFirst : cardFirst);
+    Direct next(c.raw, books ? bookNext : cardNext);
+    // Where the second page starts: the last row of the first.
+    QVariantList last;
+    {
+        const char *lastOfFirst = books ? "SELECT title, AccessionVal, BarcodeVal, BookID FROM Book WHERE title IS "
+                                          "NOT NULL ORDER BY title, AccessionVal, BarcodeVal, BookID LIMIT 1 OFFSET ?"
+                                        : "SELECT Name, CardID FROM Card WHERE Name IS NOT NULL "
+                                          "ORDER BY Name, CardID LIMIT 1 OFFSET ?";
+        pl::Recordset rs = c.db->query(QString::fromLatin1(lastOfFirst), {Page - 1});
+        if (rs.next())
+            for (int i = 0; i < (books ? 4 : 2); ++i)
+                last << rs.value(i);
+    }
+    const QByteArray lastText = last.value(0).toString().toUtf8();
+    Beside beside;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = beside.ours([&] {
+            if (books) {
+                BookSearchList list({});
+                return list.next(*c.db, Page).size() + list.next(*c.db, Page).size();
+            }
+            CardSearchList list({});
+            return list.next(*c.db, Page).size() + list.next(*c.db, Page).size();
+        });
+        state.PauseTiming();
+        beside.direct([&] {
+            nulls.bind(1, sqlite3_int64(Page)).run();
+            first.bind(1, sqlite3_int64(Page)).run();
+            next.bind(1, lastText.constData()).bind(2, lastText.constData());
+            if (books)
+                next.bind(3, last.value(1).toDouble())
+                    .bind(4, last.value(2).toDouble())
+                    .bind(5, sqlite3_int64(last.value(3).toLongLong()))
+                    .bind(6, sqlite3_int64(Page));
+            else
+                next.bind(3, sqlite3_int64(last.value(1).toLongLong())).bind(4, sqlite3_int64(Page));
+            next.run();
+        });
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["rows_behind"] = books ? double(BookCount) : double(CardCount);
+    beside.report(state);
+}
+BENCHMARK(BM_OpenSearchList)->ArgName("books")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenVoucherForUpdate(benchmark::State &state)
 {

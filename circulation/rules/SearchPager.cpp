@@ -2,8 +2,7 @@
 
 namespace pagelark {
 
-SearchPager::SearchPager(QString columns, QString from, QString order, QStringList ties, QString key,
-                         TextFilter filter)
+SearchPager::SearchPager(QString columns, QString from, QString order, QStringList ties, QString key, TextFilter filter)
     : m_columns(std::move(columns)), m_from(std::move(from)), m_order(std::move(order)), m_ties(std::move(ties)),
       m_key(std::move(key)), m_filter(std::move(filter))
 {
@@ -18,9 +17,9 @@ QString SearchPager::statement() const
         after = QStringLiteral(" AND %1 IS NULL").arg(m_order);
         if (!m_startOfStage) {
             // A key alone is written +key, so the key's own order does not draw the read off the index.
-            after += m_ties.isEmpty() ? QStringLiteral(" AND +%1 > ?").arg(m_key)
-                                      : QStringLiteral(" AND (%1) > (%2)").arg(rest.join(QStringLiteral(", ")),
-                                                                               placeholders);
+            after += m_ties.isEmpty()
+                         ? QStringLiteral(" AND +%1 > ?").arg(m_key)
+                         : QStringLiteral(" AND (%1) > (%2)").arg(rest.join(QStringLiteral(", ")), placeholders);
         }
     } else if (m_startOfStage) {
         after = QStringLiteral(" AND %1 IS NOT NULL").arg(m_order);
