@@ -122,6 +122,7 @@ public:
                 --m_depth;
                 return true;
             case QXmlStreamReader::EndDocument:
+                finish();
                 return false;
             default:
                 return true;
@@ -159,14 +160,36 @@ public:
     }
 
 private:
+    // Reads what follows the document (nothing, or blanks) and checks the part's checksum.
+    void finish()
+    {
+        if (!m_file.isOpen())
+            return;
+        char tail[4096];
+        qint64 n = 0;
+        while ((n = m_file.read(tail, sizeof tail)) > 0) {
+            m_read += n;
+            if (m_read > m_package.limits().partBytes)
+                throw sheetError(QStringLiteral("Part %1 of the workbook inflates to more than %2 MB")
+                                     .arg(m_name, megabytes(m_package.limits().partBytes)));
+        }
+        m_file.close();
+        if (n < 0 || m_file.getZipError() != 0)
+            throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+    }
+
     bool feed()
     {
         QByteArray chunk(kChunk, Qt::Uninitialized);
         const qint64 n = m_file.read(chunk.data(), kChunk);
         if (n < 0 || m_file.getZipError() != 0)
             throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
-        if (n == 0)
+        if (n == 0) {
+            m_file.close(); // checks the part's checksum
+            if (m_file.getZipError() != 0)
+                throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
             return false;
+        }
         const SheetLimits &limits = m_package.limits();
         Budget &budget = m_package.budget();
         m_read += n;

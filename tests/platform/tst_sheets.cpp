@@ -191,6 +191,19 @@ private slots:
         }
     }
 
+    void readerRefusesAPartWhoseChecksumFails()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("bad-checksum.xlsx"));
+        pltest::runPython(QStringLiteral("tests/platform/sheets/write_hostile.py"),
+                          {QStringLiteral("bad-checksum"), path});
+        try {
+            SheetReader::readFirstSheet(path);
+            QFAIL("a damaged part must fail");
+        } catch (const pl::RuntimeError &error) {
+            QCOMPARE(error.description(), QStringLiteral("Part xl/worksheets/sheet1.xml of the workbook is damaged"));
+        }
+    }
+
 private:
     static CellStyle dateStyle()
     {

@@ -8,6 +8,7 @@
 #   all-parts       three parts of 90 MiB each, every one alone within bounds
 #   entity-bomb     a document type declaring nested entities
 #   long-cells      two rows whose cells hold 100,000 characters each, within every bound
+#   bad-checksum    a sheet part whose bytes no longer match its checksum
 import sys, zipfile
 
 MIB = 1024 * 1024
@@ -83,9 +84,10 @@ def write_repeated(part, head, unit, total_bytes, tail):
     part.write(tail.encode())
 
 
-def workbook(path, sheet=None, strings=None, styles=None):
+def workbook(path, sheet=None, strings=None, styles=None, stored=False):
     """sheet, strings and styles: functions writing the part into an open member, or None for a small one."""
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+    method = zipfile.ZIP_STORED if stored else zipfile.ZIP_DEFLATED
+    with zipfile.ZipFile(path, 'w', method, compresslevel=None if stored else 9) as z:
         z.writestr('[Content_Types].xml', CONTENT_TYPES)
         z.writestr('_rels/.rels', ROOT_RELS)
         z.writestr('xl/workbook.xml', WORKBOOK)
@@ -161,6 +163,12 @@ def main():
                     inline('%s%d' % (chr(ord('D') + i), r), text) for i in range(21)) + '</row>'
                 for r in (4, 5)) + SHEET_TAIL).encode())
         workbook(path, sheet=long_rows)
+    elif kind == 'bad-checksum':
+        workbook(path, stored=True)
+        with open(path, 'rb') as f:
+            data = f.read()
+        with open(path, 'wb') as f:
+            f.write(data.replace(b'<t>First</t>', b'<t>Firsu</t>'))
     else:
         sys.exit('unknown kind ' + kind)
 
