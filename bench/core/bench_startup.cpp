@@ -1,23 +1,28 @@
 // Start to first window as the user waits for it: a new process each run, from its start until its first
-// window is painted, for the program and for a bare Qt Widgets program on the same machine, and the ratio.
+// window is painted (the files opened after that paint not counted), for the program and for a bare Qt Widgets program on the same machine, and the ratio.
 
 #include "tests/support/TestProgramFolder.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
+// From the process start to its first painted window, as the child reports the paint.
 double startMs(const QString &program)
 {
     QProcess process;
-    QElapsedTimer timer;
-    timer.start();
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
     process.start(program, {});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return -1;
-    return double(timer.nsecsElapsed()) / 1e6;
+    bool ok = false;
+    const long long painted = process.readAllStandardOutput().trimmed().toLongLong(&ok);
+    if (!ok)
+        return -1;
+    return double(painted - std::chrono::nanoseconds(start).count()) / 1e6;
 }
 
 void BM_StartToFirstWindow(benchmark::State &state)

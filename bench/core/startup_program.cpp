@@ -18,5 +18,6 @@ int main(int argc, char *argv[])
     pagelark::registerProgramWindows();
     if (!pagelark::Main())
         return 1;
-    return QApplication::exec();
+    // The start may paint its first window before it returns.
+    return quit.seen() ? 0 : QApplication::exec();
 }
