@@ -1,5 +1,6 @@
 #include "administration/windows/frmAutoBackup.h"
 
+#include "core/controls/Colours.h"
 #include "administration/rules/CompanyBackup.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -28,7 +29,7 @@ frmAutoBackup::frmAutoBackup(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("AUTO BACKUP"));
     setFixedSize(pl::twipsToPixels(QSize(7200, 2400)));
-    fillColour(this, 0xFFFFFF);
+    fillColour(this, Colours::White);
 
     // The frame's own close button dismisses the window; the program goes on.
     auto *title = boldLabel(QStringLiteral("Auto Backup"), 12);

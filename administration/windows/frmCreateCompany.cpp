@@ -1,5 +1,6 @@
 #include "administration/windows/frmCreateCompany.h"
 
+#include "core/controls/Colours.h"
 #include "administration/rules/CompanyCreation.h"
 #include "administration/rules/StateNames.h"
 #include "core/company/CompanyFolders.h"
@@ -87,7 +88,7 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("CREATE COMPANY"));
     setFixedSize(pl::twipsToPixels(QSize(12300, 9600)));
-    fillColour(this, 0xFFFFFF);
+    fillColour(this, Colours::White);
 
     txtState->setEditable(true);
     txtState->setCompleter(nullptr);

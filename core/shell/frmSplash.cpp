@@ -1,5 +1,6 @@
 #include "core/shell/frmSplash.h"
 
+#include "core/controls/Colours.h"
 #include "core/company/frmCompanyList.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Messages.h"
@@ -58,7 +59,7 @@ void frmSplash::buildNoticePanel()
 {
     fraNewVersion = new QFrame(this);
     placeTwips(fraNewVersion, QRect(0, 0, 9975, 6135));
-    fillColour(fraNewVersion, 0xEEDDBB);
+    fillColour(fraNewVersion, Colours::PanelBack);
 
     Image1 = placedLabel(fraNewVersion, QRect(0, 0, 9755, 5175));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
