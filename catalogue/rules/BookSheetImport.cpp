@@ -98,9 +98,11 @@ BookImportResult BookSheetImport::run(const QString &path, int from, int to, con
     return result;
 }
 
-int BookSheetImport::usedRowCount(const QString &path)
+int BookSheetImport::usedRowCount(const QString &path, const Progress &progress)
 {
-    return pl::sheets::SheetReader(path).usedRowCount();
+    pl::sheets::SheetReader reader(path);
+    reader.setProgress(progress);
+    return reader.usedRowCount();
 }
 
 } // namespace pagelark

@@ -48,7 +48,7 @@ public:
     static BookRecord bookOf(const pl::sheets::SheetRow &row, int &cutCells);
 
     // The number the file choice puts into the To box: the rows of the first sheet's used range.
-    static int usedRowCount(const QString &path);
+    static int usedRowCount(const QString &path, const Progress &progress = {});
 
 private:
     pl::Database &m_db;

@@ -94,9 +94,11 @@ QString CardSheet::reserveExportFile(const QString &folder, const QDateTime &mom
     return pagelark::reserveExportFile(folder, QStringLiteral("Card List"), moment);
 }
 
-int CardSheet::usedRowCount(const QString &path)
+int CardSheet::usedRowCount(const QString &path, const std::function<bool(int percent)> &progress)
 {
-    return pl::sheets::SheetReader(path).usedRowCount();
+    pl::sheets::SheetReader reader(path);
+    reader.setProgress(progress);
+    return reader.usedRowCount();
 }
 
 CardImportRow CardSheet::cardOf(const pl::sheets::SheetRow &row, int &cutCells)

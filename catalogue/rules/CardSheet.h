@@ -33,7 +33,7 @@ public:
     static QString reserveExportFile(const QString &folder, const QDateTime &moment);
 
     // The number of rows of the first sheet's used range, counted from its first used row.
-    static int usedRowCount(const QString &path);
+    static int usedRowCount(const QString &path, const std::function<bool(int percent)> &progress = {});
 
     struct ImportResult
     {

@@ -103,7 +103,8 @@ void BookImportPanel::cmdSelectExcelFile_Click()
     if (txtPath->text().isEmpty())
         return;
     // A file that is no readable workbook leaves the To row alone; the import then says why.
-    attempted([this] { txtToRow->setText(QString::number(BookSheetImport::usedRowCount(txtPath->text()))); });
+    if (const std::optional<int> rows = countSheetRows(this, txtPath->text()))
+        txtToRow->setText(QString::number(*rows));
 }
 
 void BookImportPanel::GetImportNewRecord()

@@ -14,21 +14,17 @@
 
 namespace pagelark {
 
-bool runImport(QWidget *window, const ImportWork &work)
+bool runWithProgress(QWidget *window, const QString &label,
+                     const std::function<void(const std::function<bool(int percent)> &progress)> &work)
 {
-    const QString companyFile = companyDatabase().path();
-    const QString password = pl::Settings::dataPassword();
     std::atomic<int> percent{0};
     std::atomic<bool> cancelRequested{false};
     bool cancelled = false;
     std::exception_ptr failure;
 
-    // The window's connection stays with the window; the import writes through its own, in one
-    // transaction that a cancel or a failure rolls back.
     std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            const pl::DatabasePtr db = pl::Database::open(companyFile, password);
-            work(*db, [&](int done) {
+            work([&](int done) {
                 percent = done;
                 return !cancelRequested;
             });
@@ -39,8 +35,7 @@ bool runImport(QWidget *window, const ImportWork &work)
         }
     }));
 
-    QProgressDialog progress(QStringLiteral("Importing the rows of the workbook ..."), QStringLiteral("&Cancel"), 0,
-                             100, window);
+    QProgressDialog progress(label, QStringLiteral("&Cancel"), 0, 100, window);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -71,6 +66,36 @@ bool runImport(QWidget *window, const ImportWork &work)
     if (failure)
         std::rethrow_exception(failure);
     return !cancelled;
+}
+
+bool runImport(QWidget *window, const ImportWork &work)
+{
+    const QString companyFile = companyDatabase().path();
+    const QString password = pl::Settings::dataPassword();
+    // The window's connection stays with the window; the import writes through its own, in one
+    // transaction that a cancel or a failure rolls back.
+    return runWithProgress(window, QStringLiteral("Importing the rows of the workbook ..."),
+                           [&](const std::function<bool(int)> &progress) {
+                               const pl::DatabasePtr db = pl::Database::open(companyFile, password);
+                               work(*db, progress);
+                           });
+}
+
+std::optional<int> countSheetRows(QWidget *window, const QString &path)
+{
+    int rows = 0;
+    bool counted = false;
+    try {
+        counted = runWithProgress(window, QStringLiteral("Counting the rows of the workbook ..."),
+                                  [&](const std::function<bool(int)> &progress) {
+                                      pl::sheets::SheetReader reader(path);
+                                      reader.setProgress(progress);
+                                      rows = reader.usedRowCount();
+                                  });
+    } catch (const pl::RuntimeError &) {
+        return std::nullopt;
+    }
+    return counted ? std::optional(rows) : std::nullopt;
 }
 
 } // namespace pagelark

@@ -578,7 +578,8 @@ void frmLibraryCard::cmdSelectExcelFile_Click()
     if (!chosen.isEmpty())
         txtPath->setText(chosen);
     // An empty or unreadable path leaves the row count as it was, without a message.
-    attempted([this] { txtToRow->setText(QString::number(CardSheet::usedRowCount(txtPath->text()))); });
+    if (const std::optional<int> rows = countSheetRows(this, txtPath->text()))
+        txtToRow->setText(QString::number(*rows));
 }
 
 void frmLibraryCard::GetImportNewRecord()

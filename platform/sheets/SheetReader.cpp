@@ -666,7 +666,9 @@ int SheetReader::usedRowCount()
 {
     Package package(m_path, m_limits);
     const Layout layout = findLayout(package);
-    Part part(package, layout.sheet);
+    package.budget().progress = m_progress;
+    package.budget().expected = package.declaredSize(layout.sheet);
+    Part part(package, layout.sheet, true);
     CellWalk walk(part);
     int first = 0, last = 0;
     while (walk.nextCell()) {

@@ -78,7 +78,7 @@ public:
     // a bound.
     explicit SheetReader(const QString &path, const SheetLimits &limits = {});
 
-    // Called now and then during readRows with the share read so far (0 to 100); returning false
+    // Called now and then during usedRowCount and readRows with the share read so far (0 to 100); returning false
     // stops the reading with SheetReadCancelled.
     void setProgress(std::function<bool(int percent)> progress) { m_progress = std::move(progress); }
 

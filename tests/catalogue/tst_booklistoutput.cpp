@@ -176,16 +176,29 @@ private slots:
         });
         BookImportPanel *panel = m_list->fraImport;
         m_list->cmdImport->click();
-        panel->txtPath->setText(path);
-        panel->txtFromRow->setText(QStringLiteral("4"));
-        panel->txtToRow->setText(QStringLiteral("20003"));
         bool progressShown = false;
-        QTimer::singleShot(0, [&progressShown] {
-            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            progressShown = progress && progress->isVisible();
-            if (auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr)
-                cancel->click();
-        });
+        const auto cancelSoon = [&progressShown] {
+            QTimer::singleShot(0, [&progressShown] {
+                auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+                progressShown = progress && progress->isVisible();
+                if (auto *cancel = progress ? progress->findChild<QPushButton *>() : nullptr)
+                    cancel->click();
+            });
+        };
+        // The file choice counts the rows the same way, and a cancelled count leaves To as it was.
+        panel->txtToRow->setText(QStringLiteral("2"));
+        m_session->prompts().files.push_back(path);
+        cancelSoon();
+        panel->cmdSelectExcelFile->click();
+        QVERIFY(progressShown);
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("2"));
+        m_session->prompts().files.push_back(path);
+        panel->cmdSelectExcelFile->click();
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("20003"));
+
+        panel->txtFromRow->setText(QStringLiteral("4"));
+        progressShown = false;
+        cancelSoon();
         const std::size_t messages = m_session->prompts().shown.size();
         panel->cmdImportData->click();
         QVERIFY(progressShown);
