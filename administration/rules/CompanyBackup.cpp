@@ -26,6 +26,14 @@ namespace {
     throw pl::RuntimeError(number, description);
 }
 
+// A file that could not be written: say so plainly when the disk has no room left.
+[[noreturn]] void failWriting(const QString &folder, const QString &description)
+{
+    if (pl::isOutOfRoom(folder))
+        fail(pl::ErrorNumber::DiskFull, QStringLiteral("Disk full: no room left in %1").arg(folder));
+    fail(pl::ErrorNumber::PathFileAccess, description);
+}
+
 void ensureFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
@@ -88,7 +96,7 @@ void writeZip(const QString &source, const QString &entryName, const QString &ar
     if (!ok) {
         const QString message = QString::fromUtf8(archive_error_string(writer.get()));
         QFile::remove(partial);
-        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Archive not written: %1").arg(message));
+        failWriting(QFileInfo(archivePath).absolutePath(), QStringLiteral("Archive not written: %1").arg(message));
     }
     // Renamed over an archive of the same name: a kill leaves the old one or the new one.
     if (!pl::renameOver(partial, archivePath)) {
@@ -155,9 +163,15 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
     ensureFolder(QFileInfo(backup.temporaryCopy).absolutePath());
     ensureFolder(QFileInfo(backup.archive).absolutePath());
     // One backup at a time, so that clearing what an interrupted one left never takes a running one's files.
-    QLockFile lock(QDir(m_root).filePath(QStringLiteral("AutoBKP/.backup.lock")));
-    if (!lock.tryLock(30000))
-        fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Another backup is running"));
+    const QString lockPath = QDir(m_root).filePath(QStringLiteral("AutoBKP/.backup.lock"));
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(30000)) {
+        // Only a lock held by another backup means one is running; a lock file that cannot be written
+        // (a full disk above all) is said as what it is.
+        if (lock.error() == QLockFile::LockFailedError)
+            fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("Another backup is running"));
+        failWriting(QFileInfo(lockPath).absolutePath(), QStringLiteral("Path/File access error: %1").arg(lockPath));
+    }
     removeLeftovers();
 
     exportCopy(company, backup.temporaryCopy);

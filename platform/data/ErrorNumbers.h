@@ -12,6 +12,7 @@ inline constexpr long SubscriptOutOfRange = 9;
 inline constexpr long DivisionByZero = 11;
 inline constexpr long TypeMismatch = 13;
 inline constexpr long FileNotFound = 53;
+inline constexpr long DiskFull = 61;
 inline constexpr long PathFileAccess = 75;
 inline constexpr long PathNotFound = 76;
 inline constexpr long ObjectNotSet = 91;

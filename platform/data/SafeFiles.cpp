@@ -1,10 +1,12 @@
 #include "platform/data/SafeFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,6 +62,21 @@ bool replaceFileWhole(const QString &target, const QByteArray &contents)
         return false;
     copy.setAutoRemove(false);
     return true;
+}
+
+bool isOutOfRoom(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(
+        QDir(folder).filePath(QStringLiteral(".room-probe-%1").arg(QCoreApplication::applicationPid())));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return errno == ENOSPC || errno == EDQUOT;
+    // Some file systems find out only when the data goes to disk.
+    const bool written = ::write(fd, "x", 1) == 1 && ::fsync(fd) == 0;
+    const int writeError = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return !written && (writeError == ENOSPC || writeError == EDQUOT);
 }
 
 } // namespace pl

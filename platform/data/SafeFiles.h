@@ -18,5 +18,7 @@ bool renameOver(const QString &from, const QString &to);
 // Writes the bytes to a private temporary file beside the target, flushes it and renames it into place.
 // Keeps the target's mode when it exists. False, with the target untouched, on any failure.
 bool replaceFileWhole(const QString &target, const QByteArray &contents);
+// Whether a file written into the folder finds no room: the disk (or the user's quota) is full.
+bool isOutOfRoom(const QString &folder);
 
 } // namespace pl

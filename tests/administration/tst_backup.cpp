@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -198,6 +200,36 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
                                  backup.makeArchive(*program().CompanyDb, *program().RegistryDb, QStringLiteral("Lib"),
                                                     QDateTime::currentDateTime()));
+        QVERIFY(program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).isNull());
+    }
+
+    // A full disk is said as what it is, with the folder, not as a backup that would be running.
+    void aFullDiskSaysSo()
+    {
+        QTemporaryDir root;
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=256k"), QStringLiteral("tmpfs"), root.path()});
+        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP("a small file system to fill needs the right to mount one (run as root)");
+        const auto unmount = qScopeGuard([&root] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), root.path()});
+        });
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("AutoBKP")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Temp")));
+        QFile filler(root.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        openCompany(QStringLiteral("Lib"));
+        pl::Settings::setValue(QStringLiteral("backup/root"), root.path());
+        auto *window = pl::WindowRegistry::instance().window<frmAutoBackup>();
+        window->cmdBackup->click();
+        QCOMPARE(m_prompts->shownTexts(), QStringList({QStringLiteral("Error 61\r Disk full: no room left in ")
+                                                       + root.filePath(QStringLiteral("AutoBKP"))}));
         QVERIFY(program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).isNull());
     }
 
