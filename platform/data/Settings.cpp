@@ -1,6 +1,10 @@
 #include "platform/data/Settings.h"
 
 #include "platform/data/Database.h"
+#include "platform/data/SafeFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QSettings>
 
@@ -14,6 +18,18 @@ QSettings store()
                      QStringLiteral("Pagelark"));
 }
 
+// The file holds the data password: private to the user like the data files. It is made private before
+// anything is written, since the settings writer keeps the mode of the file it replaces.
+void keepFilePrivate(const QString &path)
+{
+    if (QFileInfo::exists(path)) {
+        makePrivate(path);
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    createPrivateFile(path);
+}
+
 } // namespace
 
 QVariant Settings::value(const QString &key, const QVariant &defaultValue)
@@ -24,6 +40,7 @@ QVariant Settings::value(const QString &key, const QVariant &defaultValue)
 void Settings::setValue(const QString &key, const QVariant &value)
 {
     QSettings settings = store();
+    keepFilePrivate(settings.fileName());
     settings.setValue(key, value);
     settings.sync();
 }

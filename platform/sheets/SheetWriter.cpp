@@ -1,5 +1,6 @@
 #include "platform/sheets/SheetWriter.h"
 
+#include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 
@@ -165,9 +166,16 @@ SheetWriter::SheetWriter(const QString &path, const QString &sheetName, RowOrder
     d->path = path;
     lxw_workbook_options options{};
     options.constant_memory = order == RowOrder::TopToBottom ? LXW_TRUE : LXW_FALSE;
+    // Exports hold members' names and addresses: private like the data files. The writer keeps the mode of
+    // the file it overwrites, so the file is made (or made private) first. Where neither can be done, saving
+    // fails as it always did.
+    if (!pl::createPrivateFile(path))
+        pl::makePrivate(path);
     d->workbook = xlsx().workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!d->workbook)
+    if (!d->workbook) {
+        QFile::remove(path);
         throw sheetError(QStringLiteral("Cannot create workbook %1").arg(path));
+    }
     const QByteArray name = sheetName.toUtf8();
     d->worksheet = xlsx().workbook_add_worksheet(d->workbook, sheetName.isEmpty() ? nullptr : name.constData());
     if (!d->worksheet) {

@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/JetFunctions.h"
+#include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
 
 #include <QFile>
@@ -419,6 +420,24 @@ private slots:
         db->checkpoint();
         QCOMPARE(countInCopy(QStringLiteral("after.mdb")), 1);
         QCOMPARE(QFileInfo(path(QStringLiteral("live.mdb-wal"))).size(), 0);
+    }
+
+    // The settings file holds the data password: written private, and an older readable one made private.
+    void theSettingsFileIsPrivate()
+    {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString file = pl::Settings::fileName();
+        QVERIFY(file.startsWith(config.path()));
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("not-the-default"));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo(file).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+
+        QVERIFY(QFile::setPermissions(file,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        pl::Settings::setValue(QStringLiteral("qav/qav/qav"), QStringLiteral("0"));
+        QCOMPARE(QFileInfo(file).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(pl::Settings::dataPassword(), QStringLiteral("not-the-default"));
     }
 };
 

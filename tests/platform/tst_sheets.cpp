@@ -72,6 +72,20 @@ private slots:
         QVERIFY2(widths[u"A"].toDouble() < widths[u"B"].toDouble() + 1, "a short column stays narrow");
     }
 
+    // Exports hold members' names and addresses: private whether the file is new or overwritten.
+    void writtenWorkbooksArePrivate()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("private.xlsx"));
+        for (int round = 0; round < 2; ++round) {
+            SheetWriter writer(path);
+            writer.writeText(1, 1, QStringLiteral("Asha, 12 Mall Road"));
+            writer.close();
+            QCOMPARE(QFileInfo(path).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+            // An older export, readable by all, is overwritten in the second round.
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+    }
+
     void writerRefusesBadCellsAndPaths()
     {
         SheetWriter writer(m_dir.filePath(QStringLiteral("bad.xlsx")));
