@@ -83,9 +83,11 @@ bool UserStore::mayAdd(const SignedInUser &by)
 
 bool UserStore::nameTaken(const QString &name, qint64 exceptUserId)
 {
+    // Names stored before they were trimmed are compared trimmed too.
     return m_db
-        .query(QStringLiteral("SELECT 1 FROM Users WHERE UCase(UserName) = UCase(?) AND UserID <> ? LIMIT 1"),
-               {name, exceptUserId})
+        .query(QStringLiteral("SELECT 1 FROM Users WHERE UCase(trim(UserName, ' ' || char(9))) = UCase(?) "
+                              "AND UserID <> ? LIMIT 1"),
+               {name.trimmed(), exceptUserId})
         .next();
 }
 
@@ -132,7 +134,7 @@ std::optional<UserRefusal> UserStore::add(UserEntry &entry, const SignedInUser &
     const QString hash = pl::PasswordHash::hash(*entry.password);
     pl::Transaction transaction(m_db);
     const qint64 id = nextUserId();
-    insertUser(m_db, id, entry.name, QVariant(), storedPosition(entry.position), hash);
+    insertUser(m_db, id, entry.name.trimmed(), QVariant(), storedPosition(entry.position), hash);
     transaction.commit();
     entry.id = id;
     return std::nullopt;
@@ -165,7 +167,7 @@ std::optional<UserRefusal> UserStore::modify(const UserEntry &entry, const Signe
             hash = kept.value(QStringLiteral("Password"));
     }
     m_db.execute(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {entry.id});
-    insertUser(m_db, entry.id, entry.name, fullName, position, hash);
+    insertUser(m_db, entry.id, entry.name.trimmed(), fullName, position, hash);
     transaction.commit();
     return std::nullopt;
 }

@@ -48,7 +48,8 @@ public:
     bool mayAdd(const SignedInUser &by);
     static bool mayChange(const SignedInUser &by) { return by.isSuperUser(); }
 
-    // Each stores the user and returns nothing, or returns why it refused and changes nothing.
+    // Each stores the user and returns nothing, or returns why it refused and changes nothing. Names are
+    // stored without blanks around them and must differ from every other name in more than letter case.
     // A new user's key is put into entry.id.
     std::optional<UserRefusal> add(UserEntry &entry, const SignedInUser &by);
     // Writes the user again under its own key, keeping its full name and, unless a new one is

@@ -140,6 +140,12 @@ private slots:
         QTest::newRow("taken name, other case") << "admin"
                                                 << "CLERK"
                                                 << "pw" << true << "User Name already exists" << name;
+        QTest::newRow("taken name, trailing blank") << "ADMIN "
+                                                    << "CLERK"
+                                                    << "pw" << true << "User Name already exists" << name;
+        QTest::newRow("taken name, blanks and case") << "  Admin\t"
+                                                     << "CLERK"
+                                                     << "pw" << true << "User Name already exists" << name;
         for (const char *spelling : {"SUPER USER", "super user", "Super User", " SUPER  USER "})
             QTest::addRow("clerk makes a '%s'", spelling)
                 << "mallory" << spelling << "pw" << false << "Only a SUPER USER can give the position SUPER USER"
@@ -212,6 +218,32 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT UserFullName FROM Users WHERE UserID = 3")).toString(),
                  QStringLiteral("Asha Rao"));
         QCOMPARE(count(db(), QStringLiteral("SELECT Count(*) FROM Users")), 2LL);
+    }
+
+    // Names are stored trimmed; one stored with blanks before they were trimmed still takes its name.
+    void namesAreStoredTrimmedAndComparedSo()
+    {
+        UserStore store(db());
+        UserEntry asha = entry(QStringLiteral("  asha "), QStringLiteral("CLERK"), QStringLiteral("pw"));
+        QCOMPARE(refusalText(store.add(asha, Admin)), QString());
+        QCOMPARE(store.find(asha.id)->name, QStringLiteral("asha"));
+        QCOMPARE(signIn(QStringLiteral("ASHA"), QStringLiteral("pw")), SignInCheck::Outcome::Accepted);
+        QCOMPARE(refusalText(store.modify(
+                     entry(QStringLiteral(" Asha R "), QStringLiteral("CLERK"), std::nullopt, asha.id), Admin)),
+                 QString());
+        QCOMPARE(store.find(asha.id)->name, QStringLiteral("Asha R"));
+
+        addUser(db(), 9, QStringLiteral("Ravi "), QStringLiteral("CLERK"), QStringLiteral("old"));
+        UserEntry ravi = entry(QStringLiteral("RAVI"), QStringLiteral("CLERK"), QStringLiteral("pw"));
+        QCOMPARE(refusalText(store.add(ravi, Admin)), QStringLiteral("User Name already exists"));
+        QCOMPARE(refusalText(store.modify(entry(QStringLiteral("ravi"), QStringLiteral("CLERK"), std::nullopt, asha.id),
+                                          Admin)),
+                 QStringLiteral("User Name already exists"));
+        // The old row itself may keep its name, and is stored trimmed when changed.
+        QCOMPARE(refusalText(store.modify(entry(QStringLiteral("Ravi "), QStringLiteral("CLERK"), std::nullopt, 9),
+                                          Admin)),
+                 QString());
+        QCOMPARE(store.find(9)->name, QStringLiteral("Ravi"));
     }
 
     void aChangeWithoutPasswordKeepsTheStoredOne()
