@@ -127,10 +127,20 @@ frmUsers::frmUsers(QWidget *parent)
 
 void frmUsers::LoadAllPosition()
 {
+    const std::vector<QString> choices = users().positionChoices(signedInUser());
+    QStringList offered;
+    for (int i = 0; i < cboPosition->count(); ++i) {
+        if (i != m_extraPosition)
+            offered.append(cboPosition->itemText(i));
+    }
+    // Rebuilt only when the positions changed: a rebuild under an open or closing drop-down list would
+    // lose the entry just picked with the mouse.
+    if (m_extraPosition < 0 && offered == QStringList(choices.begin(), choices.end()) && cboPosition->count() > 0)
+        return;
     const QString chosen = cboPosition->currentText();
     cboPosition->clear();
     m_extraPosition = -1;
-    for (const QString &position : users().positionChoices(signedInUser()))
+    for (const QString &position : choices)
         cboPosition->addItem(position);
     // A reload keeps the choice when it is still offered; the first load picks the first position.
     const int kept = cboPosition->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -324,7 +334,8 @@ bool frmUsers::eventFilter(QObject *watched, QEvent *event)
     }
     // Back from the positions window, the box offers what was saved there, unless it shows an opened
     // user's own position.
-    if (watched == cboPosition && event->type() == QEvent::FocusIn && m_extraPosition < 0)
+    if (watched == cboPosition && event->type() == QEvent::FocusIn && m_extraPosition < 0
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         guarded(
             this, [this] { LoadAllPosition(); }, ErrorMessage::information());
     // Whatever was shown is masked again as soon as the box is entered.

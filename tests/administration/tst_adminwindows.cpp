@@ -11,6 +11,7 @@
 #include "ribbon/KiteRibbon.h"
 #include "tests/support/ProgramSession.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -328,6 +329,45 @@ private slots:
         users->Show();
         users->cboPosition->setFocus();
         QTRY_COMPARE(entries(users->cboPosition), (QStringList{"Counter", "Desk 'A'", "SUPER USER"}));
+    }
+
+    // A position chosen with the mouse is the one saved, and a reload of the list keeps it.
+    void aPositionPickedWithTheMouseIsTaken()
+    {
+        signIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        auto *users = openFromMenu<frmUsers>("11");
+        users->cmdAdd->click();
+        type(users->txtUserName, QStringLiteral("meena"));
+        QTest::mouseClick(users->cboPosition, Qt::LeftButton);
+        QAbstractItemView *list = users->cboPosition->view();
+        QTRY_VERIFY(list->isVisible());
+        const QModelIndex reader = list->model()->index(users->cboPosition->findText(QStringLiteral("Reader")), 0);
+        QVERIFY(reader.isValid());
+        // A release right after the press that opened the list belongs to that press: the librarian's click
+        // on the entry comes later.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(reader).center());
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(users->cboPosition->currentText(), QStringLiteral("Reader"));
+
+        // Leaving the box and coming back reloads the positions: the choice stays.
+        users->txtPassword->setFocus();
+        QTest::mouseClick(users->cboPosition, Qt::LeftButton);
+        QTRY_VERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(users->cboPosition->currentText(), QStringLiteral("Reader"));
+        addPosition(3, QStringLiteral("Assistant"), QStringLiteral("Y"));
+        users->txtPassword->setFocus();
+        users->cboPosition->setFocus();
+        QCOMPARE(entries(users->cboPosition), (QStringList{"Assistant", "CLERK", "Reader", "SUPER USER"}));
+        QCOMPARE(users->cboPosition->currentText(), QStringLiteral("Reader"));
+
+        type(users->txtPassword, QStringLiteral("pw"));
+        users->cmdAdd->click();
+        QCOMPARE(lastText(), QStringLiteral("New User has been Added"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserPosition FROM Users WHERE UserName = 'meena'")).toString(),
+                 QStringLiteral("Reader"));
     }
 
     void companyDetailsApplyWholeAndRefreshTheSignedInProgram()
