@@ -49,15 +49,39 @@ CREATE INDEX IF NOT EXISTS Book_Filter_title ON Book (title, AccessionVal, Barco
 CREATE INDEX IF NOT EXISTS Book_Filter_Subject ON Book (Subject, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_Edition ON Book (Edition, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_OT11 ON Book (OT11, AccessionVal, BarcodeVal);
-CREATE TRIGGER IF NOT EXISTS Book_values_insert AFTER INSERT ON Book
-WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+-- The triggers of older files called a function only this program has, which kept other
+-- programs from writing books: they give way to ones that use SQLite's own functions.
+DROP TRIGGER IF EXISTS Book_values_insert;
+DROP TRIGGER IF EXISTS Book_values_update;
+CREATE TRIGGER IF NOT EXISTS Book_numbers_insert AFTER INSERT ON Book
+WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
+  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
 BEGIN
-    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
+                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
     WHERE BookID = NEW.BookID;
 END;
-CREATE TRIGGER IF NOT EXISTS Book_values_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
-WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) OR NEW.BarcodeVal IS NOT IFNULL(val(NEW.OT14), 0)
+CREATE TRIGGER IF NOT EXISTS Book_numbers_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
+WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
+  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
 BEGIN
-    UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0), BarcodeVal = IFNULL(val(OT14), 0)
+    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
+                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
+            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
+             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
     WHERE BookID = NEW.BookID;
 END;

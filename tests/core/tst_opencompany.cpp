@@ -1,8 +1,12 @@
+#include "catalogue/rules/BookStore.h"
+#include "catalogue/rules/CardStore.h"
 #include "core/company/CompanyOpener.h"
+#include "platform/data/ValueText.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/core/tst_companylist_fixture.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 using namespace pagelark;
@@ -28,6 +32,25 @@ class OpenCompanyTest : public QObject
         list->Lv1->setCurrentItem(rows.front());
         QTest::keyClick(list->Lv1, Qt::Key_Return);
         flushDeletes();
+    }
+
+    // Runs SQL in the plain sqlcipher shell: another program, without any function of this one.
+    static QString runInShell(const QString &file, const QString &sql)
+    {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlcipher"), {file});
+        if (!shell.waitForStarted())
+            return QStringLiteral("the sqlcipher shell did not start");
+        shell.write((QStringLiteral("PRAGMA key = '%1';\n").arg(Password) + sql).toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished();
+        return QString::fromUtf8(shell.readAllStandardError()).trimmed();
+    }
+
+    // A text as an SQL literal whatever characters it holds.
+    static QString textLiteral(const QString &text)
+    {
+        return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(text.toUtf8().toHex()));
     }
 
     static QStringList upgradedColumns(pl::Database &db)
@@ -157,6 +180,113 @@ private slots:
         QCOMPARE(values(4), (QStringList{"44", "5"}));
         db.execute(QStringLiteral("UPDATE Book SET AccessionNo = '9' WHERE BookID = 4"));
         QCOMPARE(values(4), (QStringList{"9", "5"}));
+    }
+
+    // Another program inserts and updates rows of every table that has a trigger; the stored numbers are
+    // the ones the program itself would store, and the program finds the rows by number.
+    void aPlainShellWritesBooksAndCards()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Shared Books", "Goa"}});
+        const QString file = folder + QStringLiteral("/Quillon12.mdb");
+        const QStringList texts = {QStringLiteral("7"),
+                                   QStringLiteral(" 12.5x"),
+                                   QStringLiteral("1e3"),
+                                   QStringLiteral("4e"),
+                                   QStringLiteral("1d3"),
+                                   QStringLiteral("1.5D+3"),
+                                   QStringLiteral("1,200"),
+                                   QStringLiteral("abc"),
+                                   QString(),
+                                   QStringLiteral("-.5"),
+                                   QStringLiteral("+5"),
+                                   QStringLiteral(" - 5"),
+                                   QStringLiteral("1e400"),
+                                   QStringLiteral("-1e400"),
+                                   QStringLiteral("\v7"),
+                                   QStringLiteral("\t8"),
+                                   QStringLiteral("\f9"),
+                                   QStringLiteral("\r\n10"),
+                                   QStringLiteral("0x10"),
+                                   QStringLiteral("5ed3"),
+                                   QStringLiteral("00042"),
+                                   QStringLiteral("9007199254740993"),
+                                   QStringLiteral("0.1"),
+                                   QStringLiteral("123456789012.345"),
+                                   QStringLiteral("１２"),
+                                   QStringLiteral("12345678901234567890123"),
+                                   QStringLiteral("2.5e-3"),
+                                   QStringLiteral("R-17"),
+                                   QStringLiteral("9780306406157")};
+        const int count = int(texts.size());
+        QString sql;
+        for (int i = 0; i < count; ++i)
+            sql += QStringLiteral("INSERT INTO Book (BookID, AccessionNo, OT14, title) VALUES (%1, %2, %2, 'x');\n")
+                       .arg(i + 1)
+                       .arg(textLiteral(texts[i]));
+        // Each barcode then takes the next row's text, and the first accession number another one.
+        for (int i = 0; i < count; ++i)
+            sql += QStringLiteral("UPDATE Book SET OT14 = %1 WHERE BookID = %2;\n")
+                       .arg(textLiteral(texts[(i + 1) % count]))
+                       .arg(i + 1);
+        sql += QStringLiteral("UPDATE Book SET AccessionNo = '77' WHERE BookID = 1;\n"
+                              "INSERT INTO Card (CardID, CardNo, Name) VALUES (1, '15', 'Asha');\n"
+                              "INSERT INTO Card (CardID, CardNo, Name) VALUES (2, 16, 'Ravi');\n"
+                              "UPDATE Card SET CardNo = '21' WHERE CardID = 2;\n");
+        QCOMPARE(runInShell(file, sql), QString());
+        QCOMPARE(runInShell(file, QStringLiteral("INSERT INTO Card (CardID, CardNo) VALUES (3, 'x');")),
+                 QStringLiteral("Error: near line 2: Data type conversion error"));
+
+        openFromList(QStringLiteral("Shared Books"));
+        pl::Database &db = *program().CompanyDb;
+        for (int i = 0; i < count; ++i) {
+            pl::Recordset row = db.query(QStringLiteral("SELECT AccessionVal, BarcodeVal FROM Book WHERE BookID = ?"),
+                                         {i + 1});
+            QVERIFY(row.next());
+            const double accession = i == 0 ? 77.0 : pl::Val(texts[i]);
+            const double barcode = pl::Val(texts[(i + 1) % count]);
+            QVERIFY2(row.value(QStringLiteral("AccessionVal")).toDouble() == accession,
+                     qPrintable(texts[i] + QStringLiteral(": ") + row.text(QStringLiteral("AccessionVal"))));
+            QVERIFY2(row.value(QStringLiteral("BarcodeVal")).toDouble() == barcode,
+                     qPrintable(texts[(i + 1) % count] + QStringLiteral(": ")
+                                + row.text(QStringLiteral("BarcodeVal"))));
+        }
+        QCOMPARE(BookStore(db).nextAccessionNo(), QStringLiteral("1.23456789012346E+22"));
+        QCOMPARE(CardStore(db).nextCardNo(), 22LL);
+        QCOMPARE(CardStore(db).find(2)->cardNo, 21LL);
+    }
+
+    // Files made before keep no stored SQL that calls a function only this program has.
+    void anOlderFileLosesTriggersThatCallTheProgramsFunctions()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Triggers", "Goa"}});
+        const QString file = folder + QStringLiteral("/Quillon12.mdb");
+        pl::Database::open(file, Password)
+            ->executeScript(QStringLiteral(
+                "DROP TRIGGER Book_numbers_insert; DROP TRIGGER Book_numbers_update;"
+                "CREATE TRIGGER Book_values_insert AFTER INSERT ON Book "
+                "WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) "
+                "BEGIN UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0) WHERE BookID = NEW.BookID; END;"
+                "CREATE TRIGGER Book_values_update AFTER UPDATE OF AccessionNo ON Book "
+                "WHEN NEW.AccessionVal IS NOT IFNULL(val(NEW.AccessionNo), 0) "
+                "BEGIN UPDATE Book SET AccessionVal = IFNULL(val(AccessionNo), 0) WHERE BookID = NEW.BookID; END;"));
+        QVERIFY(runInShell(file, QStringLiteral("INSERT INTO Book (BookID, AccessionNo) VALUES (1, '7');"))
+                    .contains(QLatin1String("no such function: val")));
+
+        openFromList(QStringLiteral("Old Triggers"));
+        pl::Database &db = *program().CompanyDb;
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type <> 'table' AND ("
+                                          "sql LIKE '%val(%' OR sql LIKE '%ucase(%' OR sql LIKE '%jetlike(%')"))
+                     .toLongLong(),
+                 0LL);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                          "AND name LIKE 'Book_numbers_%'"))
+                     .toLongLong(),
+                 2LL);
+        program().CompanyDb.reset();
+        QCOMPARE(runInShell(file, QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, '7', "
+                                                 "'Seven');\nUPDATE Book SET AccessionNo = '8' WHERE BookID = 1;")),
+                 QString());
+        QCOMPARE(BookStore(*pl::Database::open(file, Password)).nextAccessionNo(), QStringLiteral("9"));
     }
 
     void aCompanyFileWithoutDbInfoStillOpens()
