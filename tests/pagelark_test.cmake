@@ -1,5 +1,7 @@
-# pagelark_add_test(NAME tst_<area> SOURCES ... LIBS ...)
+# pagelark_add_test(NAME tst_<area> [KEYRING] SOURCES ... LIBS ...)
 # A QtTest program run by CTest headless, with its own program folder, settings folder and ODBC file.
+# No test reaches the desktop's session bus, so none can touch a real keyring; a KEYRING test runs in a
+# session bus of its own with an unlocked GNOME Keyring (tests/support/with-keyring).
 #
 # Every test gets the label "gui" or "nogui": "nogui" when nothing it links (directly or through its
 # libraries) brings in Qt Widgets. The sanitizer build (scripts/test-sanitizers) builds the target
@@ -8,8 +10,11 @@
 
 add_custom_target(pagelark_nogui_tests)
 
+# A session bus address that leads nowhere: the secret store is then simply not running.
+set(PAGELARK_NO_SESSION_BUS "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/pagelark-no-session-bus")
+
 function(pagelark_add_test)
-    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "KEYRING" "NAME" "SOURCES;LIBS" ${ARGN})
     if(NOT T_NAME MATCHES "^tst_")
         message(FATAL_ERROR "Test programs are named tst_<area>: ${T_NAME}")
     endif()
@@ -18,9 +23,14 @@ function(pagelark_add_test)
     if(TARGET pagelark_data)
         add_dependencies(${T_NAME} pagelark_data)
     endif()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_KEYRING)
+        add_test(NAME ${T_NAME} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with-keyring $<TARGET_FILE:${T_NAME}>)
+        set_property(TEST ${T_NAME} APPEND PROPERTY LABELS keyring)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAGELARK_TEMPLATE_HOME=${PAGELARK_HOME_DIR};PAGELARK_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PAGELARK_TEMPLATE_HOME=${PAGELARK_HOME_DIR};PAGELARK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${PAGELARK_NO_SESSION_BUS}"
         TIMEOUT 300)
     # Labelled once the folder is read, so that libraries linked after this call count too.
     cmake_language(EVAL CODE "cmake_language(DEFER CALL _pagelark_label_test [[${T_NAME}]])")

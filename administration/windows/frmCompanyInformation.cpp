@@ -4,6 +4,7 @@
 #include "administration/windows/AdminWindowHelpers.h"
 #include "administration/rules/CompanyInformation.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/mail/MailPassword.h"
 #include "core/company/SignIn.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/GuardedAction.h"
@@ -103,7 +104,8 @@ void frmCompanyInformation::LvLoad()
     guarded(
         this,
         [this] {
-            const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase()).read();
+            const std::optional<CompanyInfo> info = CompanyInformation(companyDatabase(), program().CompanyFolder)
+                                                        .read();
             if (!info)
                 return;
             showWhole(txtCompanyName, info->name, BoxLimit);
@@ -125,13 +127,17 @@ void frmCompanyInformation::cmdApply_Click()
                                      txtPhone->text(),       txtEmail->text(),   std::nullopt};
             if (m_passwordTyped)
                 change.mailPassword = txtPassword->text();
-            if (CompanyInformation(companyDatabase()).apply(change) == 0) {
+            const CompanyInfoApplied applied = CompanyInformation(companyDatabase(), program().CompanyFolder)
+                                                   .apply(change);
+            if (applied.rows == 0) {
                 tell(this, QStringLiteral("This company has no details row to update: nothing was saved."));
                 return;
             }
             takeSignedInDetails(program(), change);
             refreshMainWindowCaption();
             pl::showMessage(this, QStringLiteral("Company Update"), pl::MessageIcon::Information);
+            if (applied.passwordForThisRunOnly)
+                tell(this, MailPassword::keptForThisRunMessage());
         },
         ErrorMessage::information());
 }

@@ -25,7 +25,7 @@ public:
     QLineEdit *txtCity;
     QLineEdit *txtPhone;
     QLineEdit *txtEmail;
-    // Holds only what is typed: a stored mail password stays in the file and shows as a masked hint.
+    // Holds only what is typed: the current mail password stays in the secret store and shows as a masked hint.
     QLineEdit *txtPassword;
     QToolButton *cmdSee;
     QPushButton *cmdApply;

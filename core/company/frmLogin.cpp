@@ -4,6 +4,7 @@
 #include "core/session/DevelopRow.h"
 #include "core/company/SignIn.h"
 #include "core/company/frmCompanyList.h"
+#include "core/mail/MailPassword.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
@@ -204,6 +205,12 @@ void frmLogin::signIn()
         transaction.commit();
     }
     MnuItemEnable();
+    // A mail password still in the company file goes to the secret store; when that cannot be done now, the
+    // next sign-in tries again.
+    try {
+        MailPassword(program().CompanyFolder).moveOutOfFile(db);
+    } catch (const pl::DbError &) {
+    }
 
     ProgramState &state = program();
     state.CurrentUserName = check.user.userName;

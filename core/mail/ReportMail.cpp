@@ -59,11 +59,6 @@ pl::MailMessage reportMail(const QString &companyName, const QString &senderAddr
     return message;
 }
 
-QString senderMailPassword(pl::Database &company)
-{
-    return company.scalar(QStringLiteral("SELECT OT4 FROM Company")).toString();
-}
-
 pl::MailServer configuredMailServer()
 {
     pl::MailServer server;

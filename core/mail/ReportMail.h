@@ -28,9 +28,6 @@ inline const QString FailedTitle = QStringLiteral("Error");
 pl::MailMessage reportMail(const QString &companyName, const QString &senderAddress, const QString &recipient,
                            const QString &pdfPath);
 
-// The sender's mail password, kept in the company file; read when a mail goes out and never kept.
-QString senderMailPassword(pl::Database &company);
-
 // Host, port, CA file and time limit from the settings.
 pl::MailServer configuredMailServer();
 

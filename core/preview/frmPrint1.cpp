@@ -3,6 +3,7 @@
 #include "core/controls/Messages.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
+#include "core/mail/MailPassword.h"
 #include "core/mail/MessageHandOff.h"
 #include "core/mail/ReportMail.h"
 #include "core/shell/MDIForm1.h"
@@ -291,11 +292,16 @@ void frmPrint1::SendMailmod()
         break;
     }
 
-    QString password;
-    const bool readPassword = attempted([&] { password = senderMailPassword(pl::required(state.CompanyDb)); });
-    if (!readPassword) {
-        pl::showMessage(this, MailTexts::failed(), pl::MessageIcon::Critical, MailTexts::FailedTitle);
-        return;
+    // The password from the desktop's secret store; without one, asked once per run and kept in memory.
+    MailPassword stored(state.CompanyFolder);
+    std::optional<QString> password = stored.current();
+    if (!password) {
+        password = pl::Prompts::instance().input(this, pl::InputRequest{MailPassword::noStorePrompt(),
+                                                                        QStringLiteral("Gmail A/c Password"), QString(),
+                                                                        true});
+        if (password->isEmpty())
+            return;
+        stored.keepForThisRun(*password);
     }
     const pl::MailMessage message = reportMail(state.CurrentCompanyName, state.CurrentCompanyEmail, recipient,
                                                MailAttachmentPath);
@@ -307,7 +313,7 @@ void frmPrint1::SendMailmod()
     cmdEmail->setEnabled(false);
     m_mailWatcher = new QFutureWatcher<pl::MailResult>(this);
     connect(m_mailWatcher, &QFutureWatcher<pl::MailResult>::finished, this, &frmPrint1::mailDone);
-    m_mailWatcher->setFuture(QtConcurrent::run([server, userName, password, message] {
+    m_mailWatcher->setFuture(QtConcurrent::run([server, userName, password = *password, message] {
         return pl::MailSender::send(server, userName, password, message);
     }));
 }

@@ -85,3 +85,6 @@ BEGIN
              FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
     WHERE BookID = NEW.BookID;
 END;
+-- Sign-in reads the sender address from email, the details window wrote it only to OT3: a company
+-- whose email stayed empty takes the address given there.
+UPDATE Company SET email = OT3 WHERE (email IS NULL OR email = '') AND OT3 IS NOT NULL AND OT3 <> '';

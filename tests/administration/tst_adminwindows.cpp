@@ -4,6 +4,7 @@
 #include "app/Windows.h"
 #include "core/company/SignIn.h"
 #include "core/company/frmLogin.h"
+#include "core/mail/MailPassword.h"
 #include "core/shell/MDIForm1.h"
 #include "core/session/ProgramState.h"
 #include "platform/data/PasswordHash.h"
@@ -380,7 +381,11 @@ private slots:
         QCOMPARE(info->txtCompanyName->text(), longName);
         QCOMPARE(info->txtCity->text(), QStringLiteral("Northtown"));
         QCOMPARE(info->txtEmail->text(), QStringLiteral("desk@riverside.example"));
-        QVERIFY(info->txtPassword->text().isEmpty()); // the stored mail password stays in the file
+        // The sign-in moved the mail password out of the file into the secret store.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT OT4 FROM Company")).toString(), QString());
+        QCOMPARE(MailPassword(program().CompanyFolder).current(),
+                 std::optional<QString>(QStringLiteral("mail-secret")));
+        QVERIFY(info->txtPassword->text().isEmpty()); // the current mail password is never shown
         QVERIFY(!info->txtPassword->placeholderText().isEmpty());
         info->cmdSee->click();
         QVERIFY(info->txtPassword->text().isEmpty());
@@ -392,7 +397,13 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("Company Update"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(), longName);
         QCOMPARE(db().scalar(QStringLiteral("SELECT city FROM Company")).toString(), QStringLiteral("D'Souza Nagar"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT OT4 FROM Company")).toString(), QStringLiteral("mail-secret"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT OT4 FROM Company")).toString(), QString());
+        QCOMPARE(MailPassword(program().CompanyFolder).current(),
+                 std::optional<QString>(QStringLiteral("mail-secret")));
+        // The address is where the next sign-in reads it too.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT email FROM Company")).toString(),
+                 QStringLiteral("books@riverside.example"));
+        QCOMPARE(SignIn(db()).company().email, QStringLiteral("books@riverside.example"));
         QCOMPARE(program().CurrentCompanyEmail, QStringLiteral("books@riverside.example"));
         QCOMPARE(program().CurrentCompanyName, longName);
         QVERIFY(mainWindow()->windowTitle().contains(QStringLiteral("[%1,D'Souza Nagar ]").arg(longName)));
@@ -408,7 +419,9 @@ private slots:
         QVERIFY(info->cmdApply->hasFocus());
         QCOMPARE(lastText(), QStringLiteral("Company Update")); // Enter only moved on
         info->cmdApply->click();
-        QCOMPARE(db().scalar(QStringLiteral("SELECT OT4 FROM Company")).toString(), QStringLiteral("n3w"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT OT4 FROM Company")).toString(), QString());
+        MailPassword::forgetThisRun();
+        QCOMPARE(MailPassword(program().CompanyFolder).current(), std::optional<QString>(QStringLiteral("n3w")));
 
         info->lblLink_Click();
         QCOMPARE(m_prompts->opened, QStringList{frmCompanyInformation::mailSettingsUrl()});

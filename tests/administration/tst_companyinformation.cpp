@@ -1,4 +1,5 @@
 #include "administration/rules/CompanyInformation.h"
+#include "core/mail/MailPassword.h"
 #include "core/session/ProgramState.h"
 #include "tests/administration/StoreFixture.h"
 
@@ -34,29 +35,45 @@ class CompanyInformationTest : public QObject
     std::unique_ptr<CompanyFile> m_file;
 
     pl::Database &db() { return m_file->db(); }
+    QString folder() { return m_file->home().path(); }
+    CompanyInformation info() { return CompanyInformation(db(), folder()); }
+
+    // What the secret store itself holds for the company, not what this run keeps in memory.
+    std::optional<QString> storedPassword()
+    {
+        MailPassword::forgetThisRun();
+        return MailPassword(folder()).current();
+    }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PAGELARK_TEST_KEYRING"), "run through tests/support/with-keyring");
+    }
     void init() { m_file = std::make_unique<CompanyFile>(); }
     void cleanup() { m_file.reset(); }
 
-    void readsTheLastRowAndOnlyWhetherAPasswordIsStored()
+    void readsTheLastRowAndOnlyWhetherAPasswordIsKnown()
     {
-        CompanyInformation info(db());
-        QVERIFY(!info.read());
-        addCompany(db(), QStringLiteral("First"), QStringLiteral("hunter2"));
-        QVERIFY(info.read()->mailPasswordStored);
+        QVERIFY(!info().read());
+        addCompany(db(), QStringLiteral("First"));
+        QVERIFY(!info().read()->mailPasswordStored);
+        MailPassword(folder()).keep(QStringLiteral("hunter2"));
+        QVERIFY(info().read()->mailPasswordStored);
         addCompany(db(), QStringLiteral("Second"));
-        const std::optional<CompanyInfo> shown = info.read();
+        const std::optional<CompanyInfo> shown = info().read();
         QCOMPARE(shown->name, QStringLiteral("Second"));
         QCOMPARE(shown->city, QStringLiteral("Northtown"));
         QCOMPARE(shown->senderEmail, QStringLiteral("old@example.org"));
-        QVERIFY(!shown->mailPasswordStored);
+        QVERIFY(shown->mailPasswordStored);
     }
 
+    // Two rows with passwords of their own: an untouched password box gives every row the current one,
+    // which lives in the secret store, and no row keeps one in the file.
     void applyWritesEveryValueWholeIntoEveryRow()
     {
-        addCompany(db(), QStringLiteral("First"), QStringLiteral("kept"));
-        addCompany(db(), QStringLiteral("Second"), QStringLiteral("kept"));
+        addCompany(db(), QStringLiteral("First"), QStringLiteral("first-pass"));
+        addCompany(db(), QStringLiteral("Second"), QStringLiteral("second-pass"));
         const QString longName = QStringLiteral("St. Mary's Higher Secondary School and Junior College of Arts");
         QVERIFY(longName.size() > 50);
         CompanyInfoChange change{longName,
@@ -65,31 +82,41 @@ private slots:
                                  QStringLiteral("+91 22 1234"),
                                  QStringLiteral("desk@school.example"),
                                  std::nullopt};
-        QCOMPARE(CompanyInformation(db()).apply(change), 2);
+        const CompanyInfoApplied applied = info().apply(change);
+        QCOMPARE(applied.rows, 2);
+        QVERIFY(!applied.passwordForThisRunOnly);
         for (int row : {0, 1}) {
             QCOMPARE(companyValue(db(), QStringLiteral("CompanyName"), row).toString(), longName);
             QCOMPARE(companyValue(db(), QStringLiteral("Address"), row).toString(), QStringLiteral("12 O'Connell St"));
             QCOMPARE(companyValue(db(), QStringLiteral("city"), row).toString(), QStringLiteral("D'Souza Nagar"));
             QCOMPARE(companyValue(db(), QStringLiteral("phone"), row).toString(), QStringLiteral("+91 22 1234"));
             QCOMPARE(companyValue(db(), QStringLiteral("OT3"), row).toString(), QStringLiteral("desk@school.example"));
-            QCOMPARE(companyValue(db(), QStringLiteral("OT4"), row).toString(), QStringLiteral("kept"));
+            // Sign-in reads the sender address from email.
+            QCOMPARE(companyValue(db(), QStringLiteral("email"), row).toString(),
+                     QStringLiteral("desk@school.example"));
+            QCOMPARE(companyValue(db(), QStringLiteral("OT4"), row).toString(), QString());
         }
-        QCOMPARE(CompanyInformation(db()).read()->name, longName);
+        // The current password was the first row's: the one the mail went out with.
+        QCOMPARE(storedPassword(), std::optional<QString>(QStringLiteral("first-pass")));
+        QCOMPARE(info().read()->name, longName);
 
         change.mailPassword = QStringLiteral("n3w'pass");
-        CompanyInformation(db()).apply(change);
-        QCOMPARE(companyValue(db(), QStringLiteral("OT4")).toString(), QStringLiteral("n3w'pass"));
-        change.mailPassword = QString();
-        CompanyInformation(db()).apply(change);
+        info().apply(change);
+        QCOMPARE(storedPassword(), std::optional<QString>(QStringLiteral("n3w'pass")));
         QCOMPARE(companyValue(db(), QStringLiteral("OT4")).toString(), QString());
-        QVERIFY(!CompanyInformation(db()).read()->mailPasswordStored);
+        change.mailPassword = QString();
+        info().apply(change);
+        QCOMPARE(storedPassword(), std::optional<QString>(QString()));
+        QVERIFY(!info().read()->mailPasswordStored);
     }
 
     void applyWithoutACompanyRowWritesNothing()
     {
-        const CompanyInfoChange change{QStringLiteral("Name"), {}, {}, {}, QStringLiteral("a@b.example"), {}};
-        QCOMPARE(CompanyInformation(db()).apply(change), 0);
+        const CompanyInfoChange change{QStringLiteral("Name"), {}, {}, {}, QStringLiteral("a@b.example"),
+                                       QStringLiteral("pw")};
+        QCOMPARE(info().apply(change).rows, 0);
         QCOMPARE(count(db(), QStringLiteral("SELECT Count(*) FROM Company")), 0LL);
+        QCOMPARE(storedPassword(), std::optional<QString>(QString()));
     }
 
     void theSignedInProgramTakesTheNewDetails()

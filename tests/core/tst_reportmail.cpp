@@ -1,4 +1,5 @@
 #include "app/Windows.h"
+#include "core/mail/MailPassword.h"
 #include "core/mail/MessageHandOff.h"
 #include "core/mail/ReportMail.h"
 #include "core/preview/frmPrint1.h"
@@ -39,7 +40,7 @@ text 0 0 190 7 | {T1}
 )";
 
 const QString Sender = QStringLiteral("library.desk@gmail.com");
-const QString MailPassword = QStringLiteral("s3cret pass");
+const QString SenderPassword = QStringLiteral("s3cret pass");
 const QString Number = QStringLiteral("9876543210");
 
 const QString NoSender = QStringLiteral("-");
@@ -66,12 +67,14 @@ class ReportMailTest : public QObject
         pl::Settings::setValue(QStringLiteral("mail/timeoutSeconds"), timeoutSeconds);
     }
 
+    // The company's row, and its mail password where the program keeps it: in the secret store.
     void addCompanyRow(const QString &password, const QString &mobile = QStringLiteral("9822012345"))
     {
-        company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, mobile, OT3, OT4) "
-                                         "VALUES (?, ?, ?, ?, ?, ?)"),
+        company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, mobile, OT3) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
                           {QStringLiteral("Riverside College Library"), QStringLiteral("12 Ring Road"),
-                           QStringLiteral("Pune 411001"), mobile, Sender, password});
+                           QStringLiteral("Pune 411001"), mobile, Sender});
+        QCOMPARE(MailPassword(program().CompanyFolder).keep(password), MailPassword::KeptIn::SecretStore);
     }
 
     frmPrint1 *previewLetter()
@@ -125,7 +128,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")), "fonts are needed for PDF text");
-        m_server = std::make_unique<pltest::LocalSmtpServer>(Sender, MailPassword);
+        m_server = std::make_unique<pltest::LocalSmtpServer>(Sender, SenderPassword);
         QVERIFY2(m_server->isRunning(), "the test mail server did not start");
     }
 
@@ -149,7 +152,7 @@ private slots:
 
     void theMailArrivesWithThePdfAndTheRecipientIsAskedOnce()
     {
-        addCompanyRow(MailPassword);
+        addCompanyRow(SenderPassword);
         frmPrint1 *window = previewLetter();
         m_prompts->inputs = {QStringLiteral("reader@school.example")};
         QSignalSpy finished(window, &frmPrint1::mailFinished);
@@ -210,10 +213,10 @@ private slots:
 
     void aSilentServerIsGivenUpWithinTheTimeLimit()
     {
-        pltest::LocalSmtpServer silent(Sender, MailPassword, pltest::LocalSmtpServer::Mode::Silent);
+        pltest::LocalSmtpServer silent(Sender, SenderPassword, pltest::LocalSmtpServer::Mode::Silent);
         QVERIFY(silent.isRunning());
         useServer(silent.port(), silent.caFile(), 2);
-        addCompanyRow(MailPassword);
+        addCompanyRow(SenderPassword);
         frmPrint1 *window = previewLetter();
         window->txtToEmail->setText(QStringLiteral("reader@school.example"));
         QSignalSpy finished(window, &frmPrint1::mailFinished);
@@ -231,13 +234,13 @@ private slots:
         const pl::MailMessage message = reportMail(QStringLiteral("Riverside"), Sender,
                                                    QStringLiteral("reader@school.example"), QString());
         const int before = m_server->messages().size();
-        QVERIFY(!pl::MailSender::send(untrusted, Sender, MailPassword, message).sent);
+        QVERIFY(!pl::MailSender::send(untrusted, Sender, SenderPassword, message).sent);
         QCOMPARE(m_server->messages().size(), before);
         // A line break in a name would start a header of its own: refused before anything goes out.
         pl::MailMessage injected = message;
         injected.from.displayName = QStringLiteral("Riverside\r\nBcc: someone@else.example");
         const pl::MailServer trusted{QStringLiteral("127.0.0.1"), m_server->port(), m_server->caFile(), 5};
-        QVERIFY(!pl::MailSender::send(trusted, Sender, MailPassword, injected).sent);
+        QVERIFY(!pl::MailSender::send(trusted, Sender, SenderPassword, injected).sent);
         QCOMPARE(m_server->messages().size(), before);
         QCOMPARE(pl::MailSender::headerAddress({QStringLiteral("St. Mary's, Pune"), Sender}),
                  QByteArray("\"St. Mary's, Pune\" <library.desk@gmail.com>"));
@@ -277,7 +280,7 @@ private slots:
         QFETCH(int, icon);
         // Nothing listens on port 1: a mail that passes the checks fails at once.
         useServer(1, m_server->caFile());
-        addCompanyRow(MailPassword);
+        addCompanyRow(SenderPassword);
         program().CurrentCompanyEmail = sender;
         frmPrint1 *window = previewLetter();
         m_prompts->inputs = {answer};
@@ -312,7 +315,7 @@ private slots:
         QFETCH(QString, mobile);
         QFETCH(QString, from);
         if (companyRow)
-            addCompanyRow(MailPassword, mobile);
+            addCompanyRow(SenderPassword, mobile);
         const QString started = installStandInSender();
         waitingMessage(QStringLiteral("1111111111"), QStringLiteral("/old.pdf"), QStringLiteral("older message"));
         frmPrint1 *window = previewLetter();
