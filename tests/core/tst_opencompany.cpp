@@ -41,7 +41,9 @@ class OpenCompanyTest : public QObject
         shell.start(QStringLiteral("sqlcipher"), {file});
         if (!shell.waitForStarted())
             return QStringLiteral("the sqlcipher shell did not start");
-        shell.write((QStringLiteral("PRAGMA key = '%1';\n").arg(Password) + sql).toUtf8());
+        // The key and the page size of the program's files are all another program needs to know.
+        shell.write(
+            (QStringLiteral("PRAGMA key = '%1';\nPRAGMA cipher_page_size = 4096;\n").arg(Password) + sql).toUtf8());
         shell.closeWriteChannel();
         shell.waitForFinished();
         return QString::fromUtf8(shell.readAllStandardError()).trimmed();
@@ -233,8 +235,8 @@ private slots:
                               "INSERT INTO Card (CardID, CardNo, Name) VALUES (2, 16, 'Ravi');\n"
                               "UPDATE Card SET CardNo = '21' WHERE CardID = 2;\n");
         QCOMPARE(runInShell(file, sql), QString());
-        QCOMPARE(runInShell(file, QStringLiteral("INSERT INTO Card (CardID, CardNo) VALUES (3, 'x');")),
-                 QStringLiteral("Error: near line 2: Data type conversion error"));
+        QVERIFY(runInShell(file, QStringLiteral("INSERT INTO Card (CardID, CardNo) VALUES (3, 'x');"))
+                    .contains(QLatin1String("Data type conversion error")));
 
         openFromList(QStringLiteral("Shared Books"));
         pl::Database &db = *program().CompanyDb;
