@@ -1,8 +1,8 @@
 #include "platform/data/Database.h"
 
-#include "platform/data/SafeFiles.h"
-
+#include "platform/data/DataLog.h"
 #include "platform/data/JetFunctions.h"
+#include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
 
 #include <QByteArray>
@@ -18,16 +18,27 @@
 
 namespace pl {
 
+Q_LOGGING_CATEGORY(dataLog, "pagelark.data")
+
 namespace {
 
 // How long a statement waits for another connection that holds the file, in milliseconds.
 constexpr int BusyTimeoutMs = 5000;
 
-DbError engineError(sqlite3 *db, int code)
+// Logs a failure with its codes and statement; sql is null when no statement was running (opening a file).
+void logFailure(int code, int extendedCode, const QString &message, const char *sql)
+{
+    qCWarning(dataLog).noquote().nospace() << "error " << code << " (extended " << extendedCode << "): " << message
+                                           << " | SQL: " << (sql ? QString::fromUtf8(sql) : QStringLiteral("(none)"));
+}
+
+DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
 {
     const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return DbError(code, QString::fromUtf8(message ? message : sqlite3_errstr(code)),
-                   db ? sqlite3_extended_errcode(db) : code);
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(code));
+    const int extendedCode = db ? sqlite3_extended_errcode(db) : code;
+    logFailure(code, extendedCode, text, sql);
+    return DbError(code, text, extendedCode);
 }
 
 QString textArgument(sqlite3_value *value)
@@ -162,13 +173,13 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value
         }
     }
     if (rc != SQLITE_OK)
-        throw engineError(db, rc);
+        throw engineError(db, rc, sqlite3_sql(stmt));
 }
 
-void checked(sqlite3 *db, int rc)
+void checked(sqlite3 *db, int rc, const char *sql)
 {
     if (rc != SQLITE_OK)
-        throw engineError(db, rc);
+        throw engineError(db, rc, sql);
 }
 
 // How many prepared statements a connection keeps for reuse.
@@ -203,7 +214,7 @@ struct StatementHandle
         const int changes = sqlite3_changes(db);
         sqlite3_reset(stmt);
         if (rc != SQLITE_DONE)
-            throw engineError(db, rc);
+            throw engineError(db, rc, sqlite3_sql(stmt));
         return changes;
     }
 
@@ -236,7 +247,7 @@ std::shared_ptr<StatementHandle> Database::prepareHandle(const QString &sql)
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw engineError(m_db, rc);
+        throw engineError(m_db, rc, text.constData());
     }
     return std::make_shared<StatementHandle>(m_db, stmt);
 }
@@ -261,7 +272,7 @@ std::shared_ptr<StatementHandle> Database::cachedHandle(const QString &sql)
 
 void Database::run(const char *sql)
 {
-    checked(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));
+    checked(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), sql);
 }
 
 Statement Database::prepare(const QString &sql)
@@ -382,6 +393,7 @@ void Database::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
+        logFailure(rc, sqlite3_extended_errcode(m_db), text, sql.toUtf8().constData());
         throw DbError(rc, text);
     }
 }
@@ -525,7 +537,7 @@ bool Recordset::next()
     m_onRow = false;
     m_done = true;
     if (rc != SQLITE_DONE)
-        throw engineError(m_db->handle(), rc);
+        throw engineError(m_db->handle(), rc, sqlite3_sql(m_stmt));
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/data/Database.h"
+#include "platform/data/DataLog.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
@@ -13,6 +14,18 @@
 
 using pl::Database;
 using pl::DbError;
+
+namespace {
+
+// What the data layer logs while a test runs, as "category: text".
+QStringList logged;
+
+void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    logged << QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ") + text;
+}
+
+} // namespace
 
 class DatabaseTest : public QObject
 {
@@ -34,6 +47,32 @@ private:
     }
 
 private slots:
+    // A failed statement is logged in its category with its codes and text; the bound values stay out.
+    void failuresAreLoggedWithCodeAndStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("prepare") << "SELECT * FROM Nowhere WHERE title = ?"
+                                 << "pagelark.data: error 1 (extended 1): no such table: Nowhere | SQL: SELECT * FROM "
+                                    "Nowhere WHERE title = ?";
+        QTest::newRow("step") << "INSERT INTO Book (BookID, title) VALUES (1, ?)"
+                              << "pagelark.data: error 19 (extended 1555): UNIQUE constraint failed: Book.BookID | "
+                                 "SQL: INSERT INTO Book (BookID, title) VALUES (1, ?)";
+    }
+    void failuresAreLoggedWithCodeAndStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QFile::remove(path(QStringLiteral("logged.db")));
+        auto db = freshDatabase(QStringLiteral("logged.db"));
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(sql, {QStringLiteral("secret value")}));
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged, QStringList{expected});
+        QVERIFY(!logged.join(u' ').contains(QStringLiteral("secret value")));
+    }
+
     void valOfNullStaysNull()
     {
         auto db = Database::create(path(QStringLiteral("valnull.db")), QStringLiteral("k"));

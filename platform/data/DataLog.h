@@ -1,0 +1,12 @@
+#pragma once
+// The data layer's logging category, "pagelark.data": every failed statement is logged with the engine's
+// result codes and the statement's text (with its ? placeholders: bound values are never logged), so a log
+// shows which statement failed while the user sees the plain error box.
+
+#include <QLoggingCategory>
+
+namespace pl {
+
+Q_DECLARE_LOGGING_CATEGORY(dataLog)
+
+} // namespace pl
