@@ -1,6 +1,7 @@
 #include "administration/rules/UserStore.h"
 
 #include "core/session/RightsRow.h"
+#include "platform/data/CollectRows.h"
 #include "platform/data/PasswordHash.h"
 
 namespace pagelark {
@@ -37,11 +38,10 @@ std::vector<UserRow> UserStore::list(const QString &nameStart)
                                                    "WHERE instr(UCase(UserName), UCase(?)) = 1 "
                                                    "ORDER BY UserName, UserID"),
                                     {nameStart});
-    std::vector<UserRow> users;
-    while (rows.next())
-        users.push_back({rows.key(QStringLiteral("UserID")), rows.text(QStringLiteral("UserName")),
-                         rows.text(QStringLiteral("UserPosition"))});
-    return users;
+    return pl::collectRows(std::move(rows), [](const pl::Recordset &row) {
+        return UserRow{row.key(QStringLiteral("UserID")), row.text(QStringLiteral("UserName")),
+                       row.text(QStringLiteral("UserPosition"))};
+    });
 }
 
 std::optional<UserRow> UserStore::find(qint64 userId)

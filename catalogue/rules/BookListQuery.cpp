@@ -1,5 +1,6 @@
 #include "catalogue/rules/BookListQuery.h"
 
+#include "platform/data/CollectRows.h"
 #include "platform/data/TextPrefix.h"
 #include "platform/data/ValueText.h"
 
@@ -214,11 +215,8 @@ pl::BoundSql BookListQuery::pageStatement(Walk walk, long long offset, long long
 
 std::vector<qint64> BookListQuery::pageKeys(const pl::BoundSql &statement)
 {
-    std::vector<qint64> keys;
-    pl::Recordset found = m_db.query(statement.sql, statement.params);
-    while (found.next())
-        keys.push_back(found.value(0).toLongLong());
-    return keys;
+    return pl::collectRows(m_db.query(statement.sql, statement.params),
+                           [](const pl::Recordset &found) { return found.value(0).toLongLong(); });
 }
 
 std::vector<BookListRow> BookListQuery::rows(long long offset, long long limit)
@@ -230,11 +228,7 @@ std::vector<BookListRow> BookListQuery::rows(long long offset, long long limit)
     const auto read = [&](const pl::BoundSql &statement) {
         if (keysFirst)
             return bookListRowsOf(m_db, pageKeys(statement));
-        std::vector<BookListRow> result;
-        pl::Recordset found = m_db.query(statement.sql, statement.params);
-        while (found.next())
-            result.push_back(rowFrom(found));
-        return result;
+        return pl::collectRows(m_db.query(statement.sql, statement.params), rowFrom);
     };
 
     Walk walk = walkFor(offset, limit);

@@ -1,6 +1,7 @@
 #include "core/home/HelpVideos.h"
 
 #include "core/session/DevelopRow.h"
+#include "platform/data/CollectRows.h"
 #include "platform/data/ValueText.h"
 
 #include <QJsonArray>
@@ -110,14 +111,12 @@ pl::BoundSql VideoStore::listStatement()
 
 std::vector<HelpVideoRow> VideoStore::list()
 {
-    std::vector<HelpVideoRow> rows;
-    pl::Recordset rs = m_db.query(ListSql);
-    while (rs.next()) {
-        rows.push_back({rs.isNull(QStringLiteral("SerialNo")) ? QString()
-                                                              : pl::numberText(rs.number(QStringLiteral("SerialNo"))),
-                        rs.text(QStringLiteral("Title")), rs.text(QStringLiteral("VideoLink"))});
-    }
-    return rows;
+    return pl::collectRows(m_db.query(ListSql), [](const pl::Recordset &rs) {
+        return HelpVideoRow{rs.isNull(QStringLiteral("SerialNo"))
+                                ? QString()
+                                : pl::numberText(rs.number(QStringLiteral("SerialNo"))),
+                            rs.text(QStringLiteral("Title")), rs.text(QStringLiteral("VideoLink"))};
+    });
 }
 
 void VideoStore::replace(const std::vector<HelpVideo> &videos)

@@ -1,6 +1,7 @@
 #include "registers/rules/RegisterStore.h"
 
 #include "circulation/rules/TextFilter.h"
+#include "platform/data/CollectRows.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -54,14 +55,9 @@ QString zeroWhenNull(const QVariant &value)
 
 std::vector<ListRow> readRows(pl::Recordset rs, auto &&cellsOf)
 {
-    std::vector<ListRow> rows;
-    while (rs.next()) {
-        ListRow row;
-        row.key = rs.value(0).toLongLong();
-        row.cells = cellsOf(rs);
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return pl::collectRows(std::move(rs), [&cellsOf](const pl::Recordset &row) {
+        return ListRow{row.value(0).toLongLong(), cellsOf(row)};
+    });
 }
 
 } // namespace
