@@ -73,7 +73,7 @@ int CardSheet::exportCards(pl::Database &db, const std::vector<qint64> &keys, co
     while (all.next()) {
         const qint64 key = all.key(QStringLiteral("CardID"));
         if (const auto wanted = cards.find(key); wanted != cards.end())
-            *wanted = CardStore::fromRow(all);
+            *wanted = CardRecord::fromRow(all);
     }
     auto next = keys.begin();
     return writeRows(path, companyName, [&](CardRecord &card) {

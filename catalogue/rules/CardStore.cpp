@@ -3,6 +3,7 @@
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/company/Numbering.h"
+#include "platform/data/CollectRows.h"
 #include "platform/data/ErrorNumbers.h"
 #include "platform/data/ValueText.h"
 
@@ -33,13 +34,6 @@ QVariantList insertValues(const CardRecord &card)
             card.photo,
             card.remarks,
             card.validUpto ? QVariant(pl::isoDate(*card.validUpto)) : QVariant()};
-}
-
-std::optional<QDate> storedDate(const pl::Recordset &row, const QString &column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    return pl::parseDate(row.text(column));
 }
 
 } // namespace
@@ -88,34 +82,12 @@ void CardStore::takeGroupByName(CardRecord &card, const QString &groupName)
     card.groupName = group ? group->groupName : QString();
 }
 
-CardRecord CardStore::fromRow(const pl::Recordset &row)
-{
-    CardRecord card;
-    card.cardId = row.key(QStringLiteral("CardID"));
-    card.cardNo = row.key(QStringLiteral("CardNo"));
-    if (!row.isNull(QStringLiteral("GroupID")))
-        card.groupId = row.key(QStringLiteral("GroupID"));
-    card.groupName = row.text(QStringLiteral("GroupName"));
-    card.rollNo = row.text(QStringLiteral("RollNo"));
-    card.name = row.text(QStringLiteral("Name"));
-    card.contact1 = row.text(QStringLiteral("Contact1"));
-    card.contact2 = row.text(QStringLiteral("Contact2"));
-    card.fatherName = row.text(QStringLiteral("OT11"));
-    card.address = row.text(QStringLiteral("OT12"));
-    card.city = row.text(QStringLiteral("OT13"));
-    card.distt = row.text(QStringLiteral("OT14"));
-    card.photo = row.text(QStringLiteral("OT15"));
-    card.remarks = row.text(QStringLiteral("Remarks"));
-    card.validUpto = storedDate(row, QStringLiteral("OD1"));
-    return card;
-}
-
 std::optional<CardRecord> CardStore::find(qint64 cardId)
 {
     pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Card WHERE CardID = ?"), {cardId});
     if (!row.next())
         return std::nullopt;
-    return fromRow(row);
+    return CardRecord::fromRow(row);
 }
 
 bool CardStore::hasVouchers(qint64 cardId)
@@ -165,11 +137,7 @@ pl::BoundSql CardStore::listStatement(const CardListFilter &filter)
 std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 {
     const pl::BoundSql statement = listStatement(filter);
-    pl::Recordset row = m_db.query(statement.sql, statement.params);
-    std::vector<CardListRow> rows;
-    while (row.next())
-        rows.push_back(listRow(row));
-    return rows;
+    return pl::collectRows(m_db.query(statement.sql, statement.params), listRow);
 }
 
 CardImportResult CardStore::importCards(const std::vector<CardImportRow> &rows)

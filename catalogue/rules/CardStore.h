@@ -2,7 +2,7 @@
 // The rules and statements of table Card: numbering, saving, modifying, the delete guard and
 // deleting, the card list with its validity filter, and adding imported cards.
 
-#include "catalogue/rules/CardRecord.h"
+#include "core/records/CardRecord.h"
 #include "platform/data/Database.h"
 
 #include <QHash>
@@ -114,8 +114,6 @@ public:
         qint64 m_nextId;
         CardImportResult m_result;
     };
-
-    static CardRecord fromRow(const pl::Recordset &row);
 
 private:
     void insert(const CardRecord &card);

@@ -2,6 +2,7 @@
 
 #include "core/session/CompanyDatabase.h"
 #include "core/company/Numbering.h"
+#include "platform/data/CollectRows.h"
 
 namespace pagelark {
 
@@ -14,18 +15,6 @@ qint64 GroupStore::nextGroupId()
 {
     // The key is the rowid: its maximum is one seek at the end of the table.
     return nextNumber(m_db, NumberSeries::GroupID);
-}
-
-GroupRecord GroupStore::fromRow(const pl::Recordset &row)
-{
-    GroupRecord group;
-    group.groupId = row.key(QStringLiteral("GroupID"));
-    group.groupName = row.text(QStringLiteral("GroupName"));
-    group.finePerDay = row.number(QStringLiteral("FinePerDay"));
-    group.maxBooks = row.number(QStringLiteral("MaxBooks"));
-    group.maxDays = row.number(QStringLiteral("MaxDays"));
-    group.remarks = row.text(QStringLiteral("Remarks"));
-    return group;
 }
 
 void GroupStore::insert(const GroupRecord &group)
@@ -57,7 +46,7 @@ std::optional<GroupRecord> GroupStore::find(qint64 groupId)
     pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 WHERE GroupID = ?"), {groupId});
     if (!row.next())
         return std::nullopt;
-    return fromRow(row);
+    return GroupRecord::fromRow(row);
 }
 
 std::optional<GroupRecord> GroupStore::findByName(const QString &name)
@@ -67,25 +56,21 @@ std::optional<GroupRecord> GroupStore::findByName(const QString &name)
                                    {name});
     if (!row.next())
         return std::nullopt;
-    return fromRow(row);
+    return GroupRecord::fromRow(row);
 }
 
 std::vector<GroupRecord> GroupStore::list()
 {
-    std::vector<GroupRecord> groups;
-    pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Group1 ORDER BY GroupName, GroupID"));
-    while (row.next())
-        groups.push_back(fromRow(row));
-    return groups;
+    return pl::collectRows(m_db.query(QStringLiteral("SELECT * FROM Group1 ORDER BY GroupName, GroupID")),
+                           GroupRecord::fromRow);
 }
 
 QStringList GroupStore::names()
 {
-    QStringList names;
-    pl::Recordset row = m_db.query(QStringLiteral("SELECT GroupName FROM Group1 ORDER BY GroupName, GroupID"));
-    while (row.next())
-        names.append(row.text(QStringLiteral("GroupName")));
-    return names;
+    const std::vector<QString> names = pl::collectRows(
+        m_db.query(QStringLiteral("SELECT GroupName FROM Group1 ORDER BY GroupName, GroupID")),
+        [](const pl::Recordset &row) { return row.text(QStringLiteral("GroupName")); });
+    return QStringList(names.begin(), names.end());
 }
 
 bool GroupStore::usedByCards(qint64 groupId)

@@ -2,6 +2,7 @@
 // The rules and statements of table Group1 for the member groups window: numbering, saving,
 // modifying, the delete guard and deleting, and the list.
 
+#include "core/records/GroupRecord.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace pagelark {
-
-struct GroupRecord
-{
-    qint64 groupId = 0;
-    QString groupName;
-    double finePerDay = 0;
-    double maxBooks = 0; // 0: no limit
-    double maxDays = 0;
-    QString remarks;
-};
 
 class GroupStore
 {
@@ -48,9 +39,6 @@ public:
     enum class Removal { Removed, NotFound, InUse };
     // Deletes the group unless a card uses it, the check and the delete in one transaction.
     Removal remove(qint64 groupId);
-
-    // A group as read from a row of Group1 (nulls as 0 and empty text).
-    static GroupRecord fromRow(const pl::Recordset &row);
 
 private:
     void insert(const GroupRecord &group);

@@ -4,6 +4,8 @@
 // keep their own stores; these reads are the part circulation needs.
 
 #include "circulation/rules/SearchPager.h"
+#include "core/records/CardRecord.h"
+#include "core/records/GroupRecord.h"
 #include "platform/data/Database.h"
 
 #include <QString>
@@ -11,33 +13,6 @@
 #include <vector>
 
 namespace pagelark {
-
-struct CardRow
-{
-    qint64 cardId = 0;
-    qint64 cardNo = 0;
-    qint64 groupId = 0;
-    QString groupName;
-    QString rollNo;
-    QString name;
-    QString contact1;
-    QString contact2;
-    QString remarks;
-};
-
-struct GroupTerms
-{
-    qint64 groupId = 0;
-    QString groupName;
-    double finePerDay = 0; // NULL counts as 0
-    qint64 maxBooks = 0;   // 0 or less: no limit
-    qint64 maxDays = 0;
-    // The four columns as a slip prints them: the stored value as text, NULL as "".
-    QString finePerDayText;
-    QString maxBooksText;
-    QString maxDaysText;
-    QString remarks;
-};
 
 // One row of the member search list.
 struct CardSearchRow
@@ -59,10 +34,6 @@ struct CardSearch
     QString rollNo;
 };
 
-// Reads a card number as typed: whole digits with blanks around, or nothing ("12A" and "0 or 1=1" are no
-// card number).
-std::optional<qint64> parseCardNo(const QString &typed);
-
 class CirculationCardStore
 {
 public:
@@ -70,9 +41,9 @@ public:
 
     // The card with this number. Card numbers may repeat: the card whose key is preferredCardId wins when it
     // carries the number, else the one with the lowest key.
-    std::optional<CardRow> findByNumber(qint64 cardNo, qint64 preferredCardId = 0);
-    std::optional<CardRow> find(qint64 cardId);
-    std::optional<GroupTerms> group(qint64 groupId);
+    std::optional<CardRecord> findByNumber(qint64 cardNo, qint64 preferredCardId = 0);
+    std::optional<CardRecord> find(qint64 cardId);
+    std::optional<GroupRecord> group(qint64 groupId);
 
     // The first rows of the member search list, at most limit.
     std::vector<CardSearchRow> search(const CardSearch &filter, int limit);

@@ -105,7 +105,7 @@ CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 prefer
                                        qint64 exceptIssueId)
 {
     CardLookup result;
-    const std::optional<qint64> cardNo = parseCardNo(typedCardNo);
+    const std::optional<qint64> cardNo = parseCardNumber(typedCardNo);
     CirculationCardStore cards(m_db);
     if (cardNo)
         result.card = cards.findByNumber(*cardNo, preferredCardId);
@@ -114,9 +114,9 @@ CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 prefer
         return result;
     }
     // A card whose group is gone has no limit, whatever the card before it had.
-    result.group = cards.group(result.card->groupId);
+    result.group = cards.group(result.card->groupId.value_or(0));
     result.booksHeld = BookCirculation(m_db).booksHeld(result.card->cardId, exceptIssueId);
-    const qint64 limit = result.group ? result.group->maxBooks : 0;
+    const qint64 limit = result.group ? result.group->bookLimit() : 0;
     if (applyLimit && limit > 0 && result.booksHeld >= limit)
         result.refusal = DeskRefusal::LimitReached;
     return result;
@@ -163,11 +163,59 @@ ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64
 
 namespace {
 
-void copyCard(VoucherRecord &v, const CardRow &card)
+// The start and end both voucher saves share: the voucher the entry reopens, and the voucher written under
+// its own key or the next one, all in one transaction that commits only when the save goes through.
+class VoucherSave
+{
+public:
+    explicit VoucherSave(pl::Database &db) : vouchers(db), books(db), m_transaction(db) {}
+
+    // The refusal of an entry without its accession or card number, else none.
+    static DeskRefusal checkEntry(const VoucherEntry &entry)
+    {
+        if (entry.accessionNo.isEmpty())
+            return DeskRefusal::EnterAccessionNo;
+        if (pl::Val(entry.cardNo) == 0)
+            return DeskRefusal::EnterCardNo;
+        return DeskRefusal::None;
+    }
+
+    // Reads the voucher an update reopens; refused when it has gone meanwhile.
+    DeskRefusal open(const VoucherEntry &entry)
+    {
+        if (!entry.update)
+            return DeskRefusal::None;
+        opened = vouchers.find(entry.voucherId);
+        return opened ? DeskRefusal::None : DeskRefusal::VoucherNotFound;
+    }
+
+    // A reopened voucher is written again under its own key, a new one under the next key.
+    void write(VoucherRecord &v)
+    {
+        if (opened) {
+            v.voucherId = opened->voucherId;
+            vouchers.remove(v.voucherId);
+        } else {
+            v.voucherId = vouchers.nextVoucherId();
+        }
+        vouchers.insert(v);
+    }
+
+    void commit() { m_transaction.commit(); }
+
+    VoucherStore vouchers;
+    BookCirculation books;
+    std::optional<VoucherRecord> opened;
+
+private:
+    pl::Transaction m_transaction;
+};
+
+void copyCard(VoucherRecord &v, const CardRecord &card)
 {
     v.cardId = card.cardId;
     v.cardNo = double(card.cardNo);
-    v.groupId = card.groupId;
+    v.groupId = card.groupId.value_or(0);
     v.groupName = card.groupName;
     v.name = card.name;
     v.rollNo = card.rollNo;
@@ -210,21 +258,15 @@ double CirculationDesk::serialNumber(const VoucherEntry &entry, const std::optio
 SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
 {
     SaveResult result;
-    if (entry.accessionNo.isEmpty())
-        return {DeskRefusal::EnterAccessionNo, {}};
-    if (pl::Val(entry.cardNo) == 0)
-        return {DeskRefusal::EnterCardNo, {}};
+    if (const DeskRefusal refusal = VoucherSave::checkEntry(entry); refusal != DeskRefusal::None)
+        return {refusal, {}};
 
-    pl::Transaction transaction(m_db);
-    VoucherStore vouchers(m_db);
-    BookCirculation books(m_db);
-
-    std::optional<VoucherRecord> opened;
-    if (entry.update) {
-        opened = vouchers.find(entry.voucherId);
-        if (!opened)
-            return {DeskRefusal::VoucherNotFound, {}};
-    }
+    VoucherSave save(m_db);
+    if (const DeskRefusal refusal = save.open(entry); refusal != DeskRefusal::None)
+        return {refusal, {}};
+    VoucherStore &vouchers = save.vouchers;
+    BookCirculation &books = save.books;
+    const std::optional<VoucherRecord> &opened = save.opened;
     const qint64 voucherId = entry.update ? entry.voucherId : 0;
 
     const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false, voucherId);
@@ -244,7 +286,7 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     // The book follows this voucher only while it is out on it: a book returned or lent again stays as it is.
     const bool marksBook = !sameBook || (book->isOut() && book->issueId == voucherId);
     // The limit counts the card's other books, so re-saving a voucher never counts its own book twice.
-    const qint64 limit = card.group ? card.group->maxBooks : 0;
+    const qint64 limit = card.group ? card.group->bookLimit() : 0;
     if (marksBook && limit > 0 && card.booksHeld >= limit)
         return {DeskRefusal::LimitReached, {}};
 
@@ -255,14 +297,7 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     copyCard(v, *card.card);
     copyBook(v, *book);
     v.remarks = entry.remarks;
-
-    if (opened) {
-        v.voucherId = opened->voucherId;
-        vouchers.remove(v.voucherId);
-    } else {
-        v.voucherId = vouchers.nextVoucherId();
-    }
-    vouchers.insert(v);
+    save.write(v);
 
     if (marksBook)
         books.markIssued(book->bookId, borrowerOf(v));
@@ -271,17 +306,15 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
         if (earlier && earlier->isOut() && earlier->issueId == v.voucherId)
             books.shelve(earlier->bookId);
     }
-    transaction.commit();
+    save.commit();
     return result;
 }
 
 SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
 {
     SaveResult result;
-    if (entry.accessionNo.isEmpty())
-        return {DeskRefusal::EnterAccessionNo, {}};
-    if (pl::Val(entry.cardNo) == 0)
-        return {DeskRefusal::EnterCardNo, {}};
+    if (const DeskRefusal refusal = VoucherSave::checkEntry(entry); refusal != DeskRefusal::None)
+        return {refusal, {}};
     const std::optional<double> fine = parseFine(entry.totalFine);
     if (!fine)
         return {DeskRefusal::FineNotANumber, {}};
@@ -289,16 +322,11 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     if (!receiptNo)
         return {DeskRefusal::InvalidFineReceiptNo, {}};
 
-    pl::Transaction transaction(m_db);
-    VoucherStore vouchers(m_db);
-    BookCirculation books(m_db);
-
-    std::optional<VoucherRecord> opened;
-    if (entry.update) {
-        opened = vouchers.find(entry.voucherId);
-        if (!opened)
-            return {DeskRefusal::VoucherNotFound, {}};
-    }
+    VoucherSave save(m_db);
+    if (const DeskRefusal refusal = save.open(entry); refusal != DeskRefusal::None)
+        return {refusal, {}};
+    BookCirculation &books = save.books;
+    const std::optional<VoucherRecord> &opened = save.opened;
 
     const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false);
     if (card.refusal != DeskRefusal::None)
@@ -335,19 +363,12 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     v.totalFine = *fine;
     v.fineReceiptNo = *receiptNo;
     v.remarks = entry.remarks;
-
-    if (opened) {
-        v.voucherId = opened->voucherId;
-        vouchers.remove(v.voucherId);
-    } else {
-        v.voucherId = vouchers.nextVoucherId();
-    }
-    vouchers.insert(v);
+    save.write(v);
 
     // Only a copy still out on the issue this return closes goes back on the shelf.
     if (book->isOut() && book->issueId == issueId)
         books.shelve(book->bookId);
-    transaction.commit();
+    save.commit();
     return result;
 }
 
@@ -405,7 +426,7 @@ std::optional<VoucherRecord> CirculationDesk::openVoucher(qint64 voucherId)
     if (!voucher)
         return voucher;
     // A card or book gone since keeps the numbers the voucher stored.
-    if (const std::optional<CardRow> card = CirculationCardStore(m_db).find(voucher->cardId))
+    if (const std::optional<CardRecord> card = CirculationCardStore(m_db).find(voucher->cardId))
         voucher->cardNo = double(card->cardNo);
     if (const std::optional<BookCopy> book = BookCirculation(m_db).find(voucher->bookId))
         voucher->accessionNo = book->accessionNo;

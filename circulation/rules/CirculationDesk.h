@@ -71,8 +71,8 @@ struct SaveResult
 struct CardLookup
 {
     DeskRefusal refusal = DeskRefusal::None;
-    std::optional<CardRow> card;
-    std::optional<GroupTerms> group;
+    std::optional<CardRecord> card;
+    std::optional<GroupRecord> group;
     qint64 booksHeld = 0;
 };
 

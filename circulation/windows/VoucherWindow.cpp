@@ -346,7 +346,7 @@ void VoucherWindow::pickCard(qint64 key)
     guarded(
         this,
         [&] {
-            const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(key);
+            const std::optional<CardRecord> card = CirculationCardStore(companyDatabase()).find(key);
             if (!card)
                 return;
             txtCardNo->setText(QString::number(card->cardNo));
@@ -375,13 +375,13 @@ void VoucherWindow::pickBook(qint64 key)
         ErrorMessage::information());
 }
 
-void VoucherWindow::showCard(const CardRow &card)
+void VoucherWindow::showCard(const CardRecord &card)
 {
     m_cardId = card.cardId;
-    m_groupId = card.groupId;
+    m_groupId = card.groupId.value_or(0);
     txtCardID->setText(QString::number(card.cardId));
     txtCardNo->setText(QString::number(card.cardNo));
-    txtGroupID->setText(QString::number(card.groupId));
+    txtGroupID->setText(QString::number(m_groupId));
     txtGroupName->setText(card.groupName);
     txtRollNo->setText(card.rollNo);
     txtName->setText(card.name);

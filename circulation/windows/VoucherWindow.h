@@ -99,7 +99,7 @@ protected:
     void showRefusal(DeskRefusal refusal, bool critical);
     // Enter in the card box: an empty box is refused, a card number is looked up.
     void cardNoEntered();
-    void showCard(const CardRow &card);
+    void showCard(const CardRecord &card);
     void showBook(const BookCopy &book);
     void setVoucherId(qint64 id);
     QLineEdit *entryBox(QWidget *parent, const QRect &twips);

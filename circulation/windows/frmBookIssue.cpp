@@ -63,7 +63,7 @@ void frmBookIssue::GetCardDetail()
     }
     showCard(*lookup.card);
     // A card whose group is gone has no limit, whatever the card before it had.
-    CardMaxBooks = lookup.group ? lookup.group->maxBooks : 0;
+    CardMaxBooks = lookup.group ? lookup.group->bookLimit() : 0;
     CardBooksHeld = lookup.booksHeld;
     if (GetCheckTotalIssBook())
         txtAccessionNo->setFocus();

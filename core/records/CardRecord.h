@@ -1,6 +1,8 @@
 #pragma once
-// One member card as the card window and the spreadsheet exchange hold it, and the rule a card
-// number must pass before circulation can find the member by it.
+// One member card as every area holds it (the card window, the spreadsheet exchange, the issue and return
+// windows, the ledger), its mapper from a Card row, and the one reading of a typed card number.
+
+#include "platform/data/Database.h"
 
 #include <QDate>
 #include <QString>
@@ -25,7 +27,14 @@ struct CardRecord
     QString photo;      // OT15, full path of the photo file
     QString remarks;
     std::optional<QDate> validUpto; // OD1
+
+    // A card as read from a row of Card (nulls as 0 and empty text, no group key when it is null).
+    static CardRecord fromRow(const pl::Recordset &row);
 };
+
+// A card number as typed: blanks anywhere are ignored, then 1 to 18 digits; anything else ("12A",
+// "0 or 1=1", "") is no card number.
+std::optional<qint64> parseCardNumber(const QString &typed);
 
 // A typed card number: a whole number above 0, blanks ignored. Anything else is refused with the
 // message the window shows, since the issue and return windows could never find such a card.

@@ -2,6 +2,7 @@
 
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/company/StagingWriter.h"
+#include "platform/data/CollectRows.h"
 #include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
 
@@ -19,10 +20,10 @@ QString dateCell(const QVariant &value)
 
 std::optional<LedgerCard> LedgerStore::findCard(const QString &typed, qint64 preferredCardId)
 {
-    const std::optional<qint64> cardNo = parseCardNo(typed);
+    const std::optional<qint64> cardNo = parseCardNumber(typed);
     if (!cardNo)
         return std::nullopt;
-    const std::optional<CardRow> card = CirculationCardStore(m_company).findByNumber(*cardNo, preferredCardId);
+    const std::optional<CardRecord> card = CirculationCardStore(m_company).findByNumber(*cardNo, preferredCardId);
     if (!card)
         return std::nullopt;
     return LedgerCard{card->cardId, card->cardNo, card->name, card->rollNo};
@@ -48,16 +49,12 @@ std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const
 {
     const pl::BoundSql statement = rowsStatement(cardId, from, to);
     pl::Recordset rs = m_company.query(statement.sql, statement.params);
-    std::vector<LedgerRow> rows;
-    while (rs.next()) {
-        LedgerRow row;
-        row.issueId = rs.value(0).toLongLong();
-        row.cells = {pl::valueText(rs.value(1)), pl::valueText(rs.value(2)), pl::valueText(rs.value(3)),
-                     dateCell(rs.value(4)),      dateCell(rs.value(5)),      pl::valueText(rs.value(6)),
-                     pl::valueText(rs.value(7)), pl::valueText(rs.value(8)), pl::valueText(rs.value(9))};
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return pl::collectRows(std::move(rs), [](const pl::Recordset &row) {
+        return LedgerRow{row.value(0).toLongLong(),
+                         {pl::valueText(row.value(1)), pl::valueText(row.value(2)), pl::valueText(row.value(3)),
+                          dateCell(row.value(4)), dateCell(row.value(5)), pl::valueText(row.value(6)),
+                          pl::valueText(row.value(7)), pl::valueText(row.value(8)), pl::valueText(row.value(9))}};
+    });
 }
 
 void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,

@@ -176,7 +176,7 @@ bool frmLedger::GetCardDetail()
 
 bool frmLedger::boxNamesShownCard() const
 {
-    const std::optional<qint64> typed = parseCardNo(txtCardNo->text());
+    const std::optional<qint64> typed = parseCardNumber(txtCardNo->text());
     return m_card && typed && *typed == m_card->cardNo;
 }
 
@@ -239,7 +239,7 @@ void frmLedger::pickCard(qint64 cardId)
     guarded(
         this,
         [&] {
-            const std::optional<CardRow> card = CirculationCardStore(companyDatabase()).find(cardId);
+            const std::optional<CardRecord> card = CirculationCardStore(companyDatabase()).find(cardId);
             if (!card)
                 return;
             txtCardNo->setText(QString::number(card->cardNo));
