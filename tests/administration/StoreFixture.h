@@ -1,37 +1,20 @@
 #pragma once
-// A fresh company data file made from the shipped template, for the administration stores' tests.
+// The administration stores' tests: the shared company file and helpers that put users into it.
 
 #include "administration/rules/UserRights.h"
 #include "platform/data/Database.h"
 #include "platform/data/PasswordHash.h"
 #include "platform/data/Settings.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/CompanyFiles.h"
 
-#include <QFile>
 #include <QHash>
 #include <QtTest>
 #include <memory>
 
 namespace admintest {
 
-class CompanyFile
-{
-public:
-    CompanyFile()
-    {
-        QFile::copy(m_home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), path());
-        m_db = pl::Database::open(path(), pl::Settings::dataPassword());
-    }
-
-    pl::Database &db() { return *m_db; }
-    QString path() const { return m_home.file(QStringLiteral("Quillon12.mdb")); }
-    pltest::TestProgramFolder &home() { return m_home; }
-    void close() { m_db.reset(); }
-
-private:
-    pltest::TestProgramFolder m_home;
-    pl::DatabasePtr m_db;
-};
+// The company file of the administration stores' tests.
+using CompanyFile = pltest::CompanyFiles;
 
 // The first user, as company creation writes it.
 inline const pagelark::SignedInUser Admin{2, pagelark::SuperUserPosition};

@@ -3,6 +3,7 @@
 #include "core/session/ProgramState.h"
 #include "tests/administration/StoreFixture.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace pagelark;
@@ -34,8 +35,9 @@ class CompanyInformationTest : public QObject
 
     std::unique_ptr<CompanyFile> m_file;
 
-    pl::Database &db() { return m_file->db(); }
-    QString folder() { return m_file->home().path(); }
+    pl::Database &db() { return m_file->company(); }
+    // The folder of the company file.
+    QString folder() { return QFileInfo(m_file->companyPath()).path(); }
     CompanyInformation info() { return CompanyInformation(db(), folder()); }
 
     // What the secret store itself holds for the company, not what this run keeps in memory.

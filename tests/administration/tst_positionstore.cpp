@@ -54,7 +54,7 @@ class PositionStoreTest : public QObject
 
     std::unique_ptr<CompanyFile> m_file;
 
-    pl::Database &db() { return m_file->db(); }
+    pl::Database &db() { return m_file->company(); }
 
     qint64 save(PositionEntry entry)
     {

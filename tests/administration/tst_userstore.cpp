@@ -46,7 +46,7 @@ class UserStoreTest : public QObject
 
     std::unique_ptr<CompanyFile> m_file;
 
-    pl::Database &db() { return m_file->db(); }
+    pl::Database &db() { return m_file->company(); }
 
     SignInCheck::Outcome signIn(const QString &name, const QString &password)
     {
@@ -363,7 +363,7 @@ private slots:
                                           "SELECT sqlcipher_export('plaintext');"
                                           "DETACH DATABASE plaintext;")
                                .arg(plain));
-        m_file->close();
+        m_file->closeCompany();
         QFile file(plain);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();

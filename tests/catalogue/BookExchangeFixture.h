@@ -1,10 +1,10 @@
 #pragma once
-// A fresh program folder with a company data file, the registry file and the label data file open,
-// for the book exchange and printing rules, without any window.
+// The shared company, registry and label files, with the book rows of the book exchange and printing
+// rules' tests, without any window.
 
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/CompanyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,25 +12,9 @@
 
 namespace booktest {
 
-class BookFiles
+class BookFiles : public pltest::CompanyFiles
 {
 public:
-    BookFiles()
-    {
-        const QString company = m_home.file(QStringLiteral("Data/Data 1/Quillon12.mdb"));
-        QDir().mkpath(QFileInfo(company).path());
-        if (!QFile::copy(m_home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), company))
-            qFatal("cannot copy the company template");
-        m_company = pl::Database::open(company, pl::Settings::dataPassword());
-        m_registry = pl::Database::open(m_home.file(QStringLiteral("Companies12.mdb")), pl::Settings::dataPassword());
-        m_labels = pl::Database::open(m_home.file(QStringLiteral("BarDb/dbCake.mdb")), pl::Settings::dataPassword());
-    }
-
-    pl::Database &company() { return *m_company; }
-    pl::Database &registry() { return *m_registry; }
-    pl::Database &labels() { return *m_labels; }
-    pltest::TestProgramFolder &home() { return m_home; }
-
     // A book with every catalogue column filled from its number.
     void addBook(qint64 id, const QString &accession, const QString &date = QStringLiteral("05-Jan-24"),
                  const QVariant &cost = 250.5, const QString &barcode = QString())
@@ -52,16 +36,6 @@ public:
                            "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
             {name});
     }
-    qint64 count(pl::Database &db, const QString &table)
-    {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
-    }
-
-private:
-    pltest::TestProgramFolder m_home;
-    pl::DatabasePtr m_company;
-    pl::DatabasePtr m_registry;
-    pl::DatabasePtr m_labels;
 };
 
 } // namespace booktest

@@ -2,6 +2,7 @@
 // A started program with the template company open, and small helpers to put books, vouchers
 // and rights rows into it.
 
+#include "tests/catalogue/BookRows.h"
 #include "tests/support/ProgramSession.h"
 #include "core/session/ProgramState.h"
 #include "app/Windows.h"
@@ -29,33 +30,28 @@ inline pl::Database &db()
 inline void addBook(long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
                     const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
 {
-    db().execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Subject, Edition, OT11, OT14) "
-                                "VALUES (?, ?, ?, ?, '1st', 'Rack 1', ?)"),
-                 {id, accession, title, subject, barcode});
+    rows::addBook(db(), id, accession, title, barcode, subject);
 }
 
 inline void addVoucher(long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
 {
-    db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (?, ?, ?)"),
-                 {voucherId, type, bookId});
+    rows::addVoucher(db(), voucherId, bookId, type);
 }
 
 inline void addRights(const QString &position, const QString &add, const QString &modify, const QString &remove,
                       const QString &entry = QStringLiteral("Book"))
 {
-    db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-                                "VALUES (?, ?, ?, ?, ?, 'Y')"),
-                 {position, entry, add, modify, remove});
+    rows::addRights(db(), position, add, modify, remove, entry);
 }
 
 inline QVariant bookValue(long long id, const QString &column)
 {
-    return db().scalar(QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(column), {id});
+    return rows::bookValue(db(), id, column);
 }
 
 inline long long bookCount()
 {
-    return db().scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong();
+    return rows::bookCount(db());
 }
 
 // The BookIDs of the list's rows, top to bottom, as text.

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh company data file and registry file for the card and group rules, without any window.
+// The shared company and registry files, with the group and card rows of the card and group rules' tests.
 
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/CompanyFiles.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 
@@ -11,22 +11,10 @@
 
 namespace cardtest {
 
-class CardFiles
+class CardFiles : public pltest::CompanyFiles
 {
 public:
-    CardFiles()
-    {
-        const QString company = m_home.file(QStringLiteral("Data/company.mdb"));
-        QDir().mkpath(QFileInfo(company).path());
-        if (!QFile::copy(m_home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), company))
-            qFatal("cannot copy the company template");
-        m_company = pl::Database::open(company, pl::Settings::dataPassword());
-        m_registry = pl::Database::open(m_home.file(QStringLiteral("Companies12.mdb")), pl::Settings::dataPassword());
-    }
-
-    pl::Database &company() { return *m_company; }
-    pl::Database &registry() { return *m_registry; }
-    pltest::TestProgramFolder &home() { return m_home; }
+    using pltest::CompanyFiles::count;
 
     void addGroup(qint64 id, const QString &name)
     {
@@ -45,15 +33,7 @@ public:
                            "VALUES (?, 'Mall Road', 'Block B', 'Ludhiana', '0161-22', '98140', 'TIN9')"),
             {name});
     }
-    qint64 count(const QString &table)
-    {
-        return company().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
-    }
-
-private:
-    pltest::TestProgramFolder m_home;
-    pl::DatabasePtr m_company;
-    pl::DatabasePtr m_registry;
+    qint64 count(const QString &table) { return count(company(), table); }
 };
 
 } // namespace cardtest

@@ -1,12 +1,50 @@
-#include "tests/catalogue/BookFixture.h"
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/BookStore.h"
 #include "core/session/RightsRow.h"
+#include "tests/catalogue/BookRows.h"
+#include "tests/support/CompanyFiles.h"
+
+#include <QtTest>
+#include <memory>
 
 using namespace pagelark;
-using namespace booktest;
 
 namespace {
+
+// The company file of the running test, and the book rows written into it.
+std::unique_ptr<pltest::CompanyFiles> files;
+
+pl::Database &db()
+{
+    return files->company();
+}
+
+void addBook(long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
+             const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
+{
+    booktest::rows::addBook(db(), id, accession, title, barcode, subject);
+}
+
+void addVoucher(long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
+{
+    booktest::rows::addVoucher(db(), voucherId, bookId, type);
+}
+
+void addRights(const QString &position, const QString &add, const QString &modify, const QString &remove,
+               const QString &entry = QStringLiteral("Book"))
+{
+    booktest::rows::addRights(db(), position, add, modify, remove, entry);
+}
+
+QVariant bookValue(long long id, const QString &column)
+{
+    return booktest::rows::bookValue(db(), id, column);
+}
+
+long long bookCount()
+{
+    return booktest::rows::bookCount(db());
+}
 
 QStringList accessionsOf(const std::vector<BookListRow> &rows)
 {
@@ -22,11 +60,9 @@ class BookStoreTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<pltest::ProgramSession> m_session;
-
 private slots:
-    void init() { m_session = startWithCompany(); }
-    void cleanup() { m_session.reset(); }
+    void init() { files = std::make_unique<pltest::CompanyFiles>(); }
+    void cleanup() { files.reset(); }
 
     void numbering()
     {

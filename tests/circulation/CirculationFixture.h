@@ -1,9 +1,9 @@
 #pragma once
-// A fresh company file and registry file for circulation tests, with helpers that put groups, cards and
+// The shared company and registry files for circulation tests, with helpers that put groups, cards and
 // books into them.
 
 #include "platform/data/Database.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/CompanyFiles.h"
 
 #include <QDate>
 #include <QtTest>
@@ -11,15 +11,9 @@
 
 namespace circtest {
 
-struct Files
+struct Files : pltest::CompanyFiles
 {
-    pltest::TestProgramFolder folder;
-    pl::DatabasePtr company = pl::Database::open(folder.file(QStringLiteral("DB/Quillon12_Backup.mdb")),
-                                                 QStringLiteral("quorvantel"));
-    pl::DatabasePtr registry = pl::Database::open(folder.file(QStringLiteral("Companies12.mdb")),
-                                                  QStringLiteral("quorvantel"));
-
-    pl::Database &db() { return *company; }
+    pl::Database &db() { return company(); }
 
     void addGroup(qint64 id, const QVariant &maxBooks, const QVariant &finePerDay = 2.5,
                   const QString &name = QStringLiteral("Class X"))

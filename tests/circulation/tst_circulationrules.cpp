@@ -1025,10 +1025,10 @@ private slots:
         slip.bookId = QStringLiteral("4");
         slip.totalFine = QStringLiteral("37.5");
         slip.fineReceiptNo = QStringLiteral("R-12");
-        writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, slip);
-        writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, slip);
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
-        pl::Recordset issue = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, slip);
+        writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, slip);
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
+        pl::Recordset issue = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         QVERIFY(issue.next());
         QVERIFY(issue.isNull(QStringLiteral("T1")));
         QCOMPARE(issue.text(QStringLiteral("T2")), QStringLiteral("Issue"));
@@ -1041,8 +1041,8 @@ private slots:
         QVERIFY(issue.isNull(QStringLiteral("c3")));
 
         slip.groupId = QStringLiteral("9");
-        writeVoucherSlip(*f->registry, f->db(), VoucherType::Receipt, slip);
-        pl::Recordset receipt = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        writeVoucherSlip(f->registry(), f->db(), VoucherType::Receipt, slip);
+        pl::Recordset receipt = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         QVERIFY(receipt.next());
         QCOMPARE(receipt.text(QStringLiteral("T1")), QStringLiteral("05-03-2024"));
         QCOMPARE(receipt.text(QStringLiteral("T3")), QStringLiteral("0012"));
@@ -1064,22 +1064,22 @@ private slots:
     void failedSlipKeepsTheLastPrint()
     {
         QFETCH(bool, company);
-        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
-        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('older')"));
+        f->registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('old')"));
+        f->registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('older')"));
         if (company) {
             f->addCompany();
-            f->registry->executeScript(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON Printing "
-                                                      "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+            f->registry().executeScript(QStringLiteral("CREATE TRIGGER injected_failure BEFORE INSERT ON Printing "
+                                                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
         }
         try {
-            writeVoucherSlip(*f->registry, f->db(), VoucherType::Issue, VoucherSlip{});
+            writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, VoucherSlip{});
             QFAIL("the slip must fail");
         } catch (const pl::DbError &error) {
             if (!company)
                 QCOMPARE(error.number(), 3021);
         }
-        QVERIFY(!f->registry->inTransaction());
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
+        QVERIFY(!f->registry().inTransaction());
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
                  QStringLiteral("old,older"));
     }
 
@@ -1124,13 +1124,13 @@ private slots:
         slip.daysDelayed = QStringLiteral("15");
         slip.totalFine = QStringLiteral("37.5");
         slip.remarks = QStringLiteral("Cover torn");
-        writeVoucherSlip(*f->registry, f->db(), VoucherType(type), slip);
+        writeVoucherSlip(f->registry(), f->db(), VoucherType(type), slip);
 
-        pl::Recordset rs = f->registry->query(QStringLiteral("SELECT * FROM Printing"));
+        pl::Recordset rs = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         const pl::ReportData data = pl::ReportData::read(rs);
         QString templatePath = voucherTemplateName(VoucherType(type)).mid(1);
-        const pl::ReportDocument document = pl::ReportDocument::open(f->folder.file(templatePath), data,
-                                                                     f->folder.path());
+        const pl::ReportDocument document = pl::ReportDocument::open(f->home().file(templatePath), data,
+                                                                     f->home().path());
         QCOMPARE(document.pageCount(), 1);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));

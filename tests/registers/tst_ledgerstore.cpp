@@ -7,7 +7,7 @@
 #include "registers/rules/LedgerStore.h"
 #include "tests/registers/LedgerFixture.h"
 #include "tests/support/PdfText.h"
-#include "tests/support/TestProgramFolder.h"
+#include "tests/support/CompanyFiles.h"
 
 #include <QtTest>
 
@@ -15,29 +15,23 @@ using namespace pagelark;
 
 namespace {
 
-const QString Password = QStringLiteral("quorvantel");
-
-struct Files
+struct Files : pltest::CompanyFiles
 {
-    pltest::TestProgramFolder home;
-    pl::DatabasePtr company = pl::Database::open(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")), Password);
-    pl::DatabasePtr registry = pl::Database::open(home.file(QStringLiteral("Companies12.mdb")), Password);
-
     Files()
     {
-        ledgertest::addCards(*company);
-        ledgertest::addVouchers(*company);
+        ledgertest::addCards(company());
+        ledgertest::addVouchers(company());
     }
     void addCompany()
     {
-        company->execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile) "
-                                        "VALUES ('Harbour School Library', '12 Quay Road', 'Fort', 'Kochi', "
-                                        "'0484 555 010', '98470')"));
+        company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, Address2, city, phone, mobile) "
+                                         "VALUES ('Harbour School Library', '12 Quay Road', 'Fort', 'Kochi', "
+                                         "'0484 555 010', '98470')"));
     }
-    qint64 printingRows() { return registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toLongLong(); }
+    qint64 printingRows() { return registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toLongLong(); }
     pl::ReportData staged()
     {
-        pl::Recordset rs = registry->query(QStringLiteral("SELECT * FROM Printing"));
+        pl::Recordset rs = registry().query(QStringLiteral("SELECT * FROM Printing"));
         return pl::ReportData::read(rs);
     }
 };
@@ -86,7 +80,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(qint64, cardId);
         Files files;
-        const std::optional<LedgerCard> card = LedgerStore(*files.company).findCard(typed);
+        const std::optional<LedgerCard> card = LedgerStore(files.company()).findCard(typed);
         QCOMPARE(card ? card->cardId : 0, cardId);
         if (cardId == 1) {
             QCOMPARE(card->name, QStringLiteral("Asha Rao"));
@@ -98,9 +92,9 @@ private slots:
     void cardsSharingANumber()
     {
         Files files;
-        files.company->execute(
+        files.company().execute(
             QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, Name) VALUES (3, 7, 1, 'Twin')"));
-        LedgerStore store(*files.company);
+        LedgerStore store(files.company());
         QCOMPARE(store.findCard(QStringLiteral("7"))->cardId, qint64(1));
         QCOMPARE(store.findCard(QStringLiteral("7"), 3)->cardId, qint64(3));
     }
@@ -108,7 +102,7 @@ private slots:
     void rowsOfAPeriod()
     {
         Files files;
-        LedgerStore store(*files.company);
+        LedgerStore store(files.company());
         // By date then serial number; both ends of the period included; the return with the lower key of the two
         // that name issue 8; other cards' issues and return rows themselves never listed.
         QCOMPARE(lines(store.rows(1, QDate(2024, 3, 1), QDate(2024, 3, 31))),
@@ -128,9 +122,9 @@ private slots:
     void nullReturnColumnsShowEmpty()
     {
         Files files;
-        files.company->execute(QStringLiteral("UPDATE Voucher SET DaysDelayed = NULL, TotalFine = NULL, "
-                                              "FineReceiptNo = NULL, Remarks = NULL WHERE VoucherID = 6"));
-        const std::vector<LedgerRow> rows = LedgerStore(*files.company).rows(1, QDate(2024, 3, 5), QDate(2024, 3, 5));
+        files.company().execute(QStringLiteral("UPDATE Voucher SET DaysDelayed = NULL, TotalFine = NULL, "
+                                               "FineReceiptNo = NULL, Remarks = NULL WHERE VoucherID = 6"));
+        const std::vector<LedgerRow> rows = LedgerStore(files.company()).rows(1, QDate(2024, 3, 5), QDate(2024, 3, 5));
         QCOMPARE(rows.at(1).cells.join(u'|'), QStringLiteral("Tagore|Chokher Bali|A-2|05-03-2024|30-03-2024||||"));
     }
 
@@ -145,20 +139,20 @@ private slots:
         QFETCH(bool, olderFile);
         Files files;
         if (olderFile) {
-            files.company->executeScript(
+            files.company().executeScript(
                 QStringLiteral("DROP INDEX Voucher_CardID_Type_Date; DROP INDEX Voucher_Type_IssueID;"));
-            program().CompanyDb = files.company;
+            program().CompanyDb = files.companyFile();
             UpgradeDatabaseSchema();
             program().CompanyDb.reset();
         }
-        const QStringList plan = files.company->queryPlan(LedgerStore::rowsStatement(1, QDate(2024, 1, 1),
-                                                                                     QDate(2024, 12, 31)));
+        const QStringList plan = files.company().queryPlan(LedgerStore::rowsStatement(1, QDate(2024, 1, 1),
+                                                                                      QDate(2024, 12, 31)));
         const QString text = plan.join(u'\n');
         QVERIFY2(text.contains(QStringLiteral("Voucher_CardID_Type_Date")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Voucher_Type_IssueID")), qPrintable(text));
         for (const QString &step : plan)
             QVERIFY2(!step.contains(QStringLiteral("SCAN")), qPrintable(text));
-        QCOMPARE(LedgerStore(*files.company).rows(1, QDate(2024, 3, 1), QDate(2024, 3, 31)).size(), std::size_t(4));
+        QCOMPARE(LedgerStore(files.company()).rows(1, QDate(2024, 3, 1), QDate(2024, 3, 31)).size(), std::size_t(4));
     }
 
     void printedLedgerSaysWhoseItIs()
@@ -167,10 +161,10 @@ private slots:
         files.addCompany();
         // Enough issues of another period to fill a second page.
         for (int i = 0; i < 30; ++i)
-            ledgertest::addIssue(*files.company, 100 + i, QDate(2024, 3, 20), 100 + i, 1, QStringLiteral("B-%1").arg(i),
-                                 QStringLiteral("Filler %1").arg(i));
-        const std::vector<LedgerRow> rows = LedgerStore(*files.company).rows(1, March.from, March.to);
-        LedgerStore::stagePrint(*files.registry, *files.company, cellsOf(rows), March);
+            ledgertest::addIssue(files.company(), 100 + i, QDate(2024, 3, 20), 100 + i, 1,
+                                 QStringLiteral("B-%1").arg(i), QStringLiteral("Filler %1").arg(i));
+        const std::vector<LedgerRow> rows = LedgerStore(files.company()).rows(1, March.from, March.to);
+        LedgerStore::stagePrint(files.registry(), files.company(), cellsOf(rows), March);
         QCOMPARE(files.printingRows(), qint64(rows.size()));
 
         const pl::ReportData data = files.staged();
@@ -181,9 +175,9 @@ private slots:
         QCOMPARE(data.value(0, data.columnIndex(QStringLiteral("c3"))).toString(), QStringLiteral("Fort"));
 
         const pl::ReportDocument document = pl::ReportDocument::open(
-            files.home.file(QStringLiteral("Reports/Ledger.rpt")), data, files.home.path());
+            files.home().file(QStringLiteral("Reports/Ledger.rpt")), data, files.home().path());
         QCOMPARE(document.pageCount(), 2);
-        const QString pdf = files.home.file(QStringLiteral("PDFs/ledger.pdf"));
+        const QString pdf = files.home().file(QStringLiteral("PDFs/ledger.pdf"));
         document.exportPdf(pdf);
         const QString first = pltest::pdfText(pdf, 1);
         for (const QString &expected :
@@ -204,14 +198,14 @@ private slots:
     void printFailsWhole()
     {
         Files files;
-        files.registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
-        const std::vector<QStringList> rows = cellsOf(LedgerStore(*files.company).rows(1, March.from, March.to));
+        files.registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
+        const std::vector<QStringList> rows = cellsOf(LedgerStore(files.company()).rows(1, March.from, March.to));
         // No company row: nothing is written and the earlier rows stay.
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
-                                 LedgerStore::stagePrint(*files.registry, *files.company, rows, March));
+                                 LedgerStore::stagePrint(files.registry(), files.company(), rows, March));
         QCOMPARE(files.printingRows(), qint64(1));
         // An empty list needs no company row and leaves Printing empty.
-        LedgerStore::stagePrint(*files.registry, *files.company, {}, March);
+        LedgerStore::stagePrint(files.registry(), files.company(), {}, March);
         QCOMPARE(files.printingRows(), qint64(0));
     }
 };

@@ -79,13 +79,13 @@ private slots:
             job.period = RegisterPrint::periodText(Mar(1), Mar(31));
         for (const ListRow &row : rows)
             job.rows.push_back(row.cells);
-        RegisterPrint(f->db(), *f->registry).stage(job);
+        RegisterPrint(f->db(), f->registry()).stage(job);
 
         const pl::ReportDocument document = pl::ReportDocument::open(
-            f->folder.file(RegisterPrint::templateName(k).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'))),
-            printingRows(*f->registry), f->folder.path());
+            f->home().file(RegisterPrint::templateName(k).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'))),
+            printingRows(f->registry()), f->home().path());
         QCOMPARE(document.pageCount(), 1);
-        const QString pdf = f->folder.file(QStringLiteral("PDFs/register.pdf"));
+        const QString pdf = f->home().file(QStringLiteral("PDFs/register.pdf"));
         document.exportPdf(pdf);
         const QString text = pltest::pdfText(pdf);
         for (const QString &expected :
@@ -105,13 +105,13 @@ private slots:
                                 QStringLiteral("ACC%1").arg(r), QStringLiteral("Member %1").arg(r), QStringLiteral("R"),
                                 QStringLiteral("Title %1").arg(r), QStringLiteral("2"), QStringLiteral("2.5"),
                                 QString::number(r)});
-        RegisterPrint(f->db(), *f->registry).stage(job);
+        RegisterPrint(f->db(), f->registry()).stage(job);
         const pl::ReportDocument document = pl::ReportDocument::open(
-            f->folder.file(QStringLiteral("Reports/BookReceiveRegister.rpt")), printingRows(*f->registry),
-            f->folder.path());
+            f->home().file(QStringLiteral("Reports/BookReceiveRegister.rpt")), printingRows(f->registry()),
+            f->home().path());
         const int pages = document.pageCount();
         QVERIFY(pages >= 3);
-        const QString pdf = f->folder.file(QStringLiteral("PDFs/long.pdf"));
+        const QString pdf = f->home().file(QStringLiteral("PDFs/long.pdf"));
         document.exportPdf(pdf);
         const QString last = pltest::pdfText(pdf, pages);
         QVERIFY2(last.contains(QStringLiteral("Page %1 of %1").arg(pages)), qPrintable(last));

@@ -34,8 +34,8 @@ class RegisterStoreTest : public QObject
     RegisterStore store() { return RegisterStore(f->db()); }
     QVariant staged(int row, const QString &column)
     {
-        return f->registry->scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY N1 LIMIT 1 OFFSET ?").arg(column),
-                                   {row});
+        return f->registry().scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY N1 LIMIT 1 OFFSET ?").arg(column),
+                                    {row});
     }
 
 private slots:
@@ -221,12 +221,12 @@ private slots:
                 cells << QStringLiteral("r%1c%2").arg(r).arg(c);
             job.rows.push_back(cells);
         }
-        RegisterPrint print(f->db(), *f->registry);
+        RegisterPrint print(f->db(), f->registry());
         // A print before leaves nothing behind.
         print.stage(job);
         job.rows.pop_back();
         QCOMPARE(print.stage(job), 2);
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 2);
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 2);
         for (int r = 0; r < 2; ++r) {
             QCOMPARE(staged(r, QStringLiteral("N1")).toDouble(), double(r + 1));
             QCOMPARE(staged(r, QStringLiteral("T1")).toString(), QStringLiteral("r%1c1").arg(r));
@@ -248,7 +248,7 @@ private slots:
 
     void stagingEdges()
     {
-        RegisterPrint print(f->db(), *f->registry);
+        RegisterPrint print(f->db(), f->registry());
         RegisterPrintJob job{RegisterKind::IssueRegister,
                              QStringLiteral("BOOK ISSUE REGISTER"),
                              QStringLiteral("x"),
@@ -257,19 +257,19 @@ private slots:
         // An empty list empties Printing without needing the company row.
         f->db().execute(QStringLiteral("DELETE FROM Company"));
         QCOMPARE(print.stage({RegisterKind::IssueRegister, QStringLiteral("T"), QStringLiteral("x"), {}}), 0);
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
         // Rows without a company row fail whole: the earlier print's rows stay, none of the new ones.
         print.stage({RegisterKind::IssueRegister, QStringLiteral("T"), QStringLiteral("x"), {}});
-        f->registry->execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('before')"));
+        f->registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('before')"));
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, print.stage(job));
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT group_concat(T1) FROM Printing")).toString(),
                  QStringLiteral("before"));
 
         // Row numbers past the 16-bit range.
         f->addCompany();
         job.rows.assign(40000, QStringList{QStringLiteral("a")});
         QCOMPARE(print.stage(job), 40000);
-        QCOMPARE(f->registry->scalar(QStringLiteral("SELECT max(N1) FROM Printing")).toDouble(), 40000.0);
+        QCOMPARE(f->registry().scalar(QStringLiteral("SELECT max(N1) FROM Printing")).toDouble(), 40000.0);
     }
 };
 
