@@ -10,7 +10,8 @@
 namespace pl {
 
 template<typename Mapper>
-auto collectRows(Recordset rows, Mapper &&map) -> std::vector<std::decay_t<std::invoke_result_t<Mapper &, const Recordset &>>>
+auto collectRows(Recordset rows, Mapper &&map)
+    -> std::vector<std::decay_t<std::invoke_result_t<Mapper &, const Recordset &>>>
 {
     std::vector<std::decay_t<std::invoke_result_t<Mapper &, const Recordset &>>> values;
     while (rows.next())

@@ -10,26 +10,28 @@
 namespace booktest::rows {
 
 // A book on the shelf; empty columns stay NULL.
-inline void addBook(pl::Database &db, long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
-                    const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
+inline void addBook(pl::Database &db, long long id, const QVariant &accession,
+                    const QVariant &title = QStringLiteral("A Title"), const QVariant &barcode = {},
+                    const QVariant &subject = QStringLiteral("General"))
 {
     db.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title, Subject, Edition, OT11, OT14) "
-                                "VALUES (?, ?, ?, ?, '1st', 'Rack 1', ?)"),
-                 {id, accession, title, subject, barcode});
+                              "VALUES (?, ?, ?, ?, '1st', 'Rack 1', ?)"),
+               {id, accession, title, subject, barcode});
 }
 
-inline void addVoucher(pl::Database &db, long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
+inline void addVoucher(pl::Database &db, long long voucherId, long long bookId,
+                       const QString &type = QStringLiteral("Receipt"))
 {
     db.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, BookID) VALUES (?, ?, ?)"),
-                 {voucherId, type, bookId});
+               {voucherId, type, bookId});
 }
 
-inline void addRights(pl::Database &db, const QString &position, const QString &add, const QString &modify, const QString &remove,
-                      const QString &entry = QStringLiteral("Book"))
+inline void addRights(pl::Database &db, const QString &position, const QString &add, const QString &modify,
+                      const QString &remove, const QString &entry = QStringLiteral("Book"))
 {
     db.execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify, \"Delete\", Print) "
-                                "VALUES (?, ?, ?, ?, ?, 'Y')"),
-                 {position, entry, add, modify, remove});
+                              "VALUES (?, ?, ?, ?, ?, 'Y')"),
+               {position, entry, add, modify, remove});
 }
 
 inline QVariant bookValue(pl::Database &db, long long id, const QString &column)
