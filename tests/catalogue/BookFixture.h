@@ -30,28 +30,28 @@ inline pl::Database &db()
 inline void addBook(long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
                     const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
 {
-    rows::addBook(db(), id, accession, title, barcode, subject);
+    bookrows::addBook(db(), id, accession, title, barcode, subject);
 }
 
 inline void addVoucher(long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
 {
-    rows::addVoucher(db(), voucherId, bookId, type);
+    bookrows::addVoucher(db(), voucherId, bookId, type);
 }
 
 inline void addRights(const QString &position, const QString &add, const QString &modify, const QString &remove,
                       const QString &entry = QStringLiteral("Book"))
 {
-    rows::addRights(db(), position, add, modify, remove, entry);
+    bookrows::addRights(db(), position, add, modify, remove, entry);
 }
 
 inline QVariant bookValue(long long id, const QString &column)
 {
-    return rows::bookValue(db(), id, column);
+    return bookrows::bookValue(db(), id, column);
 }
 
 inline long long bookCount()
 {
-    return rows::bookCount(db());
+    return bookrows::bookCount(db());
 }
 
 // The BookIDs of the list's rows, top to bottom, as text.

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace booktest::rows {
+namespace booktest::bookrows {
 
 // A book on the shelf; empty columns stay NULL.
 inline void addBook(pl::Database &db, long long id, const QVariant &accession,
@@ -44,4 +44,4 @@ inline long long bookCount(pl::Database &db)
     return db.scalar(QStringLiteral("SELECT count(*) FROM Book")).toLongLong();
 }
 
-} // namespace booktest::rows
+} // namespace booktest::bookrows

@@ -22,28 +22,28 @@ pl::Database &db()
 void addBook(long long id, const QVariant &accession, const QVariant &title = QStringLiteral("A Title"),
              const QVariant &barcode = {}, const QVariant &subject = QStringLiteral("General"))
 {
-    booktest::rows::addBook(db(), id, accession, title, barcode, subject);
+    booktest::bookrows::addBook(db(), id, accession, title, barcode, subject);
 }
 
 void addVoucher(long long voucherId, long long bookId, const QString &type = QStringLiteral("Receipt"))
 {
-    booktest::rows::addVoucher(db(), voucherId, bookId, type);
+    booktest::bookrows::addVoucher(db(), voucherId, bookId, type);
 }
 
 void addRights(const QString &position, const QString &add, const QString &modify, const QString &remove,
                const QString &entry = QStringLiteral("Book"))
 {
-    booktest::rows::addRights(db(), position, add, modify, remove, entry);
+    booktest::bookrows::addRights(db(), position, add, modify, remove, entry);
 }
 
 QVariant bookValue(long long id, const QString &column)
 {
-    return booktest::rows::bookValue(db(), id, column);
+    return booktest::bookrows::bookValue(db(), id, column);
 }
 
 long long bookCount()
 {
-    return booktest::rows::bookCount(db());
+    return booktest::bookrows::bookCount(db());
 }
 
 QStringList accessionsOf(const std::vector<BookListRow> &rows)
