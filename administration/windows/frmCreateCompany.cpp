@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,14 +65,6 @@ QGroupBox *fieldGroup(const QString &title, const QList<std::pair<QString, QWidg
     return group;
 }
 
-QDateEdit *datePicker()
-{
-    auto *picker = new QDateEdit;
-    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
-}
-
 } // namespace
 
 frmCreateCompany::frmCreateCompany(QWidget *parent)
@@ -81,7 +72,7 @@ frmCreateCompany::frmCreateCompany(QWidget *parent)
       txtCity(new QLineEdit), txtState(new QComboBox), txtstatecode(new QLineEdit), txtPhone(new QLineEdit),
       txtMobile(new QLineEdit), txtEmail(new QLineEdit), txtwebsite(new QLineEdit), txtvatno(new QLineEdit),
       txtGSTNo(new QLineEdit), txtpanno(new QLineEdit), txtcstno(new QLineEdit), txtdlno1(new QLineEdit),
-      txtdlno2(new QLineEdit), txtdealsin(new QLineEdit), DTPicker1(datePicker()), DTPicker2(datePicker()),
+      txtdlno2(new QLineEdit), txtdealsin(new QLineEdit), DTPicker1(new DatePicker), DTPicker2(new DatePicker),
       txtUserName(new QLineEdit), txtPassword(new QLineEdit), labpath(new QLabel), labcompanyid(new QLabel),
       cmdsave(new QPushButton(QStringLiteral("&Create Company"))),
       cmdClose(new QPushButton(QStringLiteral("&No thanks, Close it"))), Image1(new QLabel)

@@ -1,12 +1,12 @@
 #pragma once
 // The company creation window: the new company's details, state, financial year and first user.
 
+#include "core/controls/DatePicker.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/ChildWindow.h"
 #include "core/controls/WindowNames.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,8 +40,8 @@ public:
     QLineEdit *txtdlno1;
     QLineEdit *txtdlno2;
     QLineEdit *txtdealsin;
-    QDateEdit *DTPicker1;
-    QDateEdit *DTPicker2;
+    DatePicker *DTPicker1;
+    DatePicker *DTPicker2;
     QLineEdit *txtUserName;
     QLineEdit *txtPassword;
     QLabel *labpath;

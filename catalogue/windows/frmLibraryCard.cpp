@@ -24,7 +24,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -48,11 +47,9 @@ const ControlKit &kit()
     return controls;
 }
 
-QDateEdit *datePicker(QWidget *parent, const QRect &twips)
+DatePicker *datePicker(QWidget *parent, const QRect &twips)
 {
-    auto *picker = placed(parent, twips, new QDateEdit);
-    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    picker->setCalendarPopup(true);
+    auto *picker = placed(parent, twips, new DatePicker);
     picker->setFont(programFont(Trebuchet, 12, true));
     return picker;
 }
@@ -296,7 +293,7 @@ void frmLibraryCard::setCardId(qint64 key)
 void frmLibraryCard::datepickaa()
 {
     const QDate today = QDate::currentDate();
-    for (QDateEdit *picker : {dtpValidDate, dtpFromDate, dtpToDate})
+    for (DatePicker *picker : {dtpValidDate, dtpFromDate, dtpToDate})
         picker->setDate(today);
 }
 

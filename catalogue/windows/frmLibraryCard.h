@@ -3,6 +3,7 @@
 // card to change or delete it, list the cards expiring within a range, print the ticked cards,
 // and exchange cards with spreadsheets.
 
+#include "core/controls/DatePicker.h"
 #include "catalogue/rules/CardStore.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/EntryWindow.h"
@@ -10,7 +11,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -33,7 +33,7 @@ public:
     QLineEdit *txtCardNo, *txtRollNo, *txtName, *txtFatherName, *txtaddress, *txtCity, *txtDistt, *txtContact1,
         *txtContact2, *txtRemarks;
     QComboBox *cboGroupName;
-    QDateEdit *dtpValidDate;
+    DatePicker *dtpValidDate;
     QLabel *imgHappy;
     QLabel *lblAddPicture;
     QLabel *lblExport;
@@ -45,7 +45,7 @@ public:
     // The validity panel.
     QFrame *fraValidity;
     QLabel *lblClose;
-    QDateEdit *dtpFromDate, *dtpToDate;
+    DatePicker *dtpFromDate, *dtpToDate;
     QPushButton *cmdSearch;
 
     // The import panel.

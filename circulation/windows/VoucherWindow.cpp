@@ -14,37 +14,17 @@
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QValidator>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace pagelark {
 
 namespace {
-
-// A typed date outside the picker's range is refused, not moved to the nearest end of the range.
-class RangeDateEdit : public QDateEdit
-{
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    QValidator::State validate(QString &input, int &pos) const override
-    {
-        const QValidator::State state = QDateEdit::validate(input, pos);
-        const QDate typed = QLocale::c().toDate(input, displayFormat());
-        if (typed.isValid() && (typed < minimumDate() || typed > maximumDate()))
-            return QValidator::Invalid;
-        return state;
-    }
-};
 
 VoucherWindow::LedgerOpener &ledgerOpener()
 {
@@ -132,12 +112,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     fillColour(fraForm, Colours::White);
     placeTwips(fraForm, layout.formTwips);
     caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
-    dtpDate = new RangeDateEdit(fraForm);
-    dtpDate->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    dtpDate->setCalendarPopup(true);
-    dtpDate->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
-    // A typed date outside the range is refused: the picker keeps the date it had.
-    dtpDate->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    dtpDate = new DatePicker(fraForm);
     dtpDate->setFont(boldFont(font(), 10));
     placeTwips(dtpDate, {120, 360, 2280, 450});
     caption(fraForm, QStringLiteral("Sr No."), {2640, 60, 1560, 300});

@@ -3,6 +3,7 @@
 // book panels, the hidden keys, both search panels, the keys, modes, rights, clearing, delete, print and
 // opening a saved voucher. Each window adds its own lookups and save.
 
+#include "core/controls/DatePicker.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "circulation/rules/VoucherSlip.h"
@@ -11,7 +12,6 @@
 
 #include <functional>
 
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -29,7 +29,7 @@ public:
     QLabel *lblHeader;
     QPushButton *cmdsave, *cmdPrint, *cmdDelete, *cmdList, *cmdClose;
     QFrame *fraForm;
-    QDateEdit *dtpDate;
+    DatePicker *dtpDate;
     QLineEdit *txtSrNo, *txtCardNo, *txtAccessionNo;
     QLabel *lblLedger;
     QLineEdit *txtGroupName, *txtName, *txtRollNo, *txtContact1, *txtContact2, *txtRemarks;

@@ -14,7 +14,6 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -87,7 +86,7 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
     : ChildWindow(parent), fraNavigation(new QFrame(this)), lblPanelText(new PanelHandle), PicBar(new QFrame(this)),
       lblPrinter(new QLabel), fraVideo(new QFrame(this)), Label58(new QLabel(QStringLiteral("WATCH YOUTUBE VIDEO"))),
       lblVideoTitle(new QLabel), lblVideoDescriptions(new QLabel), lblClose3(new QLabel(QStringLiteral("X"))),
-      fraDates(new QFrame(this)), dtpTodayDate(new QDateEdit), dtpLastDate(new QDateEdit)
+      fraDates(new QFrame(this)), dtpTodayDate(new DatePicker), dtpLastDate(new DatePicker)
 {
     setWindowTitle(programExecutableName());
     setFont(calibri(11));
@@ -137,10 +136,8 @@ frmHomeScreen::frmHomeScreen(QWidget *parent)
     fraVideo->hide();
 
     // Today and the last backup date are kept in pickers nobody sees.
-    for (QDateEdit *picker : {dtpTodayDate, dtpLastDate}) {
+    for (DatePicker *picker : {dtpTodayDate, dtpLastDate})
         picker->setParent(fraDates);
-        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    }
     fraDates->hide();
 
     // Loading: the main window's look, the featured video, the backup time and the status line.

@@ -2,6 +2,7 @@
 // A dashboard inside the main window: a support panel that slides out at the left edge, a featured
 // help video, and a status line naming the default printer and the time of the last backup.
 
+#include "core/controls/DatePicker.h"
 #include "core/controls/ChildWindow.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -39,8 +39,8 @@ public:
     QLabel *lblVideoDescriptions;
     QLabel *lblClose3;
     QFrame *fraDates;
-    QDateEdit *dtpTodayDate;
-    QDateEdit *dtpLastDate;
+    DatePicker *dtpTodayDate;
+    DatePicker *dtpLastDate;
 
     // Fills the video panel and reads the time of the last backup.
     void LastBackupDt();

@@ -9,7 +9,6 @@
 #include "registers/windows/VoucherReopen.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,21 +52,12 @@ QLabel *bandCaption(QWidget *band, const QString &text, const QRect &twips)
     return label;
 }
 
-QDateEdit *picker(QWidget *band, const QRect &twips)
+DatePicker *picker(QWidget *band, const QRect &twips)
 {
-    auto *date = placed(band, twips, new QDateEdit);
-    date->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    date->setCalendarPopup(true);
+    auto *date = placed(band, twips, new DatePicker);
     date->setFont(calibri(10, true));
     date->setDate(QDate::currentDate());
     return date;
-}
-
-// A picker refuses a date outside its range and keeps the one it shows.
-void offer(QDateEdit *date, const QDate &value)
-{
-    if (value.isValid() && value >= date->minimumDate() && value <= date->maximumDate())
-        date->setDate(value);
 }
 
 bool holds(const QWidget *box, const QWidget *focus)
@@ -103,7 +93,7 @@ void VoucherRegisterWindow::datepickaa()
 {
     guarded(this, [this] {
         const YearBounds year = RegisterStore(companyDatabase()).financialYear();
-        for (QDateEdit *date : {dtpFromDate, dtpToDate}) {
+        for (DatePicker *date : {dtpFromDate, dtpToDate}) {
             if (year.start)
                 date->setMinimumDate(*year.start);
             if (year.end)
@@ -120,8 +110,8 @@ void VoucherRegisterWindow::maxdaterecord()
                                                                          : store.latestVoucherDate();
         if (!latest)
             return;
-        offer(dtpFromDate, *latest);
-        offer(dtpToDate, *latest);
+        dtpFromDate->offer(*latest);
+        dtpToDate->offer(*latest);
     });
 }
 

@@ -2,10 +2,9 @@
 // The issue and return registers: the vouchers of one type in a date range within the financial year,
 // with the list, filters, printing and reopening of the circulation lists.
 
+#include "core/controls/DatePicker.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "registers/windows/CirculationListWindow.h"
-
-class QDateEdit;
 
 namespace pagelark {
 
@@ -14,7 +13,7 @@ class VoucherRegisterWindow : public CirculationListWindow
     Q_OBJECT
 public:
     QLabel *lblFrom, *lblTo;
-    QDateEdit *dtpFromDate, *dtpToDate;
+    DatePicker *dtpFromDate, *dtpToDate;
 
     VoucherType voucherType() const { return m_type; }
 

@@ -16,7 +16,6 @@
 #include "platform/widgets/Prompts.h"
 #include "registers/windows/VoucherReopen.h"
 
-#include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,12 +34,9 @@ const ControlKit &kit()
     return controls;
 }
 
-QDateEdit *datePicker(QWidget *parent, const QRect &twips)
+DatePicker *datePicker(QWidget *parent, const QRect &twips)
 {
-    auto *picker = placed(parent, twips, new QDateEdit);
-    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setDateRange(QDate(1601, 1, 1), QDate(9999, 12, 31));
+    auto *picker = placed(parent, twips, new DatePicker);
     picker->setFont(calibri(11, true));
     return picker;
 }

@@ -2,6 +2,7 @@
 // The member ledger: one card's issues of a period, each with the return that closed it, days delayed,
 // fine, fine receipt and remarks. A row reopens its issue voucher; the list prints as Reports/Ledger.rpt.
 
+#include "core/controls/DatePicker.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/ChildWindow.h"
 #include "registers/rules/LedgerStore.h"
@@ -9,7 +10,6 @@
 #include <QLatin1StringView>
 #include <optional>
 
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,7 +36,7 @@ public:
     // Shown nowhere: the key of the card the labels show.
     QLineEdit *txtCardID;
     QPushButton *cmdOK, *cmdDelete, *cmdClose;
-    QDateEdit *dtpFromDate, *dtpToDate;
+    DatePicker *dtpFromDate, *dtpToDate;
     EntryList *Lv1;
     SearchPanel *fraSearch;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3;
