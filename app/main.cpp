@@ -1,4 +1,5 @@
 #include "app/Windows.h"
+#include "core/controls/FocusFrameStyle.h"
 #include "core/shell/Startup.h"
 #include "platform/report/ReportAllocator.h"
 #include "platform/widgets/Fonts.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pagelark"));
     QApplication::setOrganizationName(QStringLiteral("Pagelark"));
     pl::substituteWindowsFonts();
+    pagelark::useFocusFrameStyle();
 
     pagelark::registerProgramWindows();
     if (!pagelark::Main())

@@ -1,5 +1,6 @@
 #include "catalogue/windows/BookImportPanel.h"
 
+#include "core/controls/ChildWindow.h"
 #include "core/controls/Colours.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/ImportRowRange.h"
@@ -129,7 +130,7 @@ void BookImportPanel::GetImportNewRecord()
     if (!done || !finished)
         return;
     pl::showMessage(this, result.message());
-    hide();
+    hidePanel(this);
 }
 
 bool BookImportPanel::eventFilter(QObject *watched, QEvent *event)

@@ -83,10 +83,11 @@ frmLibraryCard::frmLibraryCard(QWidget *parent) : EntryWindow(QStringLiteral("Ca
     buildValidityPanel();
     buildImportPanel();
 
+    // Opening a card leaves the focus where it was.
     setControls({cmdsave,
                  cmdDelete,
                  fraForm,
-                 txtCardNo,
+                 nullptr,
                  {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1,
                   txtContact2},
                  cmdPrint});
@@ -615,7 +616,7 @@ void frmLibraryCard::GetImportNewRecord()
     if (!done || !finished)
         return;
     tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
-    fraImport->hide();
+    hidePanel(fraImport);
 }
 
 bool frmLibraryCard::previewKey(QKeyEvent *event)

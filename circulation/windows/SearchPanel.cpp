@@ -3,6 +3,7 @@
 #include "core/controls/Colours.h"
 #include "core/controls/Styling.h"
 #include "circulation/rules/BookCirculation.h"
+#include "core/controls/CutCellTips.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "platform/widgets/Geometry.h"
@@ -70,6 +71,7 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
     list->setColumnHidden(0, true);
     for (int i = 0; i < columns.size(); ++i)
         list->setColumnWidth(i + 1, pl::twipsToPixels(columns[i].widthTwips));
+    letColumnsWiden(list);
     list->installEventFilter(this);
     connect(list, &QTreeView::doubleClicked, this, [this] {
         if (m_pickOnDoubleClick)

@@ -35,10 +35,11 @@ frmBookReceipt::frmBookReceipt(QWidget *parent) : VoucherWindow(VoucherType::Rec
 {
     setObjectName(WindowName);
     caption(fraForm, QStringLiteral("No. of Days Delayed"), {120, 1140, 2280, 420});
-    txtDaysDelayed = entryBox(fraForm, {2400, 1080, 1500, 450});
+    txtDaysDelayed = entryBox(fraForm, {2520, 1080, 1380, 450});
     caption(fraForm, QStringLiteral("Total Fine"), {4200, 1140, 1260, 420});
     txtTotalFine = entryBox(fraForm, {5460, 1080, 1560, 450});
-    caption(fraForm, QStringLiteral("Fine Receipt No."), {7320, 1140, 1800, 420});
+    // Room between the caption and its box.
+    caption(fraForm, QStringLiteral("Fine Receipt No."), {7140, 1140, 1860, 420});
     txtFineReceiptNo = entryBox(fraForm, {9120, 1080, 2760, 450});
     caption(fraForm, QStringLiteral("Remarks"), {120, 1800, 2280, 420});
     txtRemarks1 = entryBox(fraForm, {2400, 1740, 9480, 450});

@@ -57,8 +57,8 @@ void frmLogin::buildControls()
         textColour(decoration, 0x000000);
     }
 
-    txtUserName = placed(this, QRect(1800, 3630, 3465, 345), new QLineEdit(QStringLiteral("Enter User Name")));
-    txtPassword = placed(this, QRect(1800, 4665, 3345, 345), new QLineEdit(QStringLiteral("Enter Password")));
+    txtUserName = placed(this, QRect(1800, 3630, 3465, 345), new QLineEdit(UserNameHint));
+    txtPassword = placed(this, QRect(1800, 4665, 3345, 345), new QLineEdit(PasswordHint));
     for (QLineEdit *box : {txtUserName, txtPassword}) {
         box->setFont(calibri(14.25, true));
         box->installEventFilter(this);
@@ -70,7 +70,9 @@ void frmLogin::buildControls()
     }
     cmdLogin = placed(this, QRect(2040, 5250, 2940, 435), new QPushButton(QStringLiteral("&LOGIN")));
     cmdLogin->setFont(calibri(12, true));
-    cmdLogin->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: none; }")
+    // The focus shows as a dotted frame where the button otherwise has a frame of its own colour.
+    cmdLogin->setStyleSheet(QStringLiteral("QPushButton { color: white; background-color: %1; border: 2px solid %1; }"
+                                           "QPushButton:focus { border: 2px dotted white; }")
                                 .arg(pl::vbColor(0xDFB33E).name()));
     lblLastLogin = placed(this, QRect(1560, 5940, 4005, 270), new QLabel);
     lblLastLogin->setFont(calibri(11.25, false, true));
@@ -282,8 +284,19 @@ bool frmLogin::previewKey(QKeyEvent *event)
 
 bool frmLogin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && (watched == txtUserName || watched == txtPassword)) {
-        SelectAllText(static_cast<QLineEdit *>(watched));
+    const bool textBox = watched == txtUserName || watched == txtPassword;
+    if (textBox && event->type() == QEvent::FocusIn) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        SelectAllText(box);
+        // A click places the cursor after the focus came: the text is selected again when the click ends.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            m_clickedInto = box;
+    } else if (textBox && event->type() == QEvent::MouseButtonRelease) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        // A click into a box that still shows its hint selects it too, so typing replaces it.
+        if ((box == m_clickedInto || showsHint(box)) && !box->hasSelectedText())
+            SelectAllText(box);
+        m_clickedInto = nullptr;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 3; ++i) {
             if (watched == lblFacebook[i]) {
@@ -293,6 +306,13 @@ bool frmLogin::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ChildWindow::eventFilter(watched, event);
+}
+
+bool frmLogin::showsHint(const QLineEdit *box) const
+{
+    if (box == txtUserName)
+        return box->text() == UserNameHint;
+    return box->echoMode() == QLineEdit::Normal && box->text() == PasswordHint;
 }
 
 void frmLogin::paintEvent(QPaintEvent *)

@@ -63,8 +63,16 @@ private:
     void signIn();
     void backToCompanyList();
 
+    // True while the box shows the text it opened with.
+    bool showsHint(const QLineEdit *box) const;
+
+    static inline const QString UserNameHint = QStringLiteral("Enter User Name");
+    static inline const QString PasswordHint = QStringLiteral("Enter Password");
+
     QPixmap m_picture;
     qint64 m_loginId = 0;
+    // The box a mouse click has just given the focus to.
+    QLineEdit *m_clickedInto = nullptr;
 };
 
 } // namespace pagelark

@@ -6,6 +6,7 @@
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace pagelark {
 
@@ -25,17 +26,86 @@ void ChildWindow::Show()
     QMdiSubWindow *frame = main.showChild(this);
     if (m_placement == Placement::Fill) {
         main.fillWorkspace(frame);
+    } else {
+        if (!m_placed) {
+            m_placed = true;
+            if (m_placement == Placement::TopLeft)
+                placeTopLeft();
+            else if (m_placement == Placement::Centred)
+                centreInMainWindow();
+        }
+        applyPosition();
+        main.keepInWorkspace(frame);
+    }
+    // Esc and the window's other keys work at once: a window opens on its first control, and one
+    // brought forward keeps the control it had.
+    if (!m_focused) {
+        m_focused = true;
+        focusFirstControl();
+    } else {
+        focusInside();
+    }
+}
+
+namespace {
+
+QWidget *firstTabControl(QWidget *window)
+{
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (window->isAncestorOf(widget) && widget->isVisibleTo(window) && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ChildWindow::focusInside()
+{
+    const QWidget *current = window()->focusWidget();
+    if (current && current != this && isAncestorOf(current))
         return;
+    focusFirstControl();
+}
+
+void ChildWindow::focusFirstControl()
+{
+    if (focusProxy()) {
+        setFocus(Qt::TabFocusReason);
+    } else if (QWidget *first = firstTabControl(this)) {
+        first->setFocus(Qt::TabFocusReason);
     }
-    if (!m_placed) {
-        m_placed = true;
-        if (m_placement == Placement::TopLeft)
-            placeTopLeft();
-        else if (m_placement == Placement::Centred)
-            centreInMainWindow();
+}
+
+ChildWindow *childWindowOf(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto *child = qobject_cast<ChildWindow *>(widget))
+            return child;
     }
-    applyPosition();
-    main.keepInWorkspace(frame);
+    return nullptr;
+}
+
+void bringBack(ChildWindow *window)
+{
+    if (!window)
+        return;
+    QTimer::singleShot(0, window, [window] {
+        // A window already closing or hidden stays as it is.
+        if (window->isVisible())
+            window->Show();
+    });
+}
+
+void hidePanel(QWidget *panel)
+{
+    const QWidget *focus = panel->window()->focusWidget();
+    const bool held = focus && (focus == panel || panel->isAncestorOf(focus));
+    panel->hide();
+    if (ChildWindow *window = childWindowOf(panel->parentWidget()); held && window)
+        window->Show();
 }
 
 void ChildWindow::Unload()

@@ -23,7 +23,8 @@ public:
     enum class Placement { AsIs, TopLeft, Centred, Fill };
     void setPlacement(Placement placement) { m_placement = placement; }
 
-    // Shows the window modeless inside the main window, or brings it forward with its entries kept.
+    // Shows the window modeless inside the main window, or brings it forward with its entries kept;
+    // either way the focus is inside it.
     void Show();
     // Destroys the window; the next touch makes a fresh one.
     void Unload();
@@ -35,6 +36,11 @@ public:
     void centreInMainWindow();
     int widthTwips() const;
     int heightTwips() const;
+
+    // Puts the focus on the window's first control of the tab order (its focus proxy, when it has one).
+    void focusFirstControl();
+    // The same, unless the focus is inside the window already.
+    void focusInside();
 
 protected:
     // Sees every key pressed anywhere in the window before its controls; true keeps the key.
@@ -48,7 +54,17 @@ private:
     std::optional<QPoint> m_positionTwips;
     Placement m_placement = Placement::AsIs;
     bool m_placed = false;
+    bool m_focused = false;
 };
+
+// The child window holding the widget, or nullptr.
+ChildWindow *childWindowOf(QWidget *widget);
+// Brings the window in front again with the focus inside, once the events now waiting are done: a
+// window closing meanwhile hands the workspace to whichever window the workspace picks.
+void bringBack(ChildWindow *window);
+// Hides a panel of a window. When the panel held the focus, the focus goes to the window's first
+// control instead of on to another window.
+void hidePanel(QWidget *panel);
 
 // Shows a window by name: a child window inside the main window, a top-level window on its own.
 // Returns the window, or nullptr when no window of that name exists in this build.

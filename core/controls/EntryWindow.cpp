@@ -74,7 +74,8 @@ void EntryWindow::openForUpdate(qint64 key)
         }
         // The mode changes before the focus moves, so the first field numbers nothing.
         setMode(EntryMode::Updating);
-        m_controls.firstField->setFocus();
+        if (m_controls.firstField)
+            m_controls.firstField->setFocus();
         GetUserPositionModify();
     });
 }

@@ -38,7 +38,7 @@ protected:
         QPushButton *save = nullptr;   // its caption is the mode
         QPushButton *remove = nullptr; // enabled for an opened record
         QWidget *fieldFrame = nullptr; // enabled while a record is entered or changed
-        QWidget *firstField = nullptr; // takes the focus when a record is opened
+        QWidget *firstField = nullptr; // takes the focus when a record is opened; none: the focus stays
         QList<QLineEdit *> fields;     // emptied by clearFields
         QPushButton *print = nullptr;  // shown by the Print right once a record is opened; none: no Print right
     };

@@ -87,19 +87,19 @@ const std::vector<DateBox> &dateBoxes()
         {"card Valid Upto", [] { return opened<frmLibraryCard>()->dtpValidDate; }},
         {"cards expiring From",
          [] {
-             auto *card = opened<frmLibraryCard>();
-             card->cmdValidity->click();
-             return card->dtpFromDate;
+        auto *card = opened<frmLibraryCard>();
+        card->cmdValidity->click();
+        return card->dtpFromDate;
          }},
         {"cards expiring To",
          [] {
-             auto *card = opened<frmLibraryCard>();
-             card->cmdValidity->click();
-             return card->dtpToDate;
+        auto *card = opened<frmLibraryCard>();
+        card->cmdValidity->click();
+        return card->dtpToDate;
          }},
         {"financial year start", [] { return opened<frmCreateCompany>()->DTPicker1; }},
         {"financial year close", [] { return opened<frmCreateCompany>()->DTPicker2; }},
-    };
+        };
     return boxes;
 }
 
@@ -149,8 +149,8 @@ private slots:
             << nov14 << first << last << Selection::All << "20-11-2026" << Ending::Enter << QDate(2026, 11, 20);
         QTest::newRow("all selected, digits only")
             << nov14 << first << last << Selection::All << "20112026" << Ending::Enter << QDate(2026, 11, 20);
-        QTest::newRow("over the shown date") << nov14 << first << last << Selection::None << "20112026" << Ending::Tab
-                                             << QDate(2026, 11, 20);
+        QTest::newRow("over the shown date")
+            << nov14 << first << last << Selection::None << "20112026" << Ending::Tab << QDate(2026, 11, 20);
         QTest::newRow("day typed, the rest kept")
             << nov14 << first << last << Selection::None << "25" << Ending::Enter << QDate(2026, 11, 25);
         QTest::newRow("year selected") << nov14 << first << last << Selection::Year << "2027" << Ending::Enter
@@ -164,8 +164,8 @@ private slots:
             << nov14 << first << last << Selection::All << "31122026" << Ending::Enter << QDate(2026, 12, 31);
         QTest::newRow("leap day") << nov14 << first << last << Selection::All << "29022024" << Ending::Enter
                                   << QDate(2024, 2, 29);
-        QTest::newRow("a typing error mended") << nov14 << first << last << Selection::All << "20112027<6"
-                                               << Ending::Enter << QDate(2026, 11, 20);
+        QTest::newRow("a typing error mended")
+            << nov14 << first << last << Selection::All << "20112027<6" << Ending::Enter << QDate(2026, 11, 20);
         QTest::newRow("first day of the picker")
             << nov14 << first << last << Selection::All << "01011601" << Ending::Enter << first;
         QTest::newRow("last day of the picker")
@@ -174,20 +174,19 @@ private slots:
             << nov14 << first << last << Selection::All << "31121600" << Ending::Enter << nov14;
         QTest::newRow("no such day refused")
             << nov14 << first << last << Selection::All << "29022025" << Ending::Enter << nov14;
-        QTest::newRow("half a date refused") << nov14 << first << last << Selection::All << "2011" << Ending::Tab
-                                             << nov14;
+        QTest::newRow("half a date refused")
+            << nov14 << first << last << Selection::All << "2011" << Ending::Tab << nov14;
         // A financial year: a date outside it is refused, also when its steps pass through dates inside.
         QTest::newRow("year: December") << QDate(2026, 7, 15) << fyStart << fyEnd << Selection::None << "01122026"
                                         << Ending::Enter << QDate(2026, 12, 1);
-        QTest::newRow("year: next January") << QDate(2026, 7, 15) << fyStart << fyEnd << Selection::None
-                                            << "15012027" << Ending::Enter << QDate(2027, 1, 15);
+        QTest::newRow("year: next January") << QDate(2026, 7, 15) << fyStart << fyEnd << Selection::None << "15012027"
+                                            << Ending::Enter << QDate(2027, 1, 15);
         QTest::newRow("year: first day over the last")
             << fyEnd << fyStart << fyEnd << Selection::None << "01042026" << Ending::Enter << fyStart;
         QTest::newRow("year: after the end refused")
             << fyEnd << fyStart << fyEnd << Selection::All << "01042027" << Ending::Enter << fyEnd;
-        QTest::newRow("year: before the start refused")
-            << QDate(2026, 7, 15) << fyStart << fyEnd << Selection::All << "31032026" << Ending::Tab
-            << QDate(2026, 7, 15);
+        QTest::newRow("year: before the start refused") << QDate(2026, 7, 15) << fyStart << fyEnd << Selection::All
+                                                        << "31032026" << Ending::Tab << QDate(2026, 7, 15);
     }
     void aTypedDateIsTakenWithinTheRange()
     {

@@ -368,6 +368,35 @@ private slots:
         QCOMPARE(program().CurrentUserName, QStringLiteral("ADMIN"));
     }
 
+    void aClickIntoABoxSelectsItsWholeText_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("focusedBefore");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("user name, focus elsewhere") << false << false << QStringLiteral("Enter User Name");
+        QTest::newRow("user name, focused hint") << false << true << QStringLiteral("Enter User Name");
+        QTest::newRow("user name typed before") << false << false << QStringLiteral("ADMN");
+        QTest::newRow("password, focus elsewhere") << true << false << QStringLiteral("Enter Password");
+        QTest::newRow("password, focused hint") << true << true << QStringLiteral("Enter Password");
+    }
+    void aClickIntoABoxSelectsItsWholeText()
+    {
+        QFETCH(bool, password);
+        QFETCH(bool, focusedBefore);
+        QFETCH(QString, shown);
+        QPointer<frmLogin> login = openLogin();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QLineEdit *box = password ? login->txtPassword : login->txtUserName;
+        QLineEdit *other = password ? login->txtUserName : login->txtPassword;
+        box->setText(shown);
+        (focusedBefore ? box : other)->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 3, box->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, QStringLiteral("librarian"));
+        QCOMPARE(box->text(), QStringLiteral("librarian"));
+    }
+
     void linkHotspotsOpenOnlyWebAddresses_data()
     {
         QTest::addColumn<int>("index");

@@ -1,6 +1,7 @@
 #include "tests/support/ProgramSession.h"
 
 #include "core/controls/ChildWindow.h"
+#include "core/controls/FocusFrameStyle.h"
 #include "core/shell/MDIForm1.h"
 #include "core/session/ProgramState.h"
 #include "core/shell/Startup.h"
@@ -31,6 +32,7 @@ ProgramSession::ProgramSession(const std::function<void()> &registerWindows) : m
 {
     // As the program's main() does before any window is made.
     pl::substituteWindowsFonts();
+    pagelark::useFocusFrameStyle();
     pagelark::resetProgramState();
     pl::WindowRegistry::instance().reset();
     flushDeletes();
