@@ -23,6 +23,8 @@ bool ChildWindow::previewKey(QKeyEvent *)
 void ChildWindow::Show()
 {
     MainWorkspace &main = mainWorkspace();
+    // A control the window gave the focus to while it was being made keeps it.
+    QWidget *chosen = m_focused ? nullptr : focusWidget();
     QMdiSubWindow *frame = main.showChild(this);
     if (m_placement == Placement::Fill) {
         main.fillWorkspace(frame);
@@ -41,7 +43,10 @@ void ChildWindow::Show()
     // brought forward keeps the control it had.
     if (!m_focused) {
         m_focused = true;
-        focusFirstControl();
+        if (chosen && chosen != this && isAncestorOf(chosen) && chosen->isVisibleTo(this))
+            chosen->setFocus(Qt::TabFocusReason);
+        else
+            focusFirstControl();
     } else {
         focusInside();
     }

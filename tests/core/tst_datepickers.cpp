@@ -87,19 +87,19 @@ const std::vector<DateBox> &dateBoxes()
         {"card Valid Upto", [] { return opened<frmLibraryCard>()->dtpValidDate; }},
         {"cards expiring From",
          [] {
-        auto *card = opened<frmLibraryCard>();
-        card->cmdValidity->click();
-        return card->dtpFromDate;
+             auto *card = opened<frmLibraryCard>();
+             card->cmdValidity->click();
+             return card->dtpFromDate;
          }},
         {"cards expiring To",
          [] {
-        auto *card = opened<frmLibraryCard>();
-        card->cmdValidity->click();
-        return card->dtpToDate;
+             auto *card = opened<frmLibraryCard>();
+             card->cmdValidity->click();
+             return card->dtpToDate;
          }},
         {"financial year start", [] { return opened<frmCreateCompany>()->DTPicker1; }},
         {"financial year close", [] { return opened<frmCreateCompany>()->DTPicker2; }},
-        };
+    };
     return boxes;
 }
 
