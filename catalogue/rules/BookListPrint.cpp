@@ -1,6 +1,6 @@
 #include "catalogue/rules/BookListPrint.h"
 
-#include "catalogue/rules/BookRecord.h"
+#include "core/records/BookRecord.h"
 #include "core/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
 

@@ -3,7 +3,7 @@
 // The import turns sheet rows into book records and says which rows it skipped; the book store
 // numbers and writes them, all in one transaction: a failure or a cancel part-way adds no book.
 
-#include "catalogue/rules/BookRecord.h"
+#include "core/records/BookRecord.h"
 #include "platform/data/Database.h"
 #include "platform/sheets/SheetReader.h"
 

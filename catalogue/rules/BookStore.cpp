@@ -165,15 +165,7 @@ std::optional<BookRecord> BookStore::find(qint64 bookId)
     pl::Recordset row = m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {bookId});
     if (!row.next())
         return std::nullopt;
-    BookRecord book;
-    for (int i = 0; i < BookColumnCount; ++i) {
-        const auto column = BookColumn(i);
-        QString text = pl::valueText(row.value(bookColumnName(column)));
-        if (text.isEmpty() && (column == BookColumn::Cost || column == BookColumn::IssueID))
-            text = QStringLiteral("0");
-        book[column] = text;
-    }
-    return book;
+    return BookRecord::fromRow(row);
 }
 
 std::optional<QString> BookStore::status(qint64 bookId)

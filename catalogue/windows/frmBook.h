@@ -1,7 +1,7 @@
 #pragma once
 // The book entry window: enter a new book, change or delete one the book list opened.
 
-#include "catalogue/rules/BookRecord.h"
+#include "core/records/BookRecord.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/EntryWindow.h"
 

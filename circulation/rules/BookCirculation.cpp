@@ -6,43 +6,23 @@ namespace pagelark {
 
 namespace {
 
-BookCopy copyFrom(const pl::Recordset &rs)
-{
-    BookCopy book;
-    book.bookId = rs.key(QStringLiteral("BookID"));
-    book.accessionNo = rs.text(QStringLiteral("AccessionNo"));
-    book.title = rs.text(QStringLiteral("title"));
-    book.author = rs.text(QStringLiteral("Author"));
-    book.subject = rs.text(QStringLiteral("Subject"));
-    book.publisher = rs.text(QStringLiteral("Publisher"));
-    book.edition = rs.text(QStringLiteral("Edition"));
-    book.year = rs.text(QStringLiteral("Year"));
-    book.pages = rs.text(QStringLiteral("Pages"));
-    book.vol = rs.text(QStringLiteral("VOL"));
-    book.status = rs.text(QStringLiteral("Status"));
-    book.issueId = rs.key(QStringLiteral("IssueID"));
-    book.cardId = rs.key(QStringLiteral("CardID"));
-    book.issueDate = rs.text(QStringLiteral("IssueDate"));
-    return book;
-}
-
-std::optional<BookCopy> firstCopy(pl::Recordset rs)
+std::optional<BookRecord> firstCopy(pl::Recordset rs)
 {
     if (!rs.next())
         return std::nullopt;
-    return copyFrom(rs);
+    return BookRecord::fromRow(rs);
 }
 
 } // namespace
 
-std::optional<BookCopy> BookCirculation::findByAccession(const QString &accessionNo, qint64 preferredBookId)
+std::optional<BookRecord> BookCirculation::findByAccession(const QString &accessionNo, qint64 preferredBookId)
 {
     return firstCopy(m_db.query(QStringLiteral("SELECT * FROM Book WHERE AccessionNo = ? "
                                                "ORDER BY BookID = ? DESC, BookID LIMIT 1"),
                                 {accessionNo, preferredBookId}));
 }
 
-std::optional<BookCopy> BookCirculation::findIssued(const QString &number, qint64 preferredBookId)
+std::optional<BookRecord> BookCirculation::findIssued(const QString &number, qint64 preferredBookId)
 {
     // Two lookups joined, so each reads its own index; the status is checked on the rows found (+Status),
     // never by walking every copy out on loan.
@@ -53,7 +33,7 @@ std::optional<BookCopy> BookCirculation::findIssued(const QString &number, qint6
                                 {number, number, preferredBookId}));
 }
 
-std::optional<BookCopy> BookCirculation::find(qint64 bookId)
+std::optional<BookRecord> BookCirculation::find(qint64 bookId)
 {
     return firstCopy(m_db.query(QStringLiteral("SELECT * FROM Book WHERE BookID = ?"), {bookId}));
 }

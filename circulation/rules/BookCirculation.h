@@ -3,6 +3,7 @@
 // holds, the book search list, the pending list, and the two writes that put a copy out or back on the shelf.
 
 #include "circulation/rules/SearchPager.h"
+#include "core/records/BookRecord.h"
 #include "platform/data/Database.h"
 
 #include <QDate>
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace pagelark {
-
-struct BookCopy
-{
-    qint64 bookId = 0;
-    QString accessionNo;
-    QString title;
-    QString author;
-    QString subject;
-    QString publisher;
-    QString edition;
-    QString year;
-    QString pages;
-    QString vol;
-    QString status;
-    qint64 issueId = 0;
-    qint64 cardId = 0;
-    QString issueDate; // as stored, "dd-MMM-yy"
-
-    bool isOut() const { return status.compare(QLatin1String("Available"), Qt::CaseInsensitive) != 0; }
-};
 
 struct BookSearchRow
 {
@@ -68,10 +49,10 @@ public:
     explicit BookCirculation(pl::Database &db) : m_db(db) {}
 
     // Copies compare their numbers without case. Where numbers repeat, preferredBookId wins, else the lowest key.
-    std::optional<BookCopy> findByAccession(const QString &accessionNo, qint64 preferredBookId = 0);
+    std::optional<BookRecord> findByAccession(const QString &accessionNo, qint64 preferredBookId = 0);
     // A copy out on loan whose accession or barcode number is the text.
-    std::optional<BookCopy> findIssued(const QString &number, qint64 preferredBookId = 0);
-    std::optional<BookCopy> find(qint64 bookId);
+    std::optional<BookRecord> findIssued(const QString &number, qint64 preferredBookId = 0);
+    std::optional<BookRecord> find(qint64 bookId);
     // Whether some copy with this accession number is out.
     bool isIssued(const QString &accessionNo);
 

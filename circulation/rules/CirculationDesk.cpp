@@ -122,12 +122,12 @@ CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 prefer
     return result;
 }
 
-std::optional<BookCopy> CirculationDesk::lookupBook(const QString &accessionNo, qint64 preferredBookId)
+std::optional<BookRecord> CirculationDesk::lookupBook(const QString &accessionNo, qint64 preferredBookId)
 {
     return BookCirculation(m_db).findByAccession(accessionNo, preferredBookId);
 }
 
-std::optional<BookCopy> CirculationDesk::book(qint64 bookId)
+std::optional<BookRecord> CirculationDesk::book(qint64 bookId)
 {
     return BookCirculation(m_db).find(bookId);
 }
@@ -137,13 +137,13 @@ bool CirculationDesk::isIssued(const QString &accessionNo)
     return BookCirculation(m_db).isIssued(accessionNo);
 }
 
-QDate CirculationDesk::issueDateOf(const BookCopy &book)
+QDate CirculationDesk::issueDateOf(const BookRecord &book)
 {
     // The book keeps a two-digit year ("01-Jan-30" reads as 1930); its issue voucher holds the whole date.
-    const std::optional<VoucherRecord> issue = VoucherStore(m_db).find(book.issueId);
+    const std::optional<VoucherRecord> issue = VoucherStore(m_db).find(book.issueId());
     if (issue && issue->type == VoucherType::Issue && issue->date.isValid())
         return issue->date;
-    return pl::parseDate(book.issueDate).value_or(QDate());
+    return pl::parseDate(book[BookColumn::IssueDate]).value_or(QDate());
 }
 
 ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64 preferredBookId, qint64 groupId,
@@ -223,18 +223,18 @@ void copyCard(VoucherRecord &v, const CardRecord &card)
     v.contact2 = card.contact2;
 }
 
-void copyBook(VoucherRecord &v, const BookCopy &book)
+void copyBook(VoucherRecord &v, const BookRecord &book)
 {
-    v.bookId = book.bookId;
-    v.accessionNo = book.accessionNo;
-    v.title = book.title;
-    v.author = book.author;
-    v.subject = book.subject;
-    v.publisher = book.publisher;
-    v.edition = book.edition;
-    v.year = book.year;
-    v.pages = book.pages;
-    v.vol = book.vol;
+    v.bookId = book.bookId();
+    v.accessionNo = book[BookColumn::AccessionNo];
+    v.title = book[BookColumn::title];
+    v.author = book[BookColumn::Author];
+    v.subject = book[BookColumn::Subject];
+    v.publisher = book[BookColumn::Publisher];
+    v.edition = book[BookColumn::Edition];
+    v.year = book[BookColumn::Year];
+    v.pages = book[BookColumn::Pages];
+    v.vol = book[BookColumn::VOL];
 }
 
 Borrower borrowerOf(const VoucherRecord &issue)
@@ -272,11 +272,11 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false, voucherId);
     if (card.refusal != DeskRefusal::None)
         return {card.refusal, {}};
-    const std::optional<BookCopy> book = books.findByAccession(entry.accessionNo, entry.bookId);
+    const std::optional<BookRecord> book = books.findByAccession(entry.accessionNo, entry.bookId);
     if (!book)
         return {DeskRefusal::InvalidAccessionNo, {}};
 
-    const bool sameBook = opened && opened->bookId == book->bookId;
+    const bool sameBook = opened && opened->bookId == book->bookId();
     if (!sameBook) {
         if (book->isOut())
             return {DeskRefusal::AlreadyIssued, {}};
@@ -284,7 +284,7 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
             return {DeskRefusal::ReturnedIssueKeepsBook, {}};
     }
     // The book follows this voucher only while it is out on it: a book returned or lent again stays as it is.
-    const bool marksBook = !sameBook || (book->isOut() && book->issueId == voucherId);
+    const bool marksBook = !sameBook || (book->isOut() && book->issueId() == voucherId);
     // The limit counts the card's other books, so re-saving a voucher never counts its own book twice.
     const qint64 limit = card.group ? card.group->bookLimit() : 0;
     if (marksBook && limit > 0 && card.booksHeld >= limit)
@@ -300,11 +300,11 @@ SaveResult CirculationDesk::saveIssue(const VoucherEntry &entry)
     save.write(v);
 
     if (marksBook)
-        books.markIssued(book->bookId, borrowerOf(v));
+        books.markIssued(book->bookId(), borrowerOf(v));
     if (opened && !sameBook) {
-        const std::optional<BookCopy> earlier = books.find(opened->bookId);
-        if (earlier && earlier->isOut() && earlier->issueId == v.voucherId)
-            books.shelve(earlier->bookId);
+        const std::optional<BookRecord> earlier = books.find(opened->bookId);
+        if (earlier && earlier->isOut() && earlier->issueId() == v.voucherId)
+            books.shelve(earlier->bookId());
     }
     save.commit();
     return result;
@@ -332,24 +332,24 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     if (card.refusal != DeskRefusal::None)
         return {card.refusal, {}};
 
-    std::optional<BookCopy> book;
+    std::optional<BookRecord> book;
     qint64 issueId = 0;
     if (opened) {
         book = books.findIssued(entry.accessionNo, opened->bookId);
-        if (!book || book->bookId != opened->bookId)
+        if (!book || book->bookId() != opened->bookId)
             book = books.findByAccession(entry.accessionNo, opened->bookId);
         if (!book)
             return {DeskRefusal::InvalidAccessionNo, {}};
-        if (book->bookId != opened->bookId)
+        if (book->bookId() != opened->bookId)
             return {DeskRefusal::ReturnKeepsBook, {}};
         issueId = opened->issueId;
     } else {
         book = books.findIssued(entry.accessionNo, entry.bookId);
         if (!book)
             return {DeskRefusal::NotIssued, {}};
-        if (book->cardId != card.card->cardId)
+        if (book->cardId() != card.card->cardId)
             return {DeskRefusal::NotThisPerson, {}};
-        issueId = book->issueId;
+        issueId = book->issueId();
     }
 
     VoucherRecord &v = result.voucher;
@@ -366,8 +366,8 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     save.write(v);
 
     // Only a copy still out on the issue this return closes goes back on the shelf.
-    if (book->isOut() && book->issueId == issueId)
-        books.shelve(book->bookId);
+    if (book->isOut() && book->issueId() == issueId)
+        books.shelve(book->bookId());
     save.commit();
     return result;
 }
@@ -383,9 +383,9 @@ DeskRefusal CirculationDesk::deleteIssue(qint64 voucherId)
     if (vouchers.receiptFor(voucherId))
         return DeskRefusal::IssueHasReturn;
     vouchers.remove(voucherId);
-    const std::optional<BookCopy> book = books.find(issue->bookId);
-    if (book && book->isOut() && book->issueId == voucherId)
-        books.shelve(book->bookId);
+    const std::optional<BookRecord> book = books.find(issue->bookId);
+    if (book && book->isOut() && book->issueId() == voucherId)
+        books.shelve(book->bookId());
     transaction.commit();
     return DeskRefusal::None;
 }
@@ -398,12 +398,12 @@ DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
     const std::optional<VoucherRecord> receipt = vouchers.find(voucherId);
     if (!receipt)
         return DeskRefusal::VoucherNotFound;
-    const std::optional<BookCopy> book = books.find(receipt->bookId);
+    const std::optional<BookRecord> book = books.find(receipt->bookId);
     if (book) {
         // Once the copy went out again, out now or back since, it belongs to that later loan: undoing this
         // return would hand it back to its first borrower.
-        const bool outOnAnother = book->isOut() && book->issueId != receipt->issueId;
-        if (outOnAnother || vouchers.issuedSince(book->bookId, receipt->issueId))
+        const bool outOnAnother = book->isOut() && book->issueId() != receipt->issueId;
+        if (outOnAnother || vouchers.issuedSince(book->bookId(), receipt->issueId))
             return DeskRefusal::BookLentAgain;
         if (!book->isOut()) {
             // The copy goes out again under the issue the return closed.
@@ -412,7 +412,7 @@ DeskRefusal CirculationDesk::deleteReturn(qint64 voucherId)
             borrower.issueId = receipt->issueId;
             if (!issue)
                 borrower.issueDate = QDate();
-            books.markIssued(book->bookId, borrower);
+            books.markIssued(book->bookId(), borrower);
         }
     }
     vouchers.remove(voucherId);
@@ -428,8 +428,8 @@ std::optional<VoucherRecord> CirculationDesk::openVoucher(qint64 voucherId)
     // A card or book gone since keeps the numbers the voucher stored.
     if (const std::optional<CardRecord> card = CirculationCardStore(m_db).find(voucher->cardId))
         voucher->cardNo = double(card->cardNo);
-    if (const std::optional<BookCopy> book = BookCirculation(m_db).find(voucher->bookId))
-        voucher->accessionNo = book->accessionNo;
+    if (const std::optional<BookRecord> book = BookCirculation(m_db).find(voucher->bookId))
+        voucher->accessionNo = (*book)[BookColumn::AccessionNo];
     return voucher;
 }
 

@@ -78,7 +78,7 @@ struct CardLookup
 
 struct ReturnBookLookup
 {
-    std::optional<BookCopy> book;
+    std::optional<BookRecord> book;
     qint64 daysDelayed = 0;
     double fine = 0; // may be infinite: check fineIsNumber before showing it
     bool fineIsNumber() const;
@@ -99,8 +99,8 @@ public:
     CardLookup lookupCard(const QString &typedCardNo, qint64 preferredCardId, bool applyLimit,
                           qint64 exceptIssueId = 0);
 
-    std::optional<BookCopy> lookupBook(const QString &accessionNo, qint64 preferredBookId);
-    std::optional<BookCopy> book(qint64 bookId);
+    std::optional<BookRecord> lookupBook(const QString &accessionNo, qint64 preferredBookId);
+    std::optional<BookRecord> book(qint64 bookId);
     bool isIssued(const QString &accessionNo);
     // A copy out on loan by accession or barcode number, its days since issue and the fine of the group.
     ReturnBookLookup lookupIssuedBook(const QString &number, qint64 preferredBookId, qint64 groupId,
@@ -120,7 +120,7 @@ public:
 private:
     double serialNumber(const VoucherEntry &entry, const std::optional<VoucherRecord> &opened, VoucherType type);
     // The date a copy out on loan was issued.
-    QDate issueDateOf(const BookCopy &book);
+    QDate issueDateOf(const BookRecord &book);
 
     pl::Database &m_db;
 };

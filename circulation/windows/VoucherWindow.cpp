@@ -338,10 +338,10 @@ void VoucherWindow::pickBook(qint64 key)
     guarded(
         this,
         [&] {
-            const std::optional<BookCopy> book = BookCirculation(companyDatabase()).find(key);
+            const std::optional<BookRecord> book = BookCirculation(companyDatabase()).find(key);
             if (!book)
                 return;
-            txtAccessionNo->setText(book->accessionNo);
+            txtAccessionNo->setText((*book)[BookColumn::AccessionNo]);
             m_pickedBookId = key;
             GetBookDetail();
             fraSearch2->hide();
@@ -365,19 +365,19 @@ void VoucherWindow::showCard(const CardRecord &card)
     txtRemarks->setText(card.remarks);
 }
 
-void VoucherWindow::showBook(const BookCopy &book)
+void VoucherWindow::showBook(const BookRecord &book)
 {
-    m_bookId = book.bookId;
-    txtBookID->setText(QString::number(book.bookId));
-    txtAccessionNo->setText(book.accessionNo);
-    txtTitle->setText(book.title);
-    txtAuthor->setText(book.author);
-    txtSubject->setText(book.subject);
-    txtPublisher->setText(book.publisher);
-    txtEdition->setText(book.edition);
-    txtYear->setText(book.year);
-    txtPages->setText(book.pages);
-    txtVol->setText(book.vol);
+    m_bookId = book.bookId();
+    txtBookID->setText(QString::number(book.bookId()));
+    txtAccessionNo->setText(book[BookColumn::AccessionNo]);
+    txtTitle->setText(book[BookColumn::title]);
+    txtAuthor->setText(book[BookColumn::Author]);
+    txtSubject->setText(book[BookColumn::Subject]);
+    txtPublisher->setText(book[BookColumn::Publisher]);
+    txtEdition->setText(book[BookColumn::Edition]);
+    txtYear->setText(book[BookColumn::Year]);
+    txtPages->setText(book[BookColumn::Pages]);
+    txtVol->setText(book[BookColumn::VOL]);
 }
 
 void VoucherWindow::showVoucher(const VoucherRecord &v)

@@ -100,7 +100,7 @@ protected:
     // Enter in the card box: an empty box is refused, a card number is looked up.
     void cardNoEntered();
     void showCard(const CardRecord &card);
-    void showBook(const BookCopy &book);
+    void showBook(const BookRecord &book);
     void setVoucherId(qint64 id);
     QLineEdit *entryBox(QWidget *parent, const QRect &twips);
     QLineEdit *detailBox();

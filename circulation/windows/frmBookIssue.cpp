@@ -80,7 +80,7 @@ bool frmBookIssue::GetCheckTotalIssBook()
 
 void frmBookIssue::GetBookDetail()
 {
-    const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_pickedBookId);
+    const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_pickedBookId);
     if (!book) {
         showRefusal(DeskRefusal::InvalidAccessionNo, false);
         return;
@@ -93,7 +93,7 @@ bool frmBookIssue::GetCheckBookStatus()
 {
     if (mode() != EntryMode::Adding)
         return true;
-    const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
+    const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && book->isOut()) {
         showRefusal(DeskRefusal::AlreadyIssued, true);
         return false;

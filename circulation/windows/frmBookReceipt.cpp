@@ -85,7 +85,7 @@ void frmBookReceipt::GetBookDetail()
         return;
     }
     showBook(*lookup.book);
-    txtIssueID->setText(QString::number(lookup.book->issueId));
+    txtIssueID->setText(QString::number(lookup.book->issueId()));
     txtDaysDelayed->setText(QString::number(lookup.daysDelayed));
     if (!lookup.fineIsNumber()) {
         // Left as it came out, so a save refuses it until a fine is typed.
@@ -101,7 +101,7 @@ bool frmBookReceipt::GetCheckBookStatus()
 {
     if (mode() != EntryMode::Adding)
         return true;
-    const std::optional<BookCopy> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
+    const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && !book->isOut()) {
         showRefusal(DeskRefusal::NotIssued, true);
         return false;
@@ -113,8 +113,8 @@ bool frmBookReceipt::GetCheckBookPerson()
 {
     if (mode() != EntryMode::Adding || m_bookId == 0)
         return true;
-    const std::optional<BookCopy> book = desk().book(m_bookId);
-    if (book && book->cardId != m_cardId) {
+    const std::optional<BookRecord> book = desk().book(m_bookId);
+    if (book && book->cardId() != m_cardId) {
         showRefusal(DeskRefusal::NotThisPerson, true);
         return false;
     }

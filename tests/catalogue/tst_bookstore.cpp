@@ -179,6 +179,52 @@ private slots:
         QVERIFY(!BookStore(db()).find(99));
     }
 
+    // The record's keys read the stored value as a key column reads it, so the issue and return windows see
+    // the same book, voucher and card the row holds.
+    void recordKeysReadAsTheRow_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("whole number") << "7";
+        QTest::newRow("past double precision") << "9007199254740993";
+        QTest::newRow("half rounds to even") << "2.5";
+        QTest::newRow("text number") << "'12'";
+        QTest::newRow("text") << "'x'";
+        QTest::newRow("null") << "NULL";
+    }
+
+    void recordKeysReadAsTheRow()
+    {
+        QFETCH(QString, stored);
+        addBook(4, QStringLiteral("9"));
+        db().execute(QStringLiteral("UPDATE Book SET IssueID = %1, CardID = %1 WHERE BookID = 4").arg(stored));
+        pl::Recordset row = db().query(QStringLiteral("SELECT IssueID, CardID FROM Book WHERE BookID = 4"));
+        QVERIFY(row.next());
+        const std::optional<BookRecord> book = BookStore(db()).find(4);
+        QVERIFY(book);
+        QCOMPARE(book->bookId(), 4);
+        QCOMPARE(book->issueId(), row.key(QStringLiteral("IssueID")));
+        QCOMPARE(book->cardId(), row.key(QStringLiteral("CardID")));
+    }
+
+    void recordIsOutUnlessAvailable_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("out");
+        QTest::newRow("available") << "Available" << false;
+        QTest::newRow("any case") << "aVAILABLE" << false;
+        QTest::newRow("issued") << "Issue" << true;
+        QTest::newRow("empty") << "" << true;
+    }
+
+    void recordIsOutUnlessAvailable()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, out);
+        BookRecord book;
+        book[BookColumn::Status] = status;
+        QCOMPARE(book.isOut(), out);
+    }
+
     void issueLine()
     {
         BookRecord book;

@@ -345,7 +345,7 @@ private slots:
         CirculationDesk desk(f->db());
         QCOMPARE(desk.lookupCard(QStringLiteral("101"), 0, true).card->name, QStringLiteral("First Holder"));
         QCOMPARE(desk.lookupCard(QStringLiteral("101"), 2, true).card->name, QStringLiteral("Second Holder"));
-        QCOMPARE(desk.lookupBook(QStringLiteral("DUP"), 2)->title, QStringLiteral("Second Copy"));
+        QCOMPARE((*desk.lookupBook(QStringLiteral("DUP"), 2))[BookColumn::title], QStringLiteral("Second Copy"));
         VoucherEntry e = issueEntry(QStringLiteral("101"), QStringLiteral("DUP"));
         e.cardId = 2;
         e.bookId = 2;

@@ -1,5 +1,8 @@
 #pragma once
-// One row of table Book as the book entry window holds it: every column as text.
+// One row of table Book as every area holds it (the book entry window, the book list and sheets, the issue and
+// return windows): every column as text, with its mapper from a Book row.
+
+#include "platform/data/Database.h"
 
 #include <QString>
 #include <array>
@@ -52,7 +55,20 @@ public:
     QString &operator[](BookColumn column) { return m_values[std::size_t(column)]; }
     const QString &operator[](BookColumn column) const { return m_values[std::size_t(column)]; }
 
+    // The keys of the book and, while it is out, of its issue voucher and card (0 for none).
+    qint64 bookId() const { return key(BookColumn::BookID); }
+    qint64 issueId() const { return key(BookColumn::IssueID); }
+    qint64 cardId() const { return key(BookColumn::CardID); }
+    // A copy is out under any Status but "Available" (in any case).
+    bool isOut() const;
+
+    // A book as read from a row of Book (nulls as empty text, an empty Cost or IssueID as "0"; the issue
+    // date as stored, "dd-MMM-yy").
+    static BookRecord fromRow(const pl::Recordset &row);
+
 private:
+    qint64 key(BookColumn column) const;
+
     std::array<QString, BookColumnCount> m_values;
 };
 

@@ -1,4 +1,4 @@
-#include "catalogue/rules/BookRecord.h"
+#include "core/records/BookRecord.h"
 
 #include "platform/data/ValueText.h"
 
@@ -34,6 +34,33 @@ bool isBookNumberColumn(BookColumn column)
     default:
         return false;
     }
+}
+
+qint64 BookRecord::key(BookColumn column) const
+{
+    // Whole numbers are read exactly, as a key column reads; any other text by its numeric value, rounded.
+    const QString &text = (*this)[column];
+    bool whole = false;
+    const qint64 value = text.toLongLong(&whole);
+    return whole ? value : pl::roundHalfEven(pl::Val(text));
+}
+
+bool BookRecord::isOut() const
+{
+    return (*this)[BookColumn::Status].compare(QLatin1String("Available"), Qt::CaseInsensitive) != 0;
+}
+
+BookRecord BookRecord::fromRow(const pl::Recordset &row)
+{
+    BookRecord book;
+    for (int i = 0; i < BookColumnCount; ++i) {
+        const auto column = BookColumn(i);
+        QString text = row.text(bookColumnName(column));
+        if (text.isEmpty() && (column == BookColumn::Cost || column == BookColumn::IssueID))
+            text = QStringLiteral("0");
+        book[column] = text;
+    }
+    return book;
 }
 
 QString bookIssueLine(const BookRecord &book)
