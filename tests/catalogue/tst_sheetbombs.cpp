@@ -11,7 +11,13 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's shadow memory and freed-block quarantine add a few hundred MB to any run; an
+// unbounded read of these workbooks still goes far past this.
+constexpr long PeakLimitKilobytes = 1024 * 1024;
+#else
 constexpr long PeakLimitKilobytes = 200 * 1024;
+#endif
 
 struct ChildRun
 {
