@@ -239,6 +239,9 @@ void frmCreateCompany::cmdsave_Click()
 {
     if (m_creating)
         return;
+    // A button pressed by its access key takes no focus, so the state box may not have been left yet.
+    if (txtState->hasFocus())
+        txtState_LostFocus();
     const NewCompany company = entries();
     if (const auto refusal = checkNewCompany(company)) {
         pl::showMessage(this, refusal->message, pl::MessageIcon::Information, RefusalTitle);

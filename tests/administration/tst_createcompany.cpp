@@ -513,6 +513,21 @@ private slots:
         QCOMPARE(withCode, 40); // every state chosen from the list has its code
     }
 
+    void aStatePickedJustBeforeCreatingGivesItsCode()
+    {
+        frmCreateCompany *w = openCreation();
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("Secret9"));
+        w->txtstatecode->clear();
+        // The state is the last thing chosen, and Create is pressed by its access key: the focus never leaves the box.
+        w->txtState->setFocus();
+        w->txtState->setCurrentText(QStringLiteral("Bihar"));
+        w->cmdsave->click();
+        flushDeletes();
+        QCOMPARE(w->txtstatecode->text(), QStringLiteral("10"));
+        QVERIFY(m_prompts->lastMessage().text.startsWith(QStringLiteral("New Company has been sucessfully created")));
+        QCOMPARE(registryCount(), 1);
+    }
+
     void theStateBoxCompletesWhileTyping()
     {
         frmCreateCompany *w = openCreation();
