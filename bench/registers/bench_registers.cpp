@@ -141,7 +141,7 @@ void BM_RegisterToPdf(benchmark::State &state)
                              RegisterPrint::periodText(range.from, range.to),
                              {}};
         for (ListRow &row : store.registerRows(type, range, NoFilter))
-            job.rows.push_back(std::move(row.cells));
+            job.rows.push_back(row.cells());
         rows = job.rows.size();
         RegisterPrint(*c.db, *registry).stage(job);
         pl::ReportData data = stagedRows(*registry);

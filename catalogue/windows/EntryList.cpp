@@ -18,7 +18,7 @@ EntryList::EntryList(const std::vector<ListColumn> &columns, QWidget *parent) : 
     setColumnCount(int(columns.size()));
     QStringList headers;
     for (const ListColumn &column : columns)
-        headers << column.header;
+        headers << column.caption;
     setHeaderLabels(headers);
     header()->setStretchLastSection(false);
     for (int i = 0; i < int(columns.size()); ++i) {

@@ -2,18 +2,13 @@
 // The list of an entry window (groups, cards): a report-style list whose first column holds each
 // row's key, opened by a double-click or Enter.
 
+#include "core/controls/RecordList.h"
+
 #include <QTreeWidget>
 #include <functional>
 #include <vector>
 
 namespace pagelark {
-
-struct ListColumn
-{
-    QString header;
-    int widthTwips = 0;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
 
 class EntryList : public QTreeWidget
 {

@@ -2,6 +2,8 @@
 
 #include "platform/data/ValueText.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace pagelark {
@@ -61,6 +63,46 @@ QString cellText(const QVariant &value)
             return QString::number(qint64(number));
     }
     return pl::valueText(value);
+}
+
+namespace {
+
+QString listDate(const QVariant &stored)
+{
+    const QString text = cellText(stored);
+    if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid())
+            return text.mid(8, 2) + u'-' + text.mid(5, 2) + u'-' + text.left(4);
+    }
+    if (const auto date = pl::parseDate(text))
+        return pl::formatDate(*date, QStringLiteral("dd-MM-yyyy"));
+    return text;
+}
+
+} // namespace
+
+QString ListRow::cell(int column) const
+{
+    const QVariant value = values.value(column);
+    switch (column < int(kinds.size()) ? kinds[std::size_t(column)] : CellKind::AsStored) {
+    case CellKind::ZeroWhenNull:
+        return value.isNull() ? QStringLiteral("0") : cellText(value);
+    case CellKind::ListDate:
+        return listDate(value);
+    case CellKind::AsStored:
+        break;
+    }
+    return cellText(value);
+}
+
+QStringList ListRow::cells() const
+{
+    QStringList texts;
+    texts.reserve(values.size());
+    for (int column = 0; column < values.size(); ++column)
+        texts << cell(column);
+    return texts;
 }
 
 } // namespace pagelark

@@ -1,11 +1,13 @@
 #pragma once
 // What the circulation lists share: the columns a filter box can search, a filter as the librarian set it,
-// and a list row as the list shows it (its key and the texts of its visible columns).
+// and a list row (its key and the stored values of its visible columns, made into text when shown).
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pagelark {
@@ -27,10 +29,24 @@ struct FieldFilter
 };
 using FieldFilters = std::vector<FieldFilter>;
 
+// How a column shows its stored value.
+enum class CellKind : std::uint8_t {
+    AsStored,     // cellText
+    ZeroWhenNull, // cellText, "0" for null
+    ListDate,     // a stored ISO date as dd-MM-yyyy; anything else as stored
+};
+
 struct ListRow
 {
     qint64 key = 0;
-    QStringList cells;
+    QVariantList values;
+    // How each column shows; a column past the end shows as stored.
+    std::span<const CellKind> kinds;
+
+    qint64 listKey() const { return key; }
+    QString cell(int column) const;
+    // Every column's text.
+    QStringList cells() const;
 };
 
 // A stored value as a list cell: numbers without fixed decimals, "" for null.

@@ -16,49 +16,20 @@ TextFilter textFilter(const FieldFilters &filters)
     return where;
 }
 
-// Stored ISO dates show as dd-MM-yyyy; anything else shows as it is stored. A register holds runs of the same
-// day, so the last date shown is kept.
-class RegisterDates
+// Reads the key from the first column and the shown values from the next `columns`.
+std::vector<ListRow> readRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds)
 {
-public:
-    QString shown(const QVariant &stored)
-    {
-        const QString text = cellText(stored);
-        if (text != m_stored) {
-            m_stored = text;
-            m_shown = show(text);
-        }
-        return m_shown;
-    }
-
-private:
-    static QString show(const QString &text)
-    {
-        if (text.size() == 10 && text.at(4) == u'-' && text.at(7) == u'-') {
-            const QDate date = QDate::fromString(text, Qt::ISODate);
-            if (date.isValid())
-                return text.mid(8, 2) + u'-' + text.mid(5, 2) + u'-' + text.left(4);
-        }
-        if (const auto date = pl::parseDate(text))
-            return pl::formatDate(*date, QStringLiteral("dd-MM-yyyy"));
-        return text;
-    }
-
-    QString m_stored;
-    QString m_shown;
-};
-
-QString zeroWhenNull(const QVariant &value)
-{
-    return value.isNull() ? QStringLiteral("0") : cellText(value);
-}
-
-std::vector<ListRow> readRows(pl::Recordset rs, auto &&cellsOf)
-{
-    return pl::collectRows(std::move(rs), [&cellsOf](const pl::Recordset &row) {
-        return ListRow{row.value(0).toLongLong(), cellsOf(row)};
+    return pl::collectRows(std::move(rs), [columns, kinds](const pl::Recordset &row) {
+        ListRow listed{row.value(0).toLongLong(), {}, kinds};
+        listed.values.reserve(columns);
+        for (int i = 1; i <= columns; ++i)
+            listed.values << row.value(i);
+        return listed;
     });
 }
+
+constexpr CellKind PendingKinds[] = {CellKind::ZeroWhenNull};
+constexpr CellKind RegisterKinds[] = {CellKind::ListDate, CellKind::ZeroWhenNull};
 
 } // namespace
 
@@ -79,13 +50,7 @@ pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
 std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)
 {
     const pl::BoundSql statement = pendingStatement(filters);
-    return readRows(m_db.query(statement.sql, statement.params), [](const pl::Recordset &rs) {
-        QStringList cells{zeroWhenNull(rs.value(1))};
-        cells.reserve(10);
-        for (int i = 2; i <= 10; ++i)
-            cells << cellText(rs.value(i));
-        return cells;
-    });
+    return readRows(m_db.query(statement.sql, statement.params), pendingColumnCount(), PendingKinds);
 }
 
 pl::BoundSql RegisterStore::registerStatement(VoucherType type, const DateRange &range, const FieldFilters &filters)
@@ -107,15 +72,7 @@ std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRan
     if (!range.from.isValid() || !range.to.isValid())
         return {};
     const pl::BoundSql statement = registerStatement(type, range, filters);
-    const int columns = registerColumnCount(type);
-    RegisterDates dates;
-    return readRows(m_db.query(statement.sql, statement.params), [columns, &dates](const pl::Recordset &rs) {
-        QStringList cells{dates.shown(rs.value(1)), zeroWhenNull(rs.value(2))};
-        cells.reserve(columns);
-        for (int i = 3; i <= columns; ++i)
-            cells << cellText(rs.value(i));
-        return cells;
-    });
+    return readRows(m_db.query(statement.sql, statement.params), registerColumnCount(type), RegisterKinds);
 }
 
 std::optional<QDate> RegisterStore::latestDate(VoucherType type)

@@ -58,7 +58,7 @@ FieldFilter filterOf(const QComboBox *field, const QLineEdit *text)
 } // namespace
 
 CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &title, double titlePoints,
-                                             std::vector<RegisterColumn> columns, QWidget *parent)
+                                             std::vector<ListColumn> columns, QWidget *parent)
     : ChildWindow(parent), m_kind(kind)
 {
     setWindowTitle(title);
@@ -78,7 +78,7 @@ CirculationListWindow::CirculationListWindow(RegisterKind kind, const QString &t
     cmdPrint = bandButton(fraHeader, QStringLiteral("&Print"), 12600);
     cmdClose = bandButton(fraHeader, QStringLiteral("&Close"), 13920);
 
-    Lv1 = placed(this, QRect(120, 960, 14895, 6900), new CirculationList(std::move(columns)));
+    Lv1 = placed(this, QRect(120, 960, 14895, 6900), new RecordList(std::move(columns)));
     Lv1->setFont(programFont(QStringLiteral("Trebuchet MS"), 9, true));
 
     fraFilter = placed(this, QRect(120, 7920, 14955, 780), new QFrame);

@@ -3,7 +3,8 @@
 // list, the two filter pairs with the count box, Esc to close, reopening a row and printing the list.
 
 #include "core/controls/ChildWindow.h"
-#include "registers/windows/CirculationList.h"
+#include "core/controls/RecordList.h"
+#include "registers/rules/ListRows.h"
 #include "registers/rules/RegisterPrint.h"
 
 class QComboBox;
@@ -23,7 +24,7 @@ public:
     QFrame *fraHeader;
     QLabel *lblHeader;
     QPushButton *cmdOK, *cmdPrint, *cmdClose;
-    CirculationList *Lv1;
+    RecordList *Lv1;
     QFrame *fraFilter;
     QComboBox *cboSearch, *cboSearch1;
     QLineEdit *txtSearch, *txtSearch1;
@@ -39,8 +40,8 @@ public:
     void cmdPrint_Click();
 
 protected:
-    CirculationListWindow(RegisterKind kind, const QString &title, double titlePoints,
-                          std::vector<RegisterColumn> columns, QWidget *parent);
+    CirculationListWindow(RegisterKind kind, const QString &title, double titlePoints, std::vector<ListColumn> columns,
+                          QWidget *parent);
 
     virtual std::vector<ListRow> readRows(RegisterStore &store) = 0;
     virtual void openRow(qint64 key) = 0;

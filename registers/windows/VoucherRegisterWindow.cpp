@@ -18,10 +18,10 @@ namespace pagelark {
 
 namespace {
 
-std::vector<RegisterColumn> registerColumns(VoucherType type)
+std::vector<ListColumn> registerColumns(VoucherType type)
 {
     const bool issue = type == VoucherType::Issue;
-    std::vector<RegisterColumn> columns{
+    std::vector<ListColumn> columns{
         {QStringLiteral("Date"), issue ? 1500 : 1300},
         {QStringLiteral("S.N"), issue ? 1400 : 1300, Qt::AlignHCenter},
         {QStringLiteral("Card No."), issue ? 1500 : 1200},

@@ -9,7 +9,7 @@ namespace pagelark {
 
 namespace {
 
-std::vector<RegisterColumn> pendingColumns()
+std::vector<ListColumn> pendingColumns()
 {
     return {
         {QStringLiteral("Acc. No."), 1000},

@@ -78,7 +78,7 @@ private slots:
         if (k != RegisterKind::PendingBooks)
             job.period = RegisterPrint::periodText(Mar(1), Mar(31));
         for (const ListRow &row : rows)
-            job.rows.push_back(row.cells);
+            job.rows.push_back(row.cells());
         RegisterPrint(f->db(), f->registry()).stage(job);
 
         const pl::ReportDocument document = pl::ReportDocument::open(

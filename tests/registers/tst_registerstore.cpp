@@ -52,19 +52,19 @@ private slots:
         const std::vector<ListRow> rows = store().pendingBooks(filterBy(ListField::AccessionNo, {}));
         // A5 (value 0), 9, 10; the shelf's Available, available and no-status books stay out.
         QCOMPARE(keysOf(rows), (QStringList{QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3")}));
-        QCOMPARE(rows[2].cells,
+        QCOMPARE(rows[2].cells(),
                  (QStringList{QStringLiteral("10"), QStringLiteral("Book 10"), QStringLiteral("Tagore"),
                               QStringLiteral("Poetry"), QStringLiteral("Macmillan"), QStringLiteral("Asha Rao"),
                               QStringLiteral("101"), QStringLiteral("05-Mar-24"), QStringLiteral("R-101"),
                               QStringLiteral("2nd")}));
-        QCOMPARE(rows[1].cells.at(5), QString());
+        QCOMPARE(rows[1].cells().at(5), QString());
 
         // A lost copy is out as well; an accession number that is empty shows 0.
         regtest::addBook(f->db(), 7, QString(), QStringLiteral("Lost"), 0, QStringLiteral("Cara Noor"), 104);
         f->db().execute(QStringLiteral("UPDATE Book SET AccessionNo = NULL WHERE BookID = 7"));
         const std::vector<ListRow> withLost = store().pendingBooks({});
         QCOMPARE(withLost.size(), 4u);
-        QCOMPARE(withLost.front().cells.at(0), QStringLiteral("0"));
+        QCOMPARE(withLost.front().cells().at(0), QStringLiteral("0"));
     }
 
     void filtersAreBoundPrefixes_data()
@@ -133,9 +133,9 @@ private slots:
     void registerCells()
     {
         const auto issues = store().registerRows(VoucherType::Issue, {Mar(5), Mar(5)}, {});
-        QCOMPARE(issues.at(0).cells, (QStringList{"05-03-2024", "0", "103", "9", "", "R-103", "Book 9", "Tagore"}));
+        QCOMPARE(issues.at(0).cells(), (QStringList{"05-03-2024", "0", "103", "9", "", "R-103", "Book 9", "Tagore"}));
         const auto returns = store().registerRows(VoucherType::Receipt, {Mar(3), Mar(3)}, {});
-        QCOMPARE(returns.at(0).cells,
+        QCOMPARE(returns.at(0).cells(),
                  (QStringList{"03-03-2024", "2", "102", "8", "Ben Das", "R-102", "Book 8", "9", "22.5", "55"}));
         // The voucher with no name stays listed while the Name box is empty, and drops out once it holds text.
         QCOMPARE(store().registerRows(VoucherType::Issue, {Mar(5), Mar(5)}, filterBy(ListField::Name, "")).size(), 2u);

@@ -33,11 +33,11 @@ pl::Database &db()
     return *program().CompanyDb;
 }
 
-QStringList keysOf(const CirculationList *list)
+QStringList keysOf(const RecordList *list)
 {
     QStringList keys;
-    for (const ListRow &row : list->rows())
-        keys << QString::number(row.key);
+    for (int row = 0; row < list->rowCount(); ++row)
+        keys << QString::number(list->keyAt(row));
     return keys;
 }
 
@@ -148,8 +148,8 @@ private slots:
         w->dtpToDate->setDate(Mar(4));
         w->cmdOK->click();
         QCOMPARE(keysOf(w->Lv1), (QStringList{"7", "6"}));
-        QCOMPARE(w->Lv1->rows().front().cells.mid(7), (QStringList{"9", "22.5", "55"}));
-        QCOMPARE(w->Lv1->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Receipt No."));
+        QCOMPARE(w->Lv1->rowTexts().front().mid(7), (QStringList{"9", "22.5", "55"}));
+        QCOMPARE(w->Lv1->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Receipt No."));
     }
 
     void startDateOutsideTheYearIsRefused_data()
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(w->lblHeader->text(), QStringLiteral("PENDING BOOK LIST"));
         QCOMPARE(w->cmdNew->text(), QStringLiteral("&OK"));
         QCOMPARE(w->txtV1->text(), QStringLiteral("3"));
-        QCOMPARE(w->Lv1->rows().at(1).cells.at(5), QString());
+        QCOMPARE(w->Lv1->text(1, 5), QString());
         QTest::keyClicks(w->txtSearch, QStringLiteral("a"));
         QCOMPARE(keysOf(w->Lv1), QStringList{"5"});
         // A book issued meanwhile shows after OK only.
