@@ -60,15 +60,30 @@ QStringList schemaStatements(const QString &script)
     return statements;
 }
 
+namespace {
+
+// A column the statement would add that the file already has: running it would only fail.
+bool addsAColumnAlreadyThere(pl::Database &db, const QString &statement)
+{
+    static const QRegularExpression addColumn(QStringLiteral(R"(^ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = addColumn.match(statement);
+    return match.hasMatch() && db.columnExists(match.captured(1), match.captured(2));
+}
+
+} // namespace
+
 int runEachStatement(pl::Database &db, const QStringList &statements)
 {
     int succeeded = 0;
     for (const QString &statement : statements) {
+        if (addsAColumnAlreadyThere(db, statement))
+            continue;
         try {
             db.execute(statement);
             ++succeeded;
         } catch (const pl::DbError &) {
-            // Already there: nothing to do.
+            // Logged by the data layer; the other statements still run.
         }
     }
     return succeeded;

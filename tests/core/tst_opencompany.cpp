@@ -126,6 +126,8 @@ private slots:
         pl::WindowRegistry::instance().unload<frmLogin>();
         flushDeletes();
 
+        // An up-to-date file runs no statement that fails, so the data log stays quiet.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(" \\| SQL: ")));
         openFromList(QStringLiteral("River Library"));
         QVERIFY(m_prompts->shown.empty());
         QCOMPARE(program().PackageDb->scalar(QStringLiteral("SELECT Title FROM VideosLink")).toString(),
