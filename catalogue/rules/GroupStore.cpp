@@ -3,7 +3,6 @@
 #include "core/session/CompanyDatabase.h"
 #include "core/company/Numbering.h"
 #include "platform/data/CollectRows.h"
-#include "platform/data/ValueText.h"
 
 namespace pagelark {
 
@@ -60,27 +59,10 @@ std::optional<GroupRecord> GroupStore::findByName(const QString &name)
     return GroupRecord::fromRow(row);
 }
 
-QString GroupListRow::cell(int column) const
-{
-    switch (GroupListColumn(column)) {
-    case GroupListColumn::Name:
-        return group.groupName;
-    case GroupListColumn::Fine:
-        return pl::numberText(group.finePerDay);
-    case GroupListColumn::MaxBooks:
-        return pl::numberText(group.maxBooks);
-    case GroupListColumn::MaxDays:
-        return pl::numberText(group.maxDays);
-    case GroupListColumn::Remarks:
-        return group.remarks;
-    }
-    return QString();
-}
-
-std::vector<GroupListRow> GroupStore::list()
+std::vector<GroupRecord> GroupStore::list()
 {
     return pl::collectRows(m_db.query(QStringLiteral("SELECT * FROM Group1 ORDER BY GroupName, GroupID")),
-                           [](const pl::Recordset &row) { return GroupListRow{GroupRecord::fromRow(row)}; });
+                           GroupRecord::fromRow);
 }
 
 QStringList GroupStore::names()

@@ -11,18 +11,6 @@
 
 namespace pagelark {
 
-// The group list's columns, in order.
-enum class GroupListColumn { Name, Fine, MaxBooks, MaxDays, Remarks };
-
-// A listed group as it was read; its texts are made by cell() for the rows the list draws.
-struct GroupListRow
-{
-    GroupRecord group;
-
-    qint64 listKey() const { return group.groupId; }
-    QString cell(int column) const;
-};
-
 class GroupStore
 {
 public:
@@ -41,7 +29,7 @@ public:
     // The first group of exactly this name (letter case ignored, no wildcards).
     std::optional<GroupRecord> findByName(const QString &name);
     // Every group, ordered by name.
-    std::vector<GroupListRow> list();
+    std::vector<GroupRecord> list();
     // The names for a card's group box, ordered by name.
     QStringList names();
 

@@ -21,9 +21,14 @@ public:
 
 // A row type a list can show: its key, and the text of each column.
 template<typename Row>
-concept ListableRow = requires(const Row &row, int column) {
-    { row.listKey() } -> std::convertible_to<qint64>;
-    { row.cell(column) } -> std::convertible_to<QString>;
+concept ListableRow = requires(const Row &row, int column)
+{
+    {
+        row.listKey()
+        } -> std::convertible_to<qint64>;
+    {
+        row.cell(column)
+        } -> std::convertible_to<QString>;
 };
 
 template<ListableRow Row>
