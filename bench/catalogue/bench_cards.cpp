@@ -2,22 +2,23 @@
 // same SQL run directly on SQLCipher through its C API with the program's settings, and the ratio.
 
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/PaintedList.h"
+#include "bench/support/ProgramWindows.h"
 #include "bench/support/RawConnection.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/CardStore.h"
-#include "app/Windows.h"
 #include "catalogue/windows/frmLibraryCard.h"
-#include "core/session/ProgramState.h"
-#include "platform/widgets/WindowRegistry.h"
-#include "tests/support/ScriptedPrompts.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
+#include "platform/widgets/WindowRegistry.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -58,17 +59,11 @@ public:
         }
         transaction.commit();
         m_raw = benchraw::open(file, pl::Settings::dataPassword());
-        // The windows' session: the company open, a user with every right.
-        pltest::ScriptedPrompts::install();
-        resetProgramState();
-        pl::WindowRegistry::instance().reset();
-        registerProgramWindows();
-        program().CompanyDb = m_db;
-        program().CurrentUserPosition = QStringLiteral("SUPER USER");
+        m_windows = std::make_unique<benchwin::ProgramWindows>(m_db);
     }
     ~Members()
     {
-        program().CompanyDb.reset();
+        m_windows.reset();
         sqlite3_close_v2(m_raw);
     }
 
@@ -80,6 +75,7 @@ private:
     pltest::TestProgramFolder m_home;
     pl::DatabasePtr m_db;
     sqlite3 *m_raw = nullptr;
+    std::unique_ptr<benchwin::ProgramWindows> m_windows;
 };
 
 Members *openMembers = nullptr;
@@ -87,8 +83,6 @@ Members *openMembers = nullptr;
 // Closed while the application still runs: the cipher library is gone by the time static objects go.
 void closeMembers()
 {
-    pl::WindowRegistry::instance().reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete openMembers;
     openMembers = nullptr;
 }
@@ -130,28 +124,64 @@ void BM_CardList(benchmark::State &state)
 }
 BENCHMARK(BM_CardList)->ArgName("valid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The card window as the user opens it: built, its list of every card filled, shown and painted.
+// The card window as the user opens it: built, its list of every card filled, shown, until the list is painted.
 void BM_CardWindowList(benchmark::State &state)
 {
     const pl::BoundSql statement = CardStore::listStatement(CardListFilter::all());
     benchcirc::Direct direct(members().raw(), statement.sql.toUtf8().constData());
+    benchwin::ListPaintWatch watch([](const QWidget *w) { return qobject_cast<const frmLibraryCard *>(w); });
     benchcirc::Beside beside;
+    double rows = 0;
     for (auto _ : state) {
-        beside.ours([&] {
-            frmLibraryCard *window = pl::WindowRegistry::instance().window<frmLibraryCard>();
+        frmLibraryCard *window = nullptr;
+        const auto taken = watch.untilPainted([&] {
+            window = pl::WindowRegistry::instance().window<frmLibraryCard>();
             window->show();
-            window->repaint();
-            return window;
         });
-        state.PauseTiming();
-        pl::WindowRegistry::instance().window<frmLibraryCard>()->Unload();
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        rows = double(window->listedCards().size());
+        window->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         beside.direct([&] { direct.count(); });
-        state.ResumeTiming();
     }
+    state.counters["rows"] = rows;
     beside.report(state);
+    state.SetLabel(members().db().queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
 }
-BENCHMARK(BM_CardWindowList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CardWindowList)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The card window open with its validity panel showing a year; Search lists the cards valid until a day of
+// it, timed until the list is painted.
+void BM_CardWindowValidity(benchmark::State &state)
+{
+    const QDate from(2024, 4, 1);
+    const QDate to(2025, 3, 31);
+    const pl::BoundSql statement = CardStore::listStatement(CardListFilter::validBetween(from, to));
+    benchcirc::Direct direct(members().raw(), statement.sql.toUtf8().constData());
+    const QByteArray fromText = pl::isoDate(from).toUtf8();
+    const QByteArray toText = pl::isoDate(to).toUtf8();
+    frmLibraryCard *window = pl::WindowRegistry::instance().window<frmLibraryCard>();
+    benchwin::ListPaintWatch watch(window);
+    window->show();
+    watch.waitForPaint();
+    benchcirc::Beside beside;
+    for (auto _ : state) {
+        QTest::mouseClick(window->cmdValidity, Qt::LeftButton);
+        window->dtpFromDate->offer(from);
+        window->dtpToDate->offer(to);
+        const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdSearch, Qt::LeftButton); });
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.direct([&] { direct.bind(1, fromText.constData()).bind(2, toText.constData()).count(); });
+    }
+    state.counters["rows"] = double(window->listedCards().size());
+    beside.report(state);
+    state.SetLabel(members().db().queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
+    window->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_CardWindowValidity)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same reads and insert as a new card's save, committed as ours is.
 struct DirectCardSave

@@ -2,15 +2,14 @@
 // the same SQL run directly on SQLCipher through its C API, and the ratio of the two.
 
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/ProgramWindows.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherStore.h"
-#include "app/Windows.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
 #include "core/controls/ChildWindow.h"
 #include "core/session/ProgramState.h"
 #include "core/shell/Startup.h"
-#include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
@@ -234,30 +233,19 @@ void BM_SaveReturn(benchmark::State &state)
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
 
-// The program's windows on the benchmark company, with scripted answers to their questions.
+// The program's windows on the benchmark company, with scripted answers to their questions, and the
+// registry file the slips are staged in.
 class Desk
 {
 public:
-    Desk()
+    Desk() : windows(company().db), prompts(windows.prompts)
     {
-        Company &c = company();
-        prompts = pltest::ScriptedPrompts::install();
-        resetProgramState();
-        pl::WindowRegistry::instance().reset();
-        registerProgramWindows();
         openSystemDataFiles(program());
-        program().CompanyDb = c.db;
-        program().CurrentUserPosition = QStringLiteral("SUPER USER");
-        registry = c.openDirect(QStringLiteral("Companies12.mdb"));
+        registry = company().openDirect(QStringLiteral("Companies12.mdb"));
     }
-    ~Desk()
-    {
-        pl::WindowRegistry::instance().reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetProgramState();
-        sqlite3_close_v2(registry);
-    }
+    ~Desk() { sqlite3_close_v2(registry); }
 
+    benchwin::ProgramWindows windows;
     pltest::ScriptedPrompts *prompts;
     sqlite3 *registry = nullptr;
 };

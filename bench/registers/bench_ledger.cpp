@@ -1,12 +1,19 @@
 // The member ledger on the benchmarks' large company (10,000 cards, 1,000,000 vouchers): a card's ledger
-// for a year, and the staging rows of its print, each beside the same SQL run directly on SQLCipher
-// through its C API, and the ratio of the two.
+// for a year, the ledger window listing the busy card's year, and the staging rows of its print, each beside
+// the same SQL run directly on SQLCipher through its C API, and the ratio of the two.
 
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/PaintedList.h"
+#include "bench/support/ProgramWindows.h"
+#include "core/controls/ChildWindow.h"
+#include "registers/windows/frmLedger.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 #include "registers/rules/LedgerStore.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <sqlcipher/sqlite3.h>
 
@@ -50,6 +57,44 @@ void BM_LedgerYear(benchmark::State &state)
     beside.report(state);
 }
 BENCHMARK(BM_LedgerYear)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The ledger window with the busy card's number typed (and Enter pressed: the member shows) and the year
+// picked; OK lists the card's issues, timed until the list is painted.
+void BM_LedgerWindowYear(benchmark::State &state)
+{
+    Company &c = company();
+    const benchwin::ProgramWindows &windows = benchwin::programWindows([] { return company().db; });
+    frmLedger *window = showWindow<frmLedger>();
+    benchwin::ListPaintWatch watch(window);
+    watch.waitForPaint();
+    window->txtCardNo->setFocus();
+    QTest::keyClicks(window->txtCardNo, QString::number(BusyCard));
+    QTest::keyClick(window->txtCardNo, Qt::Key_Return);
+    if (!windows.prompts->shown.empty() || !window->dtpFromDate->offer(YearFrom) || !window->dtpToDate->offer(YearTo)) {
+        state.SkipWithError("the card or the year was refused");
+        window->Unload();
+        return;
+    }
+    const pl::BoundSql statement = LedgerStore::rowsStatement(BusyCard, YearFrom, YearTo);
+    Direct direct(c.raw, statement.sql.toUtf8().constData());
+    const QByteArray from = pl::isoDate(YearFrom).toUtf8();
+    const QByteArray to = pl::isoDate(YearTo).toUtf8();
+    Beside beside;
+    for (auto _ : state) {
+        const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdOK, Qt::LeftButton); });
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.direct([&] {
+            direct.bind(1, sqlite3_int64(BusyCard)).bind(2, from.constData()).bind(3, to.constData()).count();
+        });
+    }
+    state.counters["rows"] = double(benchwin::listOf(window)->model()->rowCount());
+    beside.report(state);
+    state.SetLabel(c.db->queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
+    window->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_LedgerWindowYear)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same year's card ledger staged for its print: the list read, then Printing emptied and written in
 // one transaction.

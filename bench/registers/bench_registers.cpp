@@ -1,14 +1,25 @@
 // The registers on a company of 1,000,000 books, 10,000 cards and 1,000,000 vouchers: a month's issue or return
 // register, the pending books list and a register printed to PDF, each beside the same SQL run directly on
-// SQLCipher through its C API, with the ratio and the query plan of each list.
+// SQLCipher through its C API, with the ratio and the query plan of each list. The window cases time what the
+// user waits for: from the click or key that fills the list until the list is painted.
 
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/PaintedList.h"
+#include "bench/support/ProgramWindows.h"
+#include "core/controls/ChildWindow.h"
 #include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
 #include "registers/rules/RegisterPrint.h"
 #include "registers/rules/RegisterStore.h"
+#include "registers/windows/frmBookIssueRegister.h"
+#include "registers/windows/frmBookReceiptRegister.h"
+#include "registers/windows/frmPendingBooks.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace pagelark;
 using namespace benchcirc;
@@ -195,5 +206,116 @@ void BM_RegisterToPdf(benchmark::State &state)
     state.counters["sql_ratio"] = directMs > 0 ? oursSqlMs / directMs : 0.0;
 }
 BENCHMARK(BM_RegisterToPdf)->ArgName("months")->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+benchwin::ProgramWindows &windows()
+{
+    return benchwin::programWindows([] { return company().db; });
+}
+
+// Closes the window and lets it go, so the next repetition opens it anew.
+void closeWindow(ChildWindow *window)
+{
+    window->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A register window open, its pickers set to the month; pressing OK fills the list.
+void BM_RegisterWindowMonth(benchmark::State &state)
+{
+    Company &c = company();
+    windows();
+    const VoucherType type = state.range(0) == 0 ? VoucherType::Issue : VoucherType::Receipt;
+    VoucherRegisterWindow *window = type == VoucherType::Issue
+                                        ? static_cast<VoucherRegisterWindow *>(showWindow<frmBookIssueRegister>())
+                                        : static_cast<VoucherRegisterWindow *>(showWindow<frmBookReceiptRegister>());
+    benchwin::ListPaintWatch watch(window);
+    watch.waitForPaint();
+    if (!window->dtpFromDate->offer(Month.from) || !window->dtpToDate->offer(Month.to)) {
+        state.SkipWithError("the pickers refuse the month");
+        closeWindow(window);
+        return;
+    }
+    const pl::BoundSql statement = RegisterStore::registerStatement(type, Month, NoFilter);
+    Direct direct(c.raw, statement.sql.toUtf8().constData());
+    Beside beside;
+    for (auto _ : state) {
+        const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdOK, Qt::LeftButton); });
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.direct([&] { bindAll(direct, statement.params).count(); });
+    }
+    state.counters["rows"] = window->txtV1->text().toDouble();
+    beside.report(state);
+    state.SetLabel(planOf(*c.db, statement).toStdString());
+    closeWindow(window);
+}
+BENCHMARK(BM_RegisterWindowMonth)->ArgName("receipts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The pending books window opened: it lists every book out as it shows.
+void BM_PendingWindowOpen(benchmark::State &state)
+{
+    Company &c = company();
+    windows();
+    benchwin::ListPaintWatch watch([](const QWidget *w) { return qobject_cast<const frmPendingBooks *>(w); });
+    const pl::BoundSql statement = RegisterStore::pendingStatement(NoFilter);
+    Direct direct(c.raw, statement.sql.toUtf8().constData());
+    Beside beside;
+    double rows = 0;
+    for (auto _ : state) {
+        frmPendingBooks *window = nullptr;
+        const auto taken = watch.untilPainted([&] { window = showWindow<frmPendingBooks>(); });
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        rows = window->txtV1->text().toDouble();
+        closeWindow(window);
+        beside.direct([&] { bindAll(direct, statement.params).count(); });
+    }
+    state.counters["rows"] = rows;
+    beside.report(state);
+    state.SetLabel(planOf(*c.db, statement).toStdString());
+}
+BENCHMARK(BM_PendingWindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The pending books window open: OK lists every book out again; a key typed in the Name filter lists those
+// of the members whose names start with the text ("Member 12" then "3").
+void BM_PendingWindowList(benchmark::State &state)
+{
+    Company &c = company();
+    windows();
+    const bool filterKey = state.range(0) == 1;
+    frmPendingBooks *window = showWindow<frmPendingBooks>();
+    benchwin::ListPaintWatch watch(window);
+    watch.waitForPaint();
+    FieldFilters filters = NoFilter;
+    if (filterKey) {
+        window->cboSearch1->setCurrentText(QStringLiteral("Name"));
+        QTest::keyClicks(window->txtSearch1, QStringLiteral("Member 12"));
+        filters = window->filters();
+        filters[1].text += u'3';
+    }
+    const pl::BoundSql statement = RegisterStore::pendingStatement(filters);
+    Direct direct(c.raw, statement.sql.toUtf8().constData());
+    Beside beside;
+    double rows = 0;
+    for (auto _ : state) {
+        const auto taken = watch.untilPainted([&] {
+            if (filterKey)
+                QTest::keyClick(window->txtSearch1, Qt::Key_3);
+            else
+                QTest::mouseClick(window->cmdOK, Qt::LeftButton);
+        });
+        beside.oursTook(taken);
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        rows = window->txtV1->text().toDouble();
+        if (filterKey)
+            watch.untilPainted([&] { QTest::keyClick(window->txtSearch1, Qt::Key_Backspace); });
+        beside.direct([&] { bindAll(direct, statement.params).count(); });
+    }
+    state.counters["rows"] = rows;
+    beside.report(state);
+    state.SetLabel(planOf(*c.db, statement).toStdString());
+    closeWindow(window);
+}
+BENCHMARK(BM_PendingWindowList)->ArgName("filterkey")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -78,9 +78,11 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         auto result = work();
-        m_ours += std::chrono::steady_clock::now() - start;
+        oursTook(std::chrono::steady_clock::now() - start);
         return result;
     }
+    // A run of ours timed by the case itself (from the user's action to the painted list).
+    void oursTook(std::chrono::steady_clock::duration taken) { m_ours += taken; }
     template<typename F>
     void direct(F &&work)
     {
