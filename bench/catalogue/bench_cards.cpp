@@ -138,11 +138,9 @@ void BM_CardWindowList(benchmark::State &state)
             window = pl::WindowRegistry::instance().window<frmLibraryCard>();
             window->show();
         });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         rows = double(window->listedCards().size());
-        window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        benchwin::ProgramWindows::close(window);
         beside.direct([&] { direct.count(); });
     }
     state.counters["rows"] = rows;
@@ -171,15 +169,13 @@ void BM_CardWindowValidity(benchmark::State &state)
         window->dtpFromDate->offer(from);
         window->dtpToDate->offer(to);
         const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdSearch, Qt::LeftButton); });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         beside.direct([&] { direct.bind(1, fromText.constData()).bind(2, toText.constData()).count(); });
     }
     state.counters["rows"] = double(window->listedCards().size());
     beside.report(state);
     state.SetLabel(members().db().queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
-    window->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchwin::ProgramWindows::close(window);
 }
 BENCHMARK(BM_CardWindowValidity)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -72,7 +72,7 @@ void BM_LedgerWindowYear(benchmark::State &state)
     QTest::keyClick(window->txtCardNo, Qt::Key_Return);
     if (!windows.prompts->shown.empty() || !window->dtpFromDate->offer(YearFrom) || !window->dtpToDate->offer(YearTo)) {
         state.SkipWithError("the card or the year was refused");
-        window->Unload();
+        benchwin::ProgramWindows::close(window);
         return;
     }
     const pl::BoundSql statement = LedgerStore::rowsStatement(BusyCard, YearFrom, YearTo);
@@ -82,8 +82,7 @@ void BM_LedgerWindowYear(benchmark::State &state)
     Beside beside;
     for (auto _ : state) {
         const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdOK, Qt::LeftButton); });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         beside.direct([&] {
             direct.bind(1, sqlite3_int64(BusyCard)).bind(2, from.constData()).bind(3, to.constData()).count();
         });
@@ -91,8 +90,7 @@ void BM_LedgerWindowYear(benchmark::State &state)
     state.counters["rows"] = double(benchwin::listOf(window)->model()->rowCount());
     beside.report(state);
     state.SetLabel(c.db->queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
-    window->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchwin::ProgramWindows::close(window);
 }
 BENCHMARK(BM_LedgerWindowYear)->Unit(benchmark::kMillisecond)->UseManualTime();
 

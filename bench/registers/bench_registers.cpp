@@ -212,13 +212,6 @@ benchwin::ProgramWindows &windows()
     return benchwin::programWindows([] { return company().db; });
 }
 
-// Closes the window and lets it go, so the next repetition opens it anew.
-void closeWindow(ChildWindow *window)
-{
-    window->Unload();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A register window open, its pickers set to the month; pressing OK fills the list.
 void BM_RegisterWindowMonth(benchmark::State &state)
 {
@@ -232,7 +225,7 @@ void BM_RegisterWindowMonth(benchmark::State &state)
     watch.waitForPaint();
     if (!window->dtpFromDate->offer(Month.from) || !window->dtpToDate->offer(Month.to)) {
         state.SkipWithError("the pickers refuse the month");
-        closeWindow(window);
+        benchwin::ProgramWindows::close(window);
         return;
     }
     const pl::BoundSql statement = RegisterStore::registerStatement(type, Month, NoFilter);
@@ -240,14 +233,13 @@ void BM_RegisterWindowMonth(benchmark::State &state)
     Beside beside;
     for (auto _ : state) {
         const auto taken = watch.untilPainted([&] { QTest::mouseClick(window->cmdOK, Qt::LeftButton); });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         beside.direct([&] { bindAll(direct, statement.params).count(); });
     }
     state.counters["rows"] = window->txtV1->text().toDouble();
     beside.report(state);
     state.SetLabel(planOf(*c.db, statement).toStdString());
-    closeWindow(window);
+    benchwin::ProgramWindows::close(window);
 }
 BENCHMARK(BM_RegisterWindowMonth)->ArgName("receipts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -264,10 +256,9 @@ void BM_PendingWindowOpen(benchmark::State &state)
     for (auto _ : state) {
         frmPendingBooks *window = nullptr;
         const auto taken = watch.untilPainted([&] { window = showWindow<frmPendingBooks>(); });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         rows = window->txtV1->text().toDouble();
-        closeWindow(window);
+        benchwin::ProgramWindows::close(window);
         beside.direct([&] { bindAll(direct, statement.params).count(); });
     }
     state.counters["rows"] = rows;
@@ -304,8 +295,7 @@ void BM_PendingWindowList(benchmark::State &state)
             else
                 QTest::mouseClick(window->cmdOK, Qt::LeftButton);
         });
-        beside.oursTook(taken);
-        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+        beside.oursTook(state, taken);
         rows = window->txtV1->text().toDouble();
         if (filterKey)
             watch.untilPainted([&] { QTest::keyClick(window->txtSearch1, Qt::Key_Backspace); });
@@ -314,7 +304,7 @@ void BM_PendingWindowList(benchmark::State &state)
     state.counters["rows"] = rows;
     beside.report(state);
     state.SetLabel(planOf(*c.db, statement).toStdString());
-    closeWindow(window);
+    benchwin::ProgramWindows::close(window);
 }
 BENCHMARK(BM_PendingWindowList)->ArgName("filterkey")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 

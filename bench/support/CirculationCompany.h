@@ -78,11 +78,16 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         auto result = work();
-        oursTook(std::chrono::steady_clock::now() - start);
+        m_ours += std::chrono::steady_clock::now() - start;
         return result;
     }
-    // A run of ours timed by the case itself (from the user's action to the painted list).
-    void oursTook(std::chrono::steady_clock::duration taken) { m_ours += taken; }
+    // A run of ours timed by the case itself (from the user's action to the painted list); it is the
+    // iteration's time too, for a case with manual time.
+    void oursTook(benchmark::State &state, std::chrono::steady_clock::duration taken)
+    {
+        m_ours += taken;
+        state.SetIterationTime(std::chrono::duration<double>(taken).count());
+    }
     template<typename F>
     void direct(F &&work)
     {

@@ -4,6 +4,7 @@
 // time static objects go).
 
 #include "app/Windows.h"
+#include "core/controls/ChildWindow.h"
 #include "core/session/ProgramState.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -37,10 +38,10 @@ public:
     ProgramWindows(const ProgramWindows &) = delete;
     ProgramWindows &operator=(const ProgramWindows &) = delete;
 
-    // Closes every window and lets the closed ones go.
-    static void closeAll()
+    // Closes the window and lets it go, so the next repetition of a case opens it anew.
+    static void close(pagelark::ChildWindow *window)
     {
-        pl::WindowRegistry::instance().reset();
+        window->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
