@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
 {
     // Long reports allocate and free large buffers per page; keep them in the process.
     pl::tuneAllocatorForReports();
+    // The splash's data file costs a key derivation: it runs on a thread while the window system is set up.
+    pagelark::startOpeningSplashDataFile();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pagelark"));
     QApplication::setOrganizationName(QStringLiteral("Pagelark"));

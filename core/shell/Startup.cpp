@@ -13,6 +13,9 @@
 #include <QWindow>
 #include <QWidget>
 
+#include <future>
+#include <system_error>
+
 namespace pagelark {
 
 const std::vector<DataFileSpec> &systemDataFiles()
@@ -28,6 +31,18 @@ const std::vector<DataFileSpec> &systemDataFiles()
 }
 
 namespace {
+
+// The splash's data file while a thread of its own opens it, from before the application object is made.
+std::future<pl::DatabasePtr> &splashFileOpening()
+{
+    static std::future<pl::DatabasePtr> opening;
+    return opening;
+}
+
+bool isSplashDataFile(const DataFileSpec &file)
+{
+    return file.slot == &ProgramState::PackageDb;
+}
 
 void releaseSystemDataFiles(ProgramState &state)
 {
@@ -62,9 +77,33 @@ void openSystemDataFiles(ProgramState &state)
     openDataFiles(state, [](const DataFileSpec &) { return true; });
 }
 
+void startOpeningSplashDataFile()
+{
+    for (const DataFileSpec &file : systemDataFiles()) {
+        if (!isSplashDataFile(file))
+            continue;
+        try {
+            splashFileOpening() = std::async(std::launch::async, [path = pl::programPath(file.relativeName),
+                                                                  password = pl::Settings::dataPassword()] {
+                return pl::Database::open(path, password);
+            });
+        } catch (const pl::DbError &) {
+            // No password to open it with: Main() meets the same failure and shows it.
+        } catch (const std::system_error &) {
+            // No thread to be had: Main() opens the file itself.
+        }
+    }
+}
+
 void openSplashDataFile(ProgramState &state)
 {
-    openDataFiles(state, [](const DataFileSpec &file) { return file.slot == &ProgramState::PackageDb; });
+    if (std::future<pl::DatabasePtr> &opening = splashFileOpening(); opening.valid()) {
+        // Taken over as it is, failure included (get() throws it), as if it had been opened here.
+        pl::DatabasePtr opened = opening.get();
+        if (!state.PackageDb)
+            state.PackageDb = std::move(opened);
+    }
+    openDataFiles(state, isSplashDataFile);
 }
 
 void SetShortDateFormat()

@@ -22,7 +22,11 @@ const std::vector<DataFileSpec> &systemDataFiles();
 // Opens every system data file not open yet into the program state. A mandatory file that fails, or an optional
 // one that is present but fails, throws pl::DbError; the files opened before it are released.
 void openSystemDataFiles(ProgramState &state);
-// Opens only the file the splash reads (Package.mdb), the same way.
+// Starts opening the file the splash reads (Package.mdb) on a thread of its own, so that its key derivation
+// runs while the window system is set up. Called first thing in main(), before the application object exists;
+// openSplashDataFile() takes the file over, or the failure to open it.
+void startOpeningSplashDataFile();
+// Opens only the file the splash reads (Package.mdb), the same way, or takes it from the opening started above.
 void openSplashDataFile(ProgramState &state);
 
 // The program's short-date format is its own: the desktop's settings are never changed.

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataLog.h"
 #include "platform/data/JetFunctions.h"
+#include "platform/data/KeyDerivation.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
 
@@ -299,6 +300,50 @@ void setDefaultPageSize()
     (void)done;
 }
 
+// The engine's key derivation when it is the one pbkdf2HmacSha1 does (SQLCipher 3: PBKDF2-HMAC-SHA1 into a
+// 256-bit key): its rounds; 0 for an engine that derives its keys some other way.
+int engineSha1KdfRounds()
+{
+    static const int rounds = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        int found = 0;
+        const auto text = [db](const char *sql) {
+            QByteArray value;
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite3_step(statement) == SQLITE_ROW)
+                value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+            return value;
+        };
+        // SQLCipher 4 names its algorithm (SHA-512 by default); 3 knows no such setting.
+        const QByteArray algorithm = text("PRAGMA cipher_default_kdf_algorithm");
+        if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
+            found = text("PRAGMA cipher_default_kdf_iter").toInt();
+        sqlite3_close_v2(db);
+        return found;
+    }();
+    return rounds;
+}
+
+// What sqlite3_key takes for an existing file: the key derived here from the password and the salt in the
+// file's first bytes, in the engine's raw-key form (x'hex'), or the password itself when the engine derives
+// differently or the file is too short to hold a salt (the engine then reports it).
+QByteArray fileKey(const QString &path, const QString &password)
+{
+    constexpr int SaltBytes = 16;
+    constexpr int KeyBytes = 32;
+    const int rounds = engineSha1KdfRounds();
+    QFile file(path);
+    QByteArray salt;
+    if (rounds > 0 && file.open(QIODevice::ReadOnly))
+        salt = file.read(SaltBytes);
+    if (salt.size() != SaltBytes)
+        return password.toUtf8();
+    return "x'" + pbkdf2HmacSha1(password.toUtf8(), salt, rounds, KeyBytes).toHex() + "'";
+}
+
 // The journal: a write-ahead log, flushed whole at each commit, so a committed row survives a power cut
 // at the cost of one flush per commit instead of four.
 int setJournal(sqlite3 *db)
@@ -311,7 +356,7 @@ int setJournal(sqlite3 *db)
 
 } // namespace
 
-std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, int flags, int pageSize)
+std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QByteArray &key, int flags, int pageSize)
 {
     setDefaultPageSize();
     sqlite3 *db = nullptr;
@@ -324,7 +369,6 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     }
     // Another program may be committing to the file: wait for it from the very first statement on.
     rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
-    const QByteArray key = password.toUtf8();
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     if (rc == SQLITE_OK) {
@@ -336,7 +380,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite3_close_v2(db);
-        return openWithFlags(path, password, flags, LegacyPageSize);
+        return openWithFlags(path, key, flags, LegacyPageSize);
     }
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -361,7 +405,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     if (QFileInfo(path).size() == 0)
         throw DbError(SQLITE_NOTADB,
                       QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
-    return openWithFlags(path, password, SQLITE_OPEN_READWRITE, PageSize);
+    return openWithFlags(path, fileKey(path, password), SQLITE_OPEN_READWRITE, PageSize);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -372,7 +416,7 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     if (!createPrivateFile(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create file: %1").arg(path));
     try {
-        return openWithFlags(path, password, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSize);
+        return openWithFlags(path, password.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSize);
     } catch (...) {
         QFile::remove(path);
         throw;

@@ -100,8 +100,8 @@ private:
     sqlite3 *handle() const { return m_db; }
 
     Database(sqlite3 *db, QString path);
-    static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, int flags,
-                                                   int pageSize);
+    // key is what the engine's sqlite3_key takes: a password, or a derived key in its raw form.
+    static std::shared_ptr<Database> openWithFlags(const QString &path, const QByteArray &key, int flags, int pageSize);
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace pl {
 
@@ -10,7 +11,10 @@ QString programFolder()
     const QString home = qEnvironmentVariable("PAGELARK_HOME");
     if (!home.isEmpty())
         return QDir(home).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // The start opens its first file before the application object exists; the system knows the executable.
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
 QString toNativeSeparators(const QString &path)

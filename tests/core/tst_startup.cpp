@@ -141,6 +141,31 @@ private slots:
         pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("quorvantel"));
     }
 
+    // main() starts opening the splash's file before the application object exists; Main() takes it over as it
+    // is: the file opened then, or the failure met then (here a password the settings held at that moment).
+    void theSplashFileOpenedAheadIsTakenOver()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        startOpeningSplashDataFile();
+        QVERIFY(Main());
+        QVERIFY(prompts->shown.empty());
+        QCOMPARE(program().PackageDb->path(), QFileInfo(home.file(QStringLiteral("Package.mdb"))).absoluteFilePath());
+        QVERIFY(program().RegistryDb && program().LabelDb);
+        QVERIFY(!static_cast<frmSplash *>(pl::WindowRegistry::instance().loaded<frmSplash>())->picture().isNull());
+
+        init();
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("not-the-password"));
+        startOpeningSplashDataFile();
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("quorvantel"));
+        QVERIFY(!Main());
+        QVERIFY2(prompts->lastMessage().text.contains(QLatin1String("'26'")), qPrintable(prompts->lastMessage().text));
+        QVERIFY(pl::WindowRegistry::instance().loadOrder().isEmpty());
+        QVERIFY(!program().RegistryDb && !program().PackageDb);
+        // Taken over once: the next start opens the file itself.
+        QVERIFY(Main());
+    }
+
     void theShippedFilesHoldWhatTheProgramReads()
     {
         pltest::TestProgramFolder home;

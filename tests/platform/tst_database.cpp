@@ -1,6 +1,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/DataLog.h"
 #include "platform/data/JetFunctions.h"
+#include "platform/data/KeyDerivation.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
 
@@ -11,6 +12,8 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
+
+#include <openssl/evp.h>
 
 using pl::Database;
 using pl::DbError;
@@ -418,6 +421,68 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+    }
+
+    void keyDerivationGivesTheStandardKeys_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<QByteArray>("expected");
+        // RFC 6070's vectors: one round, several, a key longer than a digest, NULs inside.
+        QTest::newRow("one round") << QByteArray("password") << QByteArray("salt") << 1
+                                   << QByteArray::fromHex("0c60c80f961f0e71f3a9b524af6012062fe037a6");
+        QTest::newRow("4096 rounds") << QByteArray("password") << QByteArray("salt") << 4096
+                                     << QByteArray::fromHex("4b007901b765489abead49d926f721d065a429c1");
+        QTest::newRow("two blocks") << QByteArray("passwordPASSWORDpassword")
+                                    << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+                                    << QByteArray::fromHex("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038");
+        QTest::newRow("NULs") << QByteArray("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096
+                              << QByteArray::fromHex("56fa6aa75548099dcc37d7f03425e0c3");
+        // A password longer than a digest block is hashed first; OpenSSL's own derivation is the reference.
+        const QByteArray longPassword = QString(QStringLiteral("pässwörd-")).repeated(12).toUtf8();
+        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        QByteArray reference(32, '\0');
+        QVERIFY(PKCS5_PBKDF2_HMAC_SHA1(longPassword.constData(), int(longPassword.size()),
+                                       reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                                       1000, int(reference.size()),
+                                       reinterpret_cast<unsigned char *>(reference.data())));
+        QTest::newRow("long password") << longPassword << salt << 1000 << reference;
+    }
+
+    void keyDerivationGivesTheStandardKeys()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, rounds);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(pl::pbkdf2HmacSha1(password, salt, rounds, int(expected.size())).toHex(), expected.toHex());
+    }
+
+    // The program works out the file's key itself: a file the engine keyed from the password opens with it.
+    void filesKeyedByTheEngineOpenWithTheirPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("short") << QStringLiteral("secret");
+        QTest::newRow("non-ASCII, longer than a block") << QStringLiteral("Ünïcödé-κλειδί-").repeated(6);
+    }
+
+    void filesKeyedByTheEngineOpenWithTheirPassword()
+    {
+        QFETCH(QString, password);
+        const QByteArray file = QFile::encodeName(path(QStringLiteral("engine-%1.mdb").arg(password.size())));
+        const QByteArray key = password.toUtf8();
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                 SQLITE_OK);
+        sqlite3_key(raw, key.constData(), int(key.size()));
+        QCOMPARE(sqlite3_exec(raw, "CREATE TABLE Book (title TEXT); INSERT INTO Book VALUES ('Gitanjali');", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close_v2(raw);
+        auto db = Database::open(QString::fromUtf8(file), password);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT title FROM Book")).toString(), QStringLiteral("Gitanjali"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Database::open(QString::fromUtf8(file), password.chopped(1)));
     }
 
     void filesOfTheOlderPageSizeStillOpen()

@@ -1,0 +1,117 @@
+#include "platform/data/KeyDerivation.h"
+
+// The HMAC below keeps its two digest states and copies them each round: only SHA-1's plain functions
+// allow that, and OpenSSL 3 marks them deprecated in favour of the generic layer that is too slow here.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <future>
+#include <vector>
+
+namespace pl {
+
+namespace {
+
+using Digest = std::array<unsigned char, SHA_DIGEST_LENGTH>;
+
+// HMAC-SHA1 with the key's inner and outer pads hashed once; each use starts from a copy of those states.
+class HmacSha1
+{
+public:
+    explicit HmacSha1(QByteArrayView key)
+    {
+        std::array<unsigned char, SHA_CBLOCK> block{};
+        if (key.size() > SHA_CBLOCK)
+            SHA1(reinterpret_cast<const unsigned char *>(key.data()), size_t(key.size()), block.data());
+        else
+            std::copy(key.begin(), key.end(), block.begin());
+        std::array<unsigned char, SHA_CBLOCK> pad;
+        for (size_t i = 0; i < pad.size(); ++i)
+            pad[i] = block[i] ^ 0x36;
+        SHA1_Init(&m_inner);
+        SHA1_Update(&m_inner, pad.data(), pad.size());
+        for (size_t i = 0; i < pad.size(); ++i)
+            pad[i] = block[i] ^ 0x5c;
+        SHA1_Init(&m_outer);
+        SHA1_Update(&m_outer, pad.data(), pad.size());
+        OPENSSL_cleanse(block.data(), block.size());
+        OPENSSL_cleanse(pad.data(), pad.size());
+    }
+    ~HmacSha1()
+    {
+        OPENSSL_cleanse(&m_inner, sizeof m_inner);
+        OPENSSL_cleanse(&m_outer, sizeof m_outer);
+    }
+    HmacSha1(const HmacSha1 &) = delete;
+    HmacSha1 &operator=(const HmacSha1 &) = delete;
+
+    // The MAC of the two parts one after the other.
+    Digest mac(const unsigned char *first, size_t firstSize, const unsigned char *second = nullptr,
+               size_t secondSize = 0) const
+    {
+        Digest digest;
+        SHA_CTX context = m_inner;
+        SHA1_Update(&context, first, firstSize);
+        if (secondSize)
+            SHA1_Update(&context, second, secondSize);
+        SHA1_Final(digest.data(), &context);
+        context = m_outer;
+        SHA1_Update(&context, digest.data(), digest.size());
+        SHA1_Final(digest.data(), &context);
+        return digest;
+    }
+
+private:
+    SHA_CTX m_inner;
+    SHA_CTX m_outer;
+};
+
+// Block `index` (from 1) of the derived key: U1 = MAC(salt || index), Un = MAC(Un-1), their XOR.
+Digest derivedBlock(const HmacSha1 &hmac, QByteArrayView salt, int iterations, quint32 index)
+{
+    const std::array<unsigned char, 4> bigEndian{static_cast<unsigned char>(index >> 24),
+                                                 static_cast<unsigned char>(index >> 16),
+                                                 static_cast<unsigned char>(index >> 8),
+                                                 static_cast<unsigned char>(index)};
+    Digest u = hmac.mac(reinterpret_cast<const unsigned char *>(salt.data()), size_t(salt.size()), bigEndian.data(),
+                        bigEndian.size());
+    Digest result = u;
+    for (int round = 1; round < iterations; ++round) {
+        u = hmac.mac(u.data(), u.size());
+        for (size_t i = 0; i < result.size(); ++i)
+            result[i] ^= u[i];
+    }
+    OPENSSL_cleanse(u.data(), u.size());
+    return result;
+}
+
+} // namespace
+
+QByteArray pbkdf2HmacSha1(QByteArrayView password, QByteArrayView salt, int iterations, int length)
+{
+    if (iterations < 1 || length < 1)
+        return {};
+    const HmacSha1 hmac(password);
+    const int blocks = (length + SHA_DIGEST_LENGTH - 1) / SHA_DIGEST_LENGTH;
+    std::vector<std::future<Digest>> later;
+    // The first block here, the others on threads of their own (or here too, when no thread can be had).
+    for (int index = 2; index <= blocks; ++index)
+        later.push_back(std::async(std::launch::async | std::launch::deferred, [&hmac, salt, iterations, index] {
+            return derivedBlock(hmac, salt, iterations, quint32(index));
+        }));
+    QByteArray key;
+    key.reserve(blocks * SHA_DIGEST_LENGTH);
+    const Digest first = derivedBlock(hmac, salt, iterations, 1);
+    key.append(reinterpret_cast<const char *>(first.data()), qsizetype(first.size()));
+    for (auto &block : later) {
+        const Digest digest = block.get();
+        key.append(reinterpret_cast<const char *>(digest.data()), qsizetype(digest.size()));
+    }
+    key.truncate(length);
+    return key;
+}
+
+} // namespace pl
