@@ -1,5 +1,7 @@
 #include "administration/rules/CompanyBackup.h"
 
+#include "administration/rules/ArchiveLibrary.h"
+
 #include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
@@ -11,8 +13,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -64,6 +64,7 @@ using ArchivePtr = std::unique_ptr<struct archive, int (*)(struct archive *)>;
 
 void writeZip(const QString &source, const QString &entryName, const QString &archivePath)
 {
+    const ArchiveApi &zip = archiveLibrary();
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         fail(pl::ErrorNumber::FileNotFound, QStringLiteral("File not found: %1").arg(source));
@@ -77,24 +78,24 @@ void writeZip(const QString &source, const QString &entryName, const QString &ar
         ::close(*handle);
         delete handle;
     });
-    ArchivePtr writer(archive_write_new(), archive_write_free);
-    archive_write_set_format_zip(writer.get());
-    if (archive_write_open_fd(writer.get(), fd) != ARCHIVE_OK)
-        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(writer.get())));
-    std::unique_ptr<archive_entry, void (*)(archive_entry *)> entry(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname_utf8(entry.get(), entryName.toUtf8().constData());
-    archive_entry_set_size(entry.get(), input.size());
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_perm(entry.get(), 0600);
-    archive_entry_set_mtime(entry.get(), QFileInfo(source).lastModified().toSecsSinceEpoch(), 0);
-    bool ok = archive_write_header(writer.get(), entry.get()) == ARCHIVE_OK;
+    ArchivePtr writer(zip.write_new(), zip.write_free);
+    zip.write_set_format_zip(writer.get());
+    if (zip.write_open_fd(writer.get(), fd) != ARCHIVE_OK)
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(zip.error_string(writer.get())));
+    std::unique_ptr<archive_entry, void (*)(archive_entry *)> entry(zip.entry_new(), zip.entry_free);
+    zip.entry_set_pathname_utf8(entry.get(), entryName.toUtf8().constData());
+    zip.entry_set_size(entry.get(), input.size());
+    zip.entry_set_filetype(entry.get(), AE_IFREG);
+    zip.entry_set_perm(entry.get(), 0600);
+    zip.entry_set_mtime(entry.get(), QFileInfo(source).lastModified().toSecsSinceEpoch(), 0);
+    bool ok = zip.write_header(writer.get(), entry.get()) == ARCHIVE_OK;
     while (ok && !input.atEnd()) {
         const QByteArray block = input.read(1 << 16);
-        ok = archive_write_data(writer.get(), block.constData(), size_t(block.size())) == block.size();
+        ok = zip.write_data(writer.get(), block.constData(), size_t(block.size())) == block.size();
     }
-    ok = ok && archive_write_close(writer.get()) == ARCHIVE_OK && ::fsync(fd) == 0;
+    ok = ok && zip.write_close(writer.get()) == ARCHIVE_OK && ::fsync(fd) == 0;
     if (!ok) {
-        const QString message = QString::fromUtf8(archive_error_string(writer.get()));
+        const QString message = QString::fromUtf8(zip.error_string(writer.get()));
         QFile::remove(partial);
         failWriting(QFileInfo(archivePath).absolutePath(), QStringLiteral("Archive not written: %1").arg(message));
     }
@@ -228,22 +229,23 @@ QString CompanyBackup::copyArchive(const QString &archive, const QString &folder
 
 QByteArray CompanyBackup::readSingleEntry(const QString &archivePath, QString *entryName)
 {
-    ArchivePtr reader(archive_read_new(), archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(reader.get())));
+    const ArchiveApi &zip = archiveLibrary();
+    ArchivePtr reader(zip.read_new(), zip.read_free);
+    zip.read_support_format_zip(reader.get());
+    if (zip.read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(zip.error_string(reader.get())));
     archive_entry *entry = nullptr;
-    if (archive_read_next_header(reader.get(), &entry) != ARCHIVE_OK)
+    if (zip.read_next_header(reader.get(), &entry) != ARCHIVE_OK)
         fail(pl::ErrorNumber::PathFileAccess, QStringLiteral("The archive holds no file"));
     if (entryName)
-        *entryName = QString::fromUtf8(archive_entry_pathname_utf8(entry));
+        *entryName = QString::fromUtf8(zip.entry_pathname_utf8(entry));
     QByteArray data;
     char block[1 << 16];
     la_ssize_t read;
-    while ((read = archive_read_data(reader.get(), block, sizeof block)) > 0)
+    while ((read = zip.read_data(reader.get(), block, sizeof block)) > 0)
         data.append(block, read);
     if (read < 0)
-        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(archive_error_string(reader.get())));
+        fail(pl::ErrorNumber::PathFileAccess, QString::fromUtf8(zip.error_string(reader.get())));
     return data;
 }
 

@@ -1,10 +1,8 @@
 #include "platform/net/Http.h"
 
-#include "platform/net/CurlGlobal.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <QSaveFile>
-
-#include <curl/curl.h>
 
 namespace pl {
 
@@ -57,40 +55,42 @@ void transfer(const QString &url, long totalTimeoutMs, BodySink &sink, const Htt
         reply.error = QStringLiteral("Not a web address");
         return;
     }
-    ensureCurl();
-    CURL *curl = curl_easy_init();
-    if (!curl) {
+    const CurlApi *api = curlOrReason(reply.error);
+    if (!api)
+        return;
+    CURL *handle = api->easy_init();
+    if (!handle) {
         reply.error = QStringLiteral("No HTTP client");
         return;
     }
     const QByteArray address = url.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(Http::ConnectTimeoutMs, totalTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
+    api->easy_setopt(handle, CURLOPT_URL, address.constData());
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    api->easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+    api->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min(Http::ConnectTimeoutMs, totalTimeoutMs));
+    api->easy_setopt(handle, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
     // A declared length over the cap is refused before the body comes.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, takeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api->easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.maxBytes));
+    api->easy_setopt(handle, CURLOPT_WRITEFUNCTION, takeBody);
+    api->easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     if (cancel) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel.get());
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        api->easy_setopt(handle, CURLOPT_XFERINFODATA, cancel.get());
+        api->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     }
-    const CURLcode rc = curl_easy_perform(curl);
+    const CURLcode rc = api->easy_perform(handle);
     if (rc == CURLE_OK) {
         reply.ok = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+        api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
     } else {
         reply.tooLarge = sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED;
         reply.error = reply.tooLarge ? QStringLiteral("The reply is longer than %1 bytes").arg(sink.maxBytes)
-                                     : QString::fromUtf8(curl_easy_strerror(rc));
+                                     : QString::fromUtf8(api->easy_strerror(rc));
     }
-    curl_easy_cleanup(curl);
+    api->easy_cleanup(handle);
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #include "platform/net/MailSender.h"
 
-#include "platform/net/CurlGlobal.h"
+#include "platform/net/CurlLibrary.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <memory>
@@ -63,20 +61,20 @@ QByteArray dateHeader()
 
 struct CurlCleanup
 {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *handle) const { curl().easy_cleanup(handle); }
 };
 struct MimeCleanup
 {
-    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+    void operator()(curl_mime *mime) const { curl().mime_free(mime); }
 };
 struct ListCleanup
 {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { curl().slist_free_all(list); }
 };
 
 void append(std::unique_ptr<curl_slist, ListCleanup> &list, const QByteArray &line)
 {
-    curl_slist *grown = curl_slist_append(list.get(), line.constData());
+    curl_slist *grown = curl().slist_append(list.get(), line.constData());
     if (grown) {
         list.release();
         list.reset(grown);
@@ -121,11 +119,14 @@ MailResult MailSender::send(const MailServer &server, const QString &userName, c
     if (!message.attachmentPath.isEmpty() && !QFileInfo(message.attachmentPath).isReadable())
         return failed(QStringLiteral("The attachment cannot be read: %1").arg(message.attachmentPath));
 
-    ensureCurl();
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-    if (!curl)
+    QString unavailable;
+    const CurlApi *api = curlOrReason(unavailable);
+    if (!api)
+        return failed(unavailable);
+    std::unique_ptr<CURL, CurlCleanup> client(api->easy_init());
+    if (!client)
         return failed(QStringLiteral("No mail client"));
-    CURL *handle = curl.get();
+    CURL *handle = client.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     const QByteArray url = QStringLiteral("smtps://%1:%2").arg(server.host).arg(server.port).toUtf8();
@@ -135,27 +136,27 @@ MailResult MailSender::send(const MailServer &server, const QString &userName, c
     const QByteArray mailFrom = "<" + message.from.address.toUtf8() + ">";
     const long timeout = std::max(1, server.timeoutSeconds);
 
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+    api->easy_setopt(handle, CURLOPT_URL, url.constData());
     // Implicit TLS only: the login never travels in the clear.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtps");
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtps");
+    api->easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(handle, CURLOPT_PASSWORD, secret.constData());
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, mailFrom.constData());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
+        api->easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    api->easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+    api->easy_setopt(handle, CURLOPT_PASSWORD, secret.constData());
+    api->easy_setopt(handle, CURLOPT_MAIL_FROM, mailFrom.constData());
+    api->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout);
     // A server that stops answering is given up after the same time.
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, std::max(timeout, LongestTransferSeconds));
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    api->easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout);
+    api->easy_setopt(handle, CURLOPT_TIMEOUT, std::max(timeout, LongestTransferSeconds));
+    api->easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
 
     std::unique_ptr<curl_slist, ListCleanup> recipients;
     append(recipients, "<" + message.to.address.toUtf8() + ">");
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    api->easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
 
     std::unique_ptr<curl_slist, ListCleanup> headers;
     append(headers, dateHeader());
@@ -165,29 +166,29 @@ MailResult MailSender::send(const MailServer &server, const QString &userName, c
     const QString domain = message.from.address.section(QLatin1Char('@'), -1);
     append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
                         + (domain.isEmpty() ? QByteArray("localhost") : domain.toUtf8()) + ">");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    api->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
-    std::unique_ptr<curl_mime, MimeCleanup> mime(curl_mime_init(handle));
+    std::unique_ptr<curl_mime, MimeCleanup> mime(api->mime_init(handle));
     const QByteArray body = crlfText(message.body);
-    curl_mimepart *text = curl_mime_addpart(mime.get());
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=utf-8");
-    curl_mime_encoder(text, "quoted-printable");
+    curl_mimepart *text = api->mime_addpart(mime.get());
+    api->mime_data(text, body.constData(), size_t(body.size()));
+    api->mime_type(text, "text/plain; charset=utf-8");
+    api->mime_encoder(text, "quoted-printable");
     if (!message.attachmentPath.isEmpty()) {
         const QByteArray path = message.attachmentPath.toLocal8Bit();
-        curl_mimepart *file = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(file, path.constData()) != CURLE_OK)
+        curl_mimepart *file = api->mime_addpart(mime.get());
+        if (api->mime_filedata(file, path.constData()) != CURLE_OK)
             return failed(QStringLiteral("The attachment cannot be read: %1").arg(message.attachmentPath));
-        curl_mime_type(file, "application/pdf");
-        curl_mime_encoder(file, "base64");
+        api->mime_type(file, "application/pdf");
+        api->mime_encoder(file, "base64");
     }
-    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    api->easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
 
-    const CURLcode rc = curl_easy_perform(handle);
+    const CURLcode rc = api->easy_perform(handle);
     secret.fill('\0');
     if (rc != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorBuffer);
-        return failed(detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail);
+        return failed(detail.isEmpty() ? QString::fromUtf8(api->easy_strerror(rc)) : detail);
     }
     return MailResult{true, QString()};
 }

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <link.h>
+
 using namespace pagelark;
 
 class StartupTest : public QObject
@@ -24,6 +26,19 @@ private:
         QDir().mkpath(QFileInfo(home.file(relative)).absolutePath());
         pl::Database::create(home.file(relative), password)
             ->executeScript(QStringLiteral("CREATE TABLE wa (T1 TEXT);"));
+    }
+
+    // The file names of the shared libraries loaded into this process.
+    static QStringList loadedLibraries()
+    {
+        QStringList names;
+        dl_iterate_phdr(
+            [](dl_phdr_info *info, size_t, void *data) {
+                static_cast<QStringList *>(data)->append(QString::fromLocal8Bit(info->dlpi_name));
+                return 0;
+            },
+            &names);
+        return names;
     }
 
 private slots:
@@ -164,6 +179,19 @@ private slots:
         QVERIFY(!program().RegistryDb && !program().PackageDb);
         // Taken over once: the next start opens the file itself.
         QVERIFY(Main());
+    }
+
+    // Mail and HTTP, the backup's archives and password hashes wait for their first use: the start up to the
+    // splash loads none of their libraries (and what they pull in).
+    void theStartLoadsNoLibraryKeptForLater()
+    {
+        pltest::TestProgramFolder home;
+        pltest::ScriptedPrompts::install();
+        QVERIFY(Main());
+        const QString loaded = loadedLibraries().join(QLatin1Char(' '));
+        QVERIFY2(loaded.contains(QLatin1String("libQt6Widgets.so")), qPrintable(loaded));
+        for (const char *later : {"libcurl.so", "libarchive.so", "libsodium.so"})
+            QVERIFY2(!loaded.contains(QLatin1String(later)), later);
     }
 
     void theShippedFilesHoldWhatTheProgramReads()

@@ -2,6 +2,7 @@
 #include "platform/data/DataLog.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/KeyDerivation.h"
+#include "platform/data/LoadedLibrary.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
 
@@ -483,6 +484,29 @@ private slots:
         auto db = Database::open(QString::fromUtf8(file), password);
         QCOMPARE(db->scalar(QStringLiteral("SELECT title FROM Book")).toString(), QStringLiteral("Gitanjali"));
         QVERIFY_THROWS_EXCEPTION(DbError, Database::open(QString::fromUtf8(file), password.chopped(1)));
+    }
+
+    // A library opened at its first use: a missing one, or a missing function, is a run-time error naming it.
+    void librariesOpenedAtFirstUseNameWhatIsMissing()
+    {
+        try {
+            pl::LoadedLibrary("libpagelark-absent.so.7");
+            QFAIL("a missing library opened");
+        } catch (const pl::RuntimeError &error) {
+            QCOMPARE(error.number(), pl::ErrorNumber::FileNotFound);
+            QVERIFY2(error.description().contains(QLatin1String("libpagelark-absent.so.7")),
+                     qPrintable(error.description()));
+        }
+        const pl::LoadedLibrary engine("libsqlcipher.so.0");
+        QCOMPARE(QByteArray(engine.function<decltype(&sqlite3_libversion)>("sqlite3_libversion")()),
+                 QByteArray(sqlite3_libversion()));
+        try {
+            engine.function<void (*)()>("sqlite3_absent_function");
+            QFAIL("a missing function was found");
+        } catch (const pl::RuntimeError &error) {
+            QVERIFY2(error.description().contains(QLatin1String("sqlite3_absent_function")),
+                     qPrintable(error.description()));
+        }
     }
 
     void filesOfTheOlderPageSizeStillOpen()

@@ -1,0 +1,35 @@
+#include "platform/data/LoadedLibrary.h"
+
+#include "platform/data/RuntimeError.h"
+
+#include <dlfcn.h>
+
+namespace pl {
+
+namespace {
+
+RuntimeError notLoaded(const QString &what)
+{
+    return RuntimeError(ErrorNumber::FileNotFound, what);
+}
+
+} // namespace
+
+LoadedLibrary::LoadedLibrary(const char *soname) : m_soname(soname)
+{
+    m_handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle)
+        throw notLoaded(QStringLiteral("The library %1 cannot be loaded: %2")
+                            .arg(QString::fromUtf8(m_soname), QString::fromLocal8Bit(dlerror())));
+}
+
+void *LoadedLibrary::symbol(const char *name) const
+{
+    void *found = dlsym(m_handle, name);
+    if (!found)
+        throw notLoaded(
+            QStringLiteral("The library %1 has no function %2").arg(QString::fromUtf8(m_soname), QLatin1String(name)));
+    return found;
+}
+
+} // namespace pl
