@@ -51,8 +51,8 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     // Without Develop the window keeps its plain look and asks the vendor nothing.
     if (attempted([this] { TestLoadPicture(); }))
         ShowReleaseNotice();
+    // Sized when the notice panel shows: measuring text loads the fonts, which the picture alone does not need.
     lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
-    lblCurrentVersion->adjustSize();
 }
 
 void frmSplash::buildNoticePanel()
@@ -127,6 +127,7 @@ void frmSplash::takeReleaseNotice(const ReleaseNoticeReply &reply)
         return;
     if (reply.kind != ReleaseNoticeReply::Kind::Nothing) {
         // From here on the user goes on by hand, whatever the answer holds.
+        lblCurrentVersion->adjustSize();
         fraNewVersion->show();
         Timer1->stop();
         if (reply.kind == ReleaseNoticeReply::Kind::Notice)
