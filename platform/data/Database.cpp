@@ -646,6 +646,17 @@ QString Recordset::text(const QString &name) const
     return valueText(value(name));
 }
 
+QString Recordset::text(int index) const
+{
+    requireRow();
+    // Text, the common case of a list, goes straight into the string.
+    if (sqlite3_column_type(m_stmt, index) == SQLITE_TEXT) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+    }
+    return valueText(value(index));
+}
+
 double Recordset::number(const QString &name) const
 {
     return valueNumber(value(name));

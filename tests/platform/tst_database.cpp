@@ -5,6 +5,7 @@
 #include "platform/data/LoadedLibrary.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
+#include "platform/data/ValueText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +236,21 @@ private slots:
         QVERIFY(!rs.next());
         // Past the last row there is no current record.
         QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("title")));
+    }
+
+    void textByPositionReadsEveryKindAsByName()
+    {
+        auto db = freshDatabase(QStringLiteral("texts.db"));
+        pl::Recordset rs = db->query(
+            QStringLiteral("SELECT title, Cost, BookID, NULL, 'Grüße', x'414243', 2.0 / 3 FROM Book WHERE BookID = 1"));
+        QVERIFY(rs.next());
+        const QStringList expected{"Alpha", "12.5", "1", "", "Grüße", "ABC", pl::numberText(2.0 / 3)};
+        for (int column = 0; column < rs.fieldCount(); ++column) {
+            QCOMPARE(rs.text(column), expected.at(column));
+            QCOMPARE(rs.text(column), pl::valueText(rs.value(column)));
+        }
+        QVERIFY(!rs.next());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.text(0));
     }
 
     void insertByNamedColumnsKeepsTextAsGiven()
