@@ -11,7 +11,7 @@ int CardPrint::stage(pl::Database &registry, pl::Database &company, const std::v
     for (const CardListRow &card : cards) {
         QVariantList values;
         for (int column = int(CardListColumn::CardNo); column <= int(CardListColumn::Contact); ++column)
-            values << card.cells.value(column);
+            values << card.cell(column);
         values << card.photo << (card.validUpto ? pl::isoDate(*card.validUpto) : QString());
         writer.add(values);
     }

@@ -113,18 +113,50 @@ const QString ListColumns = QStringLiteral(
 
 CardListRow listRow(const pl::Recordset &row)
 {
-    CardListRow item;
-    item.cardId = row.value(0).toLongLong();
-    item.cells.reserve(CardListColumnCount);
-    for (int i = 1; i <= 9; ++i)
-        item.cells << pl::valueText(row.value(i));
-    item.validUpto = pl::valueDate(row.value(10));
-    item.cells << (item.validUpto ? pl::formatDate(*item.validUpto, QStringLiteral("dd-MMM-yy")) : QString());
-    item.photo = pl::valueText(row.value(11));
-    return item;
+    CardListRow card;
+    card.cardId = row.value(0).toLongLong();
+    card.cardNo = row.value(1);
+    card.name = row.text(2);
+    card.groupName = row.text(3);
+    card.rollNo = row.text(4);
+    card.fatherName = row.text(5);
+    card.city = row.text(6);
+    card.distt = row.text(7);
+    card.contact1 = row.text(8);
+    card.remarks = row.text(9);
+    card.validUpto = pl::valueDate(row.value(10));
+    card.photo = row.text(11);
+    return card;
 }
 
 } // namespace
+
+QString CardListRow::cell(int column) const
+{
+    switch (CardListColumn(column)) {
+    case CardListColumn::CardNo:
+        return pl::valueText(cardNo);
+    case CardListColumn::Name:
+        return name;
+    case CardListColumn::Group:
+        return groupName;
+    case CardListColumn::Roll:
+        return rollNo;
+    case CardListColumn::Father:
+        return fatherName;
+    case CardListColumn::City:
+        return city;
+    case CardListColumn::Distt:
+        return distt;
+    case CardListColumn::Contact:
+        return contact1;
+    case CardListColumn::Remarks:
+        return remarks;
+    case CardListColumn::Valid:
+        return validUpto ? pl::formatDate(*validUpto, QStringLiteral("dd-MMM-yy")) : QString();
+    }
+    return QString();
+}
 
 pl::BoundSql CardStore::listStatement(const CardListFilter &filter)
 {

@@ -6,7 +6,8 @@
 #include "platform/data/Database.h"
 
 #include <QHash>
-#include <QStringList>
+#include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -23,18 +24,30 @@ struct CardListFilter
     bool byValidity() const { return validFrom.has_value() && validTo.has_value(); }
 };
 
-// The list columns after the hidden key, in order.
+// The list's columns, in order.
 enum class CardListColumn { CardNo, Name, Group, Roll, Father, City, Distt, Contact, Remarks, Valid };
 inline constexpr int CardListColumnCount = int(CardListColumn::Valid) + 1;
 
+// A listed card as it was read. Its texts are made by cell(), for the rows the list draws and for the
+// card print, so both show a card the same way.
 struct CardListRow
 {
     qint64 cardId = 0;
-    QStringList cells; // CardListColumnCount texts, as the list shows them
-    QString photo;     // not shown; the card print draws it
+    QVariant cardNo; // a number, or null
+    QString name;
+    QString groupName;
+    QString rollNo;
+    QString fatherName;
+    QString city;
+    QString distt;
+    QString contact1;
+    QString remarks;
+    QString photo; // not shown; the card print draws it
     std::optional<QDate> validUpto;
 
-    const QString &cell(CardListColumn column) const { return cells.at(int(column)); }
+    qint64 listKey() const { return cardId; }
+    QString cell(int column) const;
+    QString cell(CardListColumn column) const { return cell(int(column)); }
 };
 
 // A card read from a spreadsheet row, every cell as its text.

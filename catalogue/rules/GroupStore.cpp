@@ -3,6 +3,7 @@
 #include "core/session/CompanyDatabase.h"
 #include "core/company/Numbering.h"
 #include "platform/data/CollectRows.h"
+#include "platform/data/ValueText.h"
 
 namespace pagelark {
 
@@ -59,10 +60,27 @@ std::optional<GroupRecord> GroupStore::findByName(const QString &name)
     return GroupRecord::fromRow(row);
 }
 
-std::vector<GroupRecord> GroupStore::list()
+QString GroupListRow::cell(int column) const
+{
+    switch (GroupListColumn(column)) {
+    case GroupListColumn::Name:
+        return group.groupName;
+    case GroupListColumn::Fine:
+        return pl::numberText(group.finePerDay);
+    case GroupListColumn::MaxBooks:
+        return pl::numberText(group.maxBooks);
+    case GroupListColumn::MaxDays:
+        return pl::numberText(group.maxDays);
+    case GroupListColumn::Remarks:
+        return group.remarks;
+    }
+    return QString();
+}
+
+std::vector<GroupListRow> GroupStore::list()
 {
     return pl::collectRows(m_db.query(QStringLiteral("SELECT * FROM Group1 ORDER BY GroupName, GroupID")),
-                           GroupRecord::fromRow);
+                           [](const pl::Recordset &row) { return GroupListRow{GroupRecord::fromRow(row)}; });
 }
 
 QStringList GroupStore::names()

@@ -11,6 +11,18 @@
 
 namespace pagelark {
 
+// The group list's columns, in order.
+enum class GroupListColumn { Name, Fine, MaxBooks, MaxDays, Remarks };
+
+// A listed group as it was read; its texts are made by cell() for the rows the list draws.
+struct GroupListRow
+{
+    GroupRecord group;
+
+    qint64 listKey() const { return group.groupId; }
+    QString cell(int column) const;
+};
+
 class GroupStore
 {
 public:
@@ -29,7 +41,7 @@ public:
     // The first group of exactly this name (letter case ignored, no wildcards).
     std::optional<GroupRecord> findByName(const QString &name);
     // Every group, ordered by name.
-    std::vector<GroupRecord> list();
+    std::vector<GroupListRow> list();
     // The names for a card's group box, ordered by name.
     QStringList names();
 

@@ -3,8 +3,8 @@
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
-#include "catalogue/windows/EntryList.h"
 #include "core/controls/GuardedAction.h"
+#include "core/controls/RecordList.h"
 #include "core/controls/Styling.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
@@ -89,12 +89,11 @@ frmGroup::frmGroup(QWidget *parent) : EntryWindow(QString(), parent)
     auto *listFrame = placed(this, QRect(120, 2760, 7695, 4095), new QGroupBox(QStringLiteral("Student List")));
     fillColour(listFrame, Colours::White);
     Lv1 = placed(listFrame, QRect(120, 360, 7455, 3135),
-                 new EntryList({{QStringLiteral("ID"), 0},
-                                {QStringLiteral("GroupName"), 3000},
-                                {QStringLiteral("Fine"), 800, Qt::AlignRight},
-                                {QStringLiteral("Max Books"), 1200, Qt::AlignRight},
-                                {QStringLiteral("Max Days"), 1200, Qt::AlignRight},
-                                {QStringLiteral("Remarks"), 1000}}));
+                 new RecordList({{QStringLiteral("GroupName"), 3000},
+                                 {QStringLiteral("Fine"), 800, Qt::AlignRight},
+                                 {QStringLiteral("Max Books"), 1200, Qt::AlignRight},
+                                 {QStringLiteral("Max Days"), 1200, Qt::AlignRight},
+                                 {QStringLiteral("Remarks"), 1000}}));
     Lv1->setFont(calibri(11.25, true));
     cmdDelete = bandButton(listFrame, QRect(5880, 3600, 1695, 390), QStringLiteral("De&lete"), Colours::Red);
 
@@ -133,11 +132,7 @@ void frmGroup::Lv1Load()
 {
     guarded(this, [this] {
         Lv1->clear();
-        QList<QTreeWidgetItem *> items;
-        for (const GroupRecord &group : GroupStore::ofCompany().list())
-            items << Lv1->addRow(group.groupId, {group.groupName, numberBox(group.finePerDay),
-                                                 numberBox(group.maxBooks), numberBox(group.maxDays), group.remarks});
-        Lv1->addTopLevelItems(items);
+        Lv1->setRows(GroupStore::ofCompany().list());
     });
 }
 

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace pagelark {
 
-class EntryList;
+class RecordList;
 
 class frmGroup : public EntryWindow
 {
@@ -31,7 +31,7 @@ public:
     QLineEdit *txtGroupID; // shows the key; the key itself is groupId()
     QPushButton *cmdsave;
     QPushButton *cmdDelete;
-    EntryList *Lv1;
+    RecordList *Lv1;
 
     // The key of the group opened for modification; 0 when none is.
     qint64 groupId() const { return m_groupId; }

@@ -7,7 +7,6 @@
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/ImportRowRange.h"
-#include "catalogue/windows/EntryList.h"
 #include "catalogue/windows/ExportedFile.h"
 #include "catalogue/windows/MemberPhoto.h"
 #include "catalogue/windows/ImportRun.h"
@@ -15,6 +14,7 @@
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/FocusColours.h"
 #include "core/controls/GuardedAction.h"
+#include "core/controls/RecordList.h"
 #include "core/controls/Styling.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
@@ -179,17 +179,17 @@ void frmLibraryCard::buildForm()
         clickable->installEventFilter(this);
 
     Lv1 = placed(this, QRect(120, 5400, 14895, 3180),
-                 new EntryList({{QString(), 300},
-                                {QStringLiteral("Card No."), 1500},
-                                {QStringLiteral("Name"), 3000},
-                                {QStringLiteral("Group"), 2000},
-                                {QStringLiteral("Roll"), 1500},
-                                {QStringLiteral("Father"), 1500},
-                                {QStringLiteral("City"), 1500},
-                                {QStringLiteral("Distt"), 1500},
-                                {QStringLiteral("Contact"), 1500},
-                                {QStringLiteral("Remarks"), 1500},
-                                {QStringLiteral("Valid"), 1500}}));
+                 new RecordList({{QStringLiteral("Card No."), 1500},
+                                 {QStringLiteral("Name"), 3000},
+                                 {QStringLiteral("Group"), 2000},
+                                 {QStringLiteral("Roll"), 1500},
+                                 {QStringLiteral("Father"), 1500},
+                                 {QStringLiteral("City"), 1500},
+                                 {QStringLiteral("Distt"), 1500},
+                                 {QStringLiteral("Contact"), 1500},
+                                 {QStringLiteral("Remarks"), 1500},
+                                 {QStringLiteral("Valid"), 1500}},
+                                RecordList::TickBoxes::InFirstColumn));
     Lv1->onOpen([](qint64 key) {
         program().EditRecordID = key;
         LoadCardForEdit();
@@ -311,20 +311,16 @@ void frmLibraryCard::Lv1Load(const QString &mode)
 {
     guarded(this, [this, &mode] {
         Lv1->clear();
-        m_rows.clear();
         const CardListFilter filter = mode.isEmpty()
                                           ? CardListFilter::all()
                                           : CardListFilter::validBetween(dtpFromDate->date(), dtpToDate->date());
-        m_rows = CardStore::ofCompany().list(filter);
-        QList<QTreeWidgetItem *> items;
-        items.reserve(qsizetype(m_rows.size()));
-        for (const CardListRow &row : m_rows) {
-            QTreeWidgetItem *item = Lv1->addRow(row.cardId, row.cells);
-            item->setCheckState(0, Qt::Unchecked);
-            items << item;
-        }
-        Lv1->addTopLevelItems(items);
+        Lv1->setRows(CardStore::ofCompany().list(filter));
     });
+}
+
+const std::vector<CardListRow> &frmLibraryCard::listedCards() const
+{
+    return Lv1->rows<CardListRow>();
 }
 
 void frmLibraryCard::GetCardNo()
@@ -539,9 +535,8 @@ void frmLibraryCard::cmdPrint_Click()
         this,
         [this] {
             std::vector<CardListRow> ticked;
-            for (int i = 0; i < Lv1->topLevelItemCount() && i < int(m_rows.size()); ++i)
-                if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
-                    ticked.push_back(m_rows[std::size_t(i)]);
+            for (const int row : Lv1->tickedRows())
+                ticked.push_back(listedCards()[std::size_t(row)]);
             ProgramState &state = program();
             CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
             handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
@@ -556,8 +551,8 @@ void frmLibraryCard::exportCards()
         this,
         [this, &path] {
             std::vector<qint64> keys;
-            keys.reserve(m_rows.size());
-            for (const CardListRow &row : m_rows)
+            keys.reserve(listedCards().size());
+            for (const CardListRow &row : listedCards())
                 keys.push_back(row.cardId);
             path = CardSheet::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
                                                 QDateTime::currentDateTime());

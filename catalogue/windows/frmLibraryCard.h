@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace pagelark {
 
-class EntryList;
+class RecordList;
 
 class frmLibraryCard : public EntryWindow
 {
@@ -38,7 +38,7 @@ public:
     QLabel *lblAddPicture;
     QLabel *lblExport;
     QLabel *lblImport;
-    EntryList *Lv1;
+    RecordList *Lv1;
     // Hidden: the opened card's key (shown only; the key itself is cardId()) and the photo path.
     QLineEdit *txtCardID, *txtPhoto;
 
@@ -56,7 +56,7 @@ public:
 
     qint64 cardId() const { return m_cardId; }
     // The cards the list shows, in list order.
-    const std::vector<CardListRow> &listedCards() const { return m_rows; }
+    const std::vector<CardListRow> &listedCards() const;
 
     bool recordentry();
     void GetCleanBox();
@@ -100,7 +100,6 @@ private:
 
     EnterOrder m_enterOrder;
     EnterOrder m_validityOrder;
-    std::vector<CardListRow> m_rows;
     qint64 m_cardId = 0;
 };
 

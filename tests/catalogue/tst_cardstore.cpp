@@ -229,8 +229,19 @@ private slots:
 
     void theListIsOrderedByNumberAndFiltersByValidity()
     {
+        m_files->addGroup(1, QStringLiteral("Staff"));
         CardStore cards(m_files->company());
-        cards.add(card(10, QStringLiteral("Ten"), QDate(2025, 3, 31)));
+        CardRecord ten = card(10, QStringLiteral("Ten"), QDate(2025, 3, 31));
+        ten.fatherName = QStringLiteral("Ravi");
+        ten.address = QStringLiteral("House 4");
+        ten.city = QStringLiteral("Moga");
+        ten.distt = QStringLiteral("Ferozepur");
+        ten.contact1 = QStringLiteral("98140");
+        ten.contact2 = QStringLiteral("99150");
+        ten.remarks = QStringLiteral("kept");
+        ten.photo = QStringLiteral("/photos/ten.jpg");
+        cards.takeGroupByName(ten, QStringLiteral("staff"));
+        cards.add(ten);
         cards.add(card(2, QStringLiteral("Two"), QDate(2024, 4, 1)));
         cards.add(card(2, QStringLiteral("Two again"), QDate(2024, 3, 31)));
         cards.add(card(30, QStringLiteral("No date")));
@@ -245,13 +256,33 @@ private slots:
                  QStringList{"Next century"});
         QVERIFY(cards.list(CardListFilter::validBetween(QDate(2025, 4, 1), QDate(2025, 3, 31))).empty());
 
-        const CardListRow ten = cards.list(CardListFilter::all()).at(3);
-        QCOMPARE(ten.cardId, 1);
-        QCOMPARE(ten.cells.size(), CardListColumnCount);
-        QCOMPARE(ten.cell(CardListColumn::CardNo), QStringLiteral("10"));
-        QCOMPARE(ten.cell(CardListColumn::Roll), QStringLiteral("R-10"));
-        QCOMPARE(ten.cell(CardListColumn::Group), QString());
-        QCOMPARE(ten.cell(CardListColumn::Valid), QStringLiteral("31-Mar-25"));
+        // Each column shows its own field; the photo and the date are kept for the print.
+        const std::vector<CardListRow> all = cards.list(CardListFilter::all());
+        const CardListRow &listed = all.at(3);
+        QCOMPARE(listed.listKey(), 1);
+        QStringList texts;
+        for (int column = 0; column < CardListColumnCount; ++column)
+            texts << listed.cell(column);
+        QCOMPARE(texts, (QStringList{"10", "Ten", "Staff", "R-10", "Ravi", "Moga", "Ferozepur", "98140", "kept",
+                                     "31-Mar-25"}));
+        QCOMPARE(listed.photo, QStringLiteral("/photos/ten.jpg"));
+        QCOMPARE(listed.validUpto, std::optional(QDate(2025, 3, 31)));
+        QCOMPARE(all.at(4).cell(CardListColumn::Valid), QString());
+        QCOMPARE(all.at(4).cell(CardListColumn::Group), QString());
+    }
+
+    void theListReadsThroughItsIndexes()
+    {
+        // Every card in number order walks the number index; a validity range seeks the date index.
+        const QString all = m_files->company().queryPlan(CardStore::listStatement(CardListFilter::all())).join(u'\n');
+        QVERIFY2(all.contains(QStringLiteral("USING INDEX Card_CardNo")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("TEMP B-TREE")), qPrintable(all));
+        const QString valid = m_files->company()
+                                  .queryPlan(CardStore::listStatement(CardListFilter::validBetween(QDate(2024, 4, 1),
+                                                                                                   QDate(2025, 3, 31))))
+                                  .join(u'\n');
+        QVERIFY2(valid.contains(QStringLiteral("SEARCH")) && valid.contains(QStringLiteral("Card_OD1")),
+                 qPrintable(valid));
     }
 
     void importAddsCardsWithTheirGroupsInOneTransaction()

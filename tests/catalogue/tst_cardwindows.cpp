@@ -1,10 +1,11 @@
 #include "tests/support/WindowKeys.h"
+#include "tests/support/ListClicks.h"
 #include "tests/catalogue/BookFixture.h"
 #include "tests/support/PythonScript.h"
 #include "catalogue/rules/CardStore.h"
-#include "catalogue/windows/EntryList.h"
 #include "catalogue/windows/frmGroup.h"
 #include "catalogue/windows/frmLibraryCard.h"
+#include "core/controls/RecordList.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -35,20 +36,24 @@ void click(QWidget *label)
     QTest::mouseClick(label, Qt::LeftButton);
 }
 
-// Selects the row of this key and presses Enter in the list, as a user opens a row.
-void openRow(EntryList *list, qint64 key)
+// Selects the row of this key and presses Enter in the list, as a user opens a row; false when no row has it.
+bool openRow(RecordList *list, qint64 key)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (EntryList::keyOf(list->topLevelItem(i)) == key)
-            list->setCurrentItem(list->topLevelItem(i));
-    pressEnter(list);
+    for (int i = 0; i < list->rowCount(); ++i)
+        if (list->keyAt(i) == key) {
+            list->selectRow(i);
+            pressEnter(list);
+            return true;
+        }
+    return false;
 }
 
-QStringList column(const QTreeWidget *list, int index)
+// The texts of one column, counting the text columns from 0.
+QStringList column(const RecordList *list, int index)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(index);
+    for (int i = 0; i < list->rowCount(); ++i)
+        texts << list->text(i, index);
     return texts;
 }
 
@@ -236,12 +241,13 @@ private slots:
 
         form->txtGroupName->setText(QStringLiteral("Arts"));
         form->cmdsave->click();
-        QCOMPARE(column(form->Lv1, 1), (QStringList{"Arts", "O'Neil's 10%"}));
-        QCOMPARE(EntryList::keyOf(form->Lv1->topLevelItem(0)), 2);
-        QCOMPARE(EntryList::keyOf(form->Lv1->topLevelItem(1)), 1);
+        QCOMPARE(column(form->Lv1, 0), (QStringList{"Arts", "O'Neil's 10%"}));
+        QCOMPARE(form->Lv1->keyAt(0), 2);
+        QCOMPARE(form->Lv1->keyAt(1), 1);
+        QCOMPARE(form->Lv1->rowTexts().at(1), (QStringList{"O'Neil's 10%", "2.5", "3", "0", ""}));
 
         // Opening from the list, then changing keeps the key.
-        openRow(form->Lv1, 1);
+        QVERIFY(openRow(form->Lv1, 1));
         QCOMPARE(form->cmdsave->text(), QStringLiteral("&Update"));
         QCOMPARE(form->txtGroupName->text(), QStringLiteral("O'Neil's 10%"));
         QCOMPARE(form->txtFinePerDay->text(), QStringLiteral("2.5"));
@@ -252,7 +258,7 @@ private slots:
         form->cmdsave->click();
         QCOMPARE(rows("Group1"), 2);
         QCOMPARE(db().scalar("SELECT GroupName FROM Group1 WHERE GroupID = 1").toString(), QStringLiteral("Commerce"));
-        QCOMPARE(column(form->Lv1, 1), (QStringList{"Arts", "Commerce"}));
+        QCOMPARE(column(form->Lv1, 0), (QStringList{"Arts", "Commerce"}));
 
         // Delete with nothing opened does nothing and says so.
         form->cmdDelete_Click();
@@ -261,14 +267,14 @@ private slots:
 
         // A group a card uses is refused before the question.
         addCard(1, 1, QStringLiteral("Asha"), 2);
-        openRow(form->Lv1, 2);
+        QVERIFY(openRow(form->Lv1, 2));
         form->cmdDelete->click();
         QCOMPARE(prompts().lastMessage().text,
                  QStringLiteral("This Group has been use in Transaction Can't be Deleted"));
         QCOMPARE(prompts().lastMessage().title, std::optional<QString>(QStringLiteral("Can't be Delete")));
         QCOMPARE(rows("Group1"), 2);
 
-        openRow(form->Lv1, 1);
+        QVERIFY(openRow(form->Lv1, 1));
         prompts().answers.push_back(pl::MessageAnswer::No);
         form->cmdDelete->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Are You Sure To Delete this Group"));
@@ -290,11 +296,11 @@ private slots:
         addGroup(70000, QStringLiteral("Wide"));
         addCard(5000000000LL, 3, QStringLiteral("Far key"), 70000);
         frmGroup *groups = groupWindow();
-        openRow(groups->Lv1, 70000);
+        QVERIFY(openRow(groups->Lv1, 70000));
         QCOMPARE(groups->groupId(), 70000);
         QCOMPARE(groups->txtGroupName->text(), QStringLiteral("Wide"));
         frmLibraryCard *cards = cardWindow();
-        openRow(cards->Lv1, 5000000000LL);
+        QVERIFY(openRow(cards->Lv1, 5000000000LL));
         QCOMPARE(cards->cardId(), 5000000000LL);
         QCOMPARE(cards->cboGroupName->currentText(), QStringLiteral("Wide"));
         cards->txtName->setText(QStringLiteral("Far key, changed"));
@@ -344,7 +350,7 @@ private slots:
         frmLibraryCard *form = cardWindow();
         QCOMPARE(!form->cmdsave->isHidden(), saveAtLoad);
         QVERIFY(!form->cmdDelete->isEnabled());
-        openRow(form->Lv1, 1);
+        QVERIFY(openRow(form->Lv1, 1));
         QCOMPARE(!form->cmdsave->isHidden(), saveWhenOpened);
         QCOMPARE(!form->cmdDelete->isHidden(), deleteWhenOpened);
         QCOMPARE(!form->cmdPrint->isHidden(), printWhenOpened);
@@ -423,12 +429,12 @@ private slots:
         QVERIFY(form->txtPhoto->text().isEmpty());
         QCOMPARE(form->txtRemarks->text(), QStringLiteral("kept"));
         QCOMPARE(form->cardId(), 0);
-        QCOMPARE(column(form->Lv1, 2), (QStringList{"Existing", "Binu"}));
+        QCOMPARE(column(form->Lv1, 1), (QStringList{"Existing", "Binu"}));
 
         // Opened from the list: every field, the group by its current name, the date and the photo.
         db().execute(QStringLiteral("UPDATE Group1 SET GroupName = 'Renamed' WHERE GroupID = 2"));
         form->imgHappy->clear();
-        openRow(form->Lv1, 8);
+        QVERIFY(openRow(form->Lv1, 8));
         QCOMPARE(form->cmdsave->text(), QStringLiteral("&Update"));
         QVERIFY(form->cmdDelete->isEnabled());
         QCOMPARE(form->txtCardNo->text(), QStringLiteral("5000000000"));
@@ -443,7 +449,7 @@ private slots:
         QCOMPARE(cardValue(8, "GroupName").toString(), QStringLiteral("Renamed"));
 
         // A card without a group or photo opens with none shown.
-        openRow(form->Lv1, 7);
+        QVERIFY(openRow(form->Lv1, 7));
         QCOMPARE(form->cboGroupName->currentIndex(), -1);
         QVERIFY(form->imgHappy->pixmap().isNull());
 
@@ -453,7 +459,7 @@ private slots:
         QCOMPARE(prompts().lastMessage().text,
                  QStringLiteral("This Card has been use in Transaction Can't be Deleted"));
         QCOMPARE(rows("Card"), 2);
-        openRow(form->Lv1, 8);
+        QVERIFY(openRow(form->Lv1, 8));
         prompts().answers.push_back(pl::MessageAnswer::Yes);
         form->cmdDelete->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Card Deleted Sucessfully"));
@@ -525,8 +531,8 @@ private slots:
         addCard(3, 3, QStringLiteral("No date"));
         addCard(4, 4, QStringLiteral("Ends later"), {}, QStringLiteral("2026-01-01"));
         frmLibraryCard *form = cardWindow();
-        QCOMPARE(form->Lv1->topLevelItemCount(), 4);
-        QCOMPARE(form->Lv1->topLevelItem(0)->text(10), QStringLiteral("31-Mar-25"));
+        QCOMPARE(form->Lv1->rowCount(), 4);
+        QCOMPARE(form->Lv1->text(0, int(CardListColumn::Valid)), QStringLiteral("31-Mar-25"));
         form->cmdValidity->click();
         QVERIFY(form->fraValidity->isVisible());
         QCOMPARE(QApplication::focusWidget(), form->dtpFromDate);
@@ -538,7 +544,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->cmdSearch);
         form->cmdSearch->click();
         QVERIFY(!form->fraValidity->isVisible());
-        QCOMPARE(column(form->Lv1, 2), (QStringList{"Ends in March", "Ends in April"}));
+        QCOMPARE(column(form->Lv1, 1), (QStringList{"Ends in March", "Ends in April"}));
 
         // Esc with the panel open closes the whole window.
         form->cmdValidity->click();
@@ -554,8 +560,9 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             addCard(i, i, QStringLiteral("Member %1").arg(i), 1, QStringLiteral("2030-01-0%1").arg(i));
         frmLibraryCard *form = cardWindow();
-        form->Lv1->topLevelItem(1)->setCheckState(0, Qt::Checked);
-        form->Lv1->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        pltest::clickTickBox(form->Lv1, 1);
+        pltest::clickTickBox(form->Lv1, 3);
+        QCOMPARE(form->Lv1->tickedRows(), (std::vector<int>{1, 3}));
         form->cmdPrint->click();
         pl::Database &registry = *program().RegistryDb;
         QCOMPARE(registry.scalar("SELECT count(*) FROM Printing").toInt(), 2);
@@ -588,7 +595,7 @@ private slots:
         QCOMPARE(cells.value("E5").toObject().value("v").toString(), QStringLiteral("Binu"));
 
         // The card open in the window stays as it is while the import adds cards.
-        openRow(form->Lv1, 2);
+        QVERIFY(openRow(form->Lv1, 2));
         form->txtName->setText(QStringLiteral("Binu, being changed"));
         click(form->lblImport);
         QVERIFY(form->fraImport->isVisible());

@@ -1,4 +1,5 @@
 #include "core/controls/RecordList.h"
+#include "tests/support/ListClicks.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -117,15 +118,9 @@ private slots:
         QVERIFY(!(list.model()->flags(list.model()->index(0, 1)) & Qt::ItemIsUserCheckable));
 
         // A click on a row's tick box ticks it; a second click clears it.
-        const QModelIndex tick = list.model()->index(2, 0);
-        QStyleOptionViewItem option;
-        option.initFrom(&list);
-        option.rect = list.visualRect(tick);
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+        pltest::clickTickBox(&list, 2);
         QCOMPARE(list.tickedRows(), std::vector<int>{2});
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+        pltest::clickTickBox(&list, 2);
         QVERIFY(list.tickedRows().empty());
 
         list.setTicked(0, true);

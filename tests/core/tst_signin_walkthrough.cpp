@@ -25,6 +25,8 @@
 #include "administration/windows/frmPosition.h"
 #include "catalogue/windows/EntryList.h"
 #include "core/controls/PageLinkBar.h"
+#include "core/controls/RecordList.h"
+#include "tests/support/ListClicks.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "registers/windows/frmLedger.h"
 
@@ -241,9 +243,10 @@ private slots:
 
         // Two cards side by side in the card preview.
         auto *cards = showWindow<frmLibraryCard>();
-        QCOMPARE(cards->Lv1->topLevelItemCount(), 2);
+        QCOMPARE(cards->Lv1->rowCount(), 2);
         for (int i = 0; i < 2; ++i)
-            cards->Lv1->topLevelItem(i)->setCheckState(0, Qt::Checked);
+            pltest::clickTickBox(cards->Lv1, i);
+        QCOMPARE(cards->Lv1->tickedRows(), (std::vector<int>{0, 1}));
         cards->cmdPrint->click();
         QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
         QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));

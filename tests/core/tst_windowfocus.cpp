@@ -5,7 +5,7 @@
 #include "administration/windows/frmPosition.h"
 #include "administration/windows/frmUsers.h"
 #include "app/Windows.h"
-#include "catalogue/windows/EntryList.h"
+#include "core/controls/RecordList.h"
 #include "catalogue/windows/frmBookList.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "circulation/windows/frmBookIssue.h"
@@ -218,9 +218,9 @@ private slots:
             QStringLiteral("INSERT INTO Card (CardID, CardNo, Name, RollNo) VALUES (1, 7, 'Binu', '12')"));
         activateMainWindow();
         auto *cards = showWindow<frmLibraryCard>();
-        QCOMPARE(cards->Lv1->topLevelItemCount(), 1);
+        QCOMPARE(cards->Lv1->rowCount(), 1);
         cards->Lv1->setFocus();
-        cards->Lv1->setCurrentItem(cards->Lv1->topLevelItem(0));
+        cards->Lv1->selectRow(0);
         QTest::keyClick(cards->Lv1, Qt::Key_Return);
         QCOMPARE(cards->txtName->text(), QStringLiteral("Binu"));
         QCOMPARE(cards->cmdsave->text(), QStringLiteral("&Update"));
