@@ -247,6 +247,7 @@ private slots:
         for (int i = 0; i < 2; ++i)
             pltest::clickTickBox(cards->Lv1, i);
         QCOMPARE(cards->Lv1->tickedRows(), (std::vector<int>{0, 1}));
+        screenshot(mainWindow(), QStringLiteral("%1-card-list-ticked.png").arg(shot++));
         cards->cmdPrint->click();
         QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());
         QVERIFY2(prompts->shown.empty(), qPrintable(prompts->shownTexts().join(u'|')));
