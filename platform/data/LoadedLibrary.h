@@ -13,9 +13,14 @@ namespace pl {
 class LoadedLibrary
 {
 public:
+    // Where the library and what it needs are bound: beside the program's own libraries, or in a link namespace
+    // of its own, for a library that needs other copies of libraries the program has (it then has its own C
+    // library too).
+    enum class Namespace { Shared, Own };
+
     // Opens the library by its shared-object name ("libcurl.so.4"); throws RuntimeError
     // (ErrorNumber::FileNotFound) naming it when it cannot be opened.
-    explicit LoadedLibrary(const char *soname);
+    explicit LoadedLibrary(const char *soname, Namespace where = Namespace::Shared);
 
     // The library's function of that name, typed as its header declares it; throws RuntimeError when missing.
     template<typename Function>
@@ -24,8 +29,16 @@ public:
         return reinterpret_cast<Function>(symbol(name));
     }
 
+    // The address of the library's variable of that name, or null when it has none.
+    template<typename Variable>
+    Variable *variable(const char *name) const
+    {
+        return static_cast<Variable *>(address(name));
+    }
+
 private:
     void *symbol(const char *name) const;
+    void *address(const char *name) const;
 
     QByteArray m_soname;
     void *m_handle = nullptr;

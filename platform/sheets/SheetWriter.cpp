@@ -1,12 +1,13 @@
 #include "platform/sheets/SheetWriter.h"
 
+#include "platform/data/LoadedLibrary.h"
+#include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
 
 #include <xlsxwriter.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -67,19 +68,16 @@ private:
     static Xlsx load()
     {
         Xlsx api;
-        void *handle = dlmopen(LM_ID_NEWLM, PAGELARK_XLSXWRITER_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return api;
-        bool complete = true;
-#define PL_XLSX_RESOLVE(name)                                                                                          \
-    api.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                                              \
-    complete = complete && api.name;
-        PL_XLSX_FUNCTIONS(PL_XLSX_RESOLVE)
+        try {
+            const LoadedLibrary library(PAGELARK_XLSXWRITER_SONAME, LoadedLibrary::Namespace::Own);
+#define PL_XLSX_RESOLVE(name) PL_LIBRARY_FUNCTION(library, api, name, name);
+            PL_XLSX_FUNCTIONS(PL_XLSX_RESOLVE)
 #undef PL_XLSX_RESOLVE
-        if (!complete)
-            api.workbook_new_opt = nullptr;
-        api.environment = static_cast<char ***>(dlsym(handle, "environ"));
-        return api; // the library stays loaded for the whole run
+            api.environment = library.variable<char **>("environ");
+        } catch (const RuntimeError &) {
+            api.workbook_new_opt = nullptr; // library() reports it as a spreadsheet error
+        }
+        return api;
     }
 };
 
