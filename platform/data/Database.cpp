@@ -649,10 +649,12 @@ QString Recordset::text(const QString &name) const
 QString Recordset::text(int index) const
 {
     requireRow();
-    // Text, the common case of a list, goes straight into the string.
-    if (sqlite3_column_type(m_stmt, index) == SQLITE_TEXT) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+    // Text, the common case of a list, goes straight into the string. A connection serves one thread at a
+    // time, so the column is read as one value, without taking the connection's lock for each part of it.
+    sqlite3_value *stored = sqlite3_column_value(m_stmt, index);
+    if (sqlite3_value_type(stored) == SQLITE_TEXT) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+        return QString::fromUtf8(text, sqlite3_value_bytes(stored));
     }
     return valueText(value(index));
 }
