@@ -124,7 +124,7 @@ CardListRow listRow(const pl::Recordset &row)
     card.distt = row.text(7);
     card.contact1 = row.text(8);
     card.remarks = row.text(9);
-    card.validUpto = pl::valueDate(row.value(10));
+    card.validUpto = pl::parseDate(row.text(10));
     card.photo = row.text(11);
     return card;
 }

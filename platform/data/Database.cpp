@@ -42,6 +42,13 @@ DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
     return DbError(code, text, extendedCode);
 }
 
+// A connection serves one thread at a time, so a column is read as one value, without taking the
+// connection's lock again for its type, its bytes and their length.
+sqlite3_value *columnValue(sqlite3_stmt *statement, int index)
+{
+    return sqlite3_column_value(statement, index);
+}
+
 QString textArgument(sqlite3_value *value)
 {
     const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
@@ -610,20 +617,21 @@ void Recordset::requireRow() const
 QVariant Recordset::value(int index) const
 {
     requireRow();
-    switch (sqlite3_column_type(m_stmt, index)) {
+    sqlite3_value *stored = columnValue(m_stmt, index);
+    switch (sqlite3_value_type(stored)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, index)));
+        return QVariant(qlonglong(sqlite3_value_int64(stored)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, index));
+        return QVariant(sqlite3_value_double(stored));
     case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, index));
-        return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt, index)));
+        const auto *data = static_cast<const char *>(sqlite3_value_blob(stored));
+        return QVariant(QByteArray(data, sqlite3_value_bytes(stored)));
     }
     default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
+        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(stored)));
     }
     }
 }
@@ -649,9 +657,8 @@ QString Recordset::text(const QString &name) const
 QString Recordset::text(int index) const
 {
     requireRow();
-    // Text, the common case of a list, goes straight into the string. A connection serves one thread at a
-    // time, so the column is read as one value, without taking the connection's lock for each part of it.
-    sqlite3_value *stored = sqlite3_column_value(m_stmt, index);
+    // Text, the common case of a list, goes straight into the string.
+    sqlite3_value *stored = columnValue(m_stmt, index);
     if (sqlite3_value_type(stored) == SQLITE_TEXT) {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
         return QString::fromUtf8(text, sqlite3_value_bytes(stored));
