@@ -125,8 +125,8 @@ void BM_LedgerPrintRows(benchmark::State &state)
             const int cardId = cardWithIssues(n++);
             std::vector<QStringList> cells;
             beside.ours([&] {
-                for (const LedgerRow &row : store.rows(cardId, YearFrom, YearTo))
-                    cells.push_back(row.cells);
+                for (const ListRow &row : store.rows(cardId, YearFrom, YearTo))
+                    cells.push_back(row.cells());
                 LedgerStore::stagePrint(*registryDb, *c.db, cells, heading);
                 return cells.size();
             });

@@ -2,7 +2,6 @@
 
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/company/StagingWriter.h"
-#include "platform/data/CollectRows.h"
 #include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
 
@@ -10,11 +9,8 @@ namespace pagelark {
 
 namespace {
 
-QString dateCell(const QVariant &value)
-{
-    const std::optional<QDate> date = pl::valueDate(value);
-    return date ? pl::formatDate(*date, QStringLiteral("dd-MM-yyyy")) : pl::valueText(value);
-}
+constexpr CellKind LedgerKinds[] = {CellKind::AsStored, CellKind::AsStored, CellKind::AsStored, CellKind::ListDate,
+                                    CellKind::ListDate};
 
 } // namespace
 
@@ -45,16 +41,10 @@ pl::BoundSql LedgerStore::rowsStatement(qint64 cardId, const QDate &from, const 
             {cardId, pl::isoDate(from), pl::isoDate(to)}};
 }
 
-std::vector<LedgerRow> LedgerStore::rows(qint64 cardId, const QDate &from, const QDate &to)
+std::vector<ListRow> LedgerStore::rows(qint64 cardId, const QDate &from, const QDate &to)
 {
     const pl::BoundSql statement = rowsStatement(cardId, from, to);
-    pl::Recordset rs = m_company.query(statement.sql, statement.params);
-    return pl::collectRows(std::move(rs), [](const pl::Recordset &row) {
-        return LedgerRow{row.value(0).toLongLong(),
-                         {pl::valueText(row.value(1)), pl::valueText(row.value(2)), pl::valueText(row.value(3)),
-                          dateCell(row.value(4)), dateCell(row.value(5)), pl::valueText(row.value(6)),
-                          pl::valueText(row.value(7)), pl::valueText(row.value(8)), pl::valueText(row.value(9))}};
-    });
+    return readListRows(m_company.query(statement.sql, statement.params), ColumnCount, LedgerKinds);
 }
 
 void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
@@ -64,7 +54,7 @@ void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, 
     StagingWriter writer(registryDb, companyDb, StagingWriter::textColumns(1, 13));
     for (const QStringList &cells : rows) {
         QVariantList values;
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < ColumnCount; ++i)
             values << (i < cells.size() ? cells.at(i) : QString());
         values << heading.name << heading.cardNo << heading.rollNo << period;
         writer.add(values);

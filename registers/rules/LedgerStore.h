@@ -3,6 +3,7 @@
 // of a period each with the return that closed it, and the staging rows of the printed ledger.
 
 #include "platform/data/Database.h"
+#include "registers/rules/ListRows.h"
 
 #include <QDate>
 #include <QString>
@@ -18,15 +19,6 @@ struct LedgerCard
     qint64 cardNo = 0;
     QString name;
     QString rollNo;
-};
-
-// One line of the ledger as the list shows it: the issue's key and the nine visible columns (author,
-// title, accession number, issue date, return date, days delayed, fine, fine receipt number, remarks).
-// The five return columns are empty for an issue no return has closed.
-struct LedgerRow
-{
-    qint64 issueId = 0;
-    QStringList cells;
 };
 
 // Whose ledger a print is and for which period; printed above the rows.
@@ -49,15 +41,19 @@ public:
     std::optional<LedgerCard> findCard(const QString &typed, qint64 preferredCardId = 0);
 
     // The card's issues dated from..to (both days included) by date, serial number and key, each with the
-    // first return row that names it (of any card).
-    std::vector<LedgerRow> rows(qint64 cardId, const QDate &from, const QDate &to);
+    // first return row that names it (of any card). Key: the issue's VoucherID. Cells: Author, Title,
+    // Acc. No., Issue Dt. and Ret. Dt. (dd-MM-yyyy), Days Delay, Fine, Rec. No., Remarks; the five return
+    // columns are empty for an issue no return has closed.
+    std::vector<ListRow> rows(qint64 cardId, const QDate &from, const QDate &to);
 
-    // Empties Printing and writes one row per list row, in one transaction: T1-T9 the row's columns,
+    // Empties Printing and writes one row per list row, in one transaction: T1-T9 the row's cell texts,
     // T10 the member's name, T11 the card number, T12 the roll number, T13 the period as the registers print it, c1-c7 the company
     // header. Throws pl::RuntimeError (no current record when there are rows and table Company is empty);
     // then Printing keeps what it held before.
     static void stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
                            const LedgerHeading &heading);
+
+    static constexpr int ColumnCount = 9;
 
     // The statement rows() runs, for reading its plan.
     static pl::BoundSql rowsStatement(qint64 cardId, const QDate &from, const QDate &to);

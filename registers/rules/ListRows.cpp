@@ -1,5 +1,6 @@
 #include "registers/rules/ListRows.h"
 
+#include "platform/data/CollectRows.h"
 #include "platform/data/ValueText.h"
 
 #include <QDate>
@@ -103,6 +104,17 @@ QStringList ListRow::cells() const
     for (int column = 0; column < values.size(); ++column)
         texts << cell(column);
     return texts;
+}
+
+std::vector<ListRow> readListRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds)
+{
+    return pl::collectRows(std::move(rs), [columns, kinds](const pl::Recordset &row) {
+        ListRow listed{row.value(0).toLongLong(), {}, kinds};
+        listed.values.reserve(columns);
+        for (int i = 1; i <= columns; ++i)
+            listed.values << row.value(i);
+        return listed;
+    });
 }
 
 } // namespace pagelark

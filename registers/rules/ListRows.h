@@ -2,6 +2,8 @@
 // What the circulation lists share: the columns a filter box can search, a filter as the librarian set it,
 // and a list row (its key and the stored values of its visible columns, made into text when shown).
 
+#include "platform/data/Database.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,5 +53,8 @@ struct ListRow
 
 // A stored value as a list cell: numbers without fixed decimals, "" for null.
 QString cellText(const QVariant &value);
+
+// Each row of a result as a list row: the key from the first column, the shown values from the next `columns`.
+std::vector<ListRow> readListRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds);
 
 } // namespace pagelark

@@ -1,7 +1,6 @@
 #include "registers/rules/RegisterStore.h"
 
 #include "circulation/rules/TextFilter.h"
-#include "platform/data/CollectRows.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -14,18 +13,6 @@ TextFilter textFilter(const FieldFilters &filters)
     for (const FieldFilter &filter : filters)
         where.add(listFieldColumn(filter.field), filter.text);
     return where;
-}
-
-// Reads the key from the first column and the shown values from the next `columns`.
-std::vector<ListRow> readRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds)
-{
-    return pl::collectRows(std::move(rs), [columns, kinds](const pl::Recordset &row) {
-        ListRow listed{row.value(0).toLongLong(), {}, kinds};
-        listed.values.reserve(columns);
-        for (int i = 1; i <= columns; ++i)
-            listed.values << row.value(i);
-        return listed;
-    });
 }
 
 constexpr CellKind PendingKinds[] = {CellKind::ZeroWhenNull};
@@ -50,7 +37,7 @@ pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
 std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)
 {
     const pl::BoundSql statement = pendingStatement(filters);
-    return readRows(m_db.query(statement.sql, statement.params), pendingColumnCount(), PendingKinds);
+    return readListRows(m_db.query(statement.sql, statement.params), pendingColumnCount(), PendingKinds);
 }
 
 pl::BoundSql RegisterStore::registerStatement(VoucherType type, const DateRange &range, const FieldFilters &filters)
@@ -72,7 +59,7 @@ std::vector<ListRow> RegisterStore::registerRows(VoucherType type, const DateRan
     if (!range.from.isValid() || !range.to.isValid())
         return {};
     const pl::BoundSql statement = registerStatement(type, range, filters);
-    return readRows(m_db.query(statement.sql, statement.params), registerColumnCount(type), RegisterKinds);
+    return readListRows(m_db.query(statement.sql, statement.params), registerColumnCount(type), RegisterKinds);
 }
 
 std::optional<QDate> RegisterStore::latestDate(VoucherType type)

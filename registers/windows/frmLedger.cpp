@@ -3,7 +3,6 @@
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
-#include "catalogue/windows/EntryList.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
@@ -80,18 +79,16 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     }
 
     Lv1 = placed(this, QRect(120, 1560, 14895, 7020),
-                 new EntryList({{QString(), 0},
-                                {QStringLiteral("Author"), 1500},
-                                {QStringLiteral("Title"), 2000},
-                                {QStringLiteral("Acc. No."), 1500},
-                                {QStringLiteral("Issue Dt."), 1500, Qt::AlignHCenter},
-                                {QStringLiteral("Ret. Dt."), 1500, Qt::AlignHCenter},
-                                {QStringLiteral("Days Delay"), 1500, Qt::AlignHCenter},
-                                {QStringLiteral("Fine"), 1200, Qt::AlignHCenter},
-                                {QStringLiteral("Rec. No."), 1200, Qt::AlignHCenter},
-                                {QStringLiteral("Remarks"), 2500}}));
+                 new RecordList({{QStringLiteral("Author"), 1500},
+                                 {QStringLiteral("Title"), 2000},
+                                 {QStringLiteral("Acc. No."), 1500},
+                                 {QStringLiteral("Issue Dt."), 1500, Qt::AlignHCenter},
+                                 {QStringLiteral("Ret. Dt."), 1500, Qt::AlignHCenter},
+                                 {QStringLiteral("Days Delay"), 1500, Qt::AlignHCenter},
+                                 {QStringLiteral("Fine"), 1200, Qt::AlignHCenter},
+                                 {QStringLiteral("Rec. No."), 1200, Qt::AlignHCenter},
+                                 {QStringLiteral("Remarks"), 2500}}));
     Lv1->setFont(programFont(QStringLiteral("Trebuchet MS"), 9));
-    Lv1->setColumnHidden(0, true);
     QPalette listPalette = Lv1->palette();
     listPalette.setColor(QPalette::Text, pl::vbColor(Colours::DarkGrey));
     Lv1->setPalette(listPalette);
@@ -191,15 +188,7 @@ void frmLedger::listShownCard()
     guarded(this, [&] {
         const QDate from = dtpFromDate->date();
         const QDate to = dtpToDate->date();
-        const std::vector<LedgerRow> rows = LedgerStore(companyDatabase()).rows(m_card->cardId, from, to);
-        Lv1->clear();
-        QList<QTreeWidgetItem *> items;
-        items.reserve(qsizetype(rows.size()));
-        for (const LedgerRow &row : rows)
-            items.append(Lv1->addRow(row.issueId, row.cells));
-        Lv1->addTopLevelItems(items);
-        if (!items.isEmpty())
-            Lv1->setCurrentItem(items.first());
+        Lv1->setRows(LedgerStore(companyDatabase()).rows(m_card->cardId, from, to));
         m_listed = {m_card->name, QString::number(m_card->cardNo), m_card->rollNo, from, to};
     });
 }
@@ -257,16 +246,7 @@ void frmLedger::cmdDelete_Click()
     guarded(
         this,
         [&] {
-            std::vector<QStringList> rows;
-            rows.reserve(std::size_t(Lv1->topLevelItemCount()));
-            for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *item = Lv1->topLevelItem(i);
-                QStringList cells;
-                for (int c = 1; c < Lv1->columnCount(); ++c)
-                    cells << item->text(c);
-                rows.push_back(cells);
-            }
-            LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), rows, m_listed);
+            LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), Lv1->rowTexts(), m_listed);
             handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());

@@ -5,6 +5,7 @@
 #include "core/controls/DatePicker.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/ChildWindow.h"
+#include "core/controls/RecordList.h"
 #include "registers/rules/LedgerStore.h"
 
 #include <QLatin1StringView>
@@ -15,11 +16,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
-class QTreeWidget;
 
 namespace pagelark {
 
-class EntryList;
 class SearchPanel;
 
 class frmLedger : public ChildWindow
@@ -37,7 +36,7 @@ public:
     QLineEdit *txtCardID;
     QPushButton *cmdOK, *cmdDelete, *cmdClose;
     DatePicker *dtpFromDate, *dtpToDate;
-    EntryList *Lv1;
+    RecordList *Lv1;
     SearchPanel *fraSearch;
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3;
     QTreeView *LvSearch;

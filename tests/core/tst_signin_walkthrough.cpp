@@ -262,7 +262,7 @@ private slots:
         ledger->dtpFromDate->setDate(QDate(2024, 4, 1));
         ledger->dtpToDate->setDate(QDate(2025, 3, 31));
         ledger->showLedgerOf(QStringLiteral("1"));
-        QCOMPARE(ledger->Lv1->topLevelItemCount(), 1);
+        QCOMPARE(ledger->Lv1->rowCount(), 1);
         screenshot(mainWindow(), QStringLiteral("%1-ledger.png").arg(shot++));
         ledger->cmdDelete->click();
         QTRY_VERIFY(pl::WindowRegistry::instance().isLoaded<frmPrint1>());

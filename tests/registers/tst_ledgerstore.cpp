@@ -36,19 +36,19 @@ struct Files : pltest::CompanyFiles
     }
 };
 
-QStringList lines(const std::vector<LedgerRow> &rows)
+QStringList lines(const std::vector<ListRow> &rows)
 {
     QStringList out;
-    for (const LedgerRow &row : rows)
-        out << QString::number(row.issueId) + u'|' + row.cells.join(u'|');
+    for (const ListRow &row : rows)
+        out << QString::number(row.listKey()) + u'|' + row.cells().join(u'|');
     return out;
 }
 
-std::vector<QStringList> cellsOf(const std::vector<LedgerRow> &rows)
+std::vector<QStringList> cellsOf(const std::vector<ListRow> &rows)
 {
     std::vector<QStringList> cells;
-    for (const LedgerRow &row : rows)
-        cells.push_back(row.cells);
+    for (const ListRow &row : rows)
+        cells.push_back(row.cells());
     return cells;
 }
 
@@ -124,8 +124,8 @@ private slots:
         Files files;
         files.company().execute(QStringLiteral("UPDATE Voucher SET DaysDelayed = NULL, TotalFine = NULL, "
                                                "FineReceiptNo = NULL, Remarks = NULL WHERE VoucherID = 6"));
-        const std::vector<LedgerRow> rows = LedgerStore(files.company()).rows(1, QDate(2024, 3, 5), QDate(2024, 3, 5));
-        QCOMPARE(rows.at(1).cells.join(u'|'), QStringLiteral("Tagore|Chokher Bali|A-2|05-03-2024|30-03-2024||||"));
+        const std::vector<ListRow> rows = LedgerStore(files.company()).rows(1, QDate(2024, 3, 5), QDate(2024, 3, 5));
+        QCOMPARE(rows.at(1).cells().join(u'|'), QStringLiteral("Tagore|Chokher Bali|A-2|05-03-2024|30-03-2024||||"));
     }
 
     void rowsReadThroughIndexes_data()
@@ -163,7 +163,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             ledgertest::addIssue(files.company(), 100 + i, QDate(2024, 3, 20), 100 + i, 1,
                                  QStringLiteral("B-%1").arg(i), QStringLiteral("Filler %1").arg(i));
-        const std::vector<LedgerRow> rows = LedgerStore(files.company()).rows(1, March.from, March.to);
+        const std::vector<ListRow> rows = LedgerStore(files.company()).rows(1, March.from, March.to);
         LedgerStore::stagePrint(files.registry(), files.company(), cellsOf(rows), March);
         QCOMPARE(files.printingRows(), qint64(rows.size()));
 

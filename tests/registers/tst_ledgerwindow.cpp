@@ -2,7 +2,6 @@
 // "(See Ledger)" link of the voucher windows, reopening a voucher, the print hand-off, the search panel.
 
 #include "app/Windows.h"
-#include "catalogue/windows/EntryList.h"
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
@@ -21,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QtTest>
 
 using namespace pagelark;
@@ -49,11 +47,11 @@ void typeAndEnter(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-QStringList keys(const QTreeWidget *list)
+QStringList keys(const RecordList *list)
 {
     QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << QString::number(EntryList::keyOf(list->topLevelItem(i)));
+    for (int row = 0; row < list->rowCount(); ++row)
+        out << QString::number(list->keyAt(row));
     return out;
 }
 
@@ -114,13 +112,13 @@ private slots:
         QCOMPARE(w->lblHeader->text(), QStringLiteral("LEDGER"));
         QCOMPARE(w->txtCardNo->text(), QString());
         QCOMPARE(w->lblName->text(), QString());
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
         QCOMPARE(w->dtpFromDate->date(), QDate::currentDate());
         QCOMPARE(w->dtpToDate->date(), QDate::currentDate());
         QCOMPARE(w->dtpFromDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
         QVERIFY(!w->fraSearch->isVisible());
-        QCOMPARE(w->Lv1->headerItem()->text(4), QStringLiteral("Issue Dt."));
-        QCOMPARE(w->Lv1->headerItem()->text(9), QStringLiteral("Remarks"));
+        QCOMPARE(w->Lv1->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Issue Dt."));
+        QCOMPARE(w->Lv1->model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Remarks"));
     }
 
     void enterInTheCardBox_data()
@@ -160,7 +158,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(),
                  message.isEmpty() ? static_cast<QWidget *>(w->dtpFromDate) : w->txtCardNo);
         // A lookup alone lists nothing.
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
         if (message.isEmpty())
             QCOMPARE(w->lblRollNo->text(), QStringLiteral("Roll No :R-1"));
     }
@@ -171,7 +169,7 @@ private slots:
         setMarch(w);
         w->cmdOK->click();
         QCOMPARE(shown().last(), QStringLiteral("Enter Card No."));
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
 
         typeAndEnter(w->txtCardNo, QStringLiteral("7"));
         focus(w->dtpFromDate);
@@ -182,10 +180,10 @@ private slots:
         QTest::keyClick(w->cmdOK, Qt::Key_Return);
         QCOMPARE(keys(w->Lv1), QStringList({"1", "4", "3", "8"}));
         screenshot(QStringLiteral("ledger-list.png"));
-        QCOMPARE(w->Lv1->topLevelItem(2)->text(5), QStringLiteral("30-03-2024"));
-        QCOMPARE(w->Lv1->topLevelItem(2)->text(7), QStringLiteral("27.5"));
-        for (int c = 5; c <= 9; ++c)
-            QCOMPARE(w->Lv1->topLevelItem(1)->text(c), QString());
+        QCOMPARE(w->Lv1->text(2, 4), QStringLiteral("30-03-2024"));
+        QCOMPARE(w->Lv1->text(2, 6), QStringLiteral("27.5"));
+        for (int c = 4; c <= 8; ++c)
+            QCOMPARE(w->Lv1->text(1, c), QString());
 
         // Another number typed without Enter: OK lists that card, not the one looked up before.
         w->txtCardNo->setText(QStringLiteral("8"));
@@ -197,7 +195,7 @@ private slots:
         w->txtCardNo->setText(QStringLiteral("0 or 1=1"));
         w->cmdOK->click();
         QCOMPARE(shown().last(), QStringLiteral("Invalid Card No."));
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
         QCOMPARE(w->lblName->text(), QString());
     }
 
@@ -222,7 +220,7 @@ private slots:
         receipt->lblLedger_Click();
         QCOMPARE(shown().last(), QStringLiteral("Enter Card No."));
         QCOMPARE(w->txtCardNo->text(), QString());
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
         QCOMPARE(w->dtpFromDate->date(), QDate(2024, 1, 1));
     }
 
@@ -232,7 +230,7 @@ private slots:
         setMarch(w);
         typeAndEnter(w->txtCardNo, QStringLiteral("7"));
         w->cmdOK->click();
-        w->Lv1->setCurrentItem(w->Lv1->topLevelItem(2));
+        w->Lv1->selectRow(2);
         focus(w->Lv1);
         QTest::keyClick(w->Lv1, Qt::Key_Return);
         auto *issue = pl::WindowRegistry::instance().loaded<frmBookIssue>();
@@ -247,7 +245,9 @@ private slots:
         pl::WindowRegistry::instance().unload<frmBookIssue>();
         pltest::ProgramSession::flushDeletes();
         db().execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = 4"));
-        emit w->Lv1->itemDoubleClicked(w->Lv1->topLevelItem(1), 1);
+        const QPoint second = w->Lv1->visualRect(w->Lv1->model()->index(1, 1)).center();
+        QTest::mouseClick(w->Lv1->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(w->Lv1->viewport(), Qt::LeftButton, {}, second);
         QCOMPARE(shown().last(), QStringLiteral("Voucher not found\rIt may have been deleted from another list"));
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
     }
@@ -272,6 +272,9 @@ private slots:
             return data.value(row, data.columnIndex(QLatin1String(column))).toString();
         };
         QCOMPARE(cell(0, "T2"), QStringLiteral("Gitanjali"));
+        // The list's own texts: dates as the list shows them.
+        QCOMPARE(cell(3, "T4"), QStringLiteral("31-03-2024"));
+        QCOMPARE(cell(3, "T5"), QStringLiteral("03-04-2024"));
         QCOMPARE(cell(3, "T9"), QStringLiteral("First return"));
         QCOMPARE(cell(3, "T10"), QStringLiteral("Asha Rao"));
         QCOMPARE(cell(3, "T11"), QStringLiteral("7"));
@@ -295,7 +298,7 @@ private slots:
         QCOMPARE(w->txtCardNo->text(), QStringLiteral("8"));
         QCOMPARE(w->lblName->text(), QStringLiteral("Name : Ben Das"));
         QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
-        QCOMPARE(w->Lv1->topLevelItemCount(), 0);
+        QCOMPARE(w->Lv1->rowCount(), 0);
 
         QTest::keyClick(w->txtCardNo, Qt::Key_F4);
         QTest::keyClick(w->txtSearch, Qt::Key_Escape);
