@@ -614,26 +614,49 @@ void Recordset::requireRow() const
         throw DbError(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record."));
 }
 
-QVariant Recordset::value(int index) const
+QVariant FieldView::toVariant() const
+{
+    switch (type) {
+    case Type::Null:
+        return QVariant();
+    case Type::Integer:
+        return QVariant(qlonglong(integer));
+    case Type::Real:
+        return QVariant(real);
+    case Type::Blob:
+        return QVariant(bytes.toByteArray());
+    case Type::Text:
+        break;
+    }
+    return QVariant(QString::fromUtf8(bytes));
+}
+
+FieldView Recordset::field(int index) const
 {
     requireRow();
     sqlite3_value *stored = columnValue(m_stmt, index);
     switch (sqlite3_value_type(stored)) {
     case SQLITE_NULL:
-        return QVariant();
+        return {};
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(stored)));
+        return {FieldView::Type::Integer, sqlite3_value_int64(stored), 0, {}};
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(stored));
+        return {FieldView::Type::Real, 0, sqlite3_value_double(stored), {}};
     case SQLITE_BLOB: {
+        // The bytes first, then their length, as the engine asks.
         const auto *data = static_cast<const char *>(sqlite3_value_blob(stored));
-        return QVariant(QByteArray(data, sqlite3_value_bytes(stored)));
+        return {FieldView::Type::Blob, 0, 0, QByteArrayView(data, sqlite3_value_bytes(stored))};
     }
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
-        return QVariant(QString::fromUtf8(text, sqlite3_value_bytes(stored)));
+        return {FieldView::Type::Text, 0, 0, QByteArrayView(text, sqlite3_value_bytes(stored))};
     }
     }
+}
+
+QVariant Recordset::value(int index) const
+{
+    return field(index).toVariant();
 }
 
 QVariant Recordset::value(const QString &name) const
@@ -656,14 +679,9 @@ QString Recordset::text(const QString &name) const
 
 QString Recordset::text(int index) const
 {
-    requireRow();
     // Text, the common case of a list, goes straight into the string.
-    sqlite3_value *stored = columnValue(m_stmt, index);
-    if (sqlite3_value_type(stored) == SQLITE_TEXT) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
-        return QString::fromUtf8(text, sqlite3_value_bytes(stored));
-    }
-    return valueText(value(index));
+    const FieldView read = field(index);
+    return read.type == FieldView::Type::Text ? QString::fromUtf8(read.bytes) : valueText(read.toVariant());
 }
 
 double Recordset::number(const QString &name) const

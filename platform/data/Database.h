@@ -5,10 +5,12 @@
 #include "platform/data/RuntimeError.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +48,22 @@ struct BoundSql
 bool isCompleteStatement(const QString &sql);
 
 using ColumnValues = std::vector<std::pair<QString, QVariant>>;
+
+// One field of a result's current row as the engine holds it, without a copy: its bytes stay valid until the
+// row moves on.
+struct FieldView
+{
+    enum class Type : std::uint8_t { Null, Integer, Real, Text, Blob };
+
+    Type type = Type::Null;
+    qint64 integer = 0;
+    double real = 0;
+    // UTF-8 for Text.
+    QByteArrayView bytes;
+
+    // As Recordset::value gives it.
+    QVariant toVariant() const;
+};
 
 class Recordset;
 class Statement;
@@ -146,6 +164,7 @@ public:
     int fieldIndex(const QString &name) const; // -1 when absent
     QVariant value(int index) const;
     QVariant value(const QString &name) const; // throws DbError for an unknown field
+    FieldView field(int index) const;
     bool isNull(const QString &name) const;
     // The value as text, "" for null: how the windows put a field into a text box.
     QString text(const QString &name) const;

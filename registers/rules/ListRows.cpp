@@ -109,11 +109,7 @@ QStringList ListRow::cells() const
 std::vector<ListRow> readListRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds)
 {
     return pl::collectRows(std::move(rs), [columns, kinds](const pl::Recordset &row) {
-        ListRow listed{row.value(0).toLongLong(), {}, kinds};
-        listed.values.reserve(columns);
-        for (int i = 1; i <= columns; ++i)
-            listed.values << row.value(i);
-        return listed;
+        return ListRow{row.value(0).toLongLong(), pl::PackedValues::read(row, 1, columns), kinds};
     });
 }
 

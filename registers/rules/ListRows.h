@@ -2,7 +2,7 @@
 // What the circulation lists share: the columns a filter box can search, a filter as the librarian set it,
 // and a list row (its key and the stored values of its visible columns, made into text when shown).
 
-#include "platform/data/Database.h"
+#include "platform/data/PackedValues.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +41,7 @@ enum class CellKind : std::uint8_t {
 struct ListRow
 {
     qint64 key = 0;
-    QVariantList values;
+    pl::PackedValues values;
     // How each column shows; a column past the end shows as stored.
     std::span<const CellKind> kinds;
 

@@ -3,6 +3,7 @@
 #include "platform/data/JetFunctions.h"
 #include "platform/data/KeyDerivation.h"
 #include "platform/data/LoadedLibrary.h"
+#include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
 #include "platform/data/ValueText.h"
@@ -251,6 +252,34 @@ private slots:
         }
         QVERIFY(!rs.next());
         QVERIFY_THROWS_EXCEPTION(DbError, rs.text(0));
+    }
+
+    // Packed values give back each field as the recordset does: every type, empty and non-ASCII text, a text
+    // with a zero byte, nothing past the end.
+    void packedValuesKeepWhatWasRead()
+    {
+        auto db = freshDatabase(QStringLiteral("packed.db"));
+        const QString text = QStringLiteral("Gītāñjali \u0995\u09AC\u09BF");
+        pl::Recordset rs = db->query(
+            QStringLiteral("SELECT 1, NULL, -9007199254740993, 27.5, 0.0, '', ?, x'00ff41', CAST(x'610062' AS TEXT)"),
+            {text});
+        QVERIFY(rs.next());
+        const pl::PackedValues packed = pl::PackedValues::read(rs, 1, 8);
+        QCOMPARE(packed.size(), 8);
+        for (int i = 0; i < 8; ++i) {
+            const QVariant expected = rs.value(i + 1);
+            QCOMPARE(packed.value(i).typeId(), expected.typeId());
+            QCOMPARE(packed.value(i), expected);
+        }
+        QCOMPARE(packed.value(1), QVariant(qlonglong(-9007199254740993)));
+        QCOMPARE(packed.value(5).toString(), text);
+        QCOMPARE(packed.value(6).toByteArray(), QByteArray::fromHex("00ff41"));
+        QCOMPARE(packed.value(7).toString(), QStringView(u"a\0b", 3).toString());
+        QVERIFY(packed.value(0).isNull());
+        QVERIFY(!packed.value(8).isValid());
+        QVERIFY(!packed.value(-1).isValid());
+        QCOMPARE(pl::PackedValues().size(), 0);
+        QVERIFY(!pl::PackedValues().value(0).isValid());
     }
 
     void insertByNamedColumnsKeepsTextAsGiven()
