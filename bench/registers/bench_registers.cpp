@@ -267,22 +267,29 @@ void BM_PendingWindowOpen(benchmark::State &state)
 }
 BENCHMARK(BM_PendingWindowOpen)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The pending books window open: OK lists every book out again; a key typed in the Name filter lists those
-// of the members whose names start with the text ("Member 12" then "3").
+// The pending books window open: OK lists every book out again; a key typed in a filter box lists the books
+// out whose field starts with the text: "3" after "Member 12" in the Name filter, or a title's first letter
+// ("T", which every title here starts with) in the Title filter, a prefix that most of the catalogue shares.
 void BM_PendingWindowList(benchmark::State &state)
 {
+    enum Action { PressOk, NameKey, TitleLetter };
     Company &c = company();
     windows();
-    const bool filterKey = state.range(0) == 1;
+    const auto action = Action(state.range(0));
     frmPendingBooks *window = showWindow<frmPendingBooks>();
     benchwin::ListPaintWatch watch(window);
     watch.waitForPaint();
+    QLineEdit *box = action == TitleLetter ? window->txtSearch : window->txtSearch1;
     FieldFilters filters = NoFilter;
-    if (filterKey) {
+    if (action == NameKey) {
         window->cboSearch1->setCurrentText(QStringLiteral("Name"));
-        QTest::keyClicks(window->txtSearch1, QStringLiteral("Member 12"));
+        QTest::keyClicks(box, QStringLiteral("Member 12"));
         filters = window->filters();
         filters[1].text += u'3';
+    } else if (action == TitleLetter) {
+        window->cboSearch->setCurrentText(QStringLiteral("Title"));
+        filters = window->filters();
+        filters[0].text = QStringLiteral("T");
     }
     const pl::BoundSql statement = RegisterStore::pendingStatement(filters);
     Direct direct(c.raw, statement.sql.toUtf8().constData());
@@ -290,15 +297,17 @@ void BM_PendingWindowList(benchmark::State &state)
     double rows = 0;
     for (auto _ : state) {
         const auto taken = watch.untilPainted([&] {
-            if (filterKey)
-                QTest::keyClick(window->txtSearch1, Qt::Key_3);
-            else
+            if (action == PressOk)
                 QTest::mouseClick(window->cmdOK, Qt::LeftButton);
+            else if (action == NameKey)
+                QTest::keyClick(box, Qt::Key_3);
+            else
+                QTest::keyClick(box, Qt::Key_T, Qt::ShiftModifier);
         });
         beside.oursTook(state, taken);
         rows = window->txtV1->text().toDouble();
-        if (filterKey)
-            watch.untilPainted([&] { QTest::keyClick(window->txtSearch1, Qt::Key_Backspace); });
+        if (action != PressOk)
+            watch.untilPainted([&] { QTest::keyClick(box, Qt::Key_Backspace); });
         beside.direct([&] { bindAll(direct, statement.params).count(); });
     }
     state.counters["rows"] = rows;
@@ -306,6 +315,12 @@ void BM_PendingWindowList(benchmark::State &state)
     state.SetLabel(planOf(*c.db, statement).toStdString());
     benchwin::ProgramWindows::close(window);
 }
-BENCHMARK(BM_PendingWindowList)->ArgName("filterkey")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PendingWindowList)
+    ->ArgName("filterkey")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace

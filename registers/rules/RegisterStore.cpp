@@ -7,11 +7,16 @@ namespace pagelark {
 
 namespace {
 
-TextFilter textFilter(const FieldFilters &filters)
+enum class FilterIndexes { MayLead, NeverLead };
+
+TextFilter textFilter(const FieldFilters &filters, FilterIndexes indexes)
 {
     TextFilter where;
-    for (const FieldFilter &filter : filters)
-        where.add(listFieldColumn(filter.field), filter.text);
+    for (const FieldFilter &filter : filters) {
+        const QString column = listFieldColumn(filter.field);
+        // A "+" in front keeps the column's own index out of the plan.
+        where.add(indexes == FilterIndexes::MayLead ? column : u'+' + column, filter.text);
+    }
     return where;
 }
 
@@ -22,9 +27,11 @@ constexpr CellKind RegisterKinds[] = {CellKind::ListDate, CellKind::ZeroWhenNull
 
 pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
 {
-    const TextFilter where = textFilter(filters);
     // "Not Available" as two ranges, so the Status index finds the few books that are out; the order is
     // sorted afterwards (the "+" keeps the planner from walking every book along the AccessionVal index).
+    // The filters are tested on those books only: through a filter column's index, a prefix of a letter or
+    // two would walk a large part of the whole catalogue (every title starting "T") to find the few out.
+    const TextFilter where = textFilter(filters, FilterIndexes::NeverLead);
     QVariantList params{QStringLiteral("Available"), QStringLiteral("Available")};
     params.append(where.parameters());
     return {QStringLiteral("SELECT IssueID, AccessionNo, title, Author, Subject, Publisher, Name, CardNo, IssueDate, "
@@ -42,7 +49,7 @@ std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)
 
 pl::BoundSql RegisterStore::registerStatement(VoucherType type, const DateRange &range, const FieldFilters &filters)
 {
-    const TextFilter where = textFilter(filters);
+    const TextFilter where = textFilter(filters, FilterIndexes::MayLead);
     // The day after To as an open upper end keeps the Date column bare, so the index range applies.
     QVariantList params{voucherTypeName(type), pl::isoDate(range.from), pl::isoDate(range.to.addDays(1))};
     params.append(where.parameters());

@@ -176,17 +176,23 @@ private slots:
     void listsReadThroughIndexes_data()
     {
         QTest::addColumn<int>("list");
+        QTest::addColumn<int>("field");
         QTest::addColumn<QString>("index");
-        QTest::newRow("pending") << 0 << "Book_Status";
-        QTest::newRow("issue register") << 1 << "Voucher_Type_Date_SrNo";
-        QTest::newRow("return register") << 2 << "Voucher_Type_Date_SrNo";
+        // Author and Name have no index of their own; title and accession number have one over every book.
+        QTest::newRow("pending, author") << 0 << int(ListField::Author) << "Book_Status";
+        QTest::newRow("pending, title") << 0 << int(ListField::Title) << "Book_Status";
+        QTest::newRow("pending, accession number") << 0 << int(ListField::AccessionNo) << "Book_Status";
+        QTest::newRow("issue register") << 1 << int(ListField::Author) << "Voucher_Type_Date_SrNo";
+        QTest::newRow("return register") << 2 << int(ListField::Title) << "Voucher_Type_Date_SrNo";
     }
     void listsReadThroughIndexes()
     {
         QFETCH(int, list);
+        QFETCH(int, field);
         QFETCH(QString, index);
-        // Filters on columns without an index of their own, so the list's own index must serve.
-        const FieldFilters filters = filterBy(ListField::Author, "T", ListField::Name, "A");
+        // The list's own index must serve, whatever the filters: the pending list's filters never lead, as a
+        // short prefix through a title or accession index would walk much of the catalogue.
+        const FieldFilters filters = filterBy(ListField(field), "T", ListField::Name, "A");
         const pl::BoundSql statement = list == 0 ? RegisterStore::pendingStatement(filters)
                                                  : RegisterStore::registerStatement(list == 1 ? VoucherType::Issue
                                                                                               : VoucherType::Receipt,
