@@ -3,6 +3,7 @@
 #include "core/controls/GuardedAction.h"
 #include "core/session/DevelopRow.h"
 #include "core/session/ProgramState.h"
+#include "platform/widgets/PictureBytes.h"
 
 namespace pagelark {
 
@@ -12,7 +13,7 @@ QPixmap shippedPicture()
     const pl::DatabasePtr &package = program().PackageDb;
     const bool read = !package || attempted([&package, &pixmap] {
         if (const auto develop = DevelopRow::read(*package))
-            pixmap.loadFromData(develop->splashPicture);
+            pixmap = pl::pixmapFromBytes(develop->splashPicture);
     });
     return read ? pixmap : QPixmap();
 }

@@ -13,6 +13,7 @@
 #include "core/session/VendorService.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Geometry.h"
+#include "platform/widgets/PictureBytes.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
@@ -92,8 +93,8 @@ void frmSplash::TestLoadPicture()
 
 bool frmSplash::LoadPictureFromDB(const QByteArray &picture)
 {
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(picture))
+    const QPixmap pixmap = pl::pixmapFromBytes(picture);
+    if (pixmap.isNull())
         return false;
     m_picture = pixmap;
     update();

@@ -1,12 +1,16 @@
 #include "platform/widgets/KeyPreview.h"
+#include "platform/widgets/PictureBytes.h"
 #include "platform/widgets/Prompts.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <link.h>
 
 namespace {
 
@@ -17,6 +21,38 @@ public:
     static constexpr QLatin1StringView WindowName{"frmSample"};
 };
 
+// Whether an image-format plugin has been loaded into the process.
+bool imagePluginLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/imageformats/"))
+                *static_cast<bool *>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+QByteArray pictureFile(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot write a %s picture", format);
+    return bytes;
+}
+
+QImage samplePicture()
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(QColor(0x20, 0x80, 0xC0));
+    image.setPixelColor(6, 4, Qt::yellow);
+    return image;
+}
+
 } // namespace
 
 class WindowFrameworkTest : public QObject
@@ -25,6 +61,62 @@ class WindowFrameworkTest : public QObject
 
 private slots:
     void cleanup() { pl::WindowRegistry::instance().reset(); }
+
+    // First of the tests: no other test has had a reason to load an image plugin yet. Writing a picture
+    // through Qt loads them, so the pictures here come from a file and from bytes laid out by hand.
+    void picturesQtReadsItselfLoadNoImagePlugin()
+    {
+        QVERIFY2(!imagePluginLoaded(), "loaded before the test");
+        QFile icon(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/ribbon/SILVER/120.png"));
+        QVERIFY(icon.open(QIODevice::ReadOnly));
+        const QPixmap png = pl::pixmapFromBytes(icon.readAll());
+        // Two pixels, blue then red: the file header, the information header (24 bits a pixel, no
+        // compression), then the one row, its blue-green-red bytes padded to four.
+        const QByteArray bmp = QByteArray::fromHex("424d3e000000000000003600000028000000020000000100000001001800"
+                                                   "000000000800000000000000000000000000000000000000"
+                                                   "ff00000000ff0000");
+        const QImage read = pl::pixmapFromBytes(bmp).toImage();
+        QVERIFY(!imagePluginLoaded());
+
+        QVERIFY(!png.isNull());
+        QCOMPARE(png.size(), QImage(icon.fileName()).size());
+        QCOMPARE(read.size(), QSize(2, 1));
+        QCOMPARE(read.pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(read.pixelColor(1, 0), QColor(Qt::red));
+    }
+
+    void picturesAreReadWhateverTheirFormat_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG") << QByteArray("PNG");
+        QTest::newRow("BMP") << QByteArray("BMP");
+        QTest::newRow("PPM, found by its content") << QByteArray("PPM");
+        QTest::newRow("ICO, read by a plugin") << QByteArray("ICO");
+    }
+
+    void picturesAreReadWhateverTheirFormat()
+    {
+        QFETCH(QByteArray, format);
+        const QImage read = pl::pixmapFromBytes(pictureFile(samplePicture(), format.constData())).toImage();
+        QCOMPARE(read.size(), QSize(7, 5));
+        QCOMPARE(read.pixelColor(0, 0), QColor(0x20, 0x80, 0xC0));
+        QCOMPARE(read.pixelColor(6, 4), QColor(Qt::yellow));
+    }
+
+    void bytesThatAreNoPictureGiveNone_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("not a picture");
+        QTest::newRow("a PNG cut short") << pictureFile(samplePicture(), "PNG").left(40);
+        QTest::newRow("BM and nothing more") << QByteArray("BM");
+    }
+
+    void bytesThatAreNoPictureGiveNone()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(pl::pixmapFromBytes(bytes).isNull());
+    }
 
     void aWindowIsMadeOnFirstTouchAndOnlyOnce()
     {
