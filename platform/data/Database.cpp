@@ -13,8 +13,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <system_error>
 
 #define SQLITE_HAS_CODEC 1
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace pl {
@@ -334,6 +339,25 @@ int engineSha1KdfRounds()
     return rounds;
 }
 
+// The engine sets its cipher library up at the first read of a file: the library's configuration read,
+// its digest and cipher looked up, about 2 ms. The first time a key is derived, that runs beside it.
+std::future<void> prepareCipherLibrary()
+{
+    static std::atomic<bool> started{false};
+    if (started.exchange(true))
+        return {};
+    try {
+        return std::async(std::launch::async, [] {
+            OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS | OPENSSL_INIT_LOAD_CONFIG,
+                                nullptr);
+            EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+            EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+        });
+    } catch (const std::system_error &) {
+        return {}; // no thread to be had: the engine does it at the first read
+    }
+}
+
 // What sqlite3_key takes for an existing file: the key derived here from the password and the salt in the
 // file's first bytes, in the engine's raw-key form (x'hex'), or the password itself when the engine derives
 // differently or the file is too short to hold a salt (the engine then reports it).
@@ -348,6 +372,7 @@ QByteArray fileKey(const QString &path, const QString &password)
         salt = file.read(SaltBytes);
     if (salt.size() != SaltBytes)
         return password.toUtf8();
+    const std::future<void> cipherLibrary = prepareCipherLibrary(); // waited for as it goes out of scope
     return "x'" + pbkdf2HmacSha1(password.toUtf8(), salt, rounds, KeyBytes).toHex() + "'";
 }
 
