@@ -64,6 +64,59 @@ public:
         return digest;
     }
 
+    // The MAC of a message one digest long, as PBKDF2's later rounds take it. After a pad, such a message
+    // and its padding fill exactly one block, so each half of the MAC is a single compression from the kept
+    // state, with the padding laid out once instead of by SHA1_Final every round.
+    class DigestRounds
+    {
+    public:
+        explicit DigestRounds(const HmacSha1 &hmac) : m_hmac(hmac)
+        {
+            constexpr unsigned bits = (SHA_CBLOCK + SHA_DIGEST_LENGTH) * 8;
+            m_block[SHA_DIGEST_LENGTH] = 0x80;
+            m_block[SHA_CBLOCK - 2] = static_cast<unsigned char>(bits >> 8);
+            m_block[SHA_CBLOCK - 1] = static_cast<unsigned char>(bits);
+        }
+        ~DigestRounds()
+        {
+            OPENSSL_cleanse(&m_context, sizeof m_context);
+            OPENSSL_cleanse(m_block.data(), m_block.size());
+        }
+        DigestRounds(const DigestRounds &) = delete;
+        DigestRounds &operator=(const DigestRounds &) = delete;
+
+        // u becomes MAC(u).
+        void next(Digest &u)
+        {
+            std::copy(u.begin(), u.end(), m_block.begin());
+            m_context = m_hmac.m_inner;
+            SHA1_Transform(&m_context, m_block.data());
+            takeState();
+            m_context = m_hmac.m_outer;
+            SHA1_Transform(&m_context, m_block.data());
+            takeState();
+            std::copy_n(m_block.begin(), u.size(), u.begin());
+        }
+
+    private:
+        // The context's state, big-endian, into the message part of the block.
+        void takeState()
+        {
+            const SHA_LONG words[] = {m_context.h0, m_context.h1, m_context.h2, m_context.h3, m_context.h4};
+            unsigned char *out = m_block.data();
+            for (const SHA_LONG word : words) {
+                *out++ = static_cast<unsigned char>(word >> 24);
+                *out++ = static_cast<unsigned char>(word >> 16);
+                *out++ = static_cast<unsigned char>(word >> 8);
+                *out++ = static_cast<unsigned char>(word);
+            }
+        }
+
+        const HmacSha1 &m_hmac;
+        SHA_CTX m_context;
+        std::array<unsigned char, SHA_CBLOCK> m_block{};
+    };
+
 private:
     SHA_CTX m_inner;
     SHA_CTX m_outer;
@@ -79,8 +132,9 @@ Digest derivedBlock(const HmacSha1 &hmac, QByteArrayView salt, int iterations, q
     Digest u = hmac.mac(reinterpret_cast<const unsigned char *>(salt.data()), size_t(salt.size()), bigEndian.data(),
                         bigEndian.size());
     Digest result = u;
+    HmacSha1::DigestRounds rounds(hmac);
     for (int round = 1; round < iterations; ++round) {
-        u = hmac.mac(u.data(), u.size());
+        rounds.next(u);
         for (size_t i = 0; i < result.size(); ++i)
             result[i] ^= u[i];
     }
