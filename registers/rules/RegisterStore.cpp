@@ -27,18 +27,16 @@ constexpr CellKind RegisterKinds[] = {CellKind::ListDate, CellKind::ZeroWhenNull
 
 pl::BoundSql RegisterStore::pendingStatement(const FieldFilters &filters)
 {
-    // "Not Available" as two ranges, so the Status index finds the few books that are out; the order is
-    // sorted afterwards (the "+" keeps the planner from walking every book along the AccessionVal index).
-    // The filters are tested on those books only: through a filter column's index, a prefix of a letter or
-    // two would walk a large part of the whole catalogue (every title starting "T") to find the few out.
+    // The books out, in order, from the index that holds only them (the condition is the index's own, word
+    // for word, or the planner cannot use it). The filters are tested on those books only: through a filter
+    // column's index, a prefix of a letter or two would walk a large part of the whole catalogue (every
+    // title starting "T") to find the few out.
     const TextFilter where = textFilter(filters, FilterIndexes::NeverLead);
-    QVariantList params{QStringLiteral("Available"), QStringLiteral("Available")};
-    params.append(where.parameters());
     return {QStringLiteral("SELECT IssueID, AccessionNo, title, Author, Subject, Publisher, Name, CardNo, IssueDate, "
-                           "RollNo, Edition FROM Book WHERE (Status < ? OR Status > ?)%1 "
-                           "ORDER BY +AccessionVal, title, BookID")
+                           "RollNo, Edition FROM Book WHERE (Status < 'Available' OR Status > 'Available')%1 "
+                           "ORDER BY AccessionVal, title, BookID")
                 .arg(where.conditions()),
-            params};
+            where.parameters()};
 }
 
 std::vector<ListRow> RegisterStore::pendingBooks(const FieldFilters &filters)

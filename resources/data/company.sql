@@ -64,6 +64,8 @@ CREATE INDEX Book_AccessionVal ON Book (AccessionVal);
 CREATE INDEX Book_BarcodeVal ON Book (BarcodeVal);
 CREATE INDEX Book_CardID ON Book (CardID);
 CREATE INDEX Book_Status ON Book (Status);
+-- The books out in the pending list's order: a few thousand entries of a catalogue of any size.
+CREATE INDEX Book_Out ON Book (AccessionVal, title) WHERE Status < 'Available' OR Status > 'Available';
 
 -- AccessionVal and BarcodeVal follow their texts on every write, whoever writes: the store writes
 -- them itself, so these only act on a row written without them. They use only SQLite's own functions,

@@ -49,6 +49,8 @@ CREATE INDEX IF NOT EXISTS Book_Filter_title ON Book (title, AccessionVal, Barco
 CREATE INDEX IF NOT EXISTS Book_Filter_Subject ON Book (Subject, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_Edition ON Book (Edition, AccessionVal, BarcodeVal);
 CREATE INDEX IF NOT EXISTS Book_Filter_OT11 ON Book (OT11, AccessionVal, BarcodeVal);
+-- The books out in the pending list's order.
+CREATE INDEX IF NOT EXISTS Book_Out ON Book (AccessionVal, title) WHERE Status < 'Available' OR Status > 'Available';
 -- The triggers of older files called a function only this program has, which kept other
 -- programs from writing books: they give way to ones that use SQLite's own functions.
 DROP TRIGGER IF EXISTS Book_values_insert;

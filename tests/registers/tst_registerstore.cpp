@@ -1,6 +1,8 @@
 #include "tests/circulation/CirculationFixture.h"
 #include "tests/registers/RegisterFixture.h"
 
+#include "core/company/CompanyOpener.h"
+#include "core/session/ProgramState.h"
 #include "registers/rules/RegisterPrint.h"
 #include "registers/rules/RegisterStore.h"
 
@@ -177,19 +179,28 @@ private slots:
     {
         QTest::addColumn<int>("list");
         QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("olderFile");
         QTest::addColumn<QString>("index");
         // Author and Name have no index of their own; title and accession number have one over every book.
-        QTest::newRow("pending, author") << 0 << int(ListField::Author) << "Book_Status";
-        QTest::newRow("pending, title") << 0 << int(ListField::Title) << "Book_Status";
-        QTest::newRow("pending, accession number") << 0 << int(ListField::AccessionNo) << "Book_Status";
-        QTest::newRow("issue register") << 1 << int(ListField::Author) << "Voucher_Type_Date_SrNo";
-        QTest::newRow("return register") << 2 << int(ListField::Title) << "Voucher_Type_Date_SrNo";
+        QTest::newRow("pending, author") << 0 << int(ListField::Author) << false << "Book_Out";
+        QTest::newRow("pending, title") << 0 << int(ListField::Title) << false << "Book_Out";
+        QTest::newRow("pending, accession number") << 0 << int(ListField::AccessionNo) << false << "Book_Out";
+        QTest::newRow("pending, older file upgraded") << 0 << int(ListField::Title) << true << "Book_Out";
+        QTest::newRow("issue register") << 1 << int(ListField::Author) << false << "Voucher_Type_Date_SrNo";
+        QTest::newRow("return register") << 2 << int(ListField::Title) << false << "Voucher_Type_Date_SrNo";
     }
     void listsReadThroughIndexes()
     {
         QFETCH(int, list);
         QFETCH(int, field);
+        QFETCH(bool, olderFile);
         QFETCH(QString, index);
+        if (olderFile) {
+            f->db().execute(QStringLiteral("DROP INDEX Book_Out"));
+            program().CompanyDb = f->companyFile();
+            UpgradeDatabaseSchema();
+            program().CompanyDb.reset();
+        }
         // The list's own index must serve, whatever the filters: the pending list's filters never lead, as a
         // short prefix through a title or accession index would walk much of the catalogue.
         const FieldFilters filters = filterBy(ListField(field), "T", ListField::Name, "A");
@@ -197,12 +208,14 @@ private slots:
                                                  : RegisterStore::registerStatement(list == 1 ? VoucherType::Issue
                                                                                               : VoucherType::Receipt,
                                                                                     {Mar(1), Mar(31)}, filters);
-        const QString plan = f->db().queryPlan(statement).join(QLatin1Char('\n'));
-        QVERIFY2(plan.contains(QStringLiteral("USING INDEX ") + index), qPrintable(plan));
-        QVERIFY2(!plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
-        // The register's order is the index's own.
-        if (list > 0)
-            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        const QStringList plan = f->db().queryPlan(statement);
+        const QString text = plan.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("USING INDEX ") + index), qPrintable(text));
+        // Nothing is walked but the index of the books out; each list's order is its index's own.
+        for (const QString &step : plan)
+            QVERIFY2(!step.contains(QStringLiteral("SCAN")) || step.contains(QStringLiteral("USING INDEX Book_Out")),
+                     qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
     }
 
     void stagingRows_data()
