@@ -12,7 +12,8 @@ int CardPrint::stage(pl::Database &registry, pl::Database &company, const std::v
         QVariantList values;
         for (int column = int(CardListColumn::CardNo); column <= int(CardListColumn::Contact); ++column)
             values << card.cell(column);
-        values << card.photo << (card.validUpto ? pl::isoDate(*card.validUpto) : QString());
+        const std::optional<QDate> valid = card.validUpto();
+        values << card.photo() << (valid ? pl::isoDate(*valid) : QString());
         writer.add(values);
     }
     return writer.commit();

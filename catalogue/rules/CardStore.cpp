@@ -111,51 +111,33 @@ namespace {
 const QString ListColumns = QStringLiteral(
     "SELECT CardID, CardNo, Name, GroupName, RollNo, OT11, OT13, OT14, Contact1, Remarks, OD1, OT15 FROM Card ");
 
+// The photo path follows the list's columns.
+constexpr int PhotoValue = CardListColumnCount;
+
 CardListRow listRow(const pl::Recordset &row)
 {
-    CardListRow card;
-    card.cardId = row.value(0).toLongLong();
-    card.cardNo = row.value(1);
-    card.name = row.text(2);
-    card.groupName = row.text(3);
-    card.rollNo = row.text(4);
-    card.fatherName = row.text(5);
-    card.city = row.text(6);
-    card.distt = row.text(7);
-    card.contact1 = row.text(8);
-    card.remarks = row.text(9);
-    card.validUpto = pl::parseDate(row.text(10));
-    card.photo = row.text(11);
-    return card;
+    return {row.value(0).toLongLong(), pl::PackedValues::read(row, 1, CardListColumnCount + 1)};
 }
 
 } // namespace
 
 QString CardListRow::cell(int column) const
 {
-    switch (CardListColumn(column)) {
-    case CardListColumn::CardNo:
-        return pl::valueText(cardNo);
-    case CardListColumn::Name:
-        return name;
-    case CardListColumn::Group:
-        return groupName;
-    case CardListColumn::Roll:
-        return rollNo;
-    case CardListColumn::Father:
-        return fatherName;
-    case CardListColumn::City:
-        return city;
-    case CardListColumn::Distt:
-        return distt;
-    case CardListColumn::Contact:
-        return contact1;
-    case CardListColumn::Remarks:
-        return remarks;
-    case CardListColumn::Valid:
-        return validUpto ? pl::formatDate(*validUpto, QStringLiteral("dd-MMM-yy")) : QString();
+    if (column == int(CardListColumn::Valid)) {
+        const std::optional<QDate> date = validUpto();
+        return date ? pl::formatDate(*date, QStringLiteral("dd-MMM-yy")) : QString();
     }
-    return QString();
+    return column >= 0 && column < CardListColumnCount ? pl::valueText(values.value(column)) : QString();
+}
+
+std::optional<QDate> CardListRow::validUpto() const
+{
+    return pl::valueDate(values.value(int(CardListColumn::Valid)));
+}
+
+QString CardListRow::photo() const
+{
+    return pl::valueText(values.value(PhotoValue));
 }
 
 pl::BoundSql CardStore::listStatement(const CardListFilter &filter)

@@ -4,10 +4,10 @@
 
 #include "core/records/CardRecord.h"
 #include "platform/data/Database.h"
+#include "platform/data/PackedValues.h"
 
 #include <QHash>
 #include <QString>
-#include <QVariant>
 #include <optional>
 #include <vector>
 
@@ -28,26 +28,20 @@ struct CardListFilter
 enum class CardListColumn { CardNo, Name, Group, Roll, Father, City, Distt, Contact, Remarks, Valid };
 inline constexpr int CardListColumnCount = int(CardListColumn::Valid) + 1;
 
-// A listed card as it was read. Its texts are made by cell(), for the rows the list draws and for the
-// card print, so both show a card the same way.
+// A listed card as it was read: its key, and the list's columns then the photo path packed as the engine gave
+// them. Its texts are made by cell(), for the rows the list draws and for the card print, so both show a card
+// the same way.
 struct CardListRow
 {
     qint64 cardId = 0;
-    QVariant cardNo; // a number, or null
-    QString name;
-    QString groupName;
-    QString rollNo;
-    QString fatherName;
-    QString city;
-    QString distt;
-    QString contact1;
-    QString remarks;
-    QString photo; // not shown; the card print draws it
-    std::optional<QDate> validUpto;
+    pl::PackedValues values;
 
     qint64 listKey() const { return cardId; }
     QString cell(int column) const;
     QString cell(CardListColumn column) const { return cell(int(column)); }
+    std::optional<QDate> validUpto() const;
+    // Not shown; the card print draws it.
+    QString photo() const;
 };
 
 // A card read from a spreadsheet row, every cell as its text.

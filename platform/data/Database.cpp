@@ -702,13 +702,6 @@ QString Recordset::text(const QString &name) const
     return valueText(value(name));
 }
 
-QString Recordset::text(int index) const
-{
-    // Text, the common case of a list, goes straight into the string.
-    const FieldView read = field(index);
-    return read.type == FieldView::Type::Text ? QString::fromUtf8(read.bytes) : valueText(read.toVariant());
-}
-
 double Recordset::number(const QString &name) const
 {
     return valueNumber(value(name));

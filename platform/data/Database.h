@@ -168,7 +168,6 @@ public:
     bool isNull(const QString &name) const;
     // The value as text, "" for null: how the windows put a field into a text box.
     QString text(const QString &name) const;
-    QString text(int index) const;
     double number(const QString &name) const;
     // A key column: a 64-bit integer, 0 for null. Text holding a whole number is read as that number.
     qint64 key(const QString &name) const;

@@ -265,8 +265,8 @@ private slots:
             texts << listed.cell(column);
         QCOMPARE(texts, (QStringList{"10", "Ten", "Staff", "R-10", "Ravi", "Moga", "Ferozepur", "98140", "kept",
                                      "31-Mar-25"}));
-        QCOMPARE(listed.photo, QStringLiteral("/photos/ten.jpg"));
-        QCOMPARE(listed.validUpto, std::optional(QDate(2025, 3, 31)));
+        QCOMPARE(listed.photo(), QStringLiteral("/photos/ten.jpg"));
+        QCOMPARE(listed.validUpto(), std::optional(QDate(2025, 3, 31)));
         QCOMPARE(all.at(4).cell(CardListColumn::Valid), QString());
         QCOMPARE(all.at(4).cell(CardListColumn::Group), QString());
     }

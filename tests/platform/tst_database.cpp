@@ -6,7 +6,6 @@
 #include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
-#include "platform/data/ValueText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -237,21 +236,6 @@ private slots:
         QVERIFY(!rs.next());
         // Past the last row there is no current record.
         QVERIFY_THROWS_EXCEPTION(DbError, rs.value(QStringLiteral("title")));
-    }
-
-    void textByPositionReadsEveryKindAsByName()
-    {
-        auto db = freshDatabase(QStringLiteral("texts.db"));
-        pl::Recordset rs = db->query(
-            QStringLiteral("SELECT title, Cost, BookID, NULL, 'Grüße', x'414243', 2.0 / 3 FROM Book WHERE BookID = 1"));
-        QVERIFY(rs.next());
-        const QStringList expected{"Alpha", "12.5", "1", "", "Grüße", "ABC", pl::numberText(2.0 / 3)};
-        for (int column = 0; column < rs.fieldCount(); ++column) {
-            QCOMPARE(rs.text(column), expected.at(column));
-            QCOMPARE(rs.text(column), pl::valueText(rs.value(column)));
-        }
-        QVERIFY(!rs.next());
-        QVERIFY_THROWS_EXCEPTION(DbError, rs.text(0));
     }
 
     // Packed values give back each field as the recordset does: every type, empty and non-ASCII text, a text
