@@ -23,7 +23,6 @@
 #include "core/company/frmCompanyList.h"
 #include "core/shell/MenuModel.h"
 #include "administration/windows/frmPosition.h"
-#include "catalogue/windows/EntryList.h"
 #include "core/controls/PageLinkBar.h"
 #include "core/controls/RecordList.h"
 #include "tests/support/ListClicks.h"
