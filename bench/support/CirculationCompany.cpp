@@ -65,8 +65,6 @@ void fill(pl::Database &db)
 
 Company::Company()
 {
-    if (qEnvironmentVariableIsEmpty("PAGELARK_TEMPLATE_HOME"))
-        qputenv("PAGELARK_TEMPLATE_HOME", PAGELARK_BUILT_HOME);
     m_home = std::make_unique<pltest::TestProgramFolder>();
     m_path = m_home->file(QStringLiteral("bench.mdb"));
     QFile::copy(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")), m_path);
