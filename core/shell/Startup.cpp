@@ -1,10 +1,12 @@
 #include "core/shell/Startup.h"
 
+#include "core/session/DevelopRow.h"
 #include "core/shell/frmSplash.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
+#include "platform/widgets/PictureBytes.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <QWidget>
 
 #include <future>
+#include <memory>
 #include <system_error>
 
 namespace pagelark {
@@ -33,10 +36,50 @@ const std::vector<DataFileSpec> &systemDataFiles()
 namespace {
 
 // The splash's data file while a thread of its own opens it, from before the application object is made.
-std::future<pl::DatabasePtr> &splashFileOpening()
+struct SplashFileOpening
 {
-    static std::future<pl::DatabasePtr> opening;
+    std::future<void> thread;
+    std::future<pl::DatabasePtr> file;
+    std::future<std::optional<QImage>> picture;
+    // Declared last, so released first: a thread still waiting for it when the opening is dropped (at exit,
+    // or by another start) ends without decoding, and the thread can be joined.
+    std::promise<void> applicationMade;
+};
+
+std::unique_ptr<SplashFileOpening> &splashFileOpening()
+{
+    static std::unique_ptr<SplashFileOpening> opening;
     return opening;
+}
+
+// Opens the file, reads its splash picture and hands the file over; decodes the picture once the application
+// object exists.
+void openAhead(const QString &path, const QString &password, std::promise<pl::DatabasePtr> file,
+               std::promise<std::optional<QImage>> picture, std::future<void> applicationMade)
+{
+    pl::DatabasePtr db;
+    try {
+        db = pl::Database::open(path, password);
+    } catch (const pl::DbError &) {
+        file.set_exception(std::current_exception());
+        picture.set_value(std::nullopt);
+        return;
+    }
+    std::optional<QByteArray> bytes;
+    try {
+        const std::optional<DevelopRow> develop = DevelopRow::read(*db);
+        bytes = develop ? develop->splashPicture : QByteArray();
+    } catch (const pl::DbError &) {
+        // The splash meets the same failure when it reads the row itself.
+    }
+    file.set_value(std::move(db));
+    try {
+        applicationMade.get();
+    } catch (const std::future_error &) {
+        picture.set_value(std::nullopt); // the start ended before the file was taken over
+        return;
+    }
+    picture.set_value(bytes ? std::optional<QImage>(pl::imageFromBytes(*bytes)) : std::nullopt);
 }
 
 bool isSplashDataFile(const DataFileSpec &file)
@@ -82,11 +125,17 @@ void startOpeningSplashDataFile()
     for (const DataFileSpec &file : systemDataFiles()) {
         if (!isSplashDataFile(file))
             continue;
+        splashFileOpening().reset();
         try {
-            splashFileOpening() = std::async(std::launch::async, [path = pl::programPath(file.relativeName),
-                                                                  password = pl::Settings::dataPassword()] {
-                return pl::Database::open(path, password);
-            });
+            auto opening = std::make_unique<SplashFileOpening>();
+            std::promise<pl::DatabasePtr> opened;
+            std::promise<std::optional<QImage>> picture;
+            opening->file = opened.get_future();
+            opening->picture = picture.get_future();
+            opening->thread = std::async(std::launch::async, openAhead, pl::programPath(file.relativeName),
+                                         pl::Settings::dataPassword(), std::move(opened), std::move(picture),
+                                         opening->applicationMade.get_future());
+            splashFileOpening() = std::move(opening);
         } catch (const pl::DbError &) {
             // No password to open it with: Main() meets the same failure and shows it.
         } catch (const std::system_error &) {
@@ -97,13 +146,28 @@ void startOpeningSplashDataFile()
 
 void openSplashDataFile(ProgramState &state)
 {
-    if (std::future<pl::DatabasePtr> &opening = splashFileOpening(); opening.valid()) {
+    std::unique_ptr<SplashFileOpening> &opening = splashFileOpening();
+    if (opening && opening->file.valid()) {
+        opening->applicationMade.set_value();
         // Taken over as it is, failure included (get() throws it), as if it had been opened here.
-        pl::DatabasePtr opened = opening.get();
+        pl::DatabasePtr opened = opening->file.get();
         if (!state.PackageDb)
             state.PackageDb = std::move(opened);
+        else
+            opening->picture = {}; // of a file not taken
+    } else {
+        // A picture left from an earlier opening belongs to another start.
+        opening.reset();
     }
     openDataFiles(state, isSplashDataFile);
+}
+
+std::optional<QImage> takeSplashPicture()
+{
+    const std::unique_ptr<SplashFileOpening> &opening = splashFileOpening();
+    if (!opening || !opening->picture.valid())
+        return std::nullopt;
+    return opening->picture.get();
 }
 
 void SetShortDateFormat()

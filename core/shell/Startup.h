@@ -4,7 +4,9 @@
 #include "platform/data/Database.h"
 #include "core/session/ProgramState.h"
 
+#include <QImage>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace pagelark {
@@ -28,6 +30,11 @@ void openSystemDataFiles(ProgramState &state);
 void startOpeningSplashDataFile();
 // Opens only the file the splash reads (Package.mdb), the same way, or takes it from the opening started above.
 void openSplashDataFile(ProgramState &state);
+// The splash picture of the file taken over from that opening: its thread read the picture before handing the
+// file over, and decodes it once openSplashDataFile() has run (Qt reads pictures only once the application
+// object exists) while the splash builds its widgets. None when no file was taken over from a thread or its
+// Develop row could not be read there; a null image when the row holds no picture. Taken once.
+std::optional<QImage> takeSplashPicture();
 
 // The program's short-date format is its own: the desktop's settings are never changed.
 void SetShortDateFormat();

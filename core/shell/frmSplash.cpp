@@ -11,6 +11,7 @@
 #include "core/session/ProgramState.h"
 #include "core/session/ReleaseNotice.h"
 #include "core/session/VendorService.h"
+#include "core/shell/Startup.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/PictureBytes.h"
@@ -87,6 +88,14 @@ void frmSplash::buildNoticePanel()
 
 void frmSplash::TestLoadPicture()
 {
+    // Read and decoded by the thread that opened Package.mdb, while this window was built.
+    if (const std::optional<QImage> ahead = takeSplashPicture()) {
+        if (!ahead->isNull()) {
+            m_picture = QPixmap::fromImage(*ahead);
+            update();
+        }
+        return;
+    }
     if (const auto develop = DevelopRow::read(pl::required(program().PackageDb)))
         LoadPictureFromDB(develop->splashPicture);
 }

@@ -19,7 +19,7 @@ QByteArray builtInFormat(const QByteArray &bytes)
 
 } // namespace
 
-QPixmap pixmapFromBytes(const QByteArray &bytes)
+QImage imageFromBytes(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -29,7 +29,12 @@ QPixmap pixmapFromBytes(const QByteArray &bytes)
     // Named, the format is read by Qt's own handler; left to detection, Qt loads every image plugin to ask
     // each whether it reads that format before its own handler is tried.
     reader.setAutoDetectImageFormat(format.isEmpty());
-    return QPixmap::fromImage(reader.read());
+    return reader.read();
+}
+
+QPixmap pixmapFromBytes(const QByteArray &bytes)
+{
+    return QPixmap::fromImage(imageFromBytes(bytes));
 }
 
 } // namespace pl

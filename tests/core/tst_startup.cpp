@@ -181,6 +181,38 @@ private slots:
         QVERIFY(Main());
     }
 
+    // The thread that opens the splash's file ahead reads and decodes its picture too: the splash shows what it
+    // reads itself without that thread, a picture or its plain look.
+    void theSplashPictureReadAheadIsTheStoredOne_data()
+    {
+        QTest::addColumn<QString>("change"); // run on Package.mdb first
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("the shipped picture") << "" << false;
+        QTest::newRow("no picture stored") << "UPDATE Develop SET SplashPicture = NULL" << true;
+        QTest::newRow("no product row") << "DELETE FROM Develop" << true;
+        QTest::newRow("no Develop table") << "DROP TABLE Develop" << true;
+    }
+
+    void theSplashPictureReadAheadIsTheStoredOne()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, plain);
+        pltest::TestProgramFolder home;
+        pltest::ScriptedPrompts::install();
+        if (!change.isEmpty())
+            pl::Database::open(home.file(QStringLiteral("Package.mdb")), pl::Settings::dataPassword())->execute(change);
+        const auto shownPicture = [] {
+            return static_cast<frmSplash *>(pl::WindowRegistry::instance().loaded<frmSplash>())->picture().toImage();
+        };
+        startOpeningSplashDataFile();
+        QVERIFY(Main());
+        const QImage ahead = shownPicture();
+        init();
+        QVERIFY(Main());
+        QCOMPARE(ahead.isNull(), plain);
+        QCOMPARE(ahead, shownPicture());
+    }
+
     // Mail and HTTP, the backup's archives and password hashes wait for their first use: the start up to the
     // splash loads none of their libraries (and what they pull in).
     void theStartLoadsNoLibraryKeptForLater()
