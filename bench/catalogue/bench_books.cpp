@@ -27,8 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
+#include "bench/support/PaintedList.h"
 #include "bench/support/RawConnection.h"
 
 #include <chrono>
@@ -362,6 +364,18 @@ void showPainted(QWidget *window)
     window->repaint();
 }
 
+// A search or a page turn ends when the book list has been painted, with whatever else the change marked
+// for painting; the rest of the window is not painted again.
+const QWidget *listParentOf(const frmBookList *list)
+{
+    return list->Lv1->parentWidget();
+}
+
+double millisOf(std::chrono::steady_clock::duration took)
+{
+    return std::chrono::duration<double, std::milli>(took).count();
+}
+
 // Opening the window counts the books, loads its first page, shows and paints it.
 void BM_OpenList(benchmark::State &state)
 {
@@ -452,13 +466,10 @@ void BM_FilterFirstPage(benchmark::State &state)
     list->txtSearch4->setText(filter.location);
     (filter.order == BookListFilter::Order::Barcode ? list->optBarcode : list->optAccessionNo)->setChecked(true);
     showPainted(list);
+    benchwin::ListPaintWatch painted(listParentOf(list));
     double ours = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        list->reloadList();
-        list->repaint();
-        ours += millisSince(start);
-    }
+    for (auto _ : state)
+        ours += millisOf(painted.untilPainted([list] { list->reloadList(); }));
     state.counters["matches"] = list->fraWindow->T_Results->text().toDouble();
     list->Unload();
     flushDeletes();
@@ -473,13 +484,10 @@ void BM_TurnPage(benchmark::State &state)
     const long long page = state.range(1);
     frmBookList *list = openList();
     showPainted(list);
+    benchwin::ListPaintWatch painted(listParentOf(list));
     double ours = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        list->Lv1LoadPage(page);
-        list->repaint();
-        ours += millisSince(start);
-    }
+    for (auto _ : state)
+        ours += millisOf(painted.untilPainted([list, page] { list->Lv1LoadPage(page); }));
     list->Unload();
     flushDeletes();
     BookListQuery query(books.db(), {});

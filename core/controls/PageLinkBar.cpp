@@ -24,6 +24,10 @@ PageLinkBar::PageLinkBar(ListPager pager, QWidget *parent)
     auto *links = new QHBoxLayout(m_linkRow);
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(pl::twipsToPixels(90));
+    // Tab reaches every link; the one with the focus is framed. One sheet for the row: a sheet per link
+    // made each page turn parse and polish a style for every new link.
+    m_linkRow->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                            "QLabel:focus { border: 1px dotted; }"));
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Page No. :")));
@@ -51,10 +55,8 @@ void PageLinkBar::showPage(long long page, long long rows)
     for (const PageLink &link : m_pager.links(page, rows)) {
         auto *label = new QLabel(link.caption, m_linkRow);
         label->setCursor(Qt::PointingHandCursor);
-        // Tab reaches every link; the one with the focus is framed, Enter or Space follows it.
+        // Enter or Space follows the link with the focus.
         label->setFocusPolicy(Qt::StrongFocus);
-        label->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
-                                            "QLabel:focus { border: 1px dotted; }"));
         textColour(label, link.current ? Colours::BrightRed : Colours::Blue);
         label->installEventFilter(this);
         m_linkRow->layout()->addWidget(label);
