@@ -1,24 +1,13 @@
-#include "app/Windows.h"
-#include "core/controls/FocusFrameStyle.h"
+#include "app/ProgramStart.h"
 #include "core/shell/Startup.h"
-#include "platform/report/ReportAllocator.h"
-#include "platform/widgets/Fonts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    // Long reports allocate and free large buffers per page; keep them in the process.
-    pl::tuneAllocatorForReports();
-    // The splash's data file costs a key derivation: it runs on a thread while the window system is set up.
-    pagelark::startOpeningSplashDataFile();
+    pagelark::prepareProcess();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Pagelark"));
-    QApplication::setOrganizationName(QStringLiteral("Pagelark"));
-    pl::substituteWindowsFonts();
-    pagelark::useFocusFrameStyle();
-
-    pagelark::registerProgramWindows();
+    pagelark::setUpApplication();
     if (!pagelark::Main())
         return 1;
     return QApplication::exec();

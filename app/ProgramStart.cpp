@@ -1,0 +1,30 @@
+#include "app/ProgramStart.h"
+
+#include "app/Windows.h"
+#include "core/controls/FocusFrameStyle.h"
+#include "core/shell/Startup.h"
+#include "platform/report/ReportAllocator.h"
+#include "platform/widgets/Fonts.h"
+
+#include <QApplication>
+
+namespace pagelark {
+
+void prepareProcess()
+{
+    // Long reports allocate and free large buffers per page; keep them in the process.
+    pl::tuneAllocatorForReports();
+    // The splash's data file costs a key derivation: it runs on a thread while the window system is set up.
+    startOpeningSplashDataFile();
+}
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Pagelark"));
+    QApplication::setOrganizationName(QStringLiteral("Pagelark"));
+    pl::substituteWindowsFonts();
+    useFocusFrameStyle();
+    registerProgramWindows();
+}
+
+} // namespace pagelark
