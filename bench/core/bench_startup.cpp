@@ -1,6 +1,7 @@
 // Start to first window as the user waits for it: a new process each run, from its start until its first
 // window is painted (the files opened after that paint not counted), for the program and for a bare Qt Widgets program on the same machine, and the ratio.
 
+#include "core/shell/KeptSplashPicture.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QProcess>
@@ -25,7 +26,11 @@ double startMs(const QString &program)
     return double(painted - std::chrono::nanoseconds(start).count()) / 1e6;
 }
 
-void BM_StartToFirstWindow(benchmark::State &state)
+// Each start keeps the splash picture for the next; a first start (no picture kept yet) also opens the
+// splash's data file, key derivation included, before its first paint.
+enum class Start { Again, First };
+
+void timeStarts(benchmark::State &state, Start start)
 {
     pltest::TestProgramFolder home;
     // One start of each first, so both find their libraries in the page cache.
@@ -34,6 +39,11 @@ void BM_StartToFirstWindow(benchmark::State &state)
     double ours = 0;
     double bare = 0;
     for (auto _ : state) {
+        if (start == Start::First) {
+            state.PauseTiming();
+            pagelark::KeptSplashPicture::inProgramFolder().forget();
+            state.ResumeTiming();
+        }
         const double oursMs = startMs(QStringLiteral(STARTUP_PROGRAM));
         state.PauseTiming();
         const double bareMs = startMs(QStringLiteral(STARTUP_BARE));
@@ -50,6 +60,17 @@ void BM_StartToFirstWindow(benchmark::State &state)
     state.counters["bare_qt_ms"] = bare / runs;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
 }
+
+void BM_StartToFirstWindow(benchmark::State &state)
+{
+    timeStarts(state, Start::Again);
+}
 BENCHMARK(BM_StartToFirstWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FirstStartToFirstWindow(benchmark::State &state)
+{
+    timeStarts(state, Start::First);
+}
+BENCHMARK(BM_FirstStartToFirstWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

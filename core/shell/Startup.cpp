@@ -2,6 +2,7 @@
 
 #include "core/session/DevelopRow.h"
 #include "core/shell/frmSplash.h"
+#include "core/shell/KeptSplashPicture.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/data/Settings.h"
@@ -39,11 +40,12 @@ namespace {
 struct SplashFileOpening
 {
     std::future<void> thread;
+    std::shared_future<std::optional<QImage>> kept; // asked for by Main() and by the splash
     std::future<pl::DatabasePtr> file;
     std::future<std::optional<QImage>> picture;
     // Declared last, so released first: a thread still waiting for it when the opening is dropped (at exit,
-    // or by another start) ends without decoding, and the thread can be joined.
-    std::promise<void> applicationMade;
+    // or by another start) ends without opening or decoding, and the thread can be joined.
+    std::promise<void> takenOver;
 };
 
 std::unique_ptr<SplashFileOpening> &splashFileOpening()
@@ -52,11 +54,31 @@ std::unique_ptr<SplashFileOpening> &splashFileOpening()
     return opening;
 }
 
-// Opens the file, reads its splash picture and hands the file over; decodes the picture once the application
-// object exists.
-void openAhead(const QString &path, const QString &password, std::promise<pl::DatabasePtr> file,
-               std::promise<std::optional<QImage>> picture, std::future<void> applicationMade)
+// Hands over the picture kept from the last start; opens the file and reads its splash picture, without a kept
+// picture at once, else once Main() takes the file over (the splash is on screen by then, and the key
+// derivation takes no processor time from it); hands the file over; then hands over the file's picture,
+// decoded once the application object exists unless it is the kept one, and keeps it for the next start.
+void openAhead(const QString &path, const QString &password, const KeptSplashPicture &keeper,
+               std::promise<std::optional<QImage>> keptPicture, std::promise<pl::DatabasePtr> file,
+               std::promise<std::optional<QImage>> picture, std::future<void> takenOver)
 {
+    const std::optional<KeptPicture> kept = keeper.read();
+    keptPicture.set_value(kept ? std::optional<QImage>(kept->image) : std::nullopt);
+    const auto waitForTakeOver = [&takenOver] {
+        if (!takenOver.valid())
+            return true;
+        try {
+            takenOver.get();
+            return true;
+        } catch (const std::future_error &) {
+            return false; // the start ended before the file was taken over
+        }
+    };
+    if (kept && !waitForTakeOver()) {
+        file.set_value(nullptr);
+        picture.set_value(std::nullopt);
+        return;
+    }
     pl::DatabasePtr db;
     try {
         db = pl::Database::open(path, password);
@@ -73,13 +95,22 @@ void openAhead(const QString &path, const QString &password, std::promise<pl::Da
         // The splash meets the same failure when it reads the row itself.
     }
     file.set_value(std::move(db));
-    try {
-        applicationMade.get();
-    } catch (const std::future_error &) {
-        picture.set_value(std::nullopt); // the start ended before the file was taken over
+    if (!bytes) {
+        keeper.forget();
+        picture.set_value(std::nullopt);
         return;
     }
-    picture.set_value(bytes ? std::optional<QImage>(pl::imageFromBytes(*bytes)) : std::nullopt);
+    if (kept && KeptSplashPicture::isFrom(*kept, *bytes)) {
+        picture.set_value(kept->image);
+        return;
+    }
+    if (!waitForTakeOver()) {
+        picture.set_value(std::nullopt);
+        return;
+    }
+    const QImage decoded = pl::imageFromBytes(*bytes);
+    picture.set_value(decoded);
+    keeper.keep(decoded, *bytes);
 }
 
 bool isSplashDataFile(const DataFileSpec &file)
@@ -128,13 +159,16 @@ void startOpeningSplashDataFile()
         splashFileOpening().reset();
         try {
             auto opening = std::make_unique<SplashFileOpening>();
+            std::promise<std::optional<QImage>> kept;
             std::promise<pl::DatabasePtr> opened;
             std::promise<std::optional<QImage>> picture;
+            opening->kept = kept.get_future();
             opening->file = opened.get_future();
             opening->picture = picture.get_future();
             opening->thread = std::async(std::launch::async, openAhead, pl::programPath(file.relativeName),
-                                         pl::Settings::dataPassword(), std::move(opened), std::move(picture),
-                                         opening->applicationMade.get_future());
+                                         pl::Settings::dataPassword(), KeptSplashPicture::inProgramFolder(),
+                                         std::move(kept), std::move(opened), std::move(picture),
+                                         opening->takenOver.get_future());
             splashFileOpening() = std::move(opening);
         } catch (const pl::DbError &) {
             // No password to open it with: Main() meets the same failure and shows it.
@@ -144,11 +178,19 @@ void startOpeningSplashDataFile()
     }
 }
 
+std::optional<QImage> keptSplashPicture()
+{
+    const std::unique_ptr<SplashFileOpening> &opening = splashFileOpening();
+    if (!opening || !opening->kept.valid())
+        return std::nullopt;
+    return opening->kept.get();
+}
+
 void openSplashDataFile(ProgramState &state)
 {
     std::unique_ptr<SplashFileOpening> &opening = splashFileOpening();
     if (opening && opening->file.valid()) {
-        opening->applicationMade.set_value();
+        opening->takenOver.set_value();
         // Taken over as it is, failure included (get() throws it), as if it had been opened here.
         pl::DatabasePtr opened = opening->file.get();
         if (!state.PackageDb)
@@ -156,7 +198,7 @@ void openSplashDataFile(ProgramState &state)
         else
             opening->picture = {}; // of a file not taken
     } else {
-        // A picture left from an earlier opening belongs to another start.
+        // Pictures left from an earlier opening belong to another start.
         opening.reset();
     }
     openDataFiles(state, isSplashDataFile);
@@ -180,18 +222,33 @@ QString startupFailureText(const pl::DbError &error)
     return QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description());
 }
 
-bool Main()
+namespace {
+
+// Takes Package.mdb over or opens it; false, with the failure shown, when it cannot be opened.
+bool openedSplashDataFile(ProgramState &state)
 {
-    ProgramState &state = program();
     try {
         openSplashDataFile(state);
+        return true;
     } catch (const pl::DbError &error) {
+        pl::WindowRegistry::instance().unload<frmSplash>();
         pl::showMessage(nullptr, startupFailureText(error), pl::MessageIcon::Critical);
         return false;
     }
+}
+
+} // namespace
+
+bool Main()
+{
+    ProgramState &state = program();
+    // With the picture kept from the last start, the splash shows first and Package.mdb opens behind it.
+    const bool splashFirst = keptSplashPicture().has_value();
+    if (!splashFirst && !openedSplashDataFile(state))
+        return false;
     SetShortDateFormat();
-    // The splash shows first; each other file costs a key derivation, paid while the splash is on screen.
-    QWidget *splash = pl::WindowRegistry::instance().window<frmSplash>();
+    // Each other file costs a key derivation, paid while the splash is on screen.
+    frmSplash *splash = pl::WindowRegistry::instance().window<frmSplash>();
     if (splash) {
         splash->show();
         // A window system maps the window in its own time: wait for that (briefly), so the picture is
@@ -201,6 +258,12 @@ bool Main()
         while (splash->windowHandle() && !splash->windowHandle()->isExposed() && waited.elapsed() < 250)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         splash->repaint();
+    }
+    if (splashFirst) {
+        if (!openedSplashDataFile(state))
+            return false;
+        if (splash)
+            splash->showStoredPicture();
     }
     try {
         openSystemDataFiles(state);

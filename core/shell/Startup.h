@@ -26,14 +26,19 @@ const std::vector<DataFileSpec> &systemDataFiles();
 void openSystemDataFiles(ProgramState &state);
 // Starts opening the file the splash reads (Package.mdb) on a thread of its own, so that its key derivation
 // runs while the window system is set up. Called first thing in main(), before the application object exists;
-// openSplashDataFile() takes the file over, or the failure to open it.
+// openSplashDataFile() takes the file over, or the failure to open it. The thread first reads the picture kept
+// from the last start; with one, the splash shows first and the file is opened once it is taken over.
 void startOpeningSplashDataFile();
+// The splash picture kept from the last start, as the opening started above found it; none without one (or
+// without that opening). Main() then shows the splash before Package.mdb is open.
+std::optional<QImage> keptSplashPicture();
 // Opens only the file the splash reads (Package.mdb), the same way, or takes it from the opening started above.
 void openSplashDataFile(ProgramState &state);
 // The splash picture of the file taken over from that opening: its thread read the picture before handing the
 // file over, and decodes it once openSplashDataFile() has run (Qt reads pictures only once the application
-// object exists) while the splash builds its widgets. None when no file was taken over from a thread or its
-// Develop row could not be read there; a null image when the row holds no picture. Taken once.
+// object exists) while the splash builds its widgets, unless it is the kept picture. None when no file was
+// taken over from a thread or its Develop row could not be read there; a null image when the row holds no
+// picture. Taken once.
 std::optional<QImage> takeSplashPicture();
 
 // The program's short-date format is its own: the desktop's settings are never changed.

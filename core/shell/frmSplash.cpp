@@ -43,22 +43,22 @@ frmSplash::frmSplash(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     setFixedSize(pl::twipsToPixels(QSize(9765, 6105)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    buildNoticePanel();
     Timer1->setInterval(SplashMilliseconds);
     Timer1->setSingleShot(false);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
     Timer1->start();
 
     program().ProgramVersion = ProgramVersionNumber;
-    // Without Develop the window keeps its plain look and asks the vendor nothing.
-    if (attempted([this] { TestLoadPicture(); }))
-        ShowReleaseNotice();
-    // Sized when the notice panel shows: measuring text loads the fonts, which the picture alone does not need.
-    lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
+    if (program().PackageDb)
+        showStoredPicture();
+    else if (const std::optional<QImage> kept = keptSplashPicture())
+        setPicture(*kept); // Package.mdb is still opening: Main() calls showStoredPicture() when it is open
 }
 
 void frmSplash::buildNoticePanel()
 {
+    if (fraNewVersion)
+        return;
     fraNewVersion = new QFrame(this);
     placeTwips(fraNewVersion, QRect(0, 0, 9975, 6135));
     fillColour(fraNewVersion, Colours::PanelBack);
@@ -83,17 +83,27 @@ void frmSplash::buildNoticePanel()
     lblClose->installEventFilter(this);
     // The window sees no key its button has taken: Esc on Continue stays with the button.
     cmdContinue->installEventFilter(this);
+    // Sized when the panel shows: measuring text loads the fonts, which the picture alone does not need.
+    lblCurrentVersion->setText(QStringLiteral("Current Version : #") + program().ProgramVersion);
     fraNewVersion->hide();
+}
+
+void frmSplash::showStoredPicture()
+{
+    // Built once the picture is on screen when it shows first: its fonts are the first the program loads.
+    buildNoticePanel();
+    // Without Develop the window keeps its plain look and asks the vendor nothing.
+    if (attempted([this] { TestLoadPicture(); }))
+        ShowReleaseNotice();
+    else
+        setPicture(QImage());
 }
 
 void frmSplash::TestLoadPicture()
 {
     // Read and decoded by the thread that opened Package.mdb, while this window was built.
     if (const std::optional<QImage> ahead = takeSplashPicture()) {
-        if (!ahead->isNull()) {
-            m_picture = QPixmap::fromImage(*ahead);
-            update();
-        }
+        setPicture(*ahead);
         return;
     }
     if (const auto develop = DevelopRow::read(pl::required(program().PackageDb)))
@@ -102,17 +112,26 @@ void frmSplash::TestLoadPicture()
 
 bool frmSplash::LoadPictureFromDB(const QByteArray &picture)
 {
-    const QPixmap pixmap = pl::pixmapFromBytes(picture);
-    if (pixmap.isNull())
+    const QImage image = pl::imageFromBytes(picture);
+    if (image.isNull())
         return false;
-    m_picture = pixmap;
-    update();
+    setPicture(image);
     return true;
+}
+
+void frmSplash::setPicture(const QImage &picture)
+{
+    // The kept picture comes back as the stored one when they are the same: nothing to draw again.
+    if (picture.cacheKey() == m_pictureSource)
+        return;
+    m_pictureSource = picture.cacheKey();
+    m_picture = picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
+    update();
 }
 
 bool frmSplash::noticeShown() const
 {
-    return !fraNewVersion->isHidden();
+    return fraNewVersion && !fraNewVersion->isHidden();
 }
 
 void frmSplash::ShowReleaseNotice()

@@ -3,6 +3,7 @@
 // is one. It hands over to the company list after a few seconds, or when the user goes on.
 
 #include <QLatin1StringView>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,16 +34,20 @@ public:
     static constexpr long ReleaseNoticeTimeoutMs = 3000;
 
     QTimer *Timer1;
-    QFrame *fraNewVersion;
-    QLabel *lblProduct;
-    QLabel *lblTitle;
-    QLabel *lblWhatsNew;
-    QLabel *Image1;
-    QLabel *lblCurrentVersion;
-    QLabel *lblNewVersion;
-    QPushButton *cmdContinue;
-    QLabel *lblClose;
+    // The release-notice panel, made by showStoredPicture().
+    QFrame *fraNewVersion = nullptr;
+    QLabel *lblProduct = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblWhatsNew = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *lblCurrentVersion = nullptr;
+    QLabel *lblNewVersion = nullptr;
+    QPushButton *cmdContinue = nullptr;
+    QLabel *lblClose = nullptr;
 
+    // Shows Package.mdb's picture, or the plain look without one, and asks the vendor for a release notice.
+    // Made while Package.mdb still opens, the window shows the picture kept from the last start until then.
+    void showStoredPicture();
     // Replaces the picture with the one shipped in Package.mdb; throws when Develop cannot be read.
     void TestLoadPicture();
     // Makes the stored picture the window's picture; false when the bytes are no picture.
@@ -74,7 +79,10 @@ private:
     // Closes the splash and shows the company list.
     void leaveSplash();
 
+    void setPicture(const QImage &picture);
+
     QPixmap m_picture;
+    qint64 m_pictureSource = 0; // the cache key of the image m_picture was made from
     bool m_left = false;
     bool m_noticePending = false;
     bool m_timerElapsed = false; // the splash leaves once the pending request ends without a notice

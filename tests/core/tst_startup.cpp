@@ -8,6 +8,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/shell/frmSplash.h"
+#include "core/shell/KeptSplashPicture.h"
 
 #include <QtTest>
 
@@ -39,6 +40,35 @@ private:
             },
             &names);
         return names;
+    }
+
+    static frmSplash *shownSplash()
+    {
+        return static_cast<frmSplash *>(pl::WindowRegistry::instance().loaded<frmSplash>());
+    }
+
+    static QImage samplePicture(QColor colour, bool translucent = false)
+    {
+        QImage image(37, 23, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(colour);
+        image.setPixelColor(5, 7, Qt::black);
+        return image;
+    }
+
+    static QByteArray pngOf(const QImage &image)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    // A start as main() makes it: the splash's file opened ahead, then Main().
+    static bool startAsTheProgram()
+    {
+        startOpeningSplashDataFile();
+        return Main();
     }
 
 private slots:
@@ -211,6 +241,158 @@ private slots:
         QVERIFY(Main());
         QCOMPARE(ahead.isNull(), plain);
         QCOMPARE(ahead, shownPicture());
+    }
+
+    // The picture kept between starts is read back as it was written, and anything but a whole file of the
+    // program's own is no picture at all.
+    void aKeptPictureIsReadOnlyWhenWhole_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("whole") << "";
+        QTest::newRow("cut short") << "truncate";
+        QTest::newRow("longer than its size") << "append";
+        QTest::newRow("another file") << "magic";
+        QTest::newRow("absurd size") << "size";
+        QTest::newRow("unknown pixel format") << "format";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("absent") << "remove";
+    }
+
+    void aKeptPictureIsReadOnlyWhenWhole()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("kept"));
+        const KeptSplashPicture keeper(path);
+        const QImage picture = samplePicture(Qt::darkCyan, true);
+        const QByteArray source = pngOf(picture);
+        keeper.keep(picture, source);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        constexpr int sizeAt = 8 + 20; // after the magic and the source's digest
+        if (damage == "truncate")
+            bytes.chop(1);
+        else if (damage == "append")
+            bytes.append('\0');
+        else if (damage == "magic")
+            bytes[0] = 'X';
+        else if (damage == "size")
+            qToUnaligned<qint32>(1 << 20, bytes.data() + sizeAt);
+        else if (damage == "format")
+            qToUnaligned<qint32>(QImage::Format_Mono, bytes.data() + sizeAt + 8);
+        else if (damage == "empty")
+            bytes.clear();
+        file.resize(0);
+        file.write(bytes);
+        file.close();
+        if (damage == "remove")
+            keeper.forget();
+
+        const std::optional<KeptPicture> kept = keeper.read();
+        QCOMPARE(kept.has_value(), damage.isEmpty());
+        if (kept) {
+            QCOMPARE(kept->image.convertToFormat(QImage::Format_ARGB32), picture);
+            QVERIFY(KeptSplashPicture::isFrom(*kept, source));
+            QVERIFY(!KeptSplashPicture::isFrom(*kept, pngOf(samplePicture(Qt::darkRed))));
+        }
+    }
+
+    // After one start the picture is kept, and the next start paints the splash with it before Package.mdb,
+    // whose key costs the most of the start, is open.
+    void withAKeptPictureTheSplashShowsBeforeItsFileOpens()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        QVERIFY(startAsTheProgram());
+        const QImage stored = shownSplash()->picture().toImage();
+        QVERIFY(!stored.isNull());
+        QVERIFY(KeptSplashPicture::inProgramFolder().read());
+
+        init();
+        struct FirstPaint : QObject
+        {
+            std::optional<bool> fileOpen;
+            std::optional<QImage> picture;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && !fileOpen && qobject_cast<frmSplash *>(watched)) {
+                    fileOpen = program().PackageDb != nullptr;
+                    picture = static_cast<frmSplash *>(watched)->picture().toImage();
+                }
+                return false;
+            }
+        } firstPaint;
+        qApp->installEventFilter(&firstPaint);
+        const bool started = startAsTheProgram();
+        qApp->removeEventFilter(&firstPaint);
+        QVERIFY(started);
+        QVERIFY(prompts->shown.empty());
+        QCOMPARE(firstPaint.fileOpen, std::optional<bool>(false));
+        QCOMPARE(firstPaint.picture, std::optional<QImage>(stored));
+        QVERIFY(program().PackageDb && program().RegistryDb && program().LabelDb);
+        QCOMPARE(shownSplash()->picture().toImage(), stored);
+        // Once the file is open the splash is whole: its release-notice panel is made.
+        QVERIFY(shownSplash()->lblCurrentVersion);
+    }
+
+    // Package.mdb's picture decides: the splash ends with it, and the next start is shown what it holds now.
+    void theStoredPictureDecidesOverTheKeptOne_data()
+    {
+        QTest::addColumn<QString>("change"); // run on Package.mdb between the two starts
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("another picture") << "UPDATE Develop SET SplashPicture = ?" << false;
+        QTest::newRow("no picture stored") << "UPDATE Develop SET SplashPicture = NULL" << true;
+        QTest::newRow("no picture but bytes") << "UPDATE Develop SET SplashPicture = X'00010203'" << true;
+        QTest::newRow("no Develop table") << "DROP TABLE Develop" << true;
+    }
+
+    void theStoredPictureDecidesOverTheKeptOne()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, plain);
+        pltest::TestProgramFolder home;
+        pltest::ScriptedPrompts::install();
+        QVERIFY(startAsTheProgram());
+        const QImage before = shownSplash()->picture().toImage();
+        const QImage replacement = samplePicture(Qt::darkYellow);
+        const QVariantList params = change.contains(QLatin1Char('?')) ? QVariantList{pngOf(replacement)}
+                                                                      : QVariantList{};
+        pl::Database::open(home.file(QStringLiteral("Package.mdb")), pl::Settings::dataPassword())
+            ->execute(change, params);
+
+        init();
+        QVERIFY(startAsTheProgram());
+        const QImage shown = shownSplash()->picture().toImage();
+        QCOMPARE(shown.isNull(), plain);
+        if (!plain)
+            QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), replacement);
+        const std::optional<KeptPicture> kept = KeptSplashPicture::inProgramFolder().read();
+        QCOMPARE(kept.has_value(), !plain);
+        if (kept)
+            QCOMPARE(kept->image.convertToFormat(QImage::Format_RGB32), replacement);
+
+        // And the start after that shows it from the first paint.
+        init();
+        QVERIFY(startAsTheProgram());
+        QCOMPARE(shownSplash()->picture().toImage().isNull(), plain);
+        QVERIFY(shownSplash()->picture().toImage() != before);
+    }
+
+    // A kept picture does not hide a Package.mdb that cannot be opened: the splash goes and the failure shows.
+    void aFileThatFailsBehindAKeptPictureStopsTheStart()
+    {
+        pltest::TestProgramFolder home;
+        auto *prompts = pltest::ScriptedPrompts::install();
+        QVERIFY(startAsTheProgram());
+        init();
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("not-the-password"));
+        const bool started = startAsTheProgram();
+        pl::Settings::setValue(QStringLiteral("data/password"), QStringLiteral("quorvantel"));
+        QVERIFY(!started);
+        QVERIFY2(prompts->lastMessage().text.contains(QLatin1String("'26'")), qPrintable(prompts->lastMessage().text));
+        QTRY_VERIFY(!pl::WindowRegistry::instance().loaded<frmSplash>());
+        QVERIFY(!program().PackageDb && !program().RegistryDb);
     }
 
     // Mail and HTTP, the backup's archives and password hashes wait for their first use: the start up to the
