@@ -1,6 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DataLog.h"
+#include "platform/data/EngineLibraries.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/KeyDerivation.h"
 #include "platform/data/SafeFiles.h"
@@ -16,11 +17,6 @@
 #include <atomic>
 #include <future>
 #include <system_error>
-
-#define SQLITE_HAS_CODEC 1
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <sqlcipher/sqlite3.h>
 
 namespace pl {
 
@@ -40,9 +36,9 @@ void logFailure(int code, int extendedCode, const QString &message, const char *
 
 DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
 {
-    const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(code));
-    const int extendedCode = db ? sqlite3_extended_errcode(db) : code;
+    const char *message = db ? sqlite().errmsg(db) : sqlite().errstr(code);
+    const QString text = QString::fromUtf8(message ? message : sqlite().errstr(code));
+    const int extendedCode = db ? sqlite().extended_errcode(db) : code;
     logFailure(code, extendedCode, text, sql);
     return DbError(code, text, extendedCode);
 }
@@ -51,31 +47,31 @@ DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
 // connection's lock again for its type, its bytes and their length.
 sqlite3_value *columnValue(sqlite3_stmt *statement, int index)
 {
-    return sqlite3_column_value(statement, index);
+    return sqlite().column_value(statement, index);
 }
 
 QString textArgument(sqlite3_value *value)
 {
-    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
-    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
+    const auto *bytes = reinterpret_cast<const char *>(sqlite().value_text(value));
+    return QString::fromUtf8(bytes, sqlite().value_bytes(value));
 }
 
 // Val(x): numbers pass through, text gives its numeric prefix, null stays null.
 void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    switch (sqlite3_value_type(argv[0])) {
+    switch (sqlite().value_type(argv[0])) {
     case SQLITE_NULL:
-        sqlite3_result_null(context);
+        sqlite().result_null(context);
         return;
     case SQLITE_INTEGER:
-        sqlite3_result_int64(context, sqlite3_value_int64(argv[0]));
+        sqlite().result_int64(context, sqlite().value_int64(argv[0]));
         return;
     case SQLITE_FLOAT:
-        sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        sqlite().result_double(context, sqlite().value_double(argv[0]));
         return;
     default:
-        sqlite3_result_double(context, Val(reinterpret_cast<const char *>(sqlite3_value_text(argv[0])),
-                                           sqlite3_value_bytes(argv[0])));
+        sqlite().result_double(context, Val(reinterpret_cast<const char *>(sqlite().value_text(argv[0])),
+                                            sqlite().value_bytes(argv[0])));
         return;
     }
 }
@@ -83,12 +79,12 @@ void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
 // UCase(x): the text in upper case, every script included; null stays null.
 void sqlUCase(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(context);
+    if (sqlite().value_type(argv[0]) == SQLITE_NULL) {
+        sqlite().result_null(context);
         return;
     }
     const QByteArray upper = textArgument(argv[0]).toUpper().toUtf8();
-    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+    sqlite().result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
 void deletePattern(void *pattern)
@@ -104,39 +100,39 @@ void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_value *textValue = argv[0];
     sqlite3_value *patternValue = argv[1];
     constexpr int patternArg = 1;
-    if (sqlite3_value_type(textValue) == SQLITE_NULL || sqlite3_value_type(patternValue) == SQLITE_NULL) {
-        sqlite3_result_null(context);
+    if (sqlite().value_type(textValue) == SQLITE_NULL || sqlite().value_type(patternValue) == SQLITE_NULL) {
+        sqlite().result_null(context);
         return;
     }
     // The pattern is compiled once per statement, not once per row.
-    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, patternArg));
+    auto *pattern = static_cast<LikePattern *>(sqlite().get_auxdata(context, patternArg));
     if (!pattern) {
         pattern = new LikePattern(textArgument(patternValue));
-        sqlite3_set_auxdata(context, patternArg, pattern, deletePattern);
-        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(context, patternArg));
+        sqlite().set_auxdata(context, patternArg, pattern, deletePattern);
+        pattern = static_cast<LikePattern *>(sqlite().get_auxdata(context, patternArg));
         if (!pattern) {
-            sqlite3_result_int(context, LikePattern(textArgument(patternValue)).matches(textArgument(textValue)));
+            sqlite().result_int(context, LikePattern(textArgument(patternValue)).matches(textArgument(textValue)));
             return;
         }
     }
     if (!pattern->isValid()) {
-        sqlite3_result_error(context, "Invalid pattern string", -1);
+        sqlite().result_error(context, "Invalid pattern string", -1);
         return;
     }
-    sqlite3_result_int(context, pattern->matchesUtf8(reinterpret_cast<const char *>(sqlite3_value_text(textValue)),
-                                                     sqlite3_value_bytes(textValue))
-                                    ? 1
-                                    : 0);
+    sqlite().result_int(context, pattern->matchesUtf8(reinterpret_cast<const char *>(sqlite().value_text(textValue)),
+                                                      sqlite().value_bytes(textValue))
+                                     ? 1
+                                     : 0);
 }
 
 int registerFunctions(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
+    int rc = sqlite().create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
+        rc = sqlite().create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
+        rc = sqlite().create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
     return rc;
 }
 
@@ -144,11 +140,11 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value
 {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(stmt, index);
+        rc = sqlite().bind_null(stmt, index);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+            rc = sqlite().bind_int(stmt, index, value.toBool() ? 1 : 0);
             break;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -158,35 +154,35 @@ void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value
         case QMetaType::UShort:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            rc = sqlite().bind_int64(stmt, index, value.toLongLong());
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            rc = sqlite().bind_double(stmt, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite().bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate:
-            rc = sqlite3_bind_text(stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
-                                   SQLITE_TRANSIENT);
+            rc = sqlite().bind_text(stmt, index, value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                    SQLITE_TRANSIENT);
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(
+            rc = sqlite().bind_text(
                 stmt, index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8().constData(),
                 -1, SQLITE_TRANSIENT);
             break;
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            rc = sqlite().bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         }
     }
     if (rc != SQLITE_OK)
-        throw engineError(db, rc, sqlite3_sql(stmt));
+        throw engineError(db, rc, sqlite().sql(stmt));
 }
 
 void checked(sqlite3 *db, int rc, const char *sql)
@@ -204,16 +200,16 @@ constexpr std::size_t StatementCacheSize = 48;
 struct StatementHandle
 {
     StatementHandle(sqlite3 *db, sqlite3_stmt *stmt) : db(db), stmt(stmt) {}
-    ~StatementHandle() { sqlite3_finalize(stmt); }
+    ~StatementHandle() { sqlite().finalize(stmt); }
     StatementHandle(const StatementHandle &) = delete;
     StatementHandle &operator=(const StatementHandle &) = delete;
 
     // Clears the last run's state and values, and binds new ones.
     void bind(const QVariantList &params)
     {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        if (sqlite3_bind_parameter_count(stmt) != params.size())
+        sqlite().reset(stmt);
+        sqlite().clear_bindings(stmt);
+        if (sqlite().bind_parameter_count(stmt) != params.size())
             throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters"));
         for (int i = 0; i < params.size(); ++i)
             bindValue(db, stmt, i + 1, params[i]);
@@ -222,12 +218,12 @@ struct StatementHandle
     int runToEnd()
     {
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        while ((rc = sqlite().step(stmt)) == SQLITE_ROW) {
         }
-        const int changes = sqlite3_changes(db);
-        sqlite3_reset(stmt);
+        const int changes = sqlite().changes(db);
+        sqlite().reset(stmt);
         if (rc != SQLITE_DONE)
-            throw engineError(db, rc, sqlite3_sql(stmt));
+            throw engineError(db, rc, sqlite().sql(stmt));
         return changes;
     }
 
@@ -242,7 +238,7 @@ bool DbError::isUniqueConflict() const
 
 bool isCompleteStatement(const QString &sql)
 {
-    return sqlite3_complete(sql.toUtf8().constData()) != 0;
+    return sqlite().complete(sql.toUtf8().constData()) != 0;
 }
 
 Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
@@ -250,16 +246,16 @@ Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)
 Database::~Database()
 {
     m_cache.clear();
-    sqlite3_close_v2(m_db);
+    sqlite().close_v2(m_db);
 }
 
 std::shared_ptr<StatementHandle> Database::prepareHandle(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    const int rc = sqlite().prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
+        sqlite().finalize(stmt);
         throw engineError(m_db, rc, text.constData());
     }
     return std::make_shared<StatementHandle>(m_db, stmt);
@@ -285,7 +281,7 @@ std::shared_ptr<StatementHandle> Database::cachedHandle(const QString &sql)
 
 void Database::run(const char *sql)
 {
-    checked(m_db, sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), sql);
+    checked(m_db, sqlite().exec(m_db, sql, nullptr, nullptr, nullptr), sql);
 }
 
 Statement Database::prepare(const QString &sql)
@@ -304,9 +300,9 @@ void setDefaultPageSize()
 {
     static const int done = [] {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db);
+        sqlite().open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite().exec(db, "PRAGMA cipher_default_page_size = 4096", nullptr, nullptr, nullptr);
+        sqlite().close_v2(db);
         return 1;
     }();
     (void)done;
@@ -318,22 +314,22 @@ int engineSha1KdfRounds()
 {
     static const int rounds = [] {
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite().open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
         int found = 0;
         const auto text = [db](const char *sql) {
             QByteArray value;
             sqlite3_stmt *statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
-                && sqlite3_step(statement) == SQLITE_ROW)
-                value = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-            sqlite3_finalize(statement);
+            if (sqlite().prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+                && sqlite().step(statement) == SQLITE_ROW)
+                value = reinterpret_cast<const char *>(sqlite().column_text(statement, 0));
+            sqlite().finalize(statement);
             return value;
         };
         // SQLCipher 4 names its algorithm (SHA-512 by default); 3 knows no such setting.
         const QByteArray algorithm = text("PRAGMA cipher_default_kdf_algorithm");
         if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
             found = text("PRAGMA cipher_default_kdf_iter").toInt();
-        sqlite3_close_v2(db);
+        sqlite().close_v2(db);
         return found;
     }();
     return rounds;
@@ -348,10 +344,11 @@ std::future<void> prepareCipherLibrary()
         return {};
     try {
         return std::async(std::launch::async, [] {
-            OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS | OPENSSL_INIT_LOAD_CONFIG,
-                                nullptr);
-            EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
-            EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+            crypto().OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS
+                                             | OPENSSL_INIT_LOAD_CONFIG,
+                                         nullptr);
+            crypto().EVP_CIPHER_free(crypto().EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+            crypto().EVP_MD_free(crypto().EVP_MD_fetch(nullptr, "SHA1", nullptr));
         });
     } catch (const std::system_error &) {
         return {}; // no thread to be had: the engine does it at the first read
@@ -380,10 +377,21 @@ QByteArray fileKey(const QString &path, const QString &password)
 // at the cost of one flush per commit instead of four.
 int setJournal(sqlite3 *db)
 {
-    int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    int rc = sqlite().exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        rc = sqlite().exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     return rc;
+}
+
+// The engine is opened with the first data file: a missing engine fails that opening like any engine failure.
+void requireEngine()
+{
+    try {
+        sqlite();
+        crypto();
+    } catch (const RuntimeError &error) {
+        throw DbError(SQLITE_CANTOPEN, error.description());
+    }
 }
 
 } // namespace
@@ -393,36 +401,36 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
     setDefaultPageSize();
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
+    int rc = sqlite().open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         DbError error = engineError(db, rc);
-        sqlite3_close_v2(db);
+        sqlite().close_v2(db);
         throw error;
     }
     // Another program may be committing to the file: wait for it from the very first statement on.
-    rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
+    rc = sqlite().busy_timeout(db, BusyTimeoutMs);
     if (rc == SQLITE_OK)
-        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        rc = sqlite().key(db, key.constData(), int(key.size()));
     if (rc == SQLITE_OK) {
         const QByteArray pages = "PRAGMA cipher_page_size = " + QByteArray::number(pageSize);
-        rc = sqlite3_exec(db, pages.constData(), nullptr, nullptr, nullptr);
+        rc = sqlite().exec(db, pages.constData(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        rc = sqlite().exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
-        sqlite3_close_v2(db);
+        sqlite().close_v2(db);
         return openWithFlags(path, key, flags, LegacyPageSize);
     }
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
+        rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = setJournal(db);
     if (rc == SQLITE_OK)
         rc = registerFunctions(db);
     if (rc != SQLITE_OK) {
         DbError error = engineError(db, rc);
-        sqlite3_close_v2(db);
+        sqlite().close_v2(db);
         throw error;
     }
     return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath()));
@@ -430,6 +438,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
 {
+    requireEngine();
     if (!QFileInfo(path).isFile())
         throw DbError(SQLITE_CANTOPEN,
                       QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
@@ -442,6 +451,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
 {
+    requireEngine();
     if (QFileInfo::exists(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("File already exists: %1").arg(path));
     // Made private before the engine opens it: its journals take the same mode.
@@ -465,11 +475,11 @@ int Database::execute(const QString &sql, const QVariantList &params)
 void Database::executeScript(const QString &sql)
 {
     char *message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc = sqlite().exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
-        sqlite3_free(message);
-        logFailure(rc, sqlite3_extended_errcode(m_db), text, sql.toUtf8().constData());
+        const QString text = QString::fromUtf8(message ? message : sqlite().errstr(rc));
+        sqlite().free(message);
+        logFailure(rc, sqlite().extended_errcode(m_db), text, sql.toUtf8().constData());
         throw DbError(rc, text);
     }
 }
@@ -502,7 +512,7 @@ void Database::insert(const QString &table, const ColumnValues &values)
 
 std::pair<long long, long long> Database::changeStamp()
 {
-    return {sqlite3_total_changes(m_db), scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
+    return {sqlite().total_changes(m_db), scalar(QStringLiteral("PRAGMA data_version")).toLongLong()};
 }
 
 QStringList Database::queryPlan(const BoundSql &statement)
@@ -558,9 +568,9 @@ bool Database::inTransaction() const
 Recordset::Recordset(DatabasePtr db, std::shared_ptr<StatementHandle> handle)
     : m_db(std::move(db)), m_handle(std::move(handle)), m_stmt(m_handle->stmt)
 {
-    const int count = sqlite3_column_count(m_stmt);
+    const int count = sqlite().column_count(m_stmt);
     for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i)).toLower();
+        const QString name = QString::fromUtf8(sqlite().column_name(m_stmt, i)).toLower();
         if (!m_fields.contains(name))
             m_fields.insert(name, i);
     }
@@ -595,7 +605,7 @@ Recordset::~Recordset()
 void Recordset::release()
 {
     if (m_stmt)
-        sqlite3_reset(m_stmt);
+        sqlite().reset(m_stmt);
     m_stmt = nullptr;
     m_handle.reset();
 }
@@ -605,7 +615,7 @@ bool Recordset::next()
     // A finished statement would start over if stepped again.
     if (!m_stmt || m_done)
         return false;
-    const int rc = sqlite3_step(m_stmt);
+    const int rc = sqlite().step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_onRow = true;
         return true;
@@ -613,18 +623,18 @@ bool Recordset::next()
     m_onRow = false;
     m_done = true;
     if (rc != SQLITE_DONE)
-        throw engineError(m_db->handle(), rc, sqlite3_sql(m_stmt));
+        throw engineError(m_db->handle(), rc, sqlite().sql(m_stmt));
     return false;
 }
 
 int Recordset::fieldCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    return m_stmt ? sqlite().column_count(m_stmt) : 0;
 }
 
 QString Recordset::fieldName(int index) const
 {
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
+    return QString::fromUtf8(sqlite().column_name(m_stmt, index));
 }
 
 int Recordset::fieldIndex(const QString &name) const
@@ -660,21 +670,21 @@ FieldView Recordset::field(int index) const
 {
     requireRow();
     sqlite3_value *stored = columnValue(m_stmt, index);
-    switch (sqlite3_value_type(stored)) {
+    switch (sqlite().value_type(stored)) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        return {FieldView::Type::Integer, sqlite3_value_int64(stored), 0, {}};
+        return {FieldView::Type::Integer, sqlite().value_int64(stored), 0, {}};
     case SQLITE_FLOAT:
-        return {FieldView::Type::Real, 0, sqlite3_value_double(stored), {}};
+        return {FieldView::Type::Real, 0, sqlite().value_double(stored), {}};
     case SQLITE_BLOB: {
         // The bytes first, then their length, as the engine asks.
-        const auto *data = static_cast<const char *>(sqlite3_value_blob(stored));
-        return {FieldView::Type::Blob, 0, 0, QByteArrayView(data, sqlite3_value_bytes(stored))};
+        const auto *data = static_cast<const char *>(sqlite().value_blob(stored));
+        return {FieldView::Type::Blob, 0, 0, QByteArrayView(data, sqlite().value_bytes(stored))};
     }
     default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
-        return {FieldView::Type::Text, 0, 0, QByteArrayView(text, sqlite3_value_bytes(stored))};
+        const auto *text = reinterpret_cast<const char *>(sqlite().value_text(stored));
+        return {FieldView::Type::Text, 0, 0, QByteArrayView(text, sqlite().value_bytes(stored))};
     }
     }
 }
@@ -781,7 +791,7 @@ void Transaction::rollback()
     --m_db.m_transactionDepth;
     if (m_savepoint.isEmpty()) {
         // The engine may have rolled back already (a full disk, an interrupt).
-        if (sqlite3_get_autocommit(m_db.m_db) == 0)
+        if (sqlite().get_autocommit(m_db.m_db) == 0)
             m_db.run("ROLLBACK");
     } else {
         m_db.run(QByteArray("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint).constData());

@@ -2,9 +2,7 @@
 
 // The HMAC below keeps its two digest states and copies them each round: only SHA-1's plain functions
 // allow that, and OpenSSL 3 marks them deprecated in favour of the generic layer that is too slow here.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/crypto.h>
-#include <openssl/sha.h>
+#include "platform/data/EngineLibraries.h"
 
 #include <algorithm>
 #include <array>
@@ -25,25 +23,25 @@ public:
     {
         std::array<unsigned char, SHA_CBLOCK> block{};
         if (key.size() > SHA_CBLOCK)
-            SHA1(reinterpret_cast<const unsigned char *>(key.data()), size_t(key.size()), block.data());
+            crypto().SHA1(reinterpret_cast<const unsigned char *>(key.data()), size_t(key.size()), block.data());
         else
             std::copy(key.begin(), key.end(), block.begin());
         std::array<unsigned char, SHA_CBLOCK> pad;
         for (size_t i = 0; i < pad.size(); ++i)
             pad[i] = block[i] ^ 0x36;
-        SHA1_Init(&m_inner);
-        SHA1_Update(&m_inner, pad.data(), pad.size());
+        crypto().SHA1_Init(&m_inner);
+        crypto().SHA1_Update(&m_inner, pad.data(), pad.size());
         for (size_t i = 0; i < pad.size(); ++i)
             pad[i] = block[i] ^ 0x5c;
-        SHA1_Init(&m_outer);
-        SHA1_Update(&m_outer, pad.data(), pad.size());
-        OPENSSL_cleanse(block.data(), block.size());
-        OPENSSL_cleanse(pad.data(), pad.size());
+        crypto().SHA1_Init(&m_outer);
+        crypto().SHA1_Update(&m_outer, pad.data(), pad.size());
+        crypto().OPENSSL_cleanse(block.data(), block.size());
+        crypto().OPENSSL_cleanse(pad.data(), pad.size());
     }
     ~HmacSha1()
     {
-        OPENSSL_cleanse(&m_inner, sizeof m_inner);
-        OPENSSL_cleanse(&m_outer, sizeof m_outer);
+        crypto().OPENSSL_cleanse(&m_inner, sizeof m_inner);
+        crypto().OPENSSL_cleanse(&m_outer, sizeof m_outer);
     }
     HmacSha1(const HmacSha1 &) = delete;
     HmacSha1 &operator=(const HmacSha1 &) = delete;
@@ -54,13 +52,13 @@ public:
     {
         Digest digest;
         SHA_CTX context = m_inner;
-        SHA1_Update(&context, first, firstSize);
+        crypto().SHA1_Update(&context, first, firstSize);
         if (secondSize)
-            SHA1_Update(&context, second, secondSize);
-        SHA1_Final(digest.data(), &context);
+            crypto().SHA1_Update(&context, second, secondSize);
+        crypto().SHA1_Final(digest.data(), &context);
         context = m_outer;
-        SHA1_Update(&context, digest.data(), digest.size());
-        SHA1_Final(digest.data(), &context);
+        crypto().SHA1_Update(&context, digest.data(), digest.size());
+        crypto().SHA1_Final(digest.data(), &context);
         return digest;
     }
 
@@ -79,8 +77,8 @@ public:
         }
         ~DigestRounds()
         {
-            OPENSSL_cleanse(&m_context, sizeof m_context);
-            OPENSSL_cleanse(m_block.data(), m_block.size());
+            crypto().OPENSSL_cleanse(&m_context, sizeof m_context);
+            crypto().OPENSSL_cleanse(m_block.data(), m_block.size());
         }
         DigestRounds(const DigestRounds &) = delete;
         DigestRounds &operator=(const DigestRounds &) = delete;
@@ -90,10 +88,10 @@ public:
         {
             std::copy(u.begin(), u.end(), m_block.begin());
             m_context = m_hmac.m_inner;
-            SHA1_Transform(&m_context, m_block.data());
+            m_transform(&m_context, m_block.data());
             takeState();
             m_context = m_hmac.m_outer;
-            SHA1_Transform(&m_context, m_block.data());
+            m_transform(&m_context, m_block.data());
             takeState();
             std::copy_n(m_block.begin(), u.size(), u.begin());
         }
@@ -113,6 +111,7 @@ public:
         }
 
         const HmacSha1 &m_hmac;
+        const decltype(&::SHA1_Transform) m_transform = crypto().SHA1_Transform;
         SHA_CTX m_context;
         std::array<unsigned char, SHA_CBLOCK> m_block{};
     };
@@ -138,7 +137,7 @@ Digest derivedBlock(const HmacSha1 &hmac, QByteArrayView salt, int iterations, q
         for (size_t i = 0; i < result.size(); ++i)
             result[i] ^= u[i];
     }
-    OPENSSL_cleanse(u.data(), u.size());
+    crypto().OPENSSL_cleanse(u.data(), u.size());
     return result;
 }
 
