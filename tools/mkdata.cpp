@@ -1,6 +1,8 @@
 // Builds one encrypted data file of the program folder from SQL scripts.
 // Usage: pagelark_mkdata OUTPUT PASSWORD [--splash WIDTHxHEIGHT] SCRIPT...
+// With --splash the picture is also kept decoded beside the file, as the program keeps it from one start to the next.
 
+#include "core/shell/KeptSplashPicture.h"
 #include "platform/data/Database.h"
 #include "tools/SplashArt.h"
 
@@ -48,6 +50,9 @@ int main(int argc, char *argv[])
                 buffer.open(QIODevice::WriteOnly);
                 drawSplashPicture(splash).save(&buffer, "PNG");
                 db->execute(QStringLiteral("UPDATE Develop SET SplashPicture = ?"), {png});
+                const QDir folder = QFileInfo(output).absoluteDir();
+                pagelark::KeptSplashPicture(folder.filePath(pagelark::KeptSplashPicture::FileName))
+                    .keep(QImage::fromData(png, "PNG"), png);
             }
         }
         QFile::remove(output);

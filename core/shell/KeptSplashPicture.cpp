@@ -40,7 +40,7 @@ KeptSplashPicture::KeptSplashPicture(QString path) : m_path(std::move(path)) {}
 
 KeptSplashPicture KeptSplashPicture::inProgramFolder()
 {
-    return KeptSplashPicture(pl::programPath(QStringLiteral("\\SplashPicture.cache")));
+    return KeptSplashPicture(pl::programPath(QLatin1Char('\\') + FileName));
 }
 
 std::optional<KeptPicture> KeptSplashPicture::read() const

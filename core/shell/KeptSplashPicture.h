@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -21,8 +22,11 @@ struct KeptPicture
 class KeptSplashPicture
 {
 public:
+    // Its file in the program folder; the build keeps the shipped picture there too, so a new program folder
+    // starts as fast as later.
+    static constexpr QLatin1StringView FileName{"SplashPicture.cache"};
+
     explicit KeptSplashPicture(QString path);
-    // Its place in the program folder.
     static KeptSplashPicture inProgramFolder();
 
     // The picture kept, or none when nothing (whole) is kept there.

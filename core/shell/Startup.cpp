@@ -181,7 +181,8 @@ void startOpeningSplashDataFile()
 std::optional<QImage> keptSplashPicture()
 {
     const std::unique_ptr<SplashFileOpening> &opening = splashFileOpening();
-    if (!opening || !opening->kept.valid())
+    // Once its file is taken over, the opening belongs to a start that is over.
+    if (!opening || !opening->kept.valid() || !opening->file.valid())
         return std::nullopt;
     return opening->kept.get();
 }

@@ -106,8 +106,10 @@ void frmSplash::TestLoadPicture()
         setPicture(*ahead);
         return;
     }
-    if (const auto develop = DevelopRow::read(pl::required(program().PackageDb)))
-        LoadPictureFromDB(develop->splashPicture);
+    // What the file holds decides, over a picture kept from the last start.
+    const auto develop = DevelopRow::read(pl::required(program().PackageDb));
+    if (!develop || !LoadPictureFromDB(develop->splashPicture))
+        setPicture(QImage());
 }
 
 bool frmSplash::LoadPictureFromDB(const QByteArray &picture)

@@ -9,6 +9,8 @@
 #include "app/Windows.h"
 #include "core/shell/frmSplash.h"
 #include "core/shell/KeptSplashPicture.h"
+#include "core/session/DevelopRow.h"
+#include "platform/widgets/PictureBytes.h"
 
 #include <QtTest>
 
@@ -418,6 +420,13 @@ private slots:
         for (const char *table : {"Company", "Path", "Printing"})
             QVERIFY(program().RegistryDb->tableExists(QString::fromLatin1(table)));
         QVERIFY(program().LabelDb->tableExists(QStringLiteral("Cake")));
+        // The splash picture is kept beside Package.mdb as a start keeps it, so the first start shows it first.
+        const std::optional<DevelopRow> develop = DevelopRow::read(*program().PackageDb);
+        QVERIFY(develop && !develop->splashPicture.isEmpty());
+        const std::optional<KeptPicture> kept = KeptSplashPicture::inProgramFolder().read();
+        QVERIFY(kept && KeptSplashPicture::isFrom(*kept, develop->splashPicture));
+        QCOMPARE(kept->image.convertToFormat(QImage::Format_RGB32),
+                 pl::imageFromBytes(develop->splashPicture).convertToFormat(QImage::Format_RGB32));
         auto company = pl::Database::open(home.file(QStringLiteral("DB/Quillon12_Backup.mdb")),
                                           QStringLiteral("quorvantel"));
         for (const char *table : {"Book", "Card", "Group1", "Voucher", "Users", "Position", "UserProfile", "Login",
