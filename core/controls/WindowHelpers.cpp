@@ -2,6 +2,7 @@
 
 #include "platform/widgets/Geometry.h"
 #include "platform/net/Http.h"
+#include "platform/printing/PrintModule.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QAbstractItemView>
@@ -65,12 +66,12 @@ QString HttpGetText(const QString &url)
     return reply.ok ? QString::fromUtf8(reply.body) : QString();
 }
 
-std::optional<QPrinterInfo> GetDefaultPrinter()
+std::optional<QString> GetDefaultPrinterName()
 {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull() || printer.printerName().isEmpty())
+    const QString name = pl::PrintModule::loaded().defaultPrinterName();
+    if (name.isEmpty())
         return std::nullopt;
-    return printer;
+    return name;
 }
 
 void DownloadUrlToFile(const QString &url, const QString &filePath, qint64 maxBytes, const pl::HttpCancel &cancel)

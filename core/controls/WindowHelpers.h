@@ -3,7 +3,6 @@
 
 #include "platform/net/Http.h"
 
-#include <QPrinterInfo>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -27,8 +26,9 @@ void SelectAllText(QLineEdit *box);
 // The response text of a GET, whatever the status; "" on any failure.
 QString HttpGetText(const QString &url);
 
-// The default printer, or nothing when none is set.
-std::optional<QPrinterInfo> GetDefaultPrinter();
+// The default printer's name, or nothing when none is set. Throws RuntimeError when the print module cannot
+// be loaded.
+std::optional<QString> GetDefaultPrinterName();
 
 // Downloads into the file, reading at most maxBytes; the caller is not told whether it worked, and a
 // failure leaves no new file. Blocks: windows run it off their thread.

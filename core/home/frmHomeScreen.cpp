@@ -50,10 +50,10 @@ std::optional<QString> defaultPrinterName()
 {
     if (printerNameLookup())
         return printerNameLookup()();
-    const auto printer = GetDefaultPrinter();
-    if (!printer)
-        return std::nullopt;
-    return printer->printerName();
+    // Without the print module the line shows no printer, as on a desktop without one.
+    std::optional<QString> name;
+    attempted([&] { name = GetDefaultPrinterName(); });
+    return name;
 }
 
 // The handle of the support panel: a narrow band with its name written upwards.

@@ -12,6 +12,7 @@
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
+#include "platform/printing/PrintModule.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/widgets/Geometry.h"
@@ -27,8 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -169,17 +168,17 @@ void frmPrint1::setPrinterFactory(PrinterFactory factory)
     printerFactory() = std::move(factory);
 }
 
-std::unique_ptr<QPrinter> frmPrint1::newPrinter()
+std::unique_ptr<pl::Printer> frmPrint1::newPrinter()
 {
     if (printerFactory())
         return printerFactory()();
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (printer.isNull())
+    std::unique_ptr<pl::Printer> printer = pl::PrintModule::loaded().defaultPrinter();
+    if (!printer)
         throw pl::ReportError(pl::ReportErrorNumber::Printer, QStringLiteral("No printers are installed."));
-    return std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
+    return printer;
 }
 
-void frmPrint1::printOn(QPrinter &printer, const pl::ReportDocument &document)
+void frmPrint1::printOn(pl::Printer &printer, const pl::ReportDocument &document)
 {
     printer.setCopyCount(1);
     document.printTo(printer);
@@ -202,8 +201,8 @@ void frmPrint1::cmdPrinterSetup_Click()
         this,
         [this] {
             const pl::ReportDocument &document = handedReport();
-            std::unique_ptr<QPrinter> printer = newPrinter();
-            document.applyPageLayout(*printer);
+            std::unique_ptr<pl::Printer> printer = newPrinter();
+            printer->setPageLayout(document.pageLayout());
             pl::Prompts::instance().printerSetup(this, *printer);
             // Printed after the dialog whichever way it was left, as the set-up is only a chance to choose.
             printOn(*printer, document);

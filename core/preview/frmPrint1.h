@@ -15,12 +15,12 @@
 
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 
 namespace pl {
+class Printer;
 class ReportPageView;
-}
+} // namespace pl
 
 namespace pagelark {
 
@@ -75,7 +75,7 @@ public:
     static QString pdfPath(const QString &folder, const QDateTime &moment, const QString &suffix = {});
 
     // Where Print and Printer Setup send the document; the default printer unless a test says otherwise.
-    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    using PrinterFactory = std::function<std::unique_ptr<pl::Printer>()>;
     static void setPrinterFactory(PrinterFactory factory);
 
 signals:
@@ -88,8 +88,8 @@ protected:
 
 private:
     const pl::ReportDocument &handedReport() const;
-    static void printOn(QPrinter &printer, const pl::ReportDocument &document);
-    static std::unique_ptr<QPrinter> newPrinter();
+    static void printOn(pl::Printer &printer, const pl::ReportDocument &document);
+    static std::unique_ptr<pl::Printer> newPrinter();
     void mailDone();
     void endBusy();
 

@@ -1,5 +1,7 @@
 #include "platform/report/ReportDocument.h"
 
+#include "platform/printing/PageLayoutFit.h"
+#include "platform/printing/PrintModule.h"
 #include "platform/report/KestrelFunctions.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPageRenderer.h"
@@ -12,7 +14,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 
@@ -199,39 +200,15 @@ QImage ReportDocument::pageImage(int pageIndex, double dotsPerInch) const
     return image;
 }
 
-void ReportDocument::applyPageLayout(QPagedPaintDevice &device) const
+void ReportDocument::printTo(Printer &printer) const
 {
-    const QPageLayout layout = pageLayout();
-    if (!device.setPageLayout(layout)) {
-        // A printer with hardware margins refuses a layout without margins; the paper and its
-        // orientation are what matter, since the engine draws the whole page.
-        device.setPageSize(layout.pageSize());
-        device.setPageOrientation(layout.orientation());
-    }
-}
-
-void ReportDocument::printTo(QPrinter &printer) const
-{
-    applyPageLayout(printer);
-    printer.setFullPage(true);
-    int first = 0;
-    int last = pageCount() - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(0, printer.fromPage() - 1);
-        last = std::min(last, std::max(printer.toPage(), printer.fromPage()) - 1);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(ReportErrorNumber::Printer,
-                          QStringLiteral("The printer %1 cannot start the report").arg(printer.printerName()));
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF target(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size());
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            printer.newPage();
+    printer.setPageLayout(pageLayout());
+    const bool started = printer.print(pageCount(), [this](QPainter &painter, int page, const QRectF &target) {
         renderPage(painter, page, target);
-    }
-    painter.end();
+    });
+    if (!started)
+        throw ReportError(ReportErrorNumber::Printer,
+                          QStringLiteral("The printer %1 cannot start the report").arg(printer.name()));
 }
 
 void ReportDocument::exportPdf(const QString &path) const
@@ -240,7 +217,7 @@ void ReportDocument::exportPdf(const QString &path) const
     writer.setResolution(PdfResolution);
     writer.setCreator(QStringLiteral("Pagelark"));
     writer.setTitle(title());
-    applyPageLayout(writer);
+    fitPageLayout(writer, pageLayout());
     QPainter painter;
     if (!painter.begin(&writer))
         throw ReportError(ReportErrorNumber::FileAccess, QStringLiteral("Cannot write the PDF file %1").arg(path));

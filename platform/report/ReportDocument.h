@@ -12,11 +12,10 @@
 #include <memory>
 
 class QPainter;
-class QPagedPaintDevice;
-class QPrinter;
 
 namespace pl {
 
+class Printer;
 class ReportTemplate;
 
 class ReportDocument
@@ -47,14 +46,10 @@ public:
     QImage pageImage(int pageIndex, double dotsPerInch) const;
 
     // Sets the printer to the template's paper and draws the pages to it: every page, or the printer's
-    // page range when one is chosen. Also what a QPrintPreviewWidget's paintRequested calls.
-    // Throws ReportError when the printer cannot start.
-    void printTo(QPrinter &printer) const;
+    // page range when one is chosen. Throws ReportError when the printer cannot start.
+    void printTo(Printer &printer) const;
     // Writes the pages to a PDF file. Throws ReportError when the file cannot be written.
     void exportPdf(const QString &path) const;
-
-    // Gives a printer or PDF writer the template's paper and orientation.
-    void applyPageLayout(QPagedPaintDevice &device) const;
 
 private:
     class Impl;

@@ -1,5 +1,7 @@
 #include "platform/widgets/Prompts.h"
 
+#include "platform/printing/PrintModule.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QSpacerItem>
 #include <QStyle>
 #include <QUrl>
@@ -192,10 +193,9 @@ bool QtPrompts::openWithShell(const QString &target)
 
 namespace pl {
 
-bool QtPrompts::printerSetup(QWidget *parent, QPrinter &printer)
+bool QtPrompts::printerSetup(QWidget *parent, Printer &printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return printer.showSetupDialog(parent);
 }
 
 } // namespace pl

@@ -6,10 +6,11 @@
 #include <memory>
 #include <optional>
 
-class QPrinter;
 class QWidget;
 
 namespace pl {
+
+class Printer;
 
 // The caption a message box shows when it is given no title.
 inline const QString ProgramTitle = QStringLiteral("Pagelark");
@@ -53,7 +54,7 @@ public:
     // The desktop's "open" for a file, folder or web address.
     virtual bool openWithShell(const QString &target) = 0;
     // The printer-setup dialog for this printer; false when cancelled.
-    virtual bool printerSetup(QWidget *parent, QPrinter &printer) = 0;
+    virtual bool printerSetup(QWidget *parent, Printer &printer) = 0;
 
     static Prompts &instance();
     // Takes over the prompts used from now on (the program installs the Qt one, tests a scripted one).
@@ -75,7 +76,7 @@ public:
                          const QString &filter) override;
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
-    bool printerSetup(QWidget *parent, QPrinter &printer) override;
+    bool printerSetup(QWidget *parent, Printer &printer) override;
 };
 
 } // namespace pl

@@ -1,5 +1,6 @@
 #include "core/shell/MDIForm1.h"
 #include "core/session/ProgramState.h"
+#include "platform/printing/PrintModule.h"
 #include "platform/report/ReportPageView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramSession.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QFontDatabase>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QtTest>
 
@@ -150,12 +149,7 @@ private slots:
         fillPrinting(30, QStringLiteral("Printed"));
         frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
         const QString pdf = home().file(QStringLiteral("printed.pdf"));
-        frmPrint1::setPrinterFactory([pdf] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            return printer;
-        });
+        frmPrint1::setPrinterFactory([pdf] { return pl::PrintModule::loaded().pdfPrinter(pdf); });
         window->cmdPrint->click();
         QVERIFY(m_prompts->shown.empty());
         QVERIFY(pltest::pdfText(pdf).contains(QLatin1String("Printed 30")));
@@ -169,7 +163,7 @@ private slots:
 
     void withoutAPrinterPrintSaysSo()
     {
-        if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        if (!pl::PrintModule::loaded().defaultPrinterName().isEmpty())
             QSKIP("this machine has a default printer");
         fillPrinting(2, QStringLiteral("Book"));
         handOffReport({QStringLiteral("\\BookList.rpt")})->cmdPrint->click();

@@ -397,8 +397,8 @@ private slots:
         QVERIFY(!program().PackageDb && !program().RegistryDb);
     }
 
-    // Mail and HTTP, the backup's archives and password hashes wait for their first use: the start up to the
-    // splash loads none of their libraries (and what they pull in).
+    // Mail and HTTP, the backup's archives, password hashes, the spreadsheet writer and the printer wait for their
+    // first use: the start up to the splash loads none of their libraries (and what they pull in).
     void theStartLoadsNoLibraryKeptForLater()
     {
         pltest::TestProgramFolder home;
@@ -406,7 +406,8 @@ private slots:
         QVERIFY(Main());
         const QString loaded = loadedLibraries().join(QLatin1Char(' '));
         QVERIFY2(loaded.contains(QLatin1String("libQt6Widgets.so")), qPrintable(loaded));
-        for (const char *later : {"libcurl.so", "libarchive.so", "libsodium.so"})
+        for (const char *later : {"libcurl.so", "libarchive.so", "libsodium.so", "libxlsxwriter.so",
+                                  "libQt6PrintSupport.so"})
             QVERIFY2(!loaded.contains(QLatin1String(later)), later);
     }
 

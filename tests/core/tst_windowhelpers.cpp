@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -73,9 +74,9 @@ private slots:
     void noDefaultPrinterGivesNothing()
     {
         // This machine has no printers; a machine with one gets that printer.
-        const auto printer = GetDefaultPrinter();
+        const auto printer = GetDefaultPrinterName();
         if (printer)
-            QVERIFY(!printer->printerName().isEmpty());
+            QCOMPARE(*printer, QPrinterInfo::defaultPrinterName());
         else
             QVERIFY(QPrinterInfo::defaultPrinterName().isEmpty());
     }

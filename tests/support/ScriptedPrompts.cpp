@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedPrompts.h"
 
-#include <QPrinter>
+#include "platform/printing/PrintModule.h"
+
 #include <stdexcept>
 
 namespace pltest {
@@ -74,13 +75,11 @@ bool ScriptedPrompts::openWithShell(const QString &target)
     return shellOpens;
 }
 
-bool ScriptedPrompts::printerSetup(QWidget *, QPrinter &printer)
+bool ScriptedPrompts::printerSetup(QWidget *, pl::Printer &printer)
 {
     ++printerSetupCount;
-    if (!printerSetupPdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(printerSetupPdf);
-    }
+    if (!printerSetupPdf.isEmpty())
+        printer.setOutputFile(printerSetupPdf);
     return takeFront(printerSetups, true);
 }
 

@@ -24,7 +24,7 @@ public:
     QString folder(QWidget *parent, const QString &title, const QString &startFolder, bool includeFiles) override;
     bool openWithShell(const QString &target) override;
     // Answers from printerSetups (true when empty); a set-up can also point the printer at a PDF file.
-    bool printerSetup(QWidget *parent, QPrinter &printer) override;
+    bool printerSetup(QWidget *parent, pl::Printer &printer) override;
 
     // Answers given in order; when empty a message box answers with its first button (OK or Yes).
     std::deque<pl::MessageAnswer> answers;

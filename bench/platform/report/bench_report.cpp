@@ -2,6 +2,7 @@
 // (in the engine's page view, and for comparison in QPrintPreviewWidget, which draws every page first);
 // and a 100,000-row register sorted by member name and number, to PDF.
 
+#include "platform/printing/PageLayoutFit.h"
 #include "platform/report/ReportAllocator.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportPageView.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -166,8 +168,18 @@ void BM_RegisterPreviewWidget(benchmark::State &state)
         const ReportDocument document(registerTemplate(), rows());
         QPrinter printer(QPrinter::HighResolution);
         QPrintPreviewWidget preview(&printer);
-        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
-                         [&document](QPrinter *target) { document.printTo(*target); });
+        // The program prints through its print module; a preview widget needs the pages on its own printer.
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&document](QPrinter *target) {
+            fitPageLayout(*target, document.pageLayout());
+            target->setFullPage(true);
+            QPainter painter(target);
+            const QRectF paper(QPointF(0, 0), target->paperRect(QPrinter::DevicePixel).size());
+            for (int page = 0; page < document.pageCount(); ++page) {
+                if (page > 0)
+                    target->newPage();
+                document.renderPage(painter, page, paper);
+            }
+        });
         preview.setZoomFactor(1.15);
         preview.updatePreview();
         benchmark::DoNotOptimize(preview.pageCount());

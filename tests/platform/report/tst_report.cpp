@@ -1,6 +1,7 @@
 // The report engine: templates, layout on pages, and the PDF, printer and preview outputs,
 // read back with poppler's pdftotext and zxing-cpp.
 
+#include "platform/printing/PrintModule.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPageView.h"
@@ -10,8 +11,6 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -148,7 +147,6 @@ private slots:
     void formats();
     void printsToPdfPrinter();
     void printsChosenPageRange();
-    void previewShowsEveryPageOnTemplatePaper();
     void pageViewShowsPagesAtZoom();
     void parseErrorsNameTheLine_data();
     void parseErrorsNameTheLine();
@@ -339,11 +337,8 @@ void TestReport::printsToPdfPrinter()
                                      .replace(QStringLiteral("orientation = portrait"),
                                               QStringLiteral("orientation = landscape"));
     const ReportDocument report = document(templateText, stagingRows(30));
-    QPrinter printer(QPrinter::HighResolution);
     const QString pdf = m_dir.filePath(QStringLiteral("printed.pdf"));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    report.printTo(printer);
+    report.printTo(*PrintModule::loaded().pdfPrinter(pdf));
 
     // Landscape A4 leaves room for 25 rows a page: 190 mm less 37 mm of headers.
     QCOMPARE(report.pageCount(), 2);
@@ -366,35 +361,15 @@ void TestReport::printsChosenPageRange()
 {
     const ReportDocument report = document(QString::fromLatin1(RegisterTemplate), stagingRows(100));
     QCOMPARE(report.pageCount(), 3);
-    QPrinter printer(QPrinter::HighResolution);
     const QString pdf = m_dir.filePath(QStringLiteral("range.pdf"));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    report.printTo(printer);
+    const auto printer = PrintModule::loaded().pdfPrinter(pdf);
+    printer->setPageRange(2, 2);
+    report.printTo(*printer);
 
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
     const QString text = pltest::pdfText(pdf);
     QVERIFY(text.contains(QStringLiteral("Page 2 of 3")));
     QVERIFY(containsWord(text, QStringLiteral("Row 41")));
-}
-
-void TestReport::previewShowsEveryPageOnTemplatePaper()
-{
-    const QString templateText = QString::fromLatin1(RegisterTemplate)
-                                     .replace(QStringLiteral("orientation = portrait"),
-                                              QStringLiteral("orientation = landscape"));
-    const ReportDocument report = document(templateText, stagingRows(100));
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewWidget preview(&printer);
-    connect(&preview, &QPrintPreviewWidget::paintRequested, &preview,
-            [&report](QPrinter *target) { report.printTo(*target); });
-    preview.updatePreview();
-    QCOMPARE(preview.pageCount(), report.pageCount());
-    QCOMPARE(preview.pageCount(), 4);
-    QCOMPARE(preview.orientation(), QPageLayout::Landscape);
-    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
 }
 
 void TestReport::pageViewShowsPagesAtZoom()

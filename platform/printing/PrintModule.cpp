@@ -1,0 +1,12 @@
+#include "platform/printing/PrintModule.h"
+
+#include "platform/data/LoadedModule.h"
+
+namespace pl {
+
+PrintModule &PrintModule::loaded()
+{
+    return loadedModule<PrintModule>(QStringLiteral(PAGELARK_PRINT_MODULE_FILE));
+}
+
+} // namespace pl
