@@ -2,9 +2,7 @@
 
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetError.h"
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include "platform/sheets/ZipModule.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -42,12 +40,12 @@ struct Budget
 class Package
 {
 public:
-    Package(const QString &path, const SheetLimits &limits)
-        : m_zip(path), m_limits(limits), m_name(QFileInfo(path).fileName())
+    Package(const QString &path, const SheetLimits &limits) : m_limits(limits), m_name(QFileInfo(path).fileName())
     {
         if (!QFileInfo::exists(path))
             throw RuntimeError(ErrorNumber::FileNotFound, QStringLiteral("File not found"));
-        if (!m_zip.open(QuaZip::mdUnzip))
+        m_zip = ZipModule::loaded().openArchive(path);
+        if (!m_zip)
             throw notAWorkbook();
     }
 
@@ -56,23 +54,17 @@ public:
         return sheetError(QStringLiteral("'%1' is not a workbook the program can read").arg(m_name));
     }
 
-    bool has(const QString &name) { return m_zip.setCurrentFile(name, QuaZip::csInsensitive); }
+    bool has(const QString &name) { return m_zip->contains(name); }
 
     // The size the zip declares for a part once inflated (nothing is trusted of it but the progress).
-    qint64 declaredSize(const QString &name)
-    {
-        QuaZipFileInfo64 info;
-        if (!has(name) || !m_zip.getCurrentFileInfo(&info))
-            return 0;
-        return qint64(info.uncompressedSize);
-    }
+    qint64 declaredSize(const QString &name) { return m_zip->declaredSize(name); }
 
-    QuaZip &zip() { return m_zip; }
+    ZipArchive &zip() { return *m_zip; }
     const SheetLimits &limits() const { return m_limits; }
     Budget &budget() { return m_budget; }
 
 private:
-    QuaZip m_zip;
+    std::unique_ptr<ZipArchive> m_zip;
     SheetLimits m_limits;
     QString m_name;
     Budget m_budget;
@@ -84,11 +76,12 @@ class Part
 {
 public:
     Part(Package &package, const QString &name, bool reportsProgress = false)
-        : m_package(package), m_name(name), m_file(&package.zip()), m_reportsProgress(reportsProgress)
+        : m_package(package), m_name(name), m_reportsProgress(reportsProgress)
     {
         if (!package.has(name))
             throw sheetError(QStringLiteral("The workbook has no part %1").arg(name));
-        if (!m_file.open(QIODevice::ReadOnly))
+        m_entry = package.zip().openEntry(name);
+        if (!m_entry)
             throw sheetError(QStringLiteral("Cannot read part %1 of the workbook").arg(name));
         m_xml.setNamespaceProcessing(true);
     }
@@ -160,34 +153,39 @@ public:
     }
 
 private:
-    // Reads what follows the document (nothing, or blanks) and checks the part's checksum.
+    // Reads what follows the document (nothing, or blanks) to the part's end, where its checksum is checked.
     void finish()
     {
-        if (!m_file.isOpen())
+        if (!m_entry)
             return;
         char tail[4096];
         qint64 n = 0;
-        while ((n = m_file.read(tail, sizeof tail)) > 0) {
+        while ((n = m_entry->read(tail, sizeof tail)) > 0) {
             m_read += n;
             if (m_read > m_package.limits().partBytes)
                 throw sheetError(QStringLiteral("Part %1 of the workbook inflates to more than %2 MB")
                                      .arg(m_name, megabytes(m_package.limits().partBytes)));
         }
-        m_file.close();
-        if (n < 0 || m_file.getZipError() != 0)
-            throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+        if (n < 0)
+            throw damaged();
+        m_entry.reset();
+    }
+
+    RuntimeError damaged() const
+    {
+        return sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
     }
 
     bool feed()
     {
+        if (!m_entry)
+            return false; // read to its end already
         QByteArray chunk(kChunk, Qt::Uninitialized);
-        const qint64 n = m_file.read(chunk.data(), kChunk);
-        if (n < 0 || m_file.getZipError() != 0)
-            throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+        const qint64 n = m_entry->read(chunk.data(), kChunk);
+        if (n < 0)
+            throw damaged(); // the checksum too, checked at the part's end
         if (n == 0) {
-            m_file.close(); // checks the part's checksum
-            if (m_file.getZipError() != 0)
-                throw sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+            m_entry.reset();
             return false;
         }
         const SheetLimits &limits = m_package.limits();
@@ -232,7 +230,7 @@ private:
 
     Package &m_package;
     QString m_name;
-    QuaZipFile m_file;
+    std::unique_ptr<QIODevice> m_entry;
     QXmlStreamReader m_xml;
     bool m_reportsProgress;
     qint64 m_read = 0;

@@ -19,9 +19,10 @@ namespace pl::sheets {
 
 namespace {
 
-// QuaZip exports its own, changed copy of minizip under the stock function names, and libxlsxwriter
-// needs the stock minizip. Linked into one process, one of them would call the other's copy, so
-// libxlsxwriter is loaded into a link namespace of its own, with its own minizip and zlib.
+// QuaZip (in the zip module the reader loads) exports its own, changed copy of minizip under the stock
+// function names, and libxlsxwriter needs the stock minizip. Loaded into one process, one of them could
+// call the other's copy, so libxlsxwriter is loaded into a link namespace of its own, with its own minizip
+// and zlib.
 struct Xlsx
 {
 // One function a line reads better than the formatter's staircase.

@@ -397,8 +397,9 @@ private slots:
         QVERIFY(!program().PackageDb && !program().RegistryDb);
     }
 
-    // Mail and HTTP, the backup's archives, password hashes, the spreadsheet writer and the printer wait for their
-    // first use: the start up to the splash loads none of their libraries (and what they pull in).
+    // Mail and HTTP, the backup's archives, password hashes, the spreadsheet writer, the printer and the zip
+    // reader wait for their first use: the start up to the splash loads none of their libraries (and what they
+    // pull in).
     void theStartLoadsNoLibraryKeptForLater()
     {
         pltest::TestProgramFolder home;
@@ -407,7 +408,7 @@ private slots:
         const QString loaded = loadedLibraries().join(QLatin1Char(' '));
         QVERIFY2(loaded.contains(QLatin1String("libQt6Widgets.so")), qPrintable(loaded));
         for (const char *later : {"libcurl.so", "libarchive.so", "libsodium.so", "libxlsxwriter.so",
-                                  "libQt6PrintSupport.so"})
+                                  "libQt6PrintSupport.so", "libquazip1-qt6.so", "libQt6Core5Compat.so", "libbz2.so"})
             QVERIFY2(!loaded.contains(QLatin1String(later)), later);
     }
 
