@@ -16,6 +16,7 @@
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -285,6 +286,24 @@ void frmBook::GetBookNo()
     txtAccessionNo->setText(BookStore::ofCompany().nextAccessionNo());
 }
 
+void frmBook::offerNextAccessionNo()
+{
+    if (mode() != EntryMode::Adding)
+        return;
+    GetBookNo();
+    // Selected, so that a number the user types replaces the offered one instead of joining it.
+    txtAccessionNo->selectAll();
+}
+
+void frmBook::backToAccessionNo()
+{
+    txtAccessionNo->setFocus();
+    // The field may not see the focus arrive: it had it when the save was pressed by its key, or the
+    // window takes it back from the message box only later. The save sends the user back to a fresh
+    // number all the same.
+    offerNextAccessionNo();
+}
+
 bool frmBook::alreadyAccessionNo()
 {
     // A book being changed may keep its own number but not take another book's.
@@ -348,7 +367,7 @@ void frmBook::cmdNew_Click()
     guarded(this, [this, current] {
         if (txtAccessionNo->text().isEmpty()) {
             tell(this, QStringLiteral("Enter Accession No."), pl::MessageIcon::Information);
-            txtAccessionNo->setFocus();
+            backToAccessionNo();
             return;
         }
         if (txtTitle->text().isEmpty()) {
@@ -356,8 +375,10 @@ void frmBook::cmdNew_Click()
             txtTitle->setFocus();
             return;
         }
-        if (!alreadyAccessionNo())
+        if (!alreadyAccessionNo()) {
+            backToAccessionNo();
             return;
+        }
         BookStore store = BookStore::ofCompany();
         if (current == EntryMode::Updating) {
             store.replace(record());
@@ -408,8 +429,13 @@ bool frmBook::previewKey(QKeyEvent *event)
 
 bool frmBook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding)
-        guarded(this, [this] { GetBookNo(); });
+    // The focus coming back from a message box, another program or a context menu is no visit from
+    // another field: the text the user typed stays.
+    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            guarded(this, [this] { offerNextAccessionNo(); });
+    }
     return EntryWindow::eventFilter(watched, event);
 }
 

@@ -73,6 +73,10 @@ private:
     void buildHeader();
     void buildForm();
     void buildEnterOrder();
+    // In "&Save" mode, puts the next accession number into its field, selected.
+    void offerNextAccessionNo();
+    // After a save refused for its accession number: the field, with the next number offered.
+    void backToAccessionNo();
     void accessionEntered();
     void titleEntered();
 

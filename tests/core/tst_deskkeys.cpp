@@ -13,6 +13,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"
 
+#include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,31 @@ class DeskKeysTest : public QObject
         if (!QTest::qWaitForWindowActive(mainWindow()))
             qWarning("main window not active");
         return login;
+    }
+
+    // The book window in "&Save" mode with an empty accession field that has the focus, and one
+    // book stored with the accession number 100.
+    frmBook *newBookWithOneStored()
+    {
+        program().CompanyDb->insert(QStringLiteral("Book"), {{QStringLiteral("BookID"), 1},
+                                                             {QStringLiteral("AccessionNo"), QStringLiteral("100")},
+                                                             {QStringLiteral("title"), QStringLiteral("Stored")}});
+        frmBook *form = showWindow<frmBook>();
+        QApplication::setActiveWindow(mainWindow());
+        if (!QTest::qWaitForWindowActive(mainWindow()))
+            qWarning("main window not active");
+        form->cmdNew->click();
+        QApplication::processEvents();
+        return form;
+    }
+
+    // What the window manager does once a box has closed, after the handler that showed it has ended:
+    // the main window is active again and its focused control gets the focus back.
+    static void windowBackFromTheBox()
+    {
+        mainWindow()->activateWindow();
+        if (!QTest::qWaitForWindowActive(mainWindow()))
+            qWarning("main window not active");
     }
 
 private slots:
@@ -177,6 +203,72 @@ private slots:
         QCOMPARE(answerer.texts.size(), 1);
         QCOMPARE(given, answer);
         QVERIFY(form);
+    }
+
+    // The save command sends the user back to the accession field offered the next number, selected so
+    // that typing replaces it, whether the save was pressed from the field or on the button.
+    void aRefusedSaveOffersTheNextAccessionNoToTypeOver_data()
+    {
+        QTest::addColumn<QString>("accession");
+        QTest::addColumn<bool>("fromTheButton");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty, key in the field") << "" << false << "Enter Accession No.";
+        QTest::newRow("empty, button clicked") << "" << true << "Enter Accession No.";
+        QTest::newRow("stored, key in the field") << "100" << false << "Accession No. Already Exits";
+    }
+    void aRefusedSaveOffersTheNextAccessionNoToTypeOver()
+    {
+        QFETCH(QString, accession);
+        QFETCH(bool, fromTheButton);
+        QFETCH(QString, message);
+        frmBook *form = newBookWithOneStored();
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        QTest::keyClicks(form->txtAccessionNo, accession);
+        form->txtTitle->setText(QStringLiteral("Gitanjali"));
+        BoxAnswerer answerer(Qt::Key_Return);
+        if (fromTheButton)
+            QTest::mouseClick(form->cmdNew, Qt::LeftButton);
+        else
+            QTest::keyClick(form->txtAccessionNo, Qt::Key_S, Qt::AltModifier);
+        // A button's key clicks it a moment later.
+        QTRY_COMPARE(answerer.texts, QStringList{message});
+        windowBackFromTheBox();
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("101"));
+        QTest::keyClicks(form->txtAccessionNo, QStringLiteral("205"));
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("205"));
+    }
+
+    // A box over the window or a context menu takes the focus and gives it back: that is no new visit
+    // to the field, so the number typed there stays.
+    void theFocusComingBackKeepsTheTypedAccession_data()
+    {
+        QTest::addColumn<bool>("throughAMenu");
+        QTest::newRow("box after Enter on a stored number") << false;
+        QTest::newRow("context menu") << true;
+    }
+    void theFocusComingBackKeepsTheTypedAccession()
+    {
+        QFETCH(bool, throughAMenu);
+        frmBook *form = newBookWithOneStored();
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        QTest::keyClicks(form->txtAccessionNo, QStringLiteral("100"));
+        if (throughAMenu) {
+            const QPoint inside(5, 5);
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, inside, form->txtAccessionNo->mapToGlobal(inside));
+            QApplication::sendEvent(form->txtAccessionNo, &menuKey);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        } else {
+            BoxAnswerer answerer(Qt::Key_Return);
+            QTest::keyClick(form->txtAccessionNo, Qt::Key_Return);
+            QCOMPARE(answerer.texts, QStringList{QStringLiteral("Accession No. Already Exits")});
+            QCOMPARE(form->txtBarcode->text(), QStringLiteral("100"));
+            windowBackFromTheBox();
+        }
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("100"));
     }
 
     void enterOnAFocusedButtonPressesIt()
