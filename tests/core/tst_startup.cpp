@@ -4,6 +4,7 @@
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"
+#include "tests/support/LoadedLibraries.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
@@ -13,8 +14,6 @@
 #include "platform/widgets/PictureBytes.h"
 
 #include <QtTest>
-
-#include <link.h>
 
 using namespace pagelark;
 
@@ -29,19 +28,6 @@ private:
         QDir().mkpath(QFileInfo(home.file(relative)).absolutePath());
         pl::Database::create(home.file(relative), password)
             ->executeScript(QStringLiteral("CREATE TABLE wa (T1 TEXT);"));
-    }
-
-    // The file names of the shared libraries loaded into this process.
-    static QStringList loadedLibraries()
-    {
-        QStringList names;
-        dl_iterate_phdr(
-            [](dl_phdr_info *info, size_t, void *data) {
-                static_cast<QStringList *>(data)->append(QString::fromLocal8Bit(info->dlpi_name));
-                return 0;
-            },
-            &names);
-        return names;
     }
 
     static frmSplash *shownSplash()
@@ -405,7 +391,7 @@ private slots:
         pltest::TestProgramFolder home;
         pltest::ScriptedPrompts::install();
         QVERIFY(Main());
-        const QString loaded = loadedLibraries().join(QLatin1Char(' '));
+        const QString loaded = pltest::loadedLibraries().join(QLatin1Char(' '));
         QVERIFY2(loaded.contains(QLatin1String("libQt6Widgets.so")), qPrintable(loaded));
         for (const char *later : {"libcurl.so", "libarchive.so", "libsodium.so", "libxlsxwriter.so",
                                   "libQt6PrintSupport.so", "libquazip1-qt6.so", "libQt6Core5Compat.so", "libbz2.so"})
