@@ -14,10 +14,6 @@
 
 namespace pagelark {
 
-namespace {
-
-} // namespace
-
 PageLinkBar::PageLinkBar(ListPager pager, QWidget *parent)
     : QWidget(parent), T_Results(new QLabel), T_Showing_Records(new QLabel), m_pager(pager), m_linkRow(new QWidget)
 {
@@ -45,35 +41,45 @@ void PageLinkBar::showPage(long long page, long long rows)
     T_Results->setText(QString::number(rows));
     T_Showing_Records->setText(m_pager.showingText(page, rows));
     // A link chosen from the keyboard keeps the focus on the link at its place in the new row.
-    const int focused = int(m_links.indexOf(qobject_cast<QLabel *>(window()->focusWidget())));
-    // A link may be rebuilding the bar from its own click: let it go once the click is done.
-    for (QLabel *old : std::as_const(m_links)) {
-        old->hide();
-        old->deleteLater();
+    const int focused = int(T_Page().indexOf(qobject_cast<QLabel *>(window()->focusWidget())));
+    // The links stay from page to page and are relabelled: made anew, each was shown and laid out again at
+    // every turn. (A link may be rebuilding the bar from its own click: it stays, so that is safe.)
+    const QList<PageLink> links = m_pager.links(page, rows);
+    while (m_links.size() < links.size())
+        m_links.append(newLink());
+    for (int i = 0; i < int(m_links.size()); ++i) {
+        QLabel *label = m_links.at(i);
+        if (i < links.size()) {
+            label->setText(links.at(i).caption);
+            textColour(label, links.at(i).current ? Colours::BrightRed : Colours::Blue);
+        }
+        label->setVisible(i < links.size());
     }
-    m_links.clear();
-    for (const PageLink &link : m_pager.links(page, rows)) {
-        auto *label = new QLabel(link.caption, m_linkRow);
-        label->setCursor(Qt::PointingHandCursor);
-        // Enter or Space follows the link with the focus.
-        label->setFocusPolicy(Qt::StrongFocus);
-        textColour(label, link.current ? Colours::BrightRed : Colours::Blue);
-        label->installEventFilter(this);
-        m_linkRow->layout()->addWidget(label);
-        // Shown now, not later by the layout, so that it can take the focus at once. Before the bar is
-        // first shown a link is left alone: hiding it here would keep it hidden when the bar shows.
-        if (m_linkRow->isVisible())
-            label->show();
-        m_links.append(label);
-    }
-    if (focused >= 0 && !m_links.isEmpty())
-        m_links.at(std::min(focused, int(m_links.size()) - 1))->setFocus(Qt::TabFocusReason);
+    m_shown = int(links.size());
+    if (focused >= 0 && m_shown > 0)
+        m_links.at(std::min(focused, m_shown - 1))->setFocus(Qt::TabFocusReason);
+}
+
+QLabel *PageLinkBar::newLink()
+{
+    auto *label = new QLabel(m_linkRow);
+    label->setCursor(Qt::PointingHandCursor);
+    // Enter or Space follows the link with the focus.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->installEventFilter(this);
+    m_linkRow->layout()->addWidget(label);
+    return label;
+}
+
+QList<QLabel *> PageLinkBar::T_Page() const
+{
+    return m_links.mid(0, m_shown);
 }
 
 QStringList PageLinkBar::linkCaptions() const
 {
     QStringList captions;
-    for (const QLabel *link : m_links)
+    for (const QLabel *link : T_Page())
         captions.append(link->text());
     return captions;
 }
@@ -88,7 +94,7 @@ void PageLinkBar::clickLink(int index)
 
 bool PageLinkBar::eventFilter(QObject *watched, QEvent *event)
 {
-    const int index = int(m_links.indexOf(qobject_cast<QLabel *>(watched)));
+    const int index = int(T_Page().indexOf(qobject_cast<QLabel *>(watched)));
     if (index >= 0 && isLinkActivation(event)) {
         clickLink(index);
         return true;

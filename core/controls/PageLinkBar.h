@@ -25,7 +25,7 @@ public:
     QLabel *T_Results;
     QLabel *T_Showing_Records;
     // The links now shown, left to right.
-    QList<QLabel *> T_Page() const { return m_links; }
+    QList<QLabel *> T_Page() const;
     QStringList linkCaptions() const;
 
 signals:
@@ -36,10 +36,12 @@ protected:
 
 private:
     static bool isLinkActivation(const QEvent *event);
+    QLabel *newLink();
 
     ListPager m_pager;
     QWidget *m_linkRow;
-    QList<QLabel *> m_links;
+    QList<QLabel *> m_links; // as many as a page has needed so far: the first m_shown are shown
+    int m_shown = 0;
 };
 
 } // namespace pagelark
