@@ -534,9 +534,10 @@ void frmLibraryCard::cmdPrint_Click()
     guarded(
         this,
         [this] {
+            const std::vector<CardListRow> &cards = listedCards();
             std::vector<CardListRow> ticked;
             for (const int row : Lv1->tickedRows())
-                ticked.push_back(listedCards()[std::size_t(row)]);
+                ticked.push_back(cards[std::size_t(row)]);
             ProgramState &state = program();
             CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
             handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
@@ -550,9 +551,10 @@ void frmLibraryCard::exportCards()
     const bool done = guarded(
         this,
         [this, &path] {
+            const std::vector<CardListRow> &cards = listedCards();
             std::vector<qint64> keys;
-            keys.reserve(listedCards().size());
-            for (const CardListRow &row : listedCards())
+            keys.reserve(cards.size());
+            for (const CardListRow &row : cards)
                 keys.push_back(row.cardId);
             path = CardSheet::reserveExportFile(pl::programPath(QStringLiteral("\\Exports")),
                                                 QDateTime::currentDateTime());

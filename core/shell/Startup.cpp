@@ -225,11 +225,12 @@ QString startupFailureText(const pl::DbError &error)
 
 namespace {
 
-// Takes Package.mdb over or opens it; false, with the failure shown, when it cannot be opened.
-bool openedSplashDataFile(ProgramState &state)
+// Runs open(); false, with the engine's failure shown and the splash gone, when it throws.
+template<typename Open>
+bool opened(Open open)
 {
     try {
-        openSplashDataFile(state);
+        open();
         return true;
     } catch (const pl::DbError &error) {
         pl::WindowRegistry::instance().unload<frmSplash>();
@@ -245,7 +246,8 @@ bool Main()
     ProgramState &state = program();
     // With the picture kept from the last start, the splash shows first and Package.mdb opens behind it.
     const bool splashFirst = keptSplashPicture().has_value();
-    if (!splashFirst && !openedSplashDataFile(state))
+    const auto openSplashFile = [&state] { return opened([&state] { openSplashDataFile(state); }); };
+    if (!splashFirst && !openSplashFile())
         return false;
     SetShortDateFormat();
     // Each other file costs a key derivation, paid while the splash is on screen.
@@ -261,19 +263,12 @@ bool Main()
         splash->repaint();
     }
     if (splashFirst) {
-        if (!openedSplashDataFile(state))
+        if (!openSplashFile())
             return false;
         if (splash)
             splash->showStoredPicture();
     }
-    try {
-        openSystemDataFiles(state);
-    } catch (const pl::DbError &error) {
-        pl::WindowRegistry::instance().unload<frmSplash>();
-        pl::showMessage(nullptr, startupFailureText(error), pl::MessageIcon::Critical);
-        return false;
-    }
-    return true;
+    return opened([&state] { openSystemDataFiles(state); });
 }
 
 } // namespace pagelark
