@@ -3,20 +3,19 @@
 #include "platform/data/DataLog.h"
 #include "platform/data/EngineLibraries.h"
 #include "platform/data/JetFunctions.h"
-#include "platform/data/KeyDerivation.h"
+#include "platform/data/FileKeys.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <system_error>
 
 namespace pl {
 
@@ -241,11 +240,15 @@ bool isCompleteStatement(const QString &sql)
     return sqlite().complete(sql.toUtf8().constData()) != 0;
 }
 
-Database::Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+Database::Database(sqlite3 *db, QString path, std::unique_ptr<DataFileUse> use)
+    : m_db(db), m_path(std::move(path)), m_use(std::move(use))
+{
+}
 
 Database::~Database()
 {
     m_cache.clear();
+    sqlite().commit_hook(m_db, nullptr, nullptr);
     sqlite().close_v2(m_db);
 }
 
@@ -308,71 +311,6 @@ void setDefaultPageSize()
     (void)done;
 }
 
-// The engine's key derivation when it is the one pbkdf2HmacSha1 does (SQLCipher 3: PBKDF2-HMAC-SHA1 into a
-// 256-bit key): its rounds; 0 for an engine that derives its keys some other way.
-int engineSha1KdfRounds()
-{
-    static const int rounds = [] {
-        sqlite3 *db = nullptr;
-        sqlite().open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
-        int found = 0;
-        const auto text = [db](const char *sql) {
-            QByteArray value;
-            sqlite3_stmt *statement = nullptr;
-            if (sqlite().prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
-                && sqlite().step(statement) == SQLITE_ROW)
-                value = reinterpret_cast<const char *>(sqlite().column_text(statement, 0));
-            sqlite().finalize(statement);
-            return value;
-        };
-        // SQLCipher 4 names its algorithm (SHA-512 by default); 3 knows no such setting.
-        const QByteArray algorithm = text("PRAGMA cipher_default_kdf_algorithm");
-        if (algorithm.isEmpty() || algorithm == "PBKDF2_HMAC_SHA1")
-            found = text("PRAGMA cipher_default_kdf_iter").toInt();
-        sqlite().close_v2(db);
-        return found;
-    }();
-    return rounds;
-}
-
-// The engine sets its cipher library up at the first read of a file: the library's configuration read,
-// its digest and cipher looked up, about 2 ms. The first time a key is derived, that runs beside it.
-std::future<void> prepareCipherLibrary()
-{
-    static std::atomic<bool> started{false};
-    if (started.exchange(true))
-        return {};
-    try {
-        return std::async(std::launch::async, [] {
-            crypto().OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS
-                                             | OPENSSL_INIT_LOAD_CONFIG,
-                                         nullptr);
-            crypto().EVP_CIPHER_free(crypto().EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
-            crypto().EVP_MD_free(crypto().EVP_MD_fetch(nullptr, "SHA1", nullptr));
-        });
-    } catch (const std::system_error &) {
-        return {}; // no thread to be had: the engine does it at the first read
-    }
-}
-
-// What sqlite3_key takes for an existing file: the key derived here from the password and the salt in the
-// file's first bytes, in the engine's raw-key form (x'hex'), or the password itself when the engine derives
-// differently or the file is too short to hold a salt (the engine then reports it).
-QByteArray fileKey(const QString &path, const QString &password)
-{
-    constexpr int SaltBytes = 16;
-    constexpr int KeyBytes = 32;
-    const int rounds = engineSha1KdfRounds();
-    QFile file(path);
-    QByteArray salt;
-    if (rounds > 0 && file.open(QIODevice::ReadOnly))
-        salt = file.read(SaltBytes);
-    if (salt.size() != SaltBytes)
-        return password.toUtf8();
-    const std::future<void> cipherLibrary = prepareCipherLibrary(); // waited for as it goes out of scope
-    return "x'" + pbkdf2HmacSha1(password.toUtf8(), salt, rounds, KeyBytes).toHex() + "'";
-}
-
 // The journal: a write-ahead log, flushed whole at each commit, so a committed row survives a power cut
 // at the cost of one flush per commit instead of four.
 int setJournal(sqlite3 *db)
@@ -396,14 +334,49 @@ void requireEngine()
 
 } // namespace
 
-std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QByteArray &key, int flags, int pageSize)
+namespace {
+
+// A data file that cannot be opened because of its folder: the engine says only "disk I/O error" or "unable to
+// open database file", so say which folder, what is wrong with it and what the user can do.
+DbError openingError(const QString &path, sqlite3 *db, int rc)
+{
+    DbError error = engineError(db, rc);
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
+        return error;
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    if (isOutOfRoom(folder))
+        return DbError(rc, QStringLiteral("Disk full: no room left in %1\n\nThe data file %2 cannot be opened there. "
+                                          "Free some space on that disk, then start the program again.")
+                               .arg(folder, file.fileName()));
+    if (!isWritableFolder(folder))
+        return DbError(rc, QStringLiteral("The folder %1 cannot be written to (it is read-only)\n\nThe data file %2 "
+                                          "needs room beside it for its log. Make the folder writable, or copy the "
+                                          "program folder to a disk you can write to, then start the program again.")
+                               .arg(folder, file.fileName()));
+    return error;
+}
+
+// Called by the engine as a transaction commits, on the committing thread: only asks for the log to be
+// written back later, so the commit itself takes no more time.
+int noteCommit(void *database)
+{
+    idleWriteBack::noteCommit(static_cast<Database *>(database)->weak_from_this());
+    return 0; // let the commit go on
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QByteArray &key,
+                                                  std::unique_ptr<DataFileUse> use, int flags, int pageSize)
 {
     setDefaultPageSize();
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     int rc = sqlite().open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        DbError error = engineError(db, rc);
+        DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);
         throw error;
     }
@@ -420,7 +393,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite().close_v2(db);
-        return openWithFlags(path, key, flags, LegacyPageSize);
+        return openWithFlags(path, key, std::move(use), flags, LegacyPageSize);
     }
     if (rc == SQLITE_OK)
         rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -429,11 +402,13 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
     if (rc == SQLITE_OK)
         rc = registerFunctions(db);
     if (rc != SQLITE_OK) {
-        DbError error = engineError(db, rc);
+        DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);
         throw error;
     }
-    return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath()));
+    std::shared_ptr<Database> opened(new Database(db, QFileInfo(path).absoluteFilePath(), std::move(use)));
+    sqlite().commit_hook(db, noteCommit, opened.get());
+    return opened;
 }
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
@@ -446,7 +421,8 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     if (QFileInfo(path).size() == 0)
         throw DbError(SQLITE_NOTADB,
                       QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
-    return openWithFlags(path, fileKey(path, password), SQLITE_OPEN_READWRITE, PageSize);
+    KeyedFile keyed = keyForOpening(path, password);
+    return openWithFlags(path, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -458,7 +434,8 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     if (!createPrivateFile(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create file: %1").arg(path));
     try {
-        return openWithFlags(path, password.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSize);
+        return openWithFlags(path, password.toUtf8(), useOfNewFile(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             PageSize);
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -553,6 +530,17 @@ void Database::checkpoint()
     // The first column is 1 when another connection kept the log from being written back whole.
     if (rs.next() && rs.value(0).toInt() != 0)
         throw DbError(SQLITE_BUSY, QStringLiteral("The data file '%1' is in use by another program.").arg(m_path));
+}
+
+bool Database::writeBackLog()
+{
+    if (m_transactionDepth > 0)
+        return false;
+    int logFrames = 0;
+    int writtenBack = 0;
+    // Passive: it never waits for another program, and leaves alone what a reader still needs.
+    const int rc = sqlite().wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &writtenBack);
+    return rc == SQLITE_OK && writtenBack == logFrames;
 }
 
 void checkpointFile(const QString &path, const QString &password)

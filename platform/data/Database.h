@@ -65,6 +65,7 @@ struct FieldView
     QVariant toVariant() const;
 };
 
+class DataFileUse;
 class Recordset;
 class Statement;
 struct StatementHandle;
@@ -111,15 +112,21 @@ public:
     // copied byte for byte, holds them. Throws when another connection keeps the log in use.
     void checkpoint();
 
+    // Writes back what the log holds, as far as no other connection's reading or writing stands in the way,
+    // without waiting for anyone; true when the file now holds every committed row. The program does it once
+    // it has been idle for a moment after a commit.
+    bool writeBackLog();
+
     // True while a Transaction is open on this connection.
     bool inTransaction() const;
 
 private:
     sqlite3 *handle() const { return m_db; }
 
-    Database(sqlite3 *db, QString path);
+    Database(sqlite3 *db, QString path, std::unique_ptr<DataFileUse> use);
     // key is what the engine's sqlite3_key takes: a password, or a derived key in its raw form.
-    static std::shared_ptr<Database> openWithFlags(const QString &path, const QByteArray &key, int flags, int pageSize);
+    static std::shared_ptr<Database> openWithFlags(const QString &path, const QByteArray &key,
+                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize);
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
@@ -134,6 +141,8 @@ private:
     std::vector<std::pair<QString, std::shared_ptr<StatementHandle>>> m_cache;
     int m_transactionDepth = 0;
     int m_savepointCounter = 0;
+    // Released after the connection is closed: the file then counts as no longer open.
+    std::unique_ptr<DataFileUse> m_use;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

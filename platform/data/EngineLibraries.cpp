@@ -22,6 +22,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, column_name, sqlite3_column_name);
     PL_LIBRARY_FUNCTION(library, *this, column_text, sqlite3_column_text);
     PL_LIBRARY_FUNCTION(library, *this, column_value, sqlite3_column_value);
+    PL_LIBRARY_FUNCTION(library, *this, commit_hook, sqlite3_commit_hook);
     PL_LIBRARY_FUNCTION(library, *this, complete, sqlite3_complete);
     PL_LIBRARY_FUNCTION(library, *this, create_function, sqlite3_create_function);
     PL_LIBRARY_FUNCTION(library, *this, errmsg, sqlite3_errmsg);
@@ -52,22 +53,18 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, value_int64, sqlite3_value_int64);
     PL_LIBRARY_FUNCTION(library, *this, value_text, sqlite3_value_text);
     PL_LIBRARY_FUNCTION(library, *this, value_type, sqlite3_value_type);
+    PL_LIBRARY_FUNCTION(library, *this, wal_checkpoint_v2, sqlite3_wal_checkpoint_v2);
 }
 
 CryptoFunctions::CryptoFunctions()
 {
     const LoadedLibrary library(PAGELARK_CRYPTO_SONAME);
     PL_LIBRARY_FUNCTION(library, *this, OPENSSL_init_crypto, OPENSSL_init_crypto);
-    PL_LIBRARY_FUNCTION(library, *this, OPENSSL_cleanse, OPENSSL_cleanse);
     PL_LIBRARY_FUNCTION(library, *this, EVP_CIPHER_fetch, EVP_CIPHER_fetch);
     PL_LIBRARY_FUNCTION(library, *this, EVP_CIPHER_free, EVP_CIPHER_free);
     PL_LIBRARY_FUNCTION(library, *this, EVP_MD_fetch, EVP_MD_fetch);
     PL_LIBRARY_FUNCTION(library, *this, EVP_MD_free, EVP_MD_free);
-    PL_LIBRARY_FUNCTION(library, *this, SHA1, SHA1);
-    PL_LIBRARY_FUNCTION(library, *this, SHA1_Init, SHA1_Init);
-    PL_LIBRARY_FUNCTION(library, *this, SHA1_Update, SHA1_Update);
-    PL_LIBRARY_FUNCTION(library, *this, SHA1_Final, SHA1_Final);
-    PL_LIBRARY_FUNCTION(library, *this, SHA1_Transform, SHA1_Transform);
+    PL_LIBRARY_FUNCTION(library, *this, PKCS5_PBKDF2_HMAC_SHA1, PKCS5_PBKDF2_HMAC_SHA1);
 }
 
 // Statics of their own rather than loadedOnce(): the engine's functions are called for every row and value,

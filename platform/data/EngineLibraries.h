@@ -6,12 +6,8 @@
 #ifndef SQLITE_HAS_CODEC
 #define SQLITE_HAS_CODEC 1
 #endif
-#ifndef OPENSSL_SUPPRESS_DEPRECATED
-#define OPENSSL_SUPPRESS_DEPRECATED // SHA-1's plain functions: see KeyDerivation.cpp
-#endif
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/sha.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace pl {
@@ -36,6 +32,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_column_name) column_name;
     decltype(&::sqlite3_column_text) column_text;
     decltype(&::sqlite3_column_value) column_value;
+    decltype(&::sqlite3_commit_hook) commit_hook;
     decltype(&::sqlite3_complete) complete;
     decltype(&::sqlite3_create_function) create_function;
     decltype(&::sqlite3_errmsg) errmsg;
@@ -66,6 +63,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_value_int64) value_int64;
     decltype(&::sqlite3_value_text) value_text;
     decltype(&::sqlite3_value_type) value_type;
+    decltype(&::sqlite3_wal_checkpoint_v2) wal_checkpoint_v2;
 };
 
 struct CryptoFunctions
@@ -73,16 +71,11 @@ struct CryptoFunctions
     CryptoFunctions();
 
     decltype(&::OPENSSL_init_crypto) OPENSSL_init_crypto;
-    decltype(&::OPENSSL_cleanse) OPENSSL_cleanse;
     decltype(&::EVP_CIPHER_fetch) EVP_CIPHER_fetch;
     decltype(&::EVP_CIPHER_free) EVP_CIPHER_free;
     decltype(&::EVP_MD_fetch) EVP_MD_fetch;
     decltype(&::EVP_MD_free) EVP_MD_free;
-    decltype(&::SHA1) SHA1;
-    decltype(&::SHA1_Init) SHA1_Init;
-    decltype(&::SHA1_Update) SHA1_Update;
-    decltype(&::SHA1_Final) SHA1_Final;
-    decltype(&::SHA1_Transform) SHA1_Transform;
+    decltype(&::PKCS5_PBKDF2_HMAC_SHA1) PKCS5_PBKDF2_HMAC_SHA1;
 };
 
 // Each opened by the first call from any thread; throws RuntimeError (ErrorNumber::FileNotFound) when the

@@ -79,4 +79,9 @@ bool isOutOfRoom(const QString &folder)
     return !written && (writeError == ENOSPC || writeError == EDQUOT);
 }
 
+bool isWritableFolder(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
 } // namespace pl

@@ -20,5 +20,7 @@ bool renameOver(const QString &from, const QString &to);
 bool replaceFileWhole(const QString &target, const QByteArray &contents);
 // Whether a file written into the folder finds no room: the disk (or the user's quota) is full.
 bool isOutOfRoom(const QString &folder);
+// Whether the process may create files in the folder (false on a read-only disk, even for root).
+bool isWritableFolder(const QString &folder);
 
 } // namespace pl

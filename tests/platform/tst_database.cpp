@@ -6,9 +6,11 @@
 #include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
+#include "tests/support/LockTable.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -577,6 +579,73 @@ private slots:
         db->checkpoint();
         QCOMPARE(countInCopy(QStringLiteral("after.mdb")), 1);
         QCOMPARE(QFileInfo(path(QStringLiteral("live.mdb-wal"))).size(), 0);
+    }
+
+    // Another program decides from the lock table whether it is the last one on a file (and then writes the
+    // log back and deletes it): a second connection of ours, and a second opening after it, keep our lock.
+    void theLockOnAnOpenFileIsHeldThroughOtherOpenings()
+    {
+        const qint64 self = QCoreApplication::applicationPid();
+        auto first = freshDatabase(QStringLiteral("held.mdb"));
+        const QString file = path(QStringLiteral("held.mdb"));
+        QVERIFY(pltest::holdsFileLock(self, file));
+        for (int round = 0; round < 2; ++round) {
+            auto second = Database::open(file, QStringLiteral("secret"));
+            QCOMPARE(second->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 3);
+            second.reset();
+            QVERIFY2(pltest::holdsFileLock(self, file), qPrintable(QStringLiteral("round %1").arg(round)));
+        }
+        // So a peer that reads and closes the file leaves our log alone, and our commit stays ours.
+        first->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        QProcess peer;
+        peer.start(QStringLiteral("sqlcipher"), {file});
+        QVERIFY(peer.waitForStarted());
+        peer.write("PRAGMA key = 'secret';\nPRAGMA cipher_page_size = 4096;\nSELECT count(*) FROM Book;\n.quit\n");
+        peer.closeWriteChannel();
+        QVERIFY(peer.waitForFinished());
+        QCOMPARE(peer.readAllStandardOutput().trimmed(), QByteArray("4"));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral("-wal")));
+        QVERIFY(pltest::holdsFileLock(self, file));
+        first->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Godan', 2)"));
+        QCOMPARE(Database::open(file, QStringLiteral("secret"))->scalar(QStringLiteral("SELECT count(*) FROM Book")),
+                 QVariant(5LL));
+    }
+
+    // A file replaced while none of our connections has it (a restored copy) is keyed afresh.
+    void aReplacedFileIsOpenedAfresh()
+    {
+        const QString file = path(QStringLiteral("replaced.mdb"));
+        freshDatabase(QStringLiteral("replaced.mdb")).reset();
+        QVERIFY(Database::open(file, QStringLiteral("secret")));
+        QVERIFY(QFile::remove(file));
+        auto other = Database::create(file, QStringLiteral("secret"));
+        other->executeScript(QStringLiteral("CREATE TABLE Other (x); INSERT INTO Other VALUES (7);"));
+        other.reset();
+        QCOMPARE(Database::open(file, QStringLiteral("secret"))->scalar(QStringLiteral("SELECT x FROM Other")),
+                 QVariant(7LL));
+    }
+
+    // A save stays in the log until the program has been idle a moment; then the file alone holds it, so a
+    // copy of that one file taken by hand has it.
+    void theLogIsWrittenBackOnceIdle()
+    {
+        auto db = freshDatabase(QStringLiteral("idle.mdb"));
+        db->checkpoint();
+        const auto countInCopy = [this] {
+            // Copied by another program: a copy made in this process would drop our lock on the file.
+            const QString copy = path(QStringLiteral("idle-copy.mdb"));
+            QFile::remove(copy);
+            if (QProcess::execute(QStringLiteral("cp"), {path(QStringLiteral("idle.mdb")), copy}) != 0)
+                return -1;
+            return Database::open(copy, QStringLiteral("secret"))
+                ->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4"))
+                .toInt();
+        };
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        // The save itself wrote only its log.
+        QCOMPARE(countInCopy(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(), 1, 10000);
+        QVERIFY(QFileInfo::exists(path(QStringLiteral("idle.mdb-wal"))));
     }
 
     // The settings file holds the data password: written private, and an older readable one made private.

@@ -1,0 +1,45 @@
+#pragma once
+// The key each data file is opened with. On POSIX, closing any descriptor of a file drops every lock the
+// process holds on it, and SQLite's lock on a file in write-ahead-log mode is what tells another program it
+// is not the last one on it (the last one writes the log back and deletes it). So the program reads a file's
+// salt itself only while none of its connections has that file open; later openings reuse what was read, and
+// a key derived once is kept for the rest of the run.
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace pl {
+
+// One connection's hold on a data file (its device and inode), counted while it lives: while any is held, the
+// file's own bytes are never read outside the engine.
+class DataFileUse
+{
+public:
+    ~DataFileUse();
+    DataFileUse(const DataFileUse &) = delete;
+    DataFileUse &operator=(const DataFileUse &) = delete;
+
+private:
+    friend struct DataFileUses;
+    DataFileUse(unsigned long long device, unsigned long long inode) : m_device(device), m_inode(inode) {}
+    unsigned long long m_device;
+    unsigned long long m_inode;
+};
+
+struct KeyedFile
+{
+    // What sqlite3_key takes: the derived key in the engine's raw form (x'hex'), or the password itself when
+    // the engine derives it (a file this process made, a file too short to hold a salt, an engine that derives
+    // differently).
+    QByteArray key;
+    // Held by the connection for as long as it is open; null when the file cannot be found.
+    std::unique_ptr<DataFileUse> use;
+};
+
+// The key for opening the existing file at path, with the file counted as in use from now on.
+KeyedFile keyForOpening(const QString &path, const QString &password);
+// The use of a file this process has just created: its key is the engine's own.
+std::unique_ptr<DataFileUse> useOfNewFile(const QString &path);
+
+} // namespace pl
