@@ -139,7 +139,7 @@ bool CirculationDesk::isIssued(const QString &accessionNo)
 
 QDate CirculationDesk::issueDateOf(const BookRecord &book)
 {
-    // The book keeps a two-digit year ("01-Jan-30" reads as 1930); its issue voucher holds the whole date.
+    // The book keeps a two-digit year, read as the year nearest today; its issue voucher holds the whole date.
     const std::optional<VoucherRecord> issue = VoucherStore(m_db).find(book.issueId());
     if (issue && issue->type == VoucherType::Issue && issue->date.isValid())
         return issue->date;

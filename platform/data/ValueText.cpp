@@ -1,5 +1,7 @@
 #include "platform/data/ValueText.h"
 
+#include "platform/data/Today.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -119,13 +121,13 @@ public:
         return m_lastCount >= min ? value : -1;
     }
     int lastCount() const { return m_lastCount; }
-    // Two or four digits; two-digit years are 1930-2029.
+    // Two or four digits; two-digit years by yearOfTwoDigits.
     int year()
     {
         const int value = digits(2, 4);
         if (value < 0 || m_lastCount == 3)
             return -1;
-        return m_lastCount == 2 ? (value < 30 ? 2000 + value : 1900 + value) : value;
+        return m_lastCount == 2 ? yearOfTwoDigits(value) : value;
     }
     int monthAbbreviation()
     {
@@ -315,6 +317,14 @@ std::optional<QDate> valueDate(const QVariant &value)
     default:
         return parseDate(value.toString());
     }
+}
+
+int yearOfTwoDigits(int twoDigits)
+{
+    const int earliest = thisYear() - 50;
+    const int century = earliest - (earliest % 100 + 100) % 100;
+    const int year = century + twoDigits;
+    return year < earliest ? year + 100 : year;
 }
 
 void setShortDateFormat(const QString &format)

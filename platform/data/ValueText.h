@@ -49,6 +49,11 @@ std::optional<QDate> valueDate(const QVariant &value);
 
 // ---- Dates
 
+// The whole year of a two-digit year (0 to 99) as dates are stored ("01-Apr-30"): the one nearest today,
+// from 50 years before this year to 49 after. In 2026 "30" is 2030, "75" is 2075, "76" is 1976 and
+// "99" is 1999.
+int yearOfTwoDigits(int twoDigits);
+
 // The program's own short-date format. It is set once at start; the desktop's settings are never touched.
 void setShortDateFormat(const QString &format);
 
@@ -63,7 +68,7 @@ QString generalDate(const QDateTime &dateTime); // short date and "h:mm:ss AM/PM
 //   "dd-MMM-yy", "dd-MMM-yyyy"  the short-date form; English month abbreviations in any letter case
 //   "dd-MM-yyyy", "dd-MM-yy"
 // "/" may stand for "-" in the forms that start with the day; day and month may have one digit;
-// two-digit years are 1930-2029. A time of day may follow after a blank, as parseDateTime reads it.
+// two-digit years by yearOfTwoDigits. A time of day may follow after a blank, as parseDateTime reads it.
 std::optional<QDate> parseDate(QStringView text);
 // A date as parseDate reads it, optionally followed by a blank and a time of day, "HH:mm:ss" (the stored form)
 // or "h:mm:ss AM" / "h:mm:ss PM". Without a time the moment is midnight.

@@ -2,6 +2,7 @@
 // a field read from a data file and the report engine must all agree on every case.
 
 #include "platform/data/Database.h"
+#include "platform/data/Today.h"
 #include "platform/data/ValueText.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportExpression.h"
@@ -198,8 +199,8 @@ private slots:
         QTest::newRow("short form, upper case") << "05-JAN-24" << QDate(2024, 1, 5);
         QTest::newRow("short form, one-digit day") << "5-Jan-24" << QDate(2024, 1, 5);
         QTest::newRow("short form, four-digit year") << "05-Jan-2024" << QDate(2024, 1, 5);
-        QTest::newRow("two-digit year 29") << "01-Feb-29" << QDate(2029, 2, 1);
-        QTest::newRow("two-digit year 30") << "01-Feb-30" << QDate(1930, 2, 1);
+        QTest::newRow("two-digit year 30") << "01-Feb-30" << QDate(2030, 2, 1);
+        QTest::newRow("two-digit year 77") << "01-Feb-77" << QDate(1977, 2, 1);
         QTest::newRow("register form") << "31-12-2023" << QDate(2023, 12, 31);
         QTest::newRow("register form, two-digit year") << "05-01-24" << QDate(2024, 1, 5);
         QTest::newRow("slashes") << "5/1/2024" << QDate(2024, 1, 5);
@@ -225,11 +226,57 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDate, expected);
+        const pl::FixedToday today(QDate(2026, 6, 15));
         QCOMPARE(pl::parseDate(text).value_or(QDate()), expected);
         QCOMPARE(pl::valueDate(text).value_or(QDate()), expected);
         // The report prints a date it reads in any pattern; a text that is no date prints as it stands.
         const QString printed = reportValue(QStringLiteral("date({T1}, \"yyyy-MM-dd\")"), text).toString();
         QCOMPARE(printed, expected.isValid() ? pl::isoDate(expected) : text);
+    }
+
+    void twoDigitYearsReadAsTheYearNearestToday_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("twoDigits");
+        QTest::addColumn<int>("expected");
+        const QDate in2026(2026, 12, 14);
+        QTest::newRow("2026: 26 is this year") << in2026 << 26 << 2026;
+        QTest::newRow("2026: 29") << in2026 << 29 << 2029;
+        QTest::newRow("2026: 30") << in2026 << 30 << 2030;
+        QTest::newRow("2026: 31") << in2026 << 31 << 2031;
+        QTest::newRow("2026: 75, 49 years ahead") << in2026 << 75 << 2075;
+        QTest::newRow("2026: 76, 50 years back") << in2026 << 76 << 1976;
+        QTest::newRow("2026: 77") << in2026 << 77 << 1977;
+        QTest::newRow("2026: 99") << in2026 << 99 << 1999;
+        QTest::newRow("2026: 00") << in2026 << 0 << 2000;
+        QTest::newRow("2026: 25, last year") << in2026 << 25 << 2025;
+        // The window moves with the clock, a year at a time.
+        QTest::newRow("31 Dec 2079: 29") << QDate(2079, 12, 31) << 29 << 2029;
+        QTest::newRow("1 Jan 2080: 29") << QDate(2080, 1, 1) << 29 << 2129;
+        QTest::newRow("1 Jan 2080: 30") << QDate(2080, 1, 1) << 30 << 2030;
+        QTest::newRow("2000: 50") << QDate(2000, 6, 1) << 50 << 1950;
+        QTest::newRow("2000: 49") << QDate(2000, 6, 1) << 49 << 2049;
+        QTest::newRow("1999: 99") << QDate(1999, 6, 1) << 99 << 1999;
+        QTest::newRow("1999: 00") << QDate(1999, 6, 1) << 0 << 2000;
+    }
+    void twoDigitYearsReadAsTheYearNearestToday()
+    {
+        QFETCH(QDate, today);
+        QFETCH(int, twoDigits);
+        QFETCH(int, expected);
+        {
+            const pl::FixedToday fixed(today);
+            QCOMPARE(pl::yearOfTwoDigits(twoDigits), expected);
+            // The stored short form and the register form read by it; the report prints the same year.
+            const QString yy = QStringLiteral("%1").arg(twoDigits, 2, 10, QLatin1Char('0'));
+            QCOMPARE(pl::parseDate(QStringLiteral("01-Apr-") + yy).value_or(QDate()), QDate(expected, 4, 1));
+            QCOMPARE(pl::parseDate(QStringLiteral("31/03/") + yy).value_or(QDate()), QDate(expected, 3, 31));
+            QCOMPARE(reportValue(QStringLiteral("date({T1}, \"yyyy\")"), QStringLiteral("05-Jan-") + yy).toString(),
+                     QString::number(expected));
+        }
+        // The clock runs again.
+        QCOMPARE(pl::today(), QDate::currentDate());
+        QCOMPARE(pl::thisYear(), QDate::currentDate().year());
     }
 
     void dateTimesReadInTheStoredAndGeneralForms_data()

@@ -1,6 +1,7 @@
 // The report engine: templates, layout on pages, and the PDF, printer and preview outputs,
 // read back with poppler's pdftotext and zxing-cpp.
 
+#include "platform/data/Today.h"
 #include "platform/printing/PrintModule.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
@@ -309,7 +310,7 @@ void TestReport::formats_data()
     QTest::newRow("date dd-MMM-yy to dd-MM-yyyy")
         << "date({T1}, \"dd-MM-yyyy\")" << QVariant("05-Mar-24") << "05-03-2024";
     QTest::newRow("ISO date to dd-MMM-yy") << "date({T1}, \"dd-MMM-yy\")" << QVariant("2024-03-05") << "05-Mar-24";
-    QTest::newRow("two-digit year 30 is 1930") << "date({T1}, \"yyyy\")" << QVariant("01-Jan-30") << "1930";
+    QTest::newRow("two-digit year 30 is 2030") << "date({T1}, \"yyyy\")" << QVariant("01-Jan-30") << "2030";
     QTest::newRow("date value") << "date({T1}, \"dd-MMM-yyyy\")" << QVariant(QDate(2023, 12, 31)) << "31-Dec-2023";
     QTest::newRow("not a date stays") << "date({T1}, \"dd-MM-yyyy\")" << QVariant("pending") << "pending";
     QTest::newRow("quotes and joins") << "\"He said \"\"hi\"\" on \" & {T1}" << QVariant("Monday")
@@ -323,6 +324,7 @@ void TestReport::formats()
     QFETCH(QString, expression);
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
+    const pl::FixedToday today(QDate(2026, 6, 15));
     ReportData data;
     data.columns << QStringLiteral("t1"); // fields match columns regardless of letter case
     data.rows.append({value});
