@@ -1,6 +1,7 @@
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/BookStore.h"
 #include "core/session/RightsRow.h"
+#include "platform/data/Today.h"
 #include "tests/catalogue/BookRows.h"
 #include "tests/support/CompanyFiles.h"
 
@@ -233,6 +234,12 @@ private slots:
         book[BookColumn::Name] = QStringLiteral("Member One");
         book[BookColumn::IssueDate] = QStringLiteral("05-Jan-24");
         QCOMPARE(bookIssueLine(book), QStringLiteral("Issued to Card No : 15 , Name : Member One As On 05-01-2024"));
+        {
+            const pl::FixedToday today(QDate(2026, 12, 14));
+            book[BookColumn::IssueDate] = QStringLiteral("05-Jan-30");
+            QCOMPARE(bookIssueLine(book),
+                     QStringLiteral("Issued to Card No : 15 , Name : Member One As On 05-01-2030"));
+        }
         book[BookColumn::IssueDate] = QStringLiteral("soon");
         QCOMPARE(bookIssueLine(book), QStringLiteral("Issued to Card No : 15 , Name : Member One As On soon"));
         book[BookColumn::Status] = QStringLiteral("Available");

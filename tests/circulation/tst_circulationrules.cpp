@@ -5,6 +5,7 @@
 #include "circulation/rules/TextFilter.h"
 #include "circulation/rules/VoucherSlip.h"
 #include "circulation/rules/VoucherStore.h"
+#include "platform/data/Today.h"
 #include "platform/data/ValueText.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/support/PdfText.h"
@@ -726,16 +727,29 @@ private slots:
         QCOMPARE(f->voucher(saved.voucher.voucherId, QStringLiteral("TotalFine")).toDouble(), fine);
     }
 
+    void issueDateWithoutItsVoucherFallsBackToTheBook_data()
+    {
+        QTest::addColumn<QString>("issueDate");
+        QTest::addColumn<QDate>("returned");
+        QTest::newRow("2024") << "01-Mar-24" << QDate(2024, 3, 5);
+        // The two-digit year is the one nearest today.
+        QTest::newRow("2030") << "01-Mar-30" << QDate(2030, 3, 5);
+        QTest::newRow("1999") << "01-Mar-99" << QDate(1999, 3, 5);
+    }
     void issueDateWithoutItsVoucherFallsBackToTheBook()
     {
+        QFETCH(QString, issueDate);
+        QFETCH(QDate, returned);
+        const pl::FixedToday today(QDate(2026, 12, 14));
         f->addGroup(1, 0, 1);
         f->addCard(1, 101, 1);
         f->addBook(1, QStringLiteral("A-1"));
         // Written by another program: out on a voucher the file does not hold.
         f->db().execute(QStringLiteral("UPDATE Book SET Status = 'Issue', IssueID = 70, CardID = 1, "
-                                       "IssueDate = '01-Mar-24' WHERE BookID = 1"));
+                                       "IssueDate = ? WHERE BookID = 1"),
+                        {issueDate});
         const ReturnBookLookup lookup = CirculationDesk(f->db()).lookupIssuedBook(QStringLiteral("A-1"), 0, 1,
-                                                                                  QDate(2024, 3, 5));
+                                                                                  returned);
         QVERIFY(lookup.book);
         QCOMPARE(lookup.daysDelayed, 4);
     }

@@ -7,6 +7,7 @@
 #include "core/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
+#include "platform/data/Today.h"
 #include "core/company/SignIn.h"
 #include "core/shell/Startup.h"
 #include "platform/data/ValueText.h"
@@ -178,6 +179,32 @@ private slots:
         flushDeletes();
         QVERIFY(!login);
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmLogin>());
+    }
+
+    void captionShowsTheYearsNearestToday_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("year");
+        QTest::newRow("2029-30") << "01-Apr-29"
+                                 << "31-Mar-30"
+                                 << "01-04-2029 To 31-03-2030";
+        QTest::newRow("2030-31") << "01-Apr-30"
+                                 << "31-Mar-31"
+                                 << "01-04-2030 To 31-03-2031";
+    }
+    void captionShowsTheYearsNearestToday()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, year);
+        const pl::FixedToday today(QDate(2026, 12, 14));
+        company().execute(QStringLiteral("UPDATE FinancialYear SET StartDate = ?, EndDate = ?"), {start, end});
+        signIn(openLogin(), QStringLiteral("ADMIN"), QStringLiteral("secret"));
+        QVERIFY(m_prompts->shown.empty());
+        QCOMPARE(mainWindow()->windowTitle(),
+                 programExecutableName() + QStringLiteral(" #070526[Riverside School,Northtown ] [FY=") + year
+                     + QStringLiteral("] User =  ADMIN [SUPER USER] @") + program().CompanyFolder);
     }
 
     void aNameWithAQuoteSignsIn()

@@ -7,6 +7,7 @@
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
 #include "core/session/ProgramState.h"
+#include "platform/data/Today.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "registers/windows/frmBookIssueRegister.h"
 #include "registers/windows/frmBookReceiptRegister.h"
@@ -166,6 +167,57 @@ private slots:
         QCOMPARE(w->dtpFromDate->date(), w->dtpFromDate->maximumDate());
         QCOMPARE(w->dtpToDate->date(), w->dtpToDate->maximumDate());
         QVERIFY(w->dtpFromDate->date() != Mar(6));
+    }
+
+    void pickersHoldToAYearFrom2029On_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("firstYear");
+        for (const QString &window :
+             {QString(frmBookIssueRegister::WindowName), QString(frmBookReceiptRegister::WindowName)}) {
+            QTest::newRow(qPrintable(window + QStringLiteral(", 2029-30"))) << window << "01-Apr-29"
+                                                                            << "31-Mar-30" << 2029;
+            QTest::newRow(qPrintable(window + QStringLiteral(", 2030-31"))) << window << "01-Apr-30"
+                                                                            << "31-Mar-31" << 2030;
+        }
+    }
+    void pickersHoldToAYearFrom2029On()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, firstYear);
+        const pl::FixedToday today(QDate(2026, 12, 14));
+        const QDate first(firstYear, 4, 1), last(firstYear + 1, 3, 31);
+        db().execute(QStringLiteral("DELETE FROM Voucher"));
+        db().execute(QStringLiteral("UPDATE FinancialYear SET StartDate = ?, EndDate = ?"), {start, end});
+        // An issue on the first day, its return ten days on, and an issue on the last day, the latest voucher.
+        const QString asha = QStringLiteral("Asha Rao");
+        regtest::addVoucher(db(), 1, VoucherType::Issue, first, 1, QStringLiteral("7"), asha, 101);
+        regtest::addVoucher(db(), 2, VoucherType::Receipt, first.addDays(10), 1, QStringLiteral("7"), asha, 101, 1);
+        regtest::addVoucher(db(), 3, VoucherType::Issue, last, 2, QStringLiteral("8"), asha, 101);
+
+        auto *w = qobject_cast<VoucherRegisterWindow *>(showWindow(window));
+        QVERIFY(w);
+        for (DatePicker *picker : {w->dtpFromDate, w->dtpToDate}) {
+            QCOMPARE(picker->minimumDate(), first);
+            QCOMPARE(picker->maximumDate(), last);
+            QCOMPARE(picker->date(), last);
+        }
+
+        // The year's first day typed into From is taken, and OK lists the year's vouchers.
+        focus(w->dtpFromDate);
+        QTest::keyClick(w->dtpFromDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dtpFromDate, first.toString(QStringLiteral("dd-MM-yyyy")));
+        QTest::keyClick(w->dtpFromDate, Qt::Key_Return);
+        QCOMPARE(w->dtpFromDate->date(), first);
+        w->cmdOK->click();
+        const bool issues = w->voucherType() == VoucherType::Issue;
+        QCOMPARE(keysOf(w->Lv1), issues ? (QStringList{"1", "3"}) : QStringList{"2"});
+        QCOMPARE(w->Lv1->rowTexts().front().front(),
+                 first.addDays(issues ? 0 : 10).toString(QStringLiteral("dd-MM-yyyy")));
     }
 
     void reopenFromEachList_data()
