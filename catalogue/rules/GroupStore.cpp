@@ -7,6 +7,15 @@
 
 namespace pagelark {
 
+namespace {
+
+QVariant termValue(const std::optional<double> &term)
+{
+    return term ? QVariant(*term) : QVariant();
+}
+
+} // namespace
+
 GroupStore GroupStore::ofCompany()
 {
     return GroupStore(companyDatabase());
@@ -22,7 +31,8 @@ void GroupStore::insert(const GroupRecord &group)
 {
     m_db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays, Remarks) "
                                 "VALUES (?, ?, ?, ?, ?, ?)"),
-                 {group.groupId, group.groupName, group.finePerDay, group.maxBooks, group.maxDays, group.remarks});
+                 {group.groupId, group.groupName, termValue(group.finePerDay), termValue(group.maxBooks),
+                  termValue(group.maxDays), group.remarks});
 }
 
 qint64 GroupStore::add(GroupRecord group)
@@ -66,11 +76,11 @@ QString GroupListRow::cell(int column) const
     case GroupListColumn::Name:
         return group.groupName;
     case GroupListColumn::Fine:
-        return pl::numberText(group.finePerDay);
+        return termText(group.finePerDay);
     case GroupListColumn::MaxBooks:
-        return pl::numberText(group.maxBooks);
+        return termText(group.maxBooks);
     case GroupListColumn::MaxDays:
-        return pl::numberText(group.maxDays);
+        return termText(group.maxDays);
     case GroupListColumn::Remarks:
         return group.remarks;
     }

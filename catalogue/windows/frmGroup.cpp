@@ -52,9 +52,10 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
     return button;
 }
 
-QString numberBox(double value)
+// An unset term opens as 0, what saving the empty box would store anyway.
+QString numberBox(const std::optional<double> &term)
 {
-    return pl::numberText(value);
+    return pl::numberText(term.value_or(0));
 }
 
 } // namespace

@@ -156,7 +156,7 @@ ReturnBookLookup CirculationDesk::lookupIssuedBook(const QString &number, qint64
     result.daysDelayed = daysDelayed(issueDateOf(*result.book), returnDate);
     std::optional<double> finePerDay;
     if (const auto group = CirculationCardStore(m_db).group(groupId))
-        finePerDay = group->finePerDay;
+        finePerDay = group->finePerDay.value_or(0); // a group's unset fine is no fine
     result.fine = lateFine(result.daysDelayed, finePerDay);
     return result;
 }

@@ -73,9 +73,9 @@ void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType
     }
     // A slip whose group has gone prints without the group's terms.
     const auto group = CirculationCardStore(company).group(pl::roundHalfEven(pl::Val(s.groupId)));
-    set("T23", group ? QVariant(pl::numberText(group->finePerDay)) : QVariant());
-    set("T24", group ? QVariant(pl::numberText(group->maxBooks)) : QVariant());
-    set("T25", group ? QVariant(pl::numberText(group->maxDays)) : QVariant());
+    set("T23", group ? QVariant(termText(group->finePerDay)) : QVariant());
+    set("T24", group ? QVariant(termText(group->maxBooks)) : QVariant());
+    set("T25", group ? QVariant(termText(group->maxDays)) : QVariant());
     set("T26", group ? QVariant(group->remarks) : QVariant());
 
     StagingWriter writer(registry, company, columns, HeaderColumns::NameAddressCityPhone);

@@ -5,6 +5,7 @@
 #include "platform/data/Database.h"
 
 #include <QString>
+#include <optional>
 
 namespace pagelark {
 
@@ -12,16 +13,20 @@ struct GroupRecord
 {
     qint64 groupId = 0;
     QString groupName;
-    double finePerDay = 0;
-    double maxBooks = 0; // 0: no limit
-    double maxDays = 0;
+    // Each term may be unset: a row written by another program or an older file can leave it null.
+    std::optional<double> finePerDay;
+    std::optional<double> maxBooks; // unset or 0: no limit
+    std::optional<double> maxDays;
     QString remarks;
 
     // The book limit as a whole number; 0 or less: no limit.
     qint64 bookLimit() const;
 
-    // A group as read from a row of Group1 (nulls as 0 and empty text).
+    // A group as read from a row of Group1 (null terms stay unset, null texts read as empty).
     static GroupRecord fromRow(const pl::Recordset &row);
 };
+
+// A term as the group list and the voucher slips show it: empty when unset.
+QString termText(const std::optional<double> &term);
 
 } // namespace pagelark

@@ -58,20 +58,25 @@ private slots:
         QCOMPARE(groups.nextGroupId(), 3);
 
         GroupRecord changed = *groups.find(1);
-        QCOMPARE(changed.finePerDay, 2.5);
+        QCOMPARE(changed.finePerDay, std::optional(2.5));
         changed.groupName = QStringLiteral("Arts");
         changed.maxBooks = 5;
         groups.replace(changed);
         QCOMPARE(m_files->count(QStringLiteral("Group1")), 2);
         QCOMPARE(groups.find(1)->groupName, QStringLiteral("Arts"));
-        QCOMPARE(groups.find(1)->maxBooks, 5.0);
+        QCOMPARE(groups.find(1)->maxBooks, std::optional(5.0));
         QCOMPARE(groups.names(), (QStringList{QStringLiteral("Arts"), QStringLiteral("O'Neil's class")}));
 
-        // Empty number columns read as 0.
+        // Empty terms stay unset, and are written back empty.
         m_files->addGroup(9, QStringLiteral("Bare"));
-        const GroupRecord bare = *groups.find(9);
-        QCOMPARE(bare.finePerDay, 0.0);
-        QCOMPARE(bare.maxDays, 0.0);
+        GroupRecord bare = *groups.find(9);
+        QCOMPARE(bare.finePerDay, std::optional<double>());
+        QCOMPARE(bare.maxBooks, std::optional<double>());
+        QCOMPARE(bare.maxDays, std::optional<double>());
+        QCOMPARE(bare.bookLimit(), 0);
+        bare.remarks = QStringLiteral("renamed");
+        groups.replace(bare);
+        QVERIFY(m_files->company().scalar(QStringLiteral("SELECT MaxDays FROM Group1 WHERE GroupID = 9")).isNull());
         QVERIFY(!groups.find(10));
     }
 

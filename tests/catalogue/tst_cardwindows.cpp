@@ -291,6 +291,22 @@ private slots:
         QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmGroup")));
     }
 
+    // A group another program wrote without its terms lists them empty, not as 0 that would read as a rule;
+    // opened, its boxes show 0, what saving the empty boxes would store.
+    void aGroupWithoutItsTermsListsThemEmpty()
+    {
+        db().execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName) VALUES (1, 'Night Class')"));
+        db().execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, MaxDays) VALUES (2, 'Evening', 10)"));
+        addGroup(3, QStringLiteral("Day Class"), 3);
+        frmGroup *form = groupWindow();
+        QCOMPARE(form->Lv1->rowTexts(), (std::vector<QStringList>{{"Day Class", "1", "3", "7", ""},
+                                                                  {"Evening", "", "", "10", ""},
+                                                                  {"Night Class", "", "", "", ""}}));
+        QVERIFY(openRow(form->Lv1, 1));
+        QCOMPARE((QStringList{form->txtFinePerDay->text(), form->txtMaxBooks->text(), form->txtMaxDay->text()}),
+                 (QStringList{"0", "0", "0"}));
+    }
+
     void keysBeyondSixteenBitsOpen()
     {
         addGroup(70000, QStringLiteral("Wide"));

@@ -1067,6 +1067,49 @@ private slots:
         QCOMPARE(receipt.text(QStringLiteral("c4")), QStringLiteral("Kochi"));
     }
 
+    // A group's terms go on the slip as the group holds them: a term another program left empty is an empty
+    // text, never a 0 that would read "Return within 0 days".
+    void slipTermsAreTheGroupsOwn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariantList>("terms"); // FinePerDay, MaxBooks, MaxDays, Remarks
+        QTest::addColumn<QStringList>("staged"); // T23 to T26
+        for (const VoucherType type : {VoucherType::Issue, VoucherType::Receipt}) {
+            const char *slip = type == VoucherType::Issue ? "issue" : "return";
+            QTest::addRow("%s, every term empty", slip)
+                << int(type) << QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}
+                << QStringList{"", "", "", ""};
+            QTest::addRow("%s, only the days set", slip)
+                << int(type) << QVariantList{QVariant(), QVariant(), 14, QVariant()} << QStringList{"", "", "14", ""};
+            QTest::addRow("%s, zeros set", slip)
+                << int(type) << QVariantList{0, 0, 0, QStringLiteral("none")} << QStringList{"0", "0", "0", "none"};
+        }
+    }
+    void slipTermsAreTheGroupsOwn()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariantList, terms);
+        QFETCH(QStringList, staged);
+        f->addCompany();
+        f->db().execute(
+            QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays, Remarks) "
+                           "VALUES (1, 'Night Class', ?, ?, ?, ?)"),
+            terms);
+        VoucherSlip slip;
+        slip.date = Mar5;
+        slip.groupId = QStringLiteral("1");
+        writeVoucherSlip(f->registry(), f->db(), VoucherType(type), slip);
+        pl::Recordset row = f->registry().query(QStringLiteral("SELECT T23, T24, T25, T26 FROM Printing"));
+        QVERIFY(row.next());
+        QStringList texts;
+        for (int column = 0; column < 4; ++column) {
+            // Written, even when empty: only a slip without its group leaves the terms out.
+            QVERIFY(!row.value(column).isNull());
+            texts << row.value(column).toString();
+        }
+        QCOMPARE(texts, staged);
+    }
+
     // The slip replaces the last print in one transaction: a slip that cannot be written leaves the last
     // print whole.
     void failedSlipKeepsTheLastPrint_data()
