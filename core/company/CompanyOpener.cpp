@@ -1,6 +1,7 @@
 #include "core/company/CompanyOpener.h"
 
 #include "core/company/CompanyFolders.h"
+#include "platform/data/DataLog.h"
 #include "platform/data/Database.h"
 #include "core/company/OdbcDataSource.h"
 #include "core/session/ProgramState.h"
@@ -60,26 +61,20 @@ QStringList schemaStatements(const QString &script)
     return statements;
 }
 
-namespace {
-
-// A column the statement would add that the file already has: running it would only fail.
-bool addsAColumnAlreadyThere(pl::Database &db, const QString &statement)
-{
-    static const QRegularExpression addColumn(QStringLiteral(R"(^ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+))"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = addColumn.match(statement);
-    return match.hasMatch() && db.columnExists(match.captured(1), match.captured(2));
-}
-
-} // namespace
-
 int runEachStatement(pl::Database &db, const QStringList &statements)
 {
     int succeeded = 0;
     for (const QString &statement : statements) {
-        if (addsAColumnAlreadyThere(db, statement))
-            continue;
         try {
+            // A statement that does not fit the file can only fail: the column it adds is already there, or
+            // the file, older or written by another program, lacks the table or column it works on. That is
+            // what an upgrade expects, not a failure to log.
+            const QString mismatch = db.schemaMismatch(statement);
+            if (!mismatch.isEmpty()) {
+                qCDebug(pl::dataLog).noquote().nospace()
+                    << "upgrade passed over: " << mismatch << " | SQL: " << statement;
+                continue;
+            }
             db.execute(statement);
             ++succeeded;
         } catch (const pl::DbError &) {

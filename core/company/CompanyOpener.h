@@ -19,8 +19,9 @@ inline const QString CompanyDataSourceDriver = QStringLiteral("SQLite3");
 // Throws pl::RuntimeError when the registration is refused.
 void RegisterCompanyDsn(const QString &folder);
 
-// Brings the open company file and Package.mdb up to date. Each statement runs on its own; a column
-// already there is not added again, and a failing statement does not stop the others.
+// Brings the open company file and Package.mdb up to date. Each statement runs on its own; one that does
+// not fit the file (a column already there, a table or column the file lacks) is passed over without a
+// warning, and a failing statement does not stop the others.
 void UpgradeDatabaseSchema();
 
 // Sets CompanyFolder, registers the data source, opens the data file as CompanyDb and upgrades
@@ -30,7 +31,7 @@ void openCompany(const QString &folder, const QString &companyName = QString());
 
 // The statements of a schema script, comments dropped, one per entry.
 QStringList schemaStatements(const QString &script);
-// Runs each statement on its own, passing over a column already there; returns how many succeeded.
+// Runs each statement on its own, passing over those that do not fit the file; returns how many succeeded.
 int runEachStatement(pl::Database &db, const QStringList &statements);
 
 } // namespace pagelark

@@ -14,12 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace pl {
 
-Q_LOGGING_CATEGORY(dataLog, "pagelark.data")
+Q_LOGGING_CATEGORY(dataLog, "pagelark.data", QtInfoMsg)
 
 namespace {
 
@@ -520,6 +521,26 @@ bool Database::columnExists(const QString &table, const QString &column)
             return true;
     }
     return false;
+}
+
+QString Database::schemaMismatch(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite().prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite().finalize(stmt);
+        return QString();
+    }
+    // A busy, damaged or unreadable file is a failure of the file itself.
+    if (rc != SQLITE_ERROR)
+        throw engineError(m_db, rc, text.constData());
+    // Of the engine's plain errors only a missing table or column, or a column already there, is about the
+    // file's shape: a statement with any other fault (a syntax error) is left to fail and be logged.
+    static const QRegularExpression shape(
+        QStringLiteral("^(no such table|no such column|duplicate column name)|has no column named"));
+    const QString message = QString::fromUtf8(sqlite().errmsg(m_db));
+    return shape.match(message).hasMatch() ? message : QString();
 }
 
 void Database::checkpoint()

@@ -107,6 +107,11 @@ public:
 
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
+    // Why the statement does not fit this file, as the engine says when compiling it: a table or column it
+    // names is missing, or the column it adds is there ("no such table: DbInfo", "duplicate column name: ON1").
+    // Empty when it fits, or when its fault is another one. Nothing runs and nothing is logged; a file that
+    // cannot be read at all still throws, and is logged, as any failed statement is.
+    QString schemaMismatch(const QString &sql);
 
     // Writes every committed row from the write-ahead log back into the file itself, so that the file alone,
     // copied byte for byte, holds them. Throws when another connection keeps the log in use.

@@ -7,10 +7,52 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace pagelark;
 using namespace companyfixture;
+
+namespace {
+
+// The warnings the data log gives while it lives; every message still reaches the test's own output.
+class DataWarnings
+{
+public:
+    DataWarnings() : m_previous(qInstallMessageHandler(keep))
+    {
+        kept().clear();
+        previous() = m_previous;
+    }
+    ~DataWarnings() { qInstallMessageHandler(m_previous); }
+    DataWarnings(const DataWarnings &) = delete;
+    DataWarnings &operator=(const DataWarnings &) = delete;
+
+    QStringList messages() const { return kept(); }
+
+private:
+    static QStringList &kept()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if ((type == QtWarningMsg || type == QtCriticalMsg) && qstrcmp(context.category, "pagelark.data") == 0)
+            kept() << message;
+        if (previous())
+            previous()(type, context, message);
+    }
+
+    QtMessageHandler m_previous;
+};
+
+} // namespace
 
 class OpenCompanyTest : public QObject
 {
@@ -302,6 +344,69 @@ private slots:
         QVERIFY(m_prompts->shown.empty());
         QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
         QVERIFY(program().CompanyDb->columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
+    }
+
+    // A file an older version or another program made lacks what some upgrade statements work on; they can
+    // never succeed there, and each opening passes over them without a warning, as over columns already there.
+    void openingAnOlderFileTwiceLogsNoWarning()
+    {
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Old Library", "Goa"}});
+        pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)
+            ->executeScript(QStringLiteral("DROP TABLE DbInfo; DROP TABLE Book;"
+                                           "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT, "
+                                           "title TEXT, Subject TEXT, Edition TEXT, OT11 TEXT, OT14 TEXT);"));
+        DataWarnings warnings;
+        for (int opening = 0; opening < 2; ++opening) {
+            openFromList(QStringLiteral("Old Library"));
+            QVERIFY(m_prompts->shown.empty());
+            QVERIFY(pl::WindowRegistry::instance().isLoaded<frmLogin>());
+            pl::WindowRegistry::instance().unload<frmLogin>();
+            flushDeletes();
+        }
+        QCOMPARE(warnings.messages(), QStringList());
+        // What fits the file was still done.
+        pl::Database &db = *program().CompanyDb;
+        QVERIFY(db.columnExists(QStringLiteral("FinancialYear"), QStringLiteral("OT10")));
+        QVERIFY(db.columnExists(QStringLiteral("Book"), QStringLiteral("AccessionVal")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(name) FROM sqlite_master WHERE name IN "
+                                          "('Book_AccessionVal', 'Book_Filter_title', 'Book_Out')"))
+                     .toString()
+                     .split(u',')
+                     .size(),
+                 2);
+    }
+
+    // Only a statement that does not fit the file is passed over quietly: a fault of the statement itself or
+    // a failure while it runs is still logged.
+    void upgradeStatementsThatCannotFitPassQuietly_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("runs");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("column already there") << "ALTER TABLE T ADD COLUMN a REAL" << false << false;
+        QTest::newRow("column there, other case") << "alter table t add column A real" << false << false;
+        QTest::newRow("column of a missing table") << "ALTER TABLE Missing ADD COLUMN a REAL" << false << false;
+        QTest::newRow("index on a missing column")
+            << "CREATE INDEX IF NOT EXISTS T_b ON T (b) WHERE status > 'A'" << false << false;
+        QTest::newRow("update of a missing column") << "UPDATE T SET a = b WHERE b IS NULL" << false << false;
+        QTest::newRow("insert into a missing column") << "INSERT INTO T (b) VALUES (1)" << false << false;
+        QTest::newRow("index already there") << "CREATE INDEX IF NOT EXISTS T_a ON T (a)" << true << false;
+        QTest::newRow("new column") << "ALTER TABLE T ADD COLUMN b REAL" << true << false;
+        QTest::newRow("syntax error") << "CREAT INDEX T_c ON T (a)" << false << true;
+        QTest::newRow("fails while running") << "INSERT INTO T (id) VALUES (1)" << false << true;
+    }
+    void upgradeStatementsThatCannotFitPassQuietly()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, runs);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        const pl::DatabasePtr db = pl::Database::create(dir.filePath(QStringLiteral("upgrade.db")), Password);
+        db->executeScript(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, a REAL);"
+                                         "CREATE INDEX T_a ON T (a); INSERT INTO T (id) VALUES (1);"));
+        DataWarnings warnings;
+        QCOMPARE(runEachStatement(*db, {statement}), runs ? 1 : 0);
+        QCOMPARE(warnings.messages().size(), warned ? 1 : 0);
     }
 
     void theDataSourceNamesTheCompanyOpenedLast()
