@@ -28,6 +28,14 @@ QString megabytes(qint64 bytes)
     return QString::number(bytes / (1024 * 1024));
 }
 
+// A size over a bound shown in whole megabytes, rounded up so that it never reads as the bound itself.
+QString megabytesUp(qint64 bytes)
+{
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+const QString kSplitTheSheet = QStringLiteral("split the sheet into workbooks of fewer rows");
+
 // What one request has inflated so far, over all its parts.
 struct Budget
 {
@@ -56,8 +64,27 @@ public:
 
     bool has(const QString &name) { return m_zip->contains(name); }
 
-    // The size the zip declares for a part once inflated (nothing is trusted of it but the progress).
-    qint64 declaredSize(const QString &name) { return m_zip->declaredSize(name); }
+    // The size the zip declares for a part once inflated.
+    qint64 declaredSize(const QString &name) { return name.isEmpty() ? 0 : m_zip->declaredSize(name); }
+
+    // Refuses parts whose declared sizes pass a bound before any of them is inflated, so a workbook too big for
+    // the program is told so at once instead of after reading up to the bound. The zip library never inflates
+    // more than a part declares, and the bounds on what is inflated still hold whatever a part declares.
+    void checkDeclaredSizes(const QStringList &names)
+    {
+        qint64 all = m_budget.inflated;
+        for (const QString &name : names) {
+            const qint64 size = declaredSize(name);
+            if (size > m_limits.partBytes)
+                throw sheetError(
+                    QStringLiteral("Part %1 of the workbook inflates to %2 MB, over the bound of %3 MB: %4")
+                        .arg(name, megabytesUp(size), megabytes(m_limits.partBytes), kSplitTheSheet));
+            all += size;
+        }
+        if (all > m_limits.totalBytes)
+            throw sheetError(QStringLiteral("The workbook's parts inflate to %1 MB in all, over the bound of %2 MB: %3")
+                                 .arg(megabytesUp(all), megabytes(m_limits.totalBytes), kSplitTheSheet));
+    }
 
     ZipArchive &zip() { return *m_zip; }
     const SheetLimits &limits() const { return m_limits; }
@@ -80,6 +107,7 @@ public:
     {
         if (!package.has(name))
             throw sheetError(QStringLiteral("The workbook has no part %1").arg(name));
+        package.checkDeclaredSizes({name});
         m_entry = package.zip().openEntry(name);
         if (!m_entry)
             throw sheetError(QStringLiteral("Cannot read part %1 of the workbook").arg(name));
@@ -681,6 +709,7 @@ void SheetReader::readRows(int first, int last, int lastColumn, const std::funct
 {
     Package package(m_path, m_limits);
     const Layout layout = findLayout(package);
+    package.checkDeclaredSizes({layout.styles, layout.sharedStrings, layout.sheet});
     const std::vector<bool> dateStyles = readDateStyles(package, layout.styles);
     package.budget().progress = m_progress;
     package.budget().expected = package.declaredSize(layout.sharedStrings) + package.declaredSize(layout.sheet);

@@ -3,8 +3,10 @@
 // a script) into cell texts. Rows and columns count from 1, as the sheet shows them.
 //
 // A workbook is a zip of XML parts, so a small file can inflate to gigabytes or nest without end.
-// Every part is read as a stream and the reading stops with a spreadsheet error naming the part
-// once it passes one of the bounds below; only the rows asked for are kept.
+// Parts whose declared sizes pass the size bounds below are refused before anything is read, with a
+// word to split the sheet. Every part is then read as a stream and the reading stops with a
+// spreadsheet error naming the part once it passes one of the bounds, whatever it declared; only the
+// rows asked for are kept.
 
 #include <QString>
 #include <exception>

@@ -65,23 +65,32 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const QString sheet = QStringLiteral("Error 1004\\r Part xl/worksheets/sheet1.xml of the workbook ");
         const QString strings = QStringLiteral("Error 1004\\r Part xl/sharedStrings.xml of the workbook ");
-        const QString inflated = sheet + QStringLiteral("inflates to more than 96 MB");
+        // Parts that say how big they are and are too big are refused before they are read.
+        const QString split = QStringLiteral(", over the bound of 96 MB: split the sheet into workbooks of fewer rows");
+        const QString gib = sheet + QStringLiteral("inflates to 1025 MB") + split;
+        const QString threeGib = sheet + QStringLiteral("inflates to 3073 MB") + split;
+        const QString hugeString = strings + QStringLiteral("inflates to 513 MB") + split;
         const QString nested = sheet + QStringLiteral("nests elements more than 64 deep");
         QTest::newRow("1 GiB sheet part, book import") << "inflated-sheet"
                                                        << "book"
-                                                       << "choice " + inflated << inflated;
+                                                       << "choice " + gib << gib;
         QTest::newRow("1 GiB sheet part, card import") << "inflated-sheet"
                                                        << "card"
-                                                       << "choice " + inflated << inflated;
+                                                       << "choice " + gib << gib;
         QTest::newRow("3 GiB sheet part") << "three-gib-part"
                                           << "book"
-                                          << "choice " + inflated << inflated;
+                                          << "choice " + threeGib << threeGib;
+        // A part that inflates to more than it declares is cut where it said it ends, and fails its checksum.
+        const QString understated = sheet + QStringLiteral("is damaged");
+        QTest::newRow("1 GiB sheet part declaring 90 MiB") << "understated-sheet"
+                                                           << "book"
+                                                           << "choice " + understated << understated;
         QTest::newRow("512 MiB shared string") << "huge-string"
                                                << "book"
-                                               << "rows 1" << strings + "holds a text of more than 1 MB";
+                                               << "rows 1" << hugeString;
         QTest::newRow("512 MiB shared string, card import") << "huge-string"
                                                             << "card"
-                                                            << "rows 1" << strings + "holds a text of more than 1 MB";
+                                                            << "rows 1" << hugeString;
         QTest::newRow("8 million nested elements") << "deep-nesting"
                                                    << "book"
                                                    << "choice " + nested << nested;
@@ -92,7 +101,8 @@ private slots:
             << "all-parts"
             << "book"
             << "rows 2"
-            << "Error 1004\\r The workbook's parts inflate to more than 160 MB in all (at part xl/sharedStrings.xml)";
+            << "Error 1004\\r The workbook's parts inflate to 271 MB in all, over the "
+               "bound of 160 MB: split the sheet into workbooks of fewer rows";
         QTest::newRow("nested entities") << "entity-bomb"
                                          << "book"
                                          << "choice " + sheet + "declares a document type"

@@ -218,7 +218,65 @@ private slots:
         }
     }
 
+    // A workbook whose parts declare more than the bounds is refused at once, saying the bound and what to do,
+    // before any byte of those parts is read.
+    void declaredSizesOverTheBoundsAreRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("countRefusal"); // empty: the count reads the sheet
+        QTest::addColumn<QString>("readRefusal");
+        const QString split = QStringLiteral(": split the sheet into workbooks of fewer rows");
+        const QString sheet = QStringLiteral("Error 1004\r Part xl/worksheets/sheet1.xml of the workbook inflates to "
+                                             "200 MB, over the bound of 96 MB")
+                              + split;
+        QTest::newRow("sheet declaring 200 MB") << "declared-big-sheet" << sheet << sheet;
+        // The count reads the sheet alone, which is within the bounds.
+        QTest::newRow("sheet and texts declaring 170 MB")
+            << "declared-big-parts" << QString()
+            << QStringLiteral("Error 1004\r The workbook's parts inflate to 171 MB in "
+                              "all, over the bound of 160 MB")
+                   + split;
+    }
+
+    void declaredSizesOverTheBoundsAreRefusedUnread()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, countRefusal);
+        QFETCH(QString, readRefusal);
+        const QString path = m_dir.filePath(kind + QStringLiteral(".xlsx"));
+        pltest::runPython(QStringLiteral("tests/platform/sheets/write_hostile.py"), {kind, path});
+        SheetReader reader(path);
+        QList<int> progress;
+        reader.setProgress([&progress](int percent) {
+            progress << percent;
+            return true;
+        });
+        if (countRefusal.isEmpty()) {
+            QCOMPARE(reader.usedRowCount(), 2);
+        } else {
+            QCOMPARE(refusal([&reader] { reader.usedRowCount(); }), countRefusal);
+            QCOMPARE(progress, QList<int>()); // no byte of the sheet was read
+        }
+        progress.clear();
+        int rows = 0;
+        QCOMPARE(refusal([&] { reader.readRows(1, 100, 24, [&rows](const SheetRow &) { ++rows; }); }), readRefusal);
+        QCOMPARE(progress, QList<int>());
+        QCOMPARE(rows, 0);
+    }
+
 private:
+    // The error box text of what work throws, or "no error".
+    template<typename Work>
+    static QString refusal(Work work)
+    {
+        try {
+            work();
+        } catch (const pl::RuntimeError &error) {
+            return error.messageText();
+        }
+        return QStringLiteral("no error");
+    }
+
     static CellStyle dateStyle()
     {
         CellStyle style;

@@ -9,7 +9,10 @@
 #   entity-bomb     a document type declaring nested entities
 #   long-cells      two rows whose cells hold 100,000 characters each, within every bound
 #   bad-checksum    a sheet part whose bytes no longer match its checksum
-import sys, zipfile
+#   understated-sheet   the sheet part inflates to 1 GiB but declares 90 MiB
+#   declared-big-sheet  a small sheet part that declares 200 MiB
+#   declared-big-parts  a small sheet and string table that declare 90 and 80 MiB, each within the part bound
+import struct, sys, zipfile
 
 MIB = 1024 * 1024
 CHUNK = 4 * MIB
@@ -112,6 +115,25 @@ def shared_reference_sheet(part):
                 + SHEET_TAIL).encode())
 
 
+def declare_sizes(path, sizes):
+    """Rewrites the inflated sizes the zip declares for the named members (sizes: name -> bytes)."""
+    with open(path, 'rb') as f:
+        data = bytearray(f.read())
+    at = data.find(b'PK\x01\x02')
+    while at >= 0:
+        name_length = struct.unpack_from('<H', data, at + 28)[0]
+        name = data[at + 46:at + 46 + name_length].decode()
+        if name in sizes:
+            struct.pack_into('<I', data, at + 24, sizes[name])
+            local = struct.unpack_from('<I', data, at + 42)[0]
+            # A local header of a zip64 member leaves its size to the extra field, and the readers to the directory.
+            if struct.unpack_from('<I', data, local + 22)[0] != 0xFFFFFFFF:
+                struct.pack_into('<I', data, local + 22, sizes[name])
+        at = data.find(b'PK\x01\x02', at + 4)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     if kind == 'inflated-sheet':
@@ -169,6 +191,15 @@ def main():
             data = f.read()
         with open(path, 'wb') as f:
             f.write(data.replace(b'<t>First</t>', b'<t>Firsu</t>'))
+    elif kind == 'understated-sheet':
+        workbook(path, sheet=empty_rows(1024 * MIB))
+        declare_sizes(path, {'xl/worksheets/sheet1.xml': 90 * MIB})
+    elif kind == 'declared-big-sheet':
+        workbook(path)
+        declare_sizes(path, {'xl/worksheets/sheet1.xml': 200 * MIB})
+    elif kind == 'declared-big-parts':
+        workbook(path)
+        declare_sizes(path, {'xl/worksheets/sheet1.xml': 90 * MIB, 'xl/sharedStrings.xml': 80 * MIB})
     else:
         sys.exit('unknown kind ' + kind)
 
