@@ -26,12 +26,10 @@ namespace {
     throw pl::RuntimeError(number, description);
 }
 
-// A file that could not be written: say so plainly when the disk has no room left.
+// A file that could not be written: said plainly when the disk has no room left.
 [[noreturn]] void failWriting(const QString &folder, const QString &description)
 {
-    if (pl::isOutOfRoom(folder))
-        fail(pl::ErrorNumber::DiskFull, QStringLiteral("Disk full: no room left in %1").arg(folder));
-    fail(pl::ErrorNumber::PathFileAccess, description);
+    throw pl::writeFailure(folder, pl::RuntimeError(pl::ErrorNumber::PathFileAccess, description));
 }
 
 void ensureFolder(const QString &path)

@@ -84,4 +84,11 @@ bool isWritableFolder(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+RuntimeError writeFailure(const QString &folder, const RuntimeError &otherwise)
+{
+    if (isOutOfRoom(folder))
+        return RuntimeError(ErrorNumber::DiskFull, QStringLiteral("Disk full: no room left in %1").arg(folder));
+    return otherwise;
+}
+
 } // namespace pl

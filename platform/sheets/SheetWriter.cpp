@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <algorithm>
 #include <vector>
@@ -116,6 +117,7 @@ const Xlsx &xlsx()
 struct SheetWriter::Impl
 {
     QString path;
+    QString folder; // where the workbook goes, absolute
     lxw_workbook *workbook = nullptr;
     lxw_worksheet *worksheet = nullptr;
     std::vector<lxw_format *> formats;
@@ -163,6 +165,7 @@ static lxw_col_t columnIndex(int column)
 SheetWriter::SheetWriter(const QString &path, const QString &sheetName, RowOrder order) : d(std::make_unique<Impl>())
 {
     d->path = path;
+    d->folder = QFileInfo(path).absolutePath();
     lxw_workbook_options options{};
     options.constant_memory = order == RowOrder::TopToBottom ? LXW_TRUE : LXW_FALSE;
     // Exports hold members' names and addresses: private like the data files. The writer keeps the mode of
@@ -285,7 +288,10 @@ void SheetWriter::close()
     const lxw_error result = xlsx().workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
         QFile::remove(d->path);
-        check(result, "Cannot save workbook");
+        // A full disk is said as such, with the folder to free room in.
+        throw pl::writeFailure(
+            d->folder,
+            sheetError(QStringLiteral("Cannot save workbook: %1").arg(QString::fromUtf8(xlsx().lxw_strerror(result)))));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "core/shell/MDIForm1.h"
 #include "ribbon/KiteRibbon.h"
 #include "core/session/ProgramState.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -206,23 +205,11 @@ private slots:
     // A full disk is said as what it is, with the folder, not as a backup that would be running.
     void aFullDiskSaysSo()
     {
-        QTemporaryDir root;
-        QProcess mount;
-        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=256k"), QStringLiteral("tmpfs"), root.path()});
-        if (!mount.waitForFinished() || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
-            QSKIP("a small file system to fill needs the right to mount one (run as root)");
-        const auto unmount = qScopeGuard([&root] {
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), root.path()});
-        });
+        pltest::FullDisk root;
+        PLTEST_NEED_FULL_DISK(root);
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("AutoBKP")));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Temp")));
-        QFile filler(root.filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        filler.close();
+        root.fill();
 
         openCompany(QStringLiteral("Lib"));
         pl::Settings::setValue(QStringLiteral("backup/root"), root.path());

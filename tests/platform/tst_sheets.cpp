@@ -4,8 +4,10 @@
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/PythonScript.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -262,6 +264,34 @@ private slots:
         QCOMPARE(refusal([&] { reader.readRows(1, 100, 24, [&rows](const SheetRow &) { ++rows; }); }), readRefusal);
         QCOMPARE(progress, QList<int>());
         QCOMPARE(rows, 0);
+    }
+
+    // A full disk is said as such, with the folder to free room in, whichever way the rows are written; no
+    // half-made file stays.
+    void writerSaysWhenTheDiskIsFull_data()
+    {
+        QTest::addColumn<RowOrder>("order");
+        QTest::newRow("top to bottom") << RowOrder::TopToBottom;
+        QTest::newRow("any order") << RowOrder::Any;
+    }
+
+    void writerSaysWhenTheDiskIsFull()
+    {
+        QFETCH(RowOrder, order);
+        pltest::FullDisk disk;
+        PLTEST_NEED_FULL_DISK(disk);
+        const QString folder = disk.filePath(QStringLiteral("Exports"));
+        QVERIFY(QDir().mkpath(folder));
+        disk.fill();
+        const QString path = QDir(folder).filePath(QStringLiteral("Book List.xlsx"));
+        const QString error = refusal([&] {
+            SheetWriter writer(path, QString(), order);
+            for (int row = 1; row <= 200; ++row)
+                writer.writeText(row, 1, QStringLiteral("Title of book %1").arg(row));
+            writer.close();
+        });
+        QCOMPARE(error, QStringLiteral("Error 61\r Disk full: no room left in ") + folder);
+        QVERIFY(!QFileInfo::exists(path));
     }
 
 private:
