@@ -1,7 +1,7 @@
 #include "catalogue/windows/BookListCommands.h"
 
 #include "catalogue/windows/BarcodeLabels.h"
-#include "catalogue/windows/ExportedFile.h"
+#include "core/controls/ExportedFile.h"
 #include "catalogue/rules/BookListPrint.h"
 #include "catalogue/rules/BookSheetExport.h"
 #include "core/session/CompanyDatabase.h"

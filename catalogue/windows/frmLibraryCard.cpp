@@ -7,7 +7,7 @@
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/ImportRowRange.h"
-#include "catalogue/windows/ExportedFile.h"
+#include "core/controls/ExportedFile.h"
 #include "catalogue/windows/MemberPhoto.h"
 #include "catalogue/windows/ImportRun.h"
 #include "catalogue/rules/GroupStore.h"

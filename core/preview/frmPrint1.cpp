@@ -1,5 +1,6 @@
 #include "core/preview/frmPrint1.h"
 
+#include "core/controls/ExportedFile.h"
 #include "core/controls/Messages.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
@@ -66,7 +67,7 @@ frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
 
     auto *buttonRow = new QWidget(this);
     buttonRow->setFixedHeight(pl::twipsToPixels(ButtonRowHeightTwips));
-    lblRPTFileName = new QLabel(buttonRow);
+    lblRPTFileName = new ElidedLabel(buttonRow);
     lblRPTFileName->setFont(buttonFont);
     lblRPTFileName->installEventFilter(this);
     cmdPrint = sizedButton(QStringLiteral("&Print"), 1275, buttonFont);
@@ -77,6 +78,10 @@ frmPrint1::frmPrint1(QWidget *parent) : ChildWindow(parent)
     cmdClose = sizedButton(QStringLiteral("&Close"), 1275, buttonFont);
     // The template's name gives way first on a narrow workspace: the buttons stay whole and in sight
     // down to 1024-pixel screens. On a wide one they keep their place after the name.
+    // A hidden Print keeps its room, so no button slides under the pointer where another one was.
+    QSizePolicy printPolicy = cmdPrint->sizePolicy();
+    printPolicy.setRetainSizeWhenHidden(true);
+    cmdPrint->setSizePolicy(printPolicy);
     lblRPTFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblRPTFileName->setMaximumWidth(pl::twipsToPixels(ButtonsLeftTwips - ButtonGapTwips - FileNameLeftTwips));
     auto *row = new QHBoxLayout(buttonRow);
@@ -243,7 +248,7 @@ QString frmPrint1::exportPdf(const QDateTime &moment, const QString &suffix) con
 void frmPrint1::cmdPDF_Click()
 {
     guarded(
-        this, [this] { pl::Prompts::instance().openWithShell(exportPdf()); }, ErrorMessage::information());
+        this, [this] { showExportedFile(this, exportPdf(), QStringLiteral("report")); }, ErrorMessage::information());
 }
 
 void frmPrint1::cmdClose_Click()

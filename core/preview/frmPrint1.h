@@ -4,6 +4,7 @@
 // every output is exactly what was previewed.
 
 #include "core/controls/ChildWindow.h"
+#include "core/controls/ElidedLabel.h"
 #include "platform/net/MailSender.h"
 #include "platform/report/ReportDocument.h"
 
@@ -13,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -33,7 +33,7 @@ public:
     explicit frmPrint1(QWidget *parent = nullptr);
     ~frmPrint1() override;
 
-    QLabel *lblRPTFileName;
+    ElidedLabel *lblRPTFileName;
     QPushButton *cmdPrint;
     QPushButton *cmdEmail;
     QPushButton *cmdWhatsapp;

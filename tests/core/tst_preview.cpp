@@ -9,6 +9,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
 #include "core/preview/frmPrint1.h"
+#include "platform/widgets/Geometry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -38,6 +39,25 @@ text 40 0 120 6 | {T2}
 [page-footer height=6]
 text 0 0 190 6 align=right | "Page " & PageNumber & " of " & TotalPages
 )";
+
+// The main window as it stands on a screen of this size, less the window manager's title bar.
+void standOnScreen(const QSize &screen)
+{
+    MDIForm1 *main = mainWindow();
+    main->showNormal();
+    main->resize(screen.width(), screen.height() - 30);
+    QApplication::processEvents();
+}
+
+// Where each button stands in the window, Print to Close in the row's order.
+QList<int> buttonPlaces(const frmPrint1 *window)
+{
+    QList<int> places;
+    for (const QPushButton *button : {window->cmdPrint, window->cmdPrinterSetup, window->cmdWhatsapp, window->cmdPDF,
+                                      window->cmdEmail, window->cmdClose})
+        places.append(button->mapTo(window, QPoint(0, 0)).x());
+    return places;
+}
 
 } // namespace
 
@@ -142,6 +162,99 @@ private slots:
         QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("0501090807.pdf"));
         QVERIFY(first != second);
         QVERIFY(QFile::exists(first) && QFile::exists(second));
+    }
+
+    void theButtonsKeepTheirPlacesWithOrWithoutPrint_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+    void theButtonsKeepTheirPlacesWithOrWithoutPrint()
+    {
+        QFETCH(QSize, screen);
+        standOnScreen(screen);
+        fillPrinting(3, QStringLiteral("Book"));
+        // The label catalogue on a fresh window, then a report with Print, then the catalogue again:
+        // the buttons after Print never move.
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt"), StagingTable::Printing, 100, true});
+        QApplication::processEvents();
+        const QList<int> othersWithoutPrint = buttonPlaces(window).mid(1);
+        handOffReport({QStringLiteral("\\BookList.rpt")});
+        QApplication::processEvents();
+        QVERIFY(window->cmdPrint->isVisibleTo(window));
+        const QList<int> places = buttonPlaces(window);
+        QCOMPARE(places.mid(1), othersWithoutPrint);
+        handOffReport({QStringLiteral("\\BookList.rpt"), StagingTable::Printing, 100, true});
+        QApplication::processEvents();
+        QVERIFY(!window->cmdPrint->isVisibleTo(window));
+        QCOMPARE(buttonPlaces(window).mid(1), othersWithoutPrint);
+
+        // Each button stands as far from Print as its own place says; the whole row is in sight,
+        // at its own place where the workspace is wide enough, the name giving way where not.
+        const QList<int> placesTwips{7320, 8640, 10200, 11760, 13080, 14400};
+        for (int i = 0; i < places.size(); ++i)
+            QCOMPARE(places[i] - places[0], pl::twipsToPixels(placesTwips[i] - placesTwips[0]));
+        QVERIFY(places.last() + window->cmdClose->width() <= window->width());
+        const int nameEnd = window->lblRPTFileName->mapTo(window, QPoint(window->lblRPTFileName->width(), 0)).x();
+        QVERIFY(nameEnd <= places[0]);
+        if (screen.width() >= 1366)
+            QCOMPARE(places[0], pl::twipsToPixels(placesTwips[0]));
+    }
+
+    void aLongTemplateNameGivesWayWithAnEllipsis()
+    {
+        standOnScreen(QSize(1024, 768));
+        fillPrinting(3, QStringLiteral("Book"));
+        QVERIFY(QDir().mkpath(home().file(QStringLiteral("Reports"))));
+        QFile file(home().file(QStringLiteral("Reports/BookIssueRegister.rpt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ListTemplate);
+        file.close();
+        frmPrint1 *window = handOffReport({QStringLiteral("\\Reports\\BookIssueRegister.rpt")});
+        QApplication::processEvents();
+        ElidedLabel *name = window->lblRPTFileName;
+        const QString whole = QStringLiteral("RPT File :")
+                              + home().file(QStringLiteral("Reports/BookIssueRegister.rpt"));
+        QCOMPARE(name->text(), whole);
+        QVERIFY2(name->fontMetrics().horizontalAdvance(whole) > name->contentsRect().width(),
+                 "the name is meant to be too long for the room it has");
+        // Cut in the middle: it still says what it is and which template, and it fits its room.
+        const QString shown = name->shownText();
+        QVERIFY2(shown.startsWith(QLatin1String("RPT File :")) && shown.endsWith(QLatin1String("Register.rpt"))
+                     && shown.contains(QChar(0x2026)),
+                 qPrintable(shown));
+        QVERIFY(name->fontMetrics().horizontalAdvance(shown) <= name->contentsRect().width());
+        QCOMPARE(name->toolTip(), whole);
+        QCOMPARE(window->templatePath(), home().file(QStringLiteral("Reports/BookIssueRegister.rpt")));
+
+        // A name that fits is shown whole.
+        name->setText(QStringLiteral("RPT File :/x.rpt"));
+        QCOMPARE(name->shownText(), name->text());
+    }
+
+    void pdfFileSaysWhereThePdfIsWhenNoProgramOpensIt_data()
+    {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("a PDF viewer") << true;
+        QTest::newRow("no PDF viewer") << false;
+    }
+    void pdfFileSaysWhereThePdfIsWhenNoProgramOpensIt()
+    {
+        QFETCH(bool, viewer);
+        fillPrinting(3, QStringLiteral("Book"));
+        frmPrint1 *window = handOffReport({QStringLiteral("\\BookList.rpt")});
+        m_prompts->shellOpens = viewer;
+        window->cmdPDF->click();
+        QCOMPARE(m_prompts->opened.size(), 1);
+        const QString pdf = m_prompts->opened.first();
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (viewer) {
+            QVERIFY(m_prompts->shown.empty());
+        } else {
+            QCOMPARE(m_prompts->shownTexts(), QStringList{QStringLiteral("The report has been saved as\r") + pdf});
+            QCOMPARE(m_prompts->lastMessage().icon, pl::MessageIcon::Information);
+        }
     }
 
     void printSendsOneCopyToThePrinter()

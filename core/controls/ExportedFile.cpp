@@ -1,4 +1,4 @@
-#include "catalogue/windows/ExportedFile.h"
+#include "core/controls/ExportedFile.h"
 
 #include "core/controls/Messages.h"
 #include "platform/widgets/Prompts.h"
