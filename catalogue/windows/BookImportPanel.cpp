@@ -2,6 +2,7 @@
 
 #include "core/controls/ChildWindow.h"
 #include "core/controls/Colours.h"
+#include "core/controls/FocusReturn.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/ImportRowRange.h"
 #include "catalogue/windows/ImportRun.h"
@@ -116,6 +117,8 @@ void BookImportPanel::GetImportNewRecord()
         (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
         return;
     }
+    // The progress bar and the message leave the list window without a focused control.
+    const FocusReturn focusBack(this);
     BookImportResult result;
     bool finished = false;
     const QString path = txtPath->text();

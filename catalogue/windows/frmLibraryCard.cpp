@@ -13,6 +13,7 @@
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/FocusColours.h"
+#include "core/controls/FocusReturn.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/RecordList.h"
 #include "core/controls/Styling.h"
@@ -598,6 +599,8 @@ void frmLibraryCard::GetImportNewRecord()
         (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
         return;
     }
+    // The progress bar and the message leave the window without a focused control.
+    const FocusReturn focusBack(this);
     // The import draws its own keys: the card open in the window keeps its key and fields.
     CardSheet::ImportResult result;
     bool finished = false;

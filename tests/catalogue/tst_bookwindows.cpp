@@ -12,6 +12,7 @@
 #include "catalogue/windows/frmBookList.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -665,6 +666,49 @@ private slots:
         QTest::keyClick(list->Lv1, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!guard);
+    }
+
+    // The import panel hides when its import ends; the keys then work at once in the list window.
+    void theKeysWorkAtOnceAfterAnImport_data()
+    {
+        QTest::addColumn<bool>("searchFirst");
+        QTest::newRow("Esc closes the window") << false;
+        QTest::newRow("Alt+S, then Esc closes the search panel") << true;
+    }
+
+    void theKeysWorkAtOnceAfterAnImport()
+    {
+        QFETCH(bool, searchFirst);
+        const QString sample = QDir(qEnvironmentVariable("PAGELARK_TEMPLATE_HOME"))
+                                   .filePath(BookImportPanel::sampleFileName());
+        frmBookList *list = listWindow();
+        QPointer<frmBookList> guard(list);
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QTest::mouseClick(list->cmdImport, Qt::LeftButton);
+        list->fraImport->txtPath->setText(sample);
+        list->fraImport->txtFromRow->setText(QStringLiteral("4"));
+        list->fraImport->txtToRow->setText(QStringLiteral("6"));
+        QTest::mouseClick(list->fraImport->cmdImportData, Qt::LeftButton);
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("3 records sucessfully fetched"));
+        QVERIFY(list->fraImport->isHidden());
+        QCOMPARE(bookCount(), 3LL);
+        // The list is not refilled by an import.
+        QCOMPARE(list->Lv1->topLevelItemCount(), 0);
+        QTRY_VERIFY(list->isAncestorOf(QApplication::focusWidget()));
+
+        if (searchFirst) {
+            pltest::pressKey(Qt::Key_S, Qt::AltModifier);
+            // A button's key clicks it a moment later.
+            QTRY_VERIFY(list->fraSearch->isVisible());
+            pltest::pressKey(Qt::Key_Escape);
+            QVERIFY(list->fraSearch->isHidden());
+            QVERIFY(guard);
+        } else {
+            pltest::pressKey(Qt::Key_Escape);
+            pltest::ProgramSession::flushDeletes();
+            QVERIFY(!guard);
+        }
     }
 
     void enterInTheListOpensTheBook()

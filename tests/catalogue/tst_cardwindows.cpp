@@ -659,6 +659,43 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
     }
 
+    // The import's progress bar and message leave the window without a focused control: the focus comes
+    // back, so Esc closes the window at once.
+    void escClosesTheWindowAtOnceAfterAnImport_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("imported, the panel gone: the first control") << true;
+        QTest::newRow("no workbook, the panel open: the Import Data button") << false;
+    }
+    void escClosesTheWindowAtOnceAfterAnImport()
+    {
+        QFETCH(bool, readable);
+        addGroup(1, QStringLiteral("Class 10"));
+        QString path = QDir(qEnvironmentVariable("PAGELARK_TEMPLATE_HOME"))
+                           .filePath(QStringLiteral("Cards Data Import.xlsx"));
+        if (!readable) {
+            path = m_session->home().file(QStringLiteral("Cards.xlsx"));
+            writeHostileFile(path, QStringLiteral("text"));
+        }
+        frmLibraryCard *form = cardWindow();
+        QPointer<frmLibraryCard> guard(form);
+        click(form->lblImport);
+        form->txtPath->setText(path);
+        form->txtFromRow->setText(QStringLiteral("4"));
+        form->txtToRow->setText(QStringLiteral("6"));
+        QTest::mouseClick(form->cmdImportData, Qt::LeftButton);
+        QCOMPARE(rows("Card"), readable ? 3 : 0);
+        QCOMPARE(form->fraImport->isVisible(), !readable);
+        // The list is not refilled by an import.
+        QCOMPARE(form->Lv1->rowCount(), 0);
+        QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
+        if (!readable)
+            QCOMPARE(QApplication::focusWidget(), form->cmdImportData);
+        pltest::pressKey(Qt::Key_Escape);
+        pltest::ProgramSession::flushDeletes();
+        QVERIFY(!guard);
+    }
+
     void theSampleCardSheetImports()
     {
         addGroup(1, QStringLiteral("Class 10"));

@@ -19,4 +19,13 @@ inline void pressEnter(QWidget *field)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
+// A key pressed at the keyboard: it goes to the control that has the focus, or to the active window when
+// no control has it.
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QVERIFY2(target, "no window takes the key");
+    QTest::keyClick(target, key, modifiers);
+}
+
 } // namespace pltest
