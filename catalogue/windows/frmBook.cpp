@@ -10,13 +10,13 @@
 #include "core/controls/FocusColours.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
+#include "core/controls/WindowHelpers.h"
 #include "core/session/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -292,7 +292,7 @@ void frmBook::offerNextAccessionNo()
         return;
     GetBookNo();
     // Selected, so that a number the user types replaces the offered one instead of joining it.
-    txtAccessionNo->selectAll();
+    SelectAllText(txtAccessionNo);
 }
 
 void frmBook::backToAccessionNo()
@@ -431,11 +431,8 @@ bool frmBook::eventFilter(QObject *watched, QEvent *event)
 {
     // The focus coming back from a message box, another program or a context menu is no visit from
     // another field: the text the user typed stays.
-    if (watched == txtAccessionNo && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            guarded(this, [this] { offerNextAccessionNo(); });
-    }
+    if (watched == txtAccessionNo && FocusArrivesFromAnotherControl(event))
+        guarded(this, [this] { offerNextAccessionNo(); });
     return EntryWindow::eventFilter(watched, event);
 }
 

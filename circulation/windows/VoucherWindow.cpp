@@ -8,6 +8,7 @@
 #include "circulation/rules/VoucherStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
+#include "core/controls/WindowHelpers.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
 #include "platform/data/ValueText.h"
@@ -206,6 +207,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     connect(txtCardNo, &QLineEdit::textEdited, this, [this] { m_pickedCardId = 0; });
     connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
     txtSrNo->installEventFilter(this);
+    txtAccessionNo->installEventFilter(this);
 
     setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}, cmdPrint});
     setMode(EntryMode::Adding);
@@ -613,6 +615,10 @@ bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtSrNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
         guarded(this, [&] { GetSrNo(); });
     }
+    // Clearing keeps the last accession number: selected on arriving, the next number typed replaces it
+    // instead of joining it.
+    if (watched == txtAccessionNo && FocusArrivesFromAnotherControl(event))
+        SelectAllText(txtAccessionNo);
     if (watched == lblLedger && event->type() == QEvent::MouseButtonRelease) {
         lblLedger_Click();
         return true;

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTableView>
@@ -58,6 +59,14 @@ QString PickFolder(QWidget *owner, const QString &title, const QString &startFol
 void SelectAllText(QLineEdit *box)
 {
     box->setSelection(0, int(box->text().size()));
+}
+
+bool FocusArrivesFromAnotherControl(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusIn)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 QString HttpGetText(const QString &url)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QAbstractItemView;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -22,6 +23,11 @@ void StripeListView(QAbstractItemView *list, std::uint32_t firstColour, std::uin
 QString PickFolder(QWidget *owner, const QString &title, const QString &startFolder, bool includeFiles = false);
 
 void SelectAllText(QLineEdit *box);
+
+// True for a FocusIn that brings the focus to a control from another control (a key, a click or the window
+// moving it on); false for any other event, and for the focus only coming back to the control from a message
+// box, another program or a context menu, where what the user typed stays as it was.
+bool FocusArrivesFromAnotherControl(const QEvent *event);
 
 // The response text of a GET, whatever the status; "" on any failure.
 QString HttpGetText(const QString &url);

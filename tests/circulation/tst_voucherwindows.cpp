@@ -304,6 +304,47 @@ private slots:
         QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-3"));
     }
 
+    // Clearing after a save keeps the last accession number. Reached again by the desk's keys, its box has
+    // the number selected, so the next one typed replaces it instead of joining it ("A-1A-2").
+    void theNextAccessionNoTypedReplacesTheLastSaved_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::newRow("issue") << false;
+        QTest::newRow("return") << true;
+    }
+    void theNextAccessionNoTypedReplacesTheLastSaved()
+    {
+        QFETCH(bool, returning);
+        VoucherWindow *w = showWindow<frmBookIssue>();
+        if (returning) {
+            for (const char *accession : {"A-1", "A-2"}) {
+                typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+                typeAndEnter(w->txtAccessionNo, QString::fromLatin1(accession));
+                answerSavedThenPrint(pl::MessageAnswer::No);
+                w->cmdsave->click();
+            }
+            w = showWindow<frmBookReceipt>();
+        }
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-1"));
+        if (returning)
+            static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("1"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        w->cmdsave->click();
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-1"));
+        QCOMPARE(QApplication::focusWidget(), w->dtpDate);
+
+        pltest::pressKey(Qt::Key_Return);
+        pltest::pressKey(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        pltest::pressKey(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A-2"));
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("A-2"));
+        pltest::pressKey(Qt::Key_Return);
+        QCOMPARE(w->txtTitle->text(), QStringLiteral("Gitanjali part 2"));
+    }
+
     void voucherClickedPastItsSerialNumberTakesTheNext()
     {
         CirculationDesk desk(db());
