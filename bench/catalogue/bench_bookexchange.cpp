@@ -268,6 +268,7 @@ void BM_LabelRun(benchmark::State &state)
                          QStringLiteral("Author"), QStringLiteral("Physics"), QStringLiteral("Orient"),
                          QStringLiteral("Rack 4"), QStringLiteral("2nd"), QStringLiteral("BC%1").arg(1000 + i)});
     const QString templatePath = lib.path(QStringLiteral("Report/Catalogue.rpt"));
+    const QSizeF labelRoom = BarcodeLabels::pictureRoom(templatePath);
     QElapsedTimer timer;
     double total = 0;
     double rowsTotal = 0;
@@ -280,7 +281,7 @@ void BM_LabelRun(benchmark::State &state)
         rowsTotal += double(timer.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
         timer.start();
-        BarcodeLabels(lib.labels(), lib.path(QStringLiteral("Bar"))).run(books);
+        BarcodeLabels(lib.labels(), lib.path(QStringLiteral("Bar")), labelRoom).run(books);
         // The preview's first page: the rows read back, laid out and the first page drawn.
         pl::Recordset rs = lib.labels().query(QStringLiteral("SELECT * FROM Cake"));
         pl::ReportData data;

@@ -48,7 +48,12 @@ bool printBookList(QWidget *window, const std::vector<qint64> &bookIds)
 bool printBarcodeLabels(QWidget *window, const std::vector<LabelBook> &books)
 {
     return guarded(window, [&] {
-        BarcodeLabels(pl::required(program().LabelDb), pl::programPath(QStringLiteral("\\Bar"))).run(books);
+        const QSizeF room = BarcodeLabels::pictureRoom(pl::programPath(LabelRows::templateName()));
+        const LabelRun run =
+            BarcodeLabels(pl::required(program().LabelDb), pl::programPath(QStringLiteral("\\Bar")), room).run(books);
+        // Said before the preview, which shows the labels that can be printed.
+        if (!run.refused.empty())
+            pl::showMessage(window, refusedLabelsMessage(run.refused), pl::MessageIcon::Information, QString());
         handOffReport({LabelRows::templateName(), StagingTable::Cake, 100, true});
     });
 }

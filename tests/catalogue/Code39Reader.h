@@ -8,6 +8,18 @@
 
 namespace booktest {
 
+// The picture as it stands, its edges taken as the end of the label: empty text when nothing reads.
+inline QString readCode39AsItStands(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code39);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+}
+
 // The picture is set on a white margin (a label's quiet zone) first; empty text when nothing reads.
 inline QString readCode39(const QImage &picture)
 {

@@ -23,6 +23,29 @@ pl::ReportData rowsOf(pl::Database &db, const QString &table)
     return pl::ReportData::read(rs);
 }
 
+// The room the shipped catalogue gives each barcode picture.
+QSizeF labelRoom(booktest::BookFiles &files)
+{
+    return BarcodeLabels::pictureRoom(files.home().file(QStringLiteral("Report/Catalogue.rpt")));
+}
+
+// A page of the PDF as poppler draws it at this resolution, in grey.
+QImage renderedPage(const QString &pdf, int page, int dpi)
+{
+    const QString prefix = pdf + QStringLiteral("-%1dpi-%2").arg(dpi).arg(page);
+    pltest::runTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The frame of the n-th label of a page, in millimetres: three across, seven down (Catalogue.rpt).
+QRectF labelFrameMm(int n)
+{
+    return QRectF(8 + (n % 3) * 64.6 + 1, 10 + (n / 3) * 38 + 1, 62.6, 36);
+}
+
 LabelBook label(const QString &accession, const QString &barcode)
 {
     return {accession,
@@ -167,7 +190,7 @@ private slots:
             label(QStringLiteral("506"), QStringLiteral("../X")),
             label(QStringLiteral("507"), QStringLiteral("9780070")),
         };
-        QCOMPARE(BarcodeLabels(files.labels(), bar).run(books), 6);
+        QCOMPARE(BarcodeLabels(files.labels(), bar, labelRoom(files)).run(books).labels, 6);
 
         const QStringList pictures = QDir(bar).entryList(QDir::Files, QDir::Name);
         QCOMPARE(pictures, (QStringList{"%2E%2E%2FX.jpg", "9780070.jpg", "A%2FB.jpg", "B501.jpg", "abc-1.jpg"}));
@@ -203,9 +226,79 @@ private slots:
                                      "506=%2E%2E%2FX.jpg", "507=9780070.jpg"}));
 
         // A second run replaces every row, even with fewer books.
-        QCOMPARE(BarcodeLabels(files.labels(), bar).run({label(QStringLiteral("601"), QStringLiteral("Z9"))}), 1);
+        QCOMPARE(BarcodeLabels(files.labels(), bar, labelRoom(files))
+                     .run({label(QStringLiteral("601"), QStringLiteral("Z9"))})
+                     .labels,
+                 1);
         QCOMPARE(files.count(files.labels(), QStringLiteral("Cake")), 1);
         QCOMPARE(files.labels().scalar(QStringLiteral("SELECT CakeID FROM Cake")).toString(), QStringLiteral("601"));
+    }
+
+    // Each label is read from the PDF within its own frame, as printed at 300 and at 200 dpi: a long text
+    // narrows the bars but keeps the white space between the bars and the frame; a text too long for
+    // bars that still scan gets no label and is named instead.
+    void catalogueLabelsScanOrAreNamed()
+    {
+        struct Case
+        {
+            QString barcode;
+            bool printed;
+        };
+        const QString fifty = QStringLiteral("LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-3.X");
+        QCOMPARE(fifty.size(), 50); // the barcode box's limit
+        const std::vector<Case> cases = {
+            {QStringLiteral("7"), true},
+            {QStringLiteral("B501"), true},
+            {QStringLiteral("lib-0106"), true},
+            {QStringLiteral("LIB-0105"), true},
+            {QStringLiteral("AB/12+3%$"), true},
+            {QStringLiteral("LIB 0105.A"), true},
+            {QStringLiteral("9780070621"), true},
+            {QStringLiteral("LIB-0105-AB"), false},
+            {QStringLiteral("978-81-203-1234-5"), false},
+            {QStringLiteral("LIB-2024-PHYSICS-0105"), false},
+            {fifty, false},
+        };
+        booktest::BookFiles files;
+        std::vector<LabelBook> books;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            books.push_back(label(QString::number(801 + i), cases[i].barcode));
+        const LabelRun run = BarcodeLabels(files.labels(), files.home().file(QStringLiteral("Bar")), labelRoom(files))
+                                 .run(books);
+
+        QStringList printed;
+        QStringList refused;
+        for (const Case &c : cases)
+            (c.printed ? printed : refused) << c.barcode;
+        QCOMPARE(run.labels, printed.size());
+        QStringList refusedTexts;
+        for (const LabelBook &book : run.refused)
+            refusedTexts << book.barcode;
+        QCOMPARE(refusedTexts, refused);
+        const QString message = refusedLabelsMessage(run.refused);
+        for (const LabelBook &book : run.refused) {
+            QVERIFY2(message.contains(QStringLiteral("Acc. No. %1: %2").arg(book.accession, book.barcode)),
+                     qPrintable(message));
+        }
+        QVERIFY(refusedLabelsMessage({}).isEmpty());
+        QCOMPARE(files.count(files.labels(), QStringLiteral("Cake")), printed.size());
+
+        const pl::ReportDocument document = pl::ReportDocument::open(
+            files.home().file(QStringLiteral("Report/Catalogue.rpt")), rowsOf(files.labels(), QStringLiteral("Cake")),
+            files.home().path());
+        QCOMPARE(document.pageCount(), 1);
+        const QString pdf = files.home().file(QStringLiteral("PDFs/labels.pdf"));
+        document.exportPdf(pdf);
+        for (const int dpi : {300, 200}) {
+            const QImage page = renderedPage(pdf, 1, dpi);
+            QVERIFY2(!page.isNull(), "pdftoppm (poppler-utils) draws the PDF");
+            const double pixelsPerMm = dpi / 25.4;
+            for (int n = 0; n < printed.size(); ++n) {
+                const QRectF frameMm = labelFrameMm(n);
+                const QRect frame = QRectF(frameMm.topLeft() * pixelsPerMm, frameMm.size() * pixelsPerMm).toRect();
+                QCOMPARE(booktest::readCode39AsItStands(page.copy(frame)), printed[n].toUpper());
+            }
+        }
     }
 
     void catalogueFirstPageShowsLabelsSeveralAcross()
@@ -214,7 +307,7 @@ private slots:
         std::vector<LabelBook> books;
         for (int i = 1; i <= 30; ++i)
             books.push_back(label(QString::number(700 + i), QStringLiteral("BC%1").arg(700 + i)));
-        BarcodeLabels(files.labels(), files.home().file(QStringLiteral("Bar"))).run(books);
+        BarcodeLabels(files.labels(), files.home().file(QStringLiteral("Bar")), labelRoom(files)).run(books);
         const pl::ReportDocument document = pl::ReportDocument::open(
             files.home().file(QStringLiteral("Report/Catalogue.rpt")), rowsOf(files.labels(), QStringLiteral("Cake")),
             files.home().path());
