@@ -8,8 +8,7 @@ double printedNarrowBarMm(const QSize &picture, int narrowPixels, const QSizeF &
 {
     if (picture.width() <= 0 || picture.height() <= 0)
         return 0.0;
-    const double millimetresPerPixel =
-        std::min(roomMm.width() / picture.width(), roomMm.height() / picture.height());
+    const double millimetresPerPixel = std::min(roomMm.width() / picture.width(), roomMm.height() / picture.height());
     return narrowPixels * millimetresPerPixel;
 }
 

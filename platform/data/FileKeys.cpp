@@ -87,7 +87,8 @@ QByteArray readSalt(const QString &path)
 
 bool fileId(const QString &path, FileId *id)
 {
-    struct stat info{};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     *id = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};

@@ -2,7 +2,7 @@
 #include "core/shell/MDIForm1.h"
 #include "ribbon/KiteRibbon.h"
 #include "core/session/ProgramState.h"
-#include "tests/support/FullDisk.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
@@ -203,10 +203,10 @@ private slots:
     }
 
     // A full disk is said as what it is, with the folder, not as a backup that would be running.
-    void aFullDiskSaysSo()
+    void aScratchDiskSaysSo()
     {
-        pltest::FullDisk root;
-        PLTEST_NEED_FULL_DISK(root);
+        pltest::ScratchDisk root;
+        PLTEST_NEED_SCRATCH_DISK(root);
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("AutoBKP")));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("Temp")));
         root.fill();

@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 #include "core/session/ProgramState.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "platform/data/Settings.h"
 #include "core/shell/Startup.h"
@@ -162,6 +163,45 @@ private slots:
         QVERIFY(pl::WindowRegistry::instance().loadOrder().isEmpty());
         // Files opened before the failure are released with it.
         QVERIFY(!program().RegistryDb && !program().PackageDb && !program().LabelDb && !program().SmsDb);
+    }
+
+    // The engine alone says "disk I/O error" or "unable to open database file": the start names the folder,
+    // what is wrong with it and what to do.
+    void aFolderThatCannotBeWrittenIsNamed_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full disk") << true
+                                   << "Disk full: no room left in %1\n\nThe data file Package.mdb cannot be "
+                                      "opened there. Free some space on that disk";
+        QTest::newRow("read-only folder")
+            << false << "The folder %1 cannot be written to (it is read-only)\n\nThe data file Package.mdb";
+    }
+    void aFolderThatCannotBeWrittenIsNamed()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, expected);
+        pltest::TestProgramFolder home;
+        pltest::ScratchDisk disk(QStringLiteral("16m"));
+        PLTEST_NEED_SCRATCH_DISK(disk);
+        for (const QString &file :
+             {QStringLiteral("Companies12.mdb"), QStringLiteral("Package.mdb"), QStringLiteral("BarDb/dbCake.mdb")}) {
+            QDir().mkpath(QFileInfo(disk.filePath(file)).absolutePath());
+            QVERIFY(QFile::copy(home.file(file), disk.filePath(file)));
+        }
+        if (full)
+            disk.fill();
+        else
+            QVERIFY(disk.makeReadOnly());
+        qputenv("PAGELARK_HOME", disk.path().toUtf8());
+        const auto backHome = qScopeGuard([&home] { qputenv("PAGELARK_HOME", home.path().toUtf8()); });
+        auto *prompts = pltest::ScriptedPrompts::install();
+        QVERIFY(!Main());
+        QCOMPARE(int(prompts->shown.size()), 1);
+        const QString text = prompts->lastMessage().text;
+        QVERIFY2(text.startsWith(QLatin1String("Run-time error '")), qPrintable(text));
+        QVERIFY2(text.contains(expected.arg(disk.path())), qPrintable(text));
+        QVERIFY(!program().RegistryDb && !program().PackageDb);
     }
 
     void aWrongDataPasswordStopsAtTheFirstFile()

@@ -4,7 +4,7 @@
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"
-#include "tests/support/FullDisk.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/PythonScript.h"
 
 #include <QDir>
@@ -278,8 +278,8 @@ private slots:
     void writerSaysWhenTheDiskIsFull()
     {
         QFETCH(RowOrder, order);
-        pltest::FullDisk disk;
-        PLTEST_NEED_FULL_DISK(disk);
+        pltest::ScratchDisk disk;
+        PLTEST_NEED_SCRATCH_DISK(disk);
         const QString folder = disk.filePath(QStringLiteral("Exports"));
         QVERIFY(QDir().mkpath(folder));
         disk.fill();

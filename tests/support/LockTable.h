@@ -13,7 +13,8 @@ namespace pltest {
 
 inline bool holdsFileLock(qint64 pid, const QString &path)
 {
-    struct stat info{};
+    struct stat info
+    {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     // Lines read "1: POSIX  ADVISORY  READ 1234 fd:01:5678 1073741826 1073742335": the pid, then the

@@ -1,26 +1,26 @@
-#include "tests/support/FullDisk.h"
+#include "tests/support/ScratchDisk.h"
 
 #include <QFile>
 #include <QProcess>
 
 namespace pltest {
 
-FullDisk::FullDisk()
+ScratchDisk::ScratchDisk(const QString &size)
 {
     QProcess mount;
     mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=256k"), QStringLiteral("tmpfs"), m_root.path()});
+                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), m_root.path()});
     m_mounted = m_root.isValid() && mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit
                 && mount.exitCode() == 0;
 }
 
-FullDisk::~FullDisk()
+ScratchDisk::~ScratchDisk()
 {
     if (m_mounted)
         QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_root.path()});
 }
 
-void FullDisk::fill()
+void ScratchDisk::fill()
 {
     QFile filler(filePath(QStringLiteral("filler")));
     if (!filler.open(QIODevice::WriteOnly))
@@ -28,6 +28,14 @@ void FullDisk::fill()
     const QByteArray block(4096, 'x');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
+}
+
+bool ScratchDisk::makeReadOnly()
+{
+    return m_mounted
+           && QProcess::execute(QStringLiteral("mount"),
+                                {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_root.path()})
+                  == 0;
 }
 
 } // namespace pltest
