@@ -50,92 +50,6 @@ sqlite3_value *columnValue(sqlite3_stmt *statement, int index)
     return sqlite().column_value(statement, index);
 }
 
-QString textArgument(sqlite3_value *value)
-{
-    const auto *bytes = reinterpret_cast<const char *>(sqlite().value_text(value));
-    return QString::fromUtf8(bytes, sqlite().value_bytes(value));
-}
-
-// Val(x): numbers pass through, text gives its numeric prefix, null stays null.
-void sqlVal(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    switch (sqlite().value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite().result_null(context);
-        return;
-    case SQLITE_INTEGER:
-        sqlite().result_int64(context, sqlite().value_int64(argv[0]));
-        return;
-    case SQLITE_FLOAT:
-        sqlite().result_double(context, sqlite().value_double(argv[0]));
-        return;
-    default:
-        sqlite().result_double(context, Val(reinterpret_cast<const char *>(sqlite().value_text(argv[0])),
-                                            sqlite().value_bytes(argv[0])));
-        return;
-    }
-}
-
-// UCase(x): the text in upper case, every script included; null stays null.
-void sqlUCase(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    if (sqlite().value_type(argv[0]) == SQLITE_NULL) {
-        sqlite().result_null(context);
-        return;
-    }
-    const QByteArray upper = textArgument(argv[0]).toUpper().toUtf8();
-    sqlite().result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
-}
-
-void deletePattern(void *pattern)
-{
-    delete static_cast<LikePattern *>(pattern);
-}
-
-// jetlike(text, pattern): the original engine's Like, for patterns the program writes itself. It is not
-// SQL's like(): replacing that would stop the engine from serving any LIKE from an index, and text a user
-// types is matched as text (=, or a prefix range), never as a pattern.
-void sqlJetLike(sqlite3_context *context, int, sqlite3_value **argv)
-{
-    sqlite3_value *textValue = argv[0];
-    sqlite3_value *patternValue = argv[1];
-    constexpr int patternArg = 1;
-    if (sqlite().value_type(textValue) == SQLITE_NULL || sqlite().value_type(patternValue) == SQLITE_NULL) {
-        sqlite().result_null(context);
-        return;
-    }
-    // The pattern is compiled once per statement, not once per row.
-    auto *pattern = static_cast<LikePattern *>(sqlite().get_auxdata(context, patternArg));
-    if (!pattern) {
-        pattern = new LikePattern(textArgument(patternValue));
-        sqlite().set_auxdata(context, patternArg, pattern, deletePattern);
-        pattern = static_cast<LikePattern *>(sqlite().get_auxdata(context, patternArg));
-        if (!pattern) {
-            sqlite().result_int(context, LikePattern(textArgument(patternValue)).matches(textArgument(textValue)));
-            return;
-        }
-    }
-    if (!pattern->isValid()) {
-        sqlite().result_error(context, "Invalid pattern string", -1);
-        return;
-    }
-    sqlite().result_int(context, pattern->matchesUtf8(reinterpret_cast<const char *>(sqlite().value_text(textValue)),
-                                                      sqlite().value_bytes(textValue))
-                                     ? 1
-                                     : 0);
-}
-
-int registerFunctions(sqlite3 *db)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    int rc = sqlite().create_function(db, "val", 1, flags, nullptr, sqlVal, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite().create_function(db, "ucase", 1, flags, nullptr, sqlUCase, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite().create_function(db, "jetlike", 2, flags, nullptr, sqlJetLike, nullptr, nullptr);
-    return rc;
-}
-
 void bindValue(sqlite3 *db, sqlite3_stmt *stmt, int index, const QVariant &value)
 {
     int rc = SQLITE_OK;
@@ -401,7 +315,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
     if (rc == SQLITE_OK)
         rc = setJournal(db);
     if (rc == SQLITE_OK)
-        rc = registerFunctions(db);
+        rc = registerJetFunctions(db);
     if (rc != SQLITE_OK) {
         DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);

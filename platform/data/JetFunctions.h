@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace pl {
 
 // Like patterns: case-insensitive, "*" any run, "?" one character,
@@ -36,5 +38,8 @@ private:
     // Set when the pattern is ASCII literals followed by one "*": the lower-case literals.
     std::optional<QByteArray> m_asciiPrefix;
 };
+
+// Registers val(), ucase() and jetlike() on the connection; the engine's result code.
+int registerJetFunctions(sqlite3 *db);
 
 } // namespace pl
