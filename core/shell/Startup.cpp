@@ -109,8 +109,9 @@ void openAhead(const QString &path, const QString &password, const KeptSplashPic
         return;
     }
     const QImage decoded = pl::imageFromBytes(*bytes);
-    picture.set_value(decoded);
+    // Kept before it is handed over, so the start that shows a new picture has also kept it.
     keeper.keep(decoded, *bytes);
+    picture.set_value(decoded);
 }
 
 bool isSplashDataFile(const DataFileSpec &file)
