@@ -97,6 +97,17 @@ class OpenCompanyTest : public QObject
         return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(text.toUtf8().toHex()));
     }
 
+    // Each trigger as SQLite keeps it: name, table and statement.
+    static QStringList triggers(pl::Database &db)
+    {
+        QStringList found;
+        for (pl::Recordset row = db.query(QStringLiteral("SELECT name || ' ON ' || tbl_name || ': ' || sql AS t "
+                                                         "FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+             row.next();)
+            found << row.text(QStringLiteral("t"));
+        return found;
+    }
+
     static QStringList upgradedColumns(pl::Database &db)
     {
         QStringList present;
@@ -333,6 +344,39 @@ private slots:
                                                  "'Seven');\nUPDATE Book SET AccessionNo = '8' WHERE BookID = 1;")),
                  QString());
         QCOMPARE(BookStore(*pl::Database::open(file, Password)).nextAccessionNo(), QStringLiteral("9"));
+    }
+
+    // The template and the upgrade take the Book triggers from one text: an older file, once opened, holds the
+    // very triggers of a new one, nothing more.
+    void anUpgradedOlderFileHasTheTemplatesTriggers_data()
+    {
+        QTest::addColumn<QString>("older");
+        QTest::newRow("no Book triggers") << "DROP TRIGGER Book_numbers_insert; DROP TRIGGER Book_numbers_update;";
+        QTest::newRow("triggers that called val()")
+            << "DROP TRIGGER Book_numbers_insert; DROP TRIGGER Book_numbers_update;"
+               "CREATE TRIGGER Book_values_insert AFTER INSERT ON Book BEGIN SELECT val(NEW.AccessionNo); END;"
+               "CREATE TRIGGER Book_values_update AFTER UPDATE OF AccessionNo ON Book "
+               "BEGIN SELECT val(NEW.AccessionNo); END;";
+        QTest::newRow("Book without the stored values")
+            << "DROP TABLE Book; CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT COLLATE NOCASE, "
+               "title TEXT COLLATE NOCASE, Subject TEXT COLLATE NOCASE, Edition TEXT COLLATE NOCASE, "
+               "OT11 TEXT COLLATE NOCASE, OT14 TEXT COLLATE NOCASE);";
+    }
+    void anUpgradedOlderFileHasTheTemplatesTriggers()
+    {
+        QFETCH(QString, older);
+        const QString folder = makeCompany(*m_home, QStringLiteral("Data 1"), {{"Older Library", "Goa"}});
+        pl::Database::open(folder + QStringLiteral("/Quillon12.mdb"), Password)->executeScript(older);
+
+        openFromList(QStringLiteral("Older Library"));
+        const QStringList shipped = triggers(
+            *pl::Database::open(m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb")), Password));
+        QCOMPARE(triggers(*program().CompanyDb), shipped);
+        QStringList names;
+        for (const QString &trigger : shipped)
+            names << trigger.section(u':', 0, 0);
+        QCOMPARE(names, (QStringList{"Book_numbers_insert ON Book", "Book_numbers_update ON Book",
+                                     "Card_CardNo_number_insert ON Card", "Card_CardNo_number_update ON Card"}));
     }
 
     void aCompanyFileWithoutDbInfoStillOpens()
