@@ -67,44 +67,10 @@ CREATE INDEX Book_Status ON Book (Status);
 -- The books out in the pending list's order: a few thousand entries of a catalogue of any size.
 CREATE INDEX Book_Out ON Book (AccessionVal, title) WHERE Status < 'Available' OR Status > 'Available';
 
--- AccessionVal and BarcodeVal follow their texts on every write, whoever writes: the store writes
--- them itself, so these only act on a row written without them. They use only SQLite's own functions,
--- so that any SQLite or ODBC client can write books. The value is Val's: the number at the start of
--- the text after blanks (space, tab, line feed, carriage return), a "d" exponent read as "e", 0 for
--- none and for a number too large for a double.
-CREATE TRIGGER Book_numbers_insert AFTER INSERT ON Book
-WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
-  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-BEGIN
-    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
-                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-    WHERE BookID = NEW.BookID;
-END;
-
-CREATE TRIGGER Book_numbers_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
-WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
-  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-BEGIN
-    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
-                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-    WHERE BookID = NEW.BookID;
-END;
+-- The two triggers that keep AccessionVal and BarcodeVal in step with their texts, whoever writes a
+-- book. The build writes them here from tools/mkbooktriggers.cpp, as it does in upgrade-company.sql,
+-- so a new company file and an upgraded one hold the same triggers.
+-- @book-numbers-triggers
 
 -- Member groups.
 CREATE TABLE Group1 (

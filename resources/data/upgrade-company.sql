@@ -55,38 +55,8 @@ CREATE INDEX IF NOT EXISTS Book_Out ON Book (AccessionVal, title) WHERE Status <
 -- programs from writing books: they give way to ones that use SQLite's own functions.
 DROP TRIGGER IF EXISTS Book_values_insert;
 DROP TRIGGER IF EXISTS Book_values_update;
-CREATE TRIGGER IF NOT EXISTS Book_numbers_insert AFTER INSERT ON Book
-WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
-  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-BEGIN
-    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
-                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-    WHERE BookID = NEW.BookID;
-END;
-CREATE TRIGGER IF NOT EXISTS Book_numbers_update AFTER UPDATE OF AccessionNo, OT14, AccessionVal, BarcodeVal ON Book
-WHEN NEW.AccessionVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t)))
-  OR NEW.BarcodeVal IS NOT (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-        (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-         FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-BEGIN
-    UPDATE Book SET AccessionVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.AccessionNo, ' ' || char(9, 10, 13)) AS t))),
-                    BarcodeVal = (SELECT CASE WHEN abs(v) <= 1.7976931348623157e308 THEN v ELSE 0.0 END FROM
-            (SELECT CAST(CASE WHEN t GLOB '[0-9+.-]*' THEN replace(replace(t, 'd', 'e'), 'D', 'e') ELSE '' END AS REAL) AS v
-             FROM (SELECT ltrim(NEW.OT14, ' ' || char(9, 10, 13)) AS t)))
-    WHERE BookID = NEW.BookID;
-END;
+-- The build writes the new ones here from tools/mkbooktriggers.cpp, as it does in company.sql.
+-- @book-numbers-triggers
 -- Sign-in reads the sender address from email, the details window wrote it only to OT3: a company
 -- whose email stayed empty takes the address given there.
 UPDATE Company SET email = OT3 WHERE (email IS NULL OR email = '') AND OT3 IS NOT NULL AND OT3 <> '';
