@@ -142,8 +142,8 @@ QString import(const QString &file, int from, int to)
 QString backup()
 {
     const QString archive = CompanyBackup(pl::programPath(QString()))
-                                .makeArchive(*program().CompanyDb, *program().RegistryDb,
-                                             program().CurrentCompanyName, QDateTime::currentDateTime());
+                                .makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
+                                             QDateTime::currentDateTime());
     return QStringLiteral("saved backup ") + archive;
 }
 
