@@ -2,6 +2,7 @@
 // Making a new company: its number, its registry row, its folder and data file, its financial
 // year, its details and its first user. Either all of it is made or none of it.
 
+#include "core/records/Refusal.h"
 #include "platform/data/Database.h"
 
 #include <QDate>
@@ -42,11 +43,7 @@ inline constexpr int MaxCompanyNameLength = 100;
 
 enum class CompanyField { Name, State, StateCode, Mobile, Password };
 
-struct CreationRefusal
-{
-    QString message;
-    CompanyField field;
-};
+using CreationRefusal = Refusal<CompanyField>;
 
 // The first check the entries fail, or nothing when a company can be made of them.
 std::optional<CreationRefusal> checkNewCompany(const NewCompany &company);

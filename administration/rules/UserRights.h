@@ -1,6 +1,8 @@
 #pragma once
 // Who may change users, positions and rights: the reserved position "SUPER USER" and the signed-in user.
 
+#include "core/records/Refusal.h"
+
 #include <QString>
 
 namespace pagelark {
@@ -24,13 +26,5 @@ SignedInUser signedInUser();
 
 // "SUPER USER" in any letter case and with any blanks around or between its words: no position may take that name.
 bool isReservedPositionName(const QString &name);
-
-// A refusal of a change, with the message the window shows and the field it puts the focus into.
-template<typename Field>
-struct Refusal
-{
-    QString message;
-    Field field;
-};
 
 } // namespace pagelark

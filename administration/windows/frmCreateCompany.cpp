@@ -244,7 +244,7 @@ void frmCreateCompany::cmdsave_Click()
         txtState_LostFocus();
     const NewCompany company = entries();
     if (const auto refusal = checkNewCompany(company)) {
-        pl::showMessage(this, refusal->message, pl::MessageIcon::Information, RefusalTitle);
+        pl::showMessage(this, refusal->text, pl::MessageIcon::Information, RefusalTitle);
         switch (refusal->field) {
         case CompanyField::Name:
             txtCompanyName->setFocus();

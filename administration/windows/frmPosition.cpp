@@ -200,7 +200,7 @@ void frmPosition::cmdAdd_Click()
             const std::optional<PositionRefusal> refusal = changing ? store.modify(entry, signedInUser())
                                                                     : store.add(entry, signedInUser());
             if (refusal) {
-                tell(this, refusal->message, refusal->field == PositionField::Name ? txtPositionName : nullptr);
+                tell(this, *refusal, refusal->field == PositionField::Name ? txtPositionName : nullptr);
                 return;
             }
             tell(this, QStringLiteral("New Position has been Added"));
@@ -212,22 +212,21 @@ void frmPosition::cmdAdd_Click()
 
 void frmPosition::cmdDelete_Click()
 {
-    guarded(
-        this,
-        [this] {
-            const QString question = QStringLiteral("Position Name : ") + txtPositionName->text()
-                                     + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
-            if (!pl::askYesNo(this, question, QString(), pl::MessageIcon::Critical))
-                return;
-            if (const std::optional<PositionRefusal> refusal = positions().remove(m_positionId, signedInUser())) {
-                tell(this, refusal->message);
-                return;
-            }
-            tell(this, QStringLiteral("Position Delete"));
-            Lv1Load();
-            CleanBox();
-        },
-        ErrorMessage::information());
+    Deletion<PositionField> deletion;
+    deletion.question = QStringLiteral("Position Name : ") + txtPositionName->text()
+                        + QStringLiteral("\r\nAre you sure you want to Delete this Position?");
+    deletion.questionIcon = pl::MessageIcon::Critical;
+    deletion.remove = [this]() -> DeleteAnswer<PositionField> {
+        if (const std::optional<PositionRefusal> refusal = positions().remove(m_positionId, signedInUser()))
+            return *refusal;
+        return QStringLiteral("Position Delete");
+    };
+    deletion.reload = [this] {
+        Lv1Load();
+        CleanBox();
+    };
+    deletion.errors = ErrorMessage::information();
+    deleteOpenedEntry(deletion);
 }
 
 bool frmPosition::loadRecord(qint64 key)

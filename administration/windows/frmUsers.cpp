@@ -187,7 +187,7 @@ void frmUsers::saveUser()
                                                         : store.add(entry, signedInUser());
     if (refusal) {
         QWidget *fields[] = {txtUserName, cboPosition, txtPassword, nullptr};
-        tell(this, refusal->message, fields[int(refusal->field)]);
+        tell(this, *refusal, fields[int(refusal->field)]);
         return;
     }
     m_userId = entry.id;
@@ -217,22 +217,21 @@ void frmUsers::dropExtraPosition()
 
 void frmUsers::cmdDelete_Click()
 {
-    guarded(
-        this,
-        [this] {
-            if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete User"), QString()))
-                return;
-            if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser())) {
-                tell(this, refusal->message);
-                return;
-            }
-            m_userId = 0;
-            txtUserID->clear();
-            tell(this, QStringLiteral("User Delete"));
-            emptyFields();
-            Lv1Load();
-        },
-        ErrorMessage::information());
+    Deletion<UserField> deletion;
+    deletion.question = QStringLiteral("Are You Sure To Delete User");
+    deletion.remove = [this]() -> DeleteAnswer<UserField> {
+        if (const std::optional<UserRefusal> refusal = users().remove(m_userId, signedInUser()))
+            return *refusal;
+        m_userId = 0;
+        txtUserID->clear();
+        return QStringLiteral("User Delete");
+    };
+    deletion.reload = [this] {
+        emptyFields();
+        Lv1Load();
+    };
+    deletion.errors = ErrorMessage::information();
+    deleteOpenedEntry(deletion);
 }
 
 void frmUsers::selectPosition(const QString &position)

@@ -176,7 +176,7 @@ void CardStore::ImportBatch::add(const CardImportRow &row)
     const CardNumber number = CardNumber::read(row.cardNo);
     if (!number.value)
         throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch,
-                               QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal));
+                               QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal->text));
     const QString &groupKey = row.groupName;
     if (m_groups.size() > 10000)
         m_groups.clear(); // a sheet of ever new group names keeps no more than this

@@ -1,18 +1,21 @@
 #pragma once
 // The From and To row boxes of the book and the card spreadsheet imports, read one way for both.
 
+#include "core/records/Refusal.h"
+
 #include <QString>
+#include <optional>
 
 namespace pagelark {
+
+enum class ImportRowField { From, To };
 
 struct ImportRowRange
 {
     int from = 0;
     int to = 0;
-    // "" when the texts give a usable range; otherwise the message to show, and which box it is
-    // about (the focus goes there).
-    QString refusal;
-    bool refusalOnTo = false;
+    // Set when the texts give no usable range: the message, and the box it is about.
+    std::optional<Refusal<ImportRowField>> refusal;
 
     // Each box's numeric value rounded to a whole number (halves to the even one, as a whole-number
     // variable takes it), a row of the sheet, From not after To.

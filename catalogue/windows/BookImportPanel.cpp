@@ -7,6 +7,7 @@
 #include "catalogue/rules/ImportRowRange.h"
 #include "catalogue/windows/ImportRun.h"
 #include "core/controls/GuardedAction.h"
+#include "core/controls/Messages.h"
 #include "core/controls/Styling.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
@@ -112,9 +113,8 @@ void BookImportPanel::cmdSelectExcelFile_Click()
 void BookImportPanel::GetImportNewRecord()
 {
     const ImportRowRange range = ImportRowRange::fromTexts(txtFromRow->text(), txtToRow->text());
-    if (!range.refusal.isEmpty()) {
-        pl::showMessage(this, range.refusal, pl::MessageIcon::Information);
-        (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
+    if (range.refusal) {
+        tell(this, *range.refusal, range.refusal->field == ImportRowField::To ? txtToRow : txtFromRow, std::nullopt);
         return;
     }
     // The progress bar and the message leave the list window without a focused control.

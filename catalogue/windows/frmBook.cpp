@@ -4,6 +4,7 @@
 #include "core/controls/Colours.h"
 #include "catalogue/rules/BookStore.h"
 #include "catalogue/rules/BoxLimits.h"
+#include "catalogue/rules/EntryChecks.h"
 #include "catalogue/windows/DrawBar.h"
 #include "catalogue/windows/PictureBox.h"
 #include "catalogue/windows/frmBookList.h"
@@ -326,14 +327,12 @@ bool frmBook::alreadyBookName()
     return true;
 }
 
-bool frmBook::recordentry()
+std::optional<Refusal<>> frmBook::recordentry()
 {
-    if (BookStore::ofCompany().isOut(m_bookId)) {
-        pl::showMessage(this, QStringLiteral("This Master has been use in Transaction Can't be Deleted"),
-                        pl::MessageIcon::Critical, QStringLiteral("Can't be Delete"));
-        return false;
-    }
-    return true;
+    if (BookStore::ofCompany().isOut(m_bookId))
+        return Refusal<>{QStringLiteral("This Master has been use in Transaction Can't be Deleted"), ValueField::Value,
+                         RefusalIcon::Critical};
+    return std::nullopt;
 }
 
 void frmBook::accessionEntered()
@@ -365,14 +364,13 @@ void frmBook::cmdNew_Click()
         return;
     }
     guarded(this, [this, current] {
-        if (txtAccessionNo->text().isEmpty()) {
-            tell(this, QStringLiteral("Enter Accession No."), pl::MessageIcon::Information);
-            backToAccessionNo();
-            return;
-        }
-        if (txtTitle->text().isEmpty()) {
-            tell(this, QStringLiteral("Enter Title"), pl::MessageIcon::Information);
-            txtTitle->setFocus();
+        if (const std::optional<Refusal<BookEntryField>> refusal = checkBookEntry(txtAccessionNo->text(),
+                                                                                  txtTitle->text())) {
+            tell(this, *refusal);
+            if (refusal->field == BookEntryField::AccessionNo)
+                backToAccessionNo();
+            else
+                txtTitle->setFocus();
             return;
         }
         if (!alreadyAccessionNo()) {
@@ -392,18 +390,21 @@ void frmBook::cmdNew_Click()
 
 void frmBook::cmdDelete_Click()
 {
-    guarded(this, [this] {
-        if (!recordentry())
-            return;
-        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Book"), QString()))
-            return;
+    Deletion<> deletion;
+    deletion.check = [this] { return recordentry(); };
+    deletion.question = QStringLiteral("Are You Sure To Delete this Book");
+    deletion.remove = [this]() -> DeleteAnswer<> {
         BookStore::ofCompany().remove(m_bookId);
-        tell(this, QStringLiteral("Book Deleted Sucessfully"), pl::MessageIcon::Information);
+        return QStringLiteral("Book Deleted Sucessfully");
+    };
+    deletion.refusalTitle = QStringLiteral("Can't be Delete");
+    deletion.reload = [this] {
         CleanBox();
         // An open book list must not go on showing the book.
         if (auto *list = pl::WindowRegistry::instance().loaded<frmBookList>())
             list->reloadList();
-    });
+    };
+    deleteOpenedEntry(deletion);
 }
 
 void frmBook::cmdList_Click()

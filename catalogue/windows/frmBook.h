@@ -48,7 +48,8 @@ public:
     void CleanBox();
     void ida();
     void GetBookNo();
-    bool recordentry();
+    // The delete guard: the refusal when the opened book is out on loan.
+    std::optional<Refusal<>> recordentry();
     bool alreadyAccessionNo();
     bool alreadyBookName();
 

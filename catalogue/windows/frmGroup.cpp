@@ -1,5 +1,6 @@
 #include "catalogue/windows/frmGroup.h"
 
+#include "catalogue/rules/EntryChecks.h"
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
@@ -56,6 +57,12 @@ QPushButton *bandButton(QWidget *parent, const QRect &twips, const QString &capt
 QString numberBox(const std::optional<double> &term)
 {
     return pl::numberText(term.value_or(0));
+}
+
+Refusal<> groupInUse()
+{
+    return {QStringLiteral("This Group has been use in Transaction Can't be Deleted"), ValueField::Value,
+            RefusalIcon::Critical};
 }
 
 } // namespace
@@ -174,9 +181,8 @@ void frmGroup::GetCleanBox()
 
 void frmGroup::cmdsave_Click()
 {
-    if (txtGroupName->text().isEmpty()) {
-        tell(this, QStringLiteral("Enter Group Name"), pl::MessageIcon::Information, std::nullopt);
-        txtGroupName->setFocus();
+    if (const std::optional<Refusal<GroupEntryField>> refusal = checkGroupEntry(txtGroupName->text())) {
+        tell(this, *refusal, txtGroupName, std::nullopt);
         return;
     }
     const bool saved = guarded(
@@ -195,41 +201,31 @@ void frmGroup::cmdsave_Click()
     GetCleanBox();
 }
 
-bool frmGroup::recordentry()
+std::optional<Refusal<>> frmGroup::recordentry()
 {
-    if (GroupStore::ofCompany().usedByCards(m_groupId)) {
-        tell(this, QStringLiteral("This Group has been use in Transaction Can't be Deleted"), pl::MessageIcon::Critical,
-             QStringLiteral("Can't be Delete"));
-        return false;
-    }
-    return true;
+    if (GroupStore::ofCompany().usedByCards(m_groupId))
+        return groupInUse();
+    return std::nullopt;
 }
 
 void frmGroup::cmdDelete_Click()
 {
-    guarded(this, [this] {
-        if (m_groupId <= 0) {
-            tell(this, QStringLiteral("Open a group from the list to delete it"), pl::MessageIcon::Information);
-            return;
-        }
-        if (!recordentry())
-            return;
-        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Group"), QString()))
-            return;
-        switch (GroupStore::ofCompany().remove(m_groupId)) {
-        case GroupStore::Removal::Removed:
-            tell(this, QStringLiteral("Group Deleted Sucessfully"), pl::MessageIcon::Information);
-            break;
-        case GroupStore::Removal::NotFound:
-            tell(this, QStringLiteral("This Group has been deleted already"), pl::MessageIcon::Information);
-            break;
-        case GroupStore::Removal::InUse:
-            // A card took the group between the check and the delete.
-            recordentry();
-            return;
-        }
-        GetCleanBox();
-    });
+    Deletion<> deletion;
+    deletion.opened = m_groupId > 0;
+    deletion.nothingOpened = QStringLiteral("Open a group from the list to delete it");
+    deletion.check = [this] { return recordentry(); };
+    deletion.question = QStringLiteral("Are You Sure To Delete this Group");
+    deletion.remove = [this]() -> DeleteAnswer<> {
+        const GroupStore::Removal removal = GroupStore::ofCompany().remove(m_groupId);
+        // A card may have taken the group between the check and the delete.
+        if (removal == GroupStore::Removal::InUse)
+            return groupInUse();
+        return removal == GroupStore::Removal::Removed ? QStringLiteral("Group Deleted Sucessfully")
+                                                       : QStringLiteral("This Group has been deleted already");
+    };
+    deletion.refusalTitle = QStringLiteral("Can't be Delete");
+    deletion.reload = [this] { GetCleanBox(); };
+    deleteOpenedEntry(deletion);
 }
 
 bool frmGroup::previewKey(QKeyEvent *event)

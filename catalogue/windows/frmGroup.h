@@ -37,8 +37,8 @@ public:
     qint64 groupId() const { return m_groupId; }
 
     void Lv1Load();
-    // The delete guard: false (after its message) when member cards use the opened group.
-    bool recordentry();
+    // The delete guard: the refusal when member cards use the opened group.
+    std::optional<Refusal<>> recordentry();
     void GetCleanBox();
 
     void cmdsave_Click();

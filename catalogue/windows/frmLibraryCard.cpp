@@ -6,6 +6,7 @@
 #include "catalogue/rules/BoxLimits.h"
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
+#include "catalogue/rules/EntryChecks.h"
 #include "catalogue/rules/ImportRowRange.h"
 #include "core/controls/ExportedFile.h"
 #include "catalogue/windows/MemberPhoto.h"
@@ -40,6 +41,12 @@ namespace pagelark {
 namespace {
 
 const QString Trebuchet = QStringLiteral("Trebuchet MS");
+
+Refusal<> cardInUse()
+{
+    return {QStringLiteral("This Card has been use in Transaction Can't be Deleted"), ValueField::Value,
+            RefusalIcon::Critical};
+}
 
 const ControlKit &kit()
 {
@@ -427,15 +434,8 @@ void frmLibraryCard::GetCleanBox()
 void frmLibraryCard::cmdsave_Click()
 {
     guarded(this, [this] {
-        const CardNumber number = CardNumber::read(txtCardNo->text());
-        if (!number.value) {
-            tell(this, number.refusal, pl::MessageIcon::Information);
-            txtCardNo->setFocus();
-            return;
-        }
-        if (txtName->text().isEmpty()) {
-            tell(this, QStringLiteral("Enter Card Name"), pl::MessageIcon::Information);
-            txtName->setFocus();
+        if (const std::optional<Refusal<CardEntryField>> refusal = checkCardEntry(txtCardNo->text(), txtName->text())) {
+            tell(this, *refusal, refusal->field == CardEntryField::CardNo ? txtCardNo : txtName);
             return;
         }
         CardStore store = CardStore::ofCompany();
@@ -451,41 +451,31 @@ void frmLibraryCard::cmdsave_Click()
     });
 }
 
-bool frmLibraryCard::recordentry()
+std::optional<Refusal<>> frmLibraryCard::recordentry()
 {
-    if (CardStore::ofCompany().hasVouchers(m_cardId)) {
-        tell(this, QStringLiteral("This Card has been use in Transaction Can't be Deleted"), pl::MessageIcon::Critical,
-             QStringLiteral("Can't be Delete"));
-        return false;
-    }
-    return true;
+    if (CardStore::ofCompany().hasVouchers(m_cardId))
+        return cardInUse();
+    return std::nullopt;
 }
 
 void frmLibraryCard::cmdDelete_Click()
 {
-    guarded(this, [this] {
-        if (m_cardId <= 0) {
-            tell(this, QStringLiteral("Open a card from the list to delete it"), pl::MessageIcon::Information);
-            return;
-        }
-        if (!recordentry())
-            return;
-        if (!pl::askYesNo(this, QStringLiteral("Are You Sure To Delete this Card"), QString()))
-            return;
-        switch (CardStore::ofCompany().remove(m_cardId)) {
-        case CardStore::Removal::Removed:
-            tell(this, QStringLiteral("Card Deleted Sucessfully"), pl::MessageIcon::Information);
-            break;
-        case CardStore::Removal::NotFound:
-            tell(this, QStringLiteral("This Card has been deleted already"), pl::MessageIcon::Information);
-            break;
-        case CardStore::Removal::InUse:
-            // A voucher took the card between the check and the delete.
-            recordentry();
-            return;
-        }
-        GetCleanBox();
-    });
+    Deletion<> deletion;
+    deletion.opened = m_cardId > 0;
+    deletion.nothingOpened = QStringLiteral("Open a card from the list to delete it");
+    deletion.check = [this] { return recordentry(); };
+    deletion.question = QStringLiteral("Are You Sure To Delete this Card");
+    deletion.remove = [this]() -> DeleteAnswer<> {
+        const CardStore::Removal removal = CardStore::ofCompany().remove(m_cardId);
+        // A voucher may have taken the card between the check and the delete.
+        if (removal == CardStore::Removal::InUse)
+            return cardInUse();
+        return removal == CardStore::Removal::Removed ? QStringLiteral("Card Deleted Sucessfully")
+                                                      : QStringLiteral("This Card has been deleted already");
+    };
+    deletion.refusalTitle = QStringLiteral("Can't be Delete");
+    deletion.reload = [this] { GetCleanBox(); };
+    deleteOpenedEntry(deletion);
 }
 
 void frmLibraryCard::cmdClose_Click()
@@ -594,9 +584,8 @@ void frmLibraryCard::GetImportNewRecord()
         return;
     }
     const ImportRowRange range = ImportRowRange::fromTexts(txtFromRow->text(), txtToRow->text());
-    if (!range.refusal.isEmpty()) {
-        tell(this, range.refusal, pl::MessageIcon::Information, std::nullopt);
-        (range.refusalOnTo ? txtToRow : txtFromRow)->setFocus();
+    if (range.refusal) {
+        tell(this, *range.refusal, range.refusal->field == ImportRowField::To ? txtToRow : txtFromRow, std::nullopt);
         return;
     }
     // The progress bar and the message leave the window without a focused control.

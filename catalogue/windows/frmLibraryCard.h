@@ -58,7 +58,8 @@ public:
     // The cards the list shows, in list order.
     const std::vector<CardListRow> &listedCards() const;
 
-    bool recordentry();
+    // The delete guard: the refusal when vouchers name the opened card.
+    std::optional<Refusal<>> recordentry();
     void GetCleanBox();
     void LoadAllGroupName();
     void GetCardNo();

@@ -10,50 +10,52 @@
 
 namespace pagelark {
 
-RefusalMessage refusalMessage(DeskRefusal refusal)
+Refusal<RefusalField> refusalMessage(DeskRefusal refusal)
 {
     switch (refusal) {
     case DeskRefusal::None:
         return {};
     case DeskRefusal::EnterAccessionNo:
-        return {QStringLiteral("Enter Accession No."), false, RefusalField::AccessionNo};
+        return {QStringLiteral("Enter Accession No."), RefusalField::AccessionNo};
     case DeskRefusal::EnterCardNo:
-        return {QStringLiteral("Enter Card No."), false, RefusalField::CardNo};
+        return {QStringLiteral("Enter Card No."), RefusalField::CardNo};
     case DeskRefusal::InvalidCardNo:
-        return {QStringLiteral("Invalid Card No."), false, RefusalField::CardNo};
+        return {QStringLiteral("Invalid Card No."), RefusalField::CardNo};
     case DeskRefusal::InvalidAccessionNo:
-        return {QStringLiteral("Accession No. is Not Valid"), false, RefusalField::AccessionNo};
+        return {QStringLiteral("Accession No. is Not Valid"), RefusalField::AccessionNo};
     case DeskRefusal::AlreadyIssued:
-        return {QStringLiteral("Book has been already issued"), true, RefusalField::AccessionNo};
+        return {QStringLiteral("Book has been already issued"), RefusalField::AccessionNo, RefusalIcon::Critical};
     case DeskRefusal::LimitReached:
         return {QStringLiteral("Book Can't be issue this Student\r\r"
                                "Because this card  Max Book Limit Cross to issue books against"),
-                true, RefusalField::CardNo};
+                RefusalField::CardNo, RefusalIcon::Critical};
     case DeskRefusal::NotIssued:
-        return {QStringLiteral("Book has not been issued. hence can not be returned"), true, RefusalField::AccessionNo};
+        return {QStringLiteral("Book has not been issued. hence can not be returned"), RefusalField::AccessionNo,
+                RefusalIcon::Critical};
     case DeskRefusal::NotThisPerson:
-        return {QStringLiteral("Book has not been issued. to this Person"), true, RefusalField::AccessionNo};
+        return {QStringLiteral("Book has not been issued. to this Person"), RefusalField::AccessionNo,
+                RefusalIcon::Critical};
     case DeskRefusal::InvalidFineReceiptNo:
-        return {QStringLiteral("Invalid Fine Receipt No."), false, RefusalField::FineReceiptNo};
+        return {QStringLiteral("Invalid Fine Receipt No."), RefusalField::FineReceiptNo};
     case DeskRefusal::VoucherNotFound:
-        return {QStringLiteral("Voucher not found\rIt may have been deleted from another list"), false,
-                RefusalField::None};
+        return {QStringLiteral("Voucher not found\rIt may have been deleted from another list"), RefusalField::None};
     case DeskRefusal::ReturnedIssueKeepsBook:
-        return {QStringLiteral("The book of this voucher has been received\rIts book can not be changed"), true,
-                RefusalField::AccessionNo};
+        return {QStringLiteral("The book of this voucher has been received\rIts book can not be changed"),
+                RefusalField::AccessionNo, RefusalIcon::Critical};
     case DeskRefusal::ReturnKeepsBook:
         return {QStringLiteral("A saved return keeps its book\rDelete it and enter a new return for another book"),
-                true, RefusalField::AccessionNo};
+                RefusalField::AccessionNo, RefusalIcon::Critical};
     case DeskRefusal::IssueHasReturn:
         return {QStringLiteral("This voucher can not be deleted\r"
                                "The book has been received against it: delete the return voucher first"),
-                true, RefusalField::None};
+                RefusalField::None, RefusalIcon::Critical};
     case DeskRefusal::BookLentAgain:
-        return {QStringLiteral("The book has been issued again since it was received"), true, RefusalField::None};
+        return {QStringLiteral("The book has been issued again since it was received"), RefusalField::None,
+                RefusalIcon::Critical};
     case DeskRefusal::FineNotANumber:
         return {QStringLiteral("The fine is too large to be a number\r"
                                "Check the fine per day of the member's group, or type the fine"),
-                true, RefusalField::TotalFine};
+                RefusalField::TotalFine, RefusalIcon::Critical};
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "circulation/rules/BookCirculation.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "circulation/rules/VoucherRecord.h"
+#include "core/records/Refusal.h"
 #include "platform/data/Database.h"
 
 #include <optional>
@@ -34,14 +35,8 @@ enum class DeskRefusal {
 // The box that gets the focus after a refusal.
 enum class RefusalField { None, CardNo, AccessionNo, TotalFine, FineReceiptNo };
 
-struct RefusalMessage
-{
-    QString text;
-    bool critical = false;
-    RefusalField field = RefusalField::None;
-};
-
-RefusalMessage refusalMessage(DeskRefusal refusal);
+// The message, icon and box of a refusal; DeskRefusal::None gives an empty text.
+Refusal<RefusalField> refusalMessage(DeskRefusal refusal);
 
 // What a voucher window holds when it saves. Keys are those of the last pick or lookup; they only choose
 // between rows that share a typed number.

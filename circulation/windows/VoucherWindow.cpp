@@ -498,18 +498,22 @@ void VoucherWindow::cardNoEntered()
     guarded(this, [this] { GetCardDetail(); });
 }
 
-void VoucherWindow::showRefusal(DeskRefusal refusal, bool critical)
+void VoucherWindow::showRefusal(DeskRefusal refusal)
 {
-    const RefusalMessage message = refusalMessage(refusal);
-    tell(this, message.text, critical ? pl::MessageIcon::Critical : pl::MessageIcon::Information);
-    focusBox(message.field);
+    showRefusal(refusalMessage(refusal));
+}
+
+void VoucherWindow::showRefusal(const Refusal<RefusalField> &refusal)
+{
+    tell(this, refusal);
+    focusBox(refusal.field);
 }
 
 void VoucherWindow::GetSavedRecord()
 {
     const SaveResult result = save(entry());
     if (result.refusal != DeskRefusal::None) {
-        showRefusal(result.refusal, refusalMessage(result.refusal).critical);
+        showRefusal(result.refusal);
         return;
     }
     // The window shows what was saved, so the slip prints the saved voucher. It is staged only once the
@@ -545,7 +549,7 @@ void VoucherWindow::cmdDelete_Click()
                 return;
             const DeskRefusal refusal = remove(m_voucherId);
             if (refusal != DeskRefusal::None) {
-                showRefusal(refusal, refusalMessage(refusal).critical);
+                showRefusal(refusal);
                 return;
             }
             tell(this, QStringLiteral("Entry Delete"));

@@ -96,7 +96,9 @@ protected:
     // How the print button reports a failure.
     virtual void showPrintError(const pl::RuntimeError &error) = 0;
 
-    void showRefusal(DeskRefusal refusal, bool critical);
+    // Shows the refusal with its own icon and puts the focus into its box.
+    void showRefusal(DeskRefusal refusal);
+    void showRefusal(const Refusal<RefusalField> &refusal);
     // Enter in the card box: an empty box is refused, a card number is looked up.
     void cardNoEntered();
     void showCard(const CardRecord &card);

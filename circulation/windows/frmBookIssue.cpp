@@ -58,7 +58,7 @@ void frmBookIssue::GetCardDetail()
 {
     const CardLookup lookup = desk().lookupCard(txtCardNo->text(), m_pickedCardId, false);
     if (!lookup.card) {
-        showRefusal(DeskRefusal::InvalidCardNo, false);
+        showRefusal(DeskRefusal::InvalidCardNo);
         return;
     }
     showCard(*lookup.card);
@@ -72,7 +72,7 @@ void frmBookIssue::GetCardDetail()
 bool frmBookIssue::GetCheckTotalIssBook()
 {
     if (mode() == EntryMode::Adding && CardMaxBooks > 0 && CardBooksHeld >= CardMaxBooks) {
-        showRefusal(DeskRefusal::LimitReached, true);
+        showRefusal(DeskRefusal::LimitReached);
         return false;
     }
     return true;
@@ -82,7 +82,7 @@ void frmBookIssue::GetBookDetail()
 {
     const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_pickedBookId);
     if (!book) {
-        showRefusal(DeskRefusal::InvalidAccessionNo, false);
+        showRefusal(DeskRefusal::InvalidAccessionNo);
         return;
     }
     showBook(*book);
@@ -95,7 +95,7 @@ bool frmBookIssue::GetCheckBookStatus()
         return true;
     const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && book->isOut()) {
-        showRefusal(DeskRefusal::AlreadyIssued, true);
+        showRefusal(DeskRefusal::AlreadyIssued);
         return false;
     }
     return true;

@@ -69,7 +69,7 @@ void frmBookReceipt::GetCardDetail()
 {
     const CardLookup lookup = desk().lookupCard(txtCardNo->text(), m_pickedCardId, false);
     if (!lookup.card) {
-        showRefusal(DeskRefusal::InvalidCardNo, false);
+        showRefusal(DeskRefusal::InvalidCardNo);
         return;
     }
     showCard(*lookup.card);
@@ -81,7 +81,10 @@ void frmBookReceipt::GetBookDetail()
     const ReturnBookLookup lookup = desk().lookupIssuedBook(txtAccessionNo->text(), m_pickedBookId, m_groupId,
                                                             dtpDate->date());
     if (!lookup.book) {
-        showRefusal(DeskRefusal::NotIssued, false);
+        // A lookup of the typed number says it with the information icon; a refused save, with the critical one.
+        Refusal<RefusalField> notIssued = refusalMessage(DeskRefusal::NotIssued);
+        notIssued.icon = RefusalIcon::Information;
+        showRefusal(notIssued);
         return;
     }
     showBook(*lookup.book);
@@ -90,7 +93,7 @@ void frmBookReceipt::GetBookDetail()
     if (!lookup.fineIsNumber()) {
         // Left as it came out, so a save refuses it until a fine is typed.
         txtTotalFine->setText(QString::number(lookup.fine));
-        showRefusal(DeskRefusal::FineNotANumber, true);
+        showRefusal(DeskRefusal::FineNotANumber);
         return;
     }
     txtTotalFine->setText(pl::numberText(lookup.fine));
@@ -103,7 +106,7 @@ bool frmBookReceipt::GetCheckBookStatus()
         return true;
     const std::optional<BookRecord> book = desk().lookupBook(txtAccessionNo->text(), m_bookId);
     if (book && !book->isOut()) {
-        showRefusal(DeskRefusal::NotIssued, true);
+        showRefusal(DeskRefusal::NotIssued);
         return false;
     }
     return true;
@@ -115,7 +118,7 @@ bool frmBookReceipt::GetCheckBookPerson()
         return true;
     const std::optional<BookRecord> book = desk().book(m_bookId);
     if (book && book->cardId() != m_cardId) {
-        showRefusal(DeskRefusal::NotThisPerson, true);
+        showRefusal(DeskRefusal::NotThisPerson);
         return false;
     }
     return true;

@@ -1,12 +1,18 @@
 #pragma once
 // The base of the entry windows: the mode its main button shows, the signed-in position's rights,
-// clearing the fields, and opening a stored record for modification by its key.
+// clearing the fields, opening a stored record for modification by its key, and deleting it.
 
-#include "core/controls/EntryFormMode.h"
 #include "core/controls/ChildWindow.h"
+#include "core/controls/EntryFormMode.h"
+#include "core/controls/GuardedAction.h"
+#include "core/controls/Messages.h"
+#include "core/records/Refusal.h"
 #include "core/session/RightsRow.h"
 
 #include <QList>
+#include <functional>
+#include <optional>
+#include <variant>
 
 class QLineEdit;
 class QPushButton;
@@ -53,6 +59,62 @@ protected:
 
     // Fills the fields from the stored record of this key; false when there is none.
     virtual bool loadRecord(qint64 key) = 0;
+
+    // What the store answers to a delete: why it refused (the entry stays in the window), or the
+    // message saying the entry is gone.
+    template<typename Field = ValueField>
+    using DeleteAnswer = std::variant<Refusal<Field>, QString>;
+
+    // Deleting the opened entry: what the window asks and says, and the store's part.
+    template<typename Field = ValueField>
+    struct Deletion
+    {
+        // False when no entry is opened: the window says nothingOpened and asks nothing.
+        bool opened = true;
+        QString nothingOpened;
+        // Refuses before the question is asked (an entry still in use); none: nothing to check first.
+        std::function<std::optional<Refusal<Field>>()> check;
+        // Asked with Yes and No under an empty title; anything but Yes deletes nothing.
+        QString question;
+        pl::MessageIcon questionIcon = pl::MessageIcon::Question;
+        std::function<DeleteAnswer<Field>()> remove;
+        // The title of the refusal boxes.
+        std::optional<QString> refusalTitle = QString();
+        // Empties the window and reloads its list once the entry is gone.
+        std::function<void()> reload;
+        // How an error on the way is shown.
+        ErrorMessage errors;
+    };
+
+    // The check, the question, the store's delete, its refusal or its message, and the reload.
+    template<typename Field>
+    void deleteOpenedEntry(const Deletion<Field> &deletion)
+    {
+        guarded(
+            this,
+            [this, &deletion] {
+                if (!deletion.opened) {
+                    tell(this, deletion.nothingOpened, pl::MessageIcon::Information);
+                    return;
+                }
+                if (deletion.check) {
+                    if (const std::optional<Refusal<Field>> refusal = deletion.check()) {
+                        tell(this, *refusal, nullptr, deletion.refusalTitle);
+                        return;
+                    }
+                }
+                if (!pl::askYesNo(this, deletion.question, QString(), deletion.questionIcon))
+                    return;
+                const DeleteAnswer<Field> answer = deletion.remove();
+                if (const auto *refusal = std::get_if<Refusal<Field>>(&answer)) {
+                    tell(this, *refusal, nullptr, deletion.refusalTitle);
+                    return;
+                }
+                tell(this, std::get<QString>(answer), pl::MessageIcon::Information);
+                deletion.reload();
+            },
+            deletion.errors);
+    }
 
 private:
     QString m_rightsEntry;

@@ -24,16 +24,16 @@ CardNumber CardNumber::read(const QString &typed)
 {
     CardNumber number;
     if (typed.isEmpty()) {
-        number.refusal = QStringLiteral("Enter Card No.");
+        number.refusal = Refusal<>{QStringLiteral("Enter Card No.")};
         return number;
     }
     const std::optional<qint64> value = parseCardNumber(typed);
     if (!value) {
-        number.refusal = QStringLiteral("Card No. must be a whole number");
+        number.refusal = Refusal<>{QStringLiteral("Card No. must be a whole number")};
         return number;
     }
     if (*value <= 0) {
-        number.refusal = QStringLiteral("Card No. must be greater than 0");
+        number.refusal = Refusal<>{QStringLiteral("Card No. must be greater than 0")};
         return number;
     }
     number.value = value;

@@ -2,6 +2,7 @@
 // One member card as every area holds it (the card window, the spreadsheet exchange, the issue and return
 // windows, the ledger), its mapper from a Card row, and the one reading of a typed card number.
 
+#include "core/records/Refusal.h"
 #include "platform/data/Database.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ std::optional<qint64> parseCardNumber(const QString &typed);
 struct CardNumber
 {
     std::optional<qint64> value;
-    QString refusal; // set when value is empty
+    std::optional<Refusal<>> refusal; // set when value is empty
 
     static CardNumber read(const QString &typed);
 };

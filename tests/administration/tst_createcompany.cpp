@@ -184,7 +184,7 @@ private slots:
         company.mobile = mobile;
         company.password = QTest::currentDataTag() == QLatin1String("no password") ? QString() : QStringLiteral("pw");
         const auto refusal = checkNewCompany(company);
-        QCOMPARE(refusal ? refusal->message : QString(), message);
+        QCOMPARE(refusal ? refusal->text : QString(), message);
     }
 
     void theWindowRefusesBadEntriesWithItsTextsAndWritesNothing()

@@ -13,7 +13,7 @@ const SignedInUser Clerk{3, QStringLiteral("CLERK")};
 
 QString refusalText(const std::optional<PositionRefusal> &refusal)
 {
-    return refusal ? refusal->message : QString();
+    return refusal ? refusal->text : QString();
 }
 
 // The rights rows of a position as "Entry:AMDP" texts, in the order they were written.
@@ -60,7 +60,7 @@ class PositionStoreTest : public QObject
     {
         const std::optional<PositionRefusal> refusal = PositionStore(db()).add(entry, Admin);
         if (refusal)
-            qWarning("refused: %s", qPrintable(refusal->message));
+            qWarning("refused: %s", qPrintable(refusal->text));
         return entry.id;
     }
 

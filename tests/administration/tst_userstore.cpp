@@ -35,7 +35,7 @@ void addUserRights(pl::Database &db, const QString &position, const QString &add
 
 QString refusalText(const std::optional<UserRefusal> &refusal)
 {
-    return refusal ? refusal->message : QString();
+    return refusal ? refusal->text : QString();
 }
 
 } // namespace
@@ -162,7 +162,7 @@ private slots:
         UserEntry user = entry(name, position, password);
         const std::optional<UserRefusal> refusal = UserStore(db()).add(user, bySuperUser ? Admin : Clerk);
         QVERIFY(refusal);
-        QCOMPARE(refusal->message, message);
+        QCOMPARE(refusal->text, message);
         QCOMPARE(int(refusal->field), field);
         QCOMPARE(count(db(), QStringLiteral("SELECT Count(*) FROM Users")), 1LL);
     }

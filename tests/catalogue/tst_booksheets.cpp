@@ -181,9 +181,9 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, refusal);
         const ImportRowRange range = ImportRowRange::fromTexts(from, to);
-        QCOMPARE(range.refusal, refusal);
+        QCOMPARE(range.refusal ? range.refusal->text : QString(), refusal);
         if (!refusal.isEmpty()) {
-            QTEST(range.refusalOnTo, "onTo");
+            QTEST(range.refusal->field == ImportRowField::To, "onTo");
             return;
         }
         QTEST(range.from, "first");

@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, refusal);
         const CardNumber number = CardNumber::read(typed);
         QCOMPARE(number.value.value_or(0), value);
-        QCOMPARE(number.refusal, refusal);
+        QCOMPARE(number.refusal ? number.refusal->text : QString(), refusal);
     }
 
     void cardsAreNumberedAndKeepEveryColumn()
