@@ -23,14 +23,6 @@ QString rowList(const QList<int> &rows)
 
 } // namespace
 
-QString cutCellsLine(int cutCells)
-{
-    if (cutCells == 0)
-        return QString();
-    return cutCells == 1 ? QStringLiteral("\r1 cell was longer than its box takes and was cut")
-                         : QStringLiteral("\r%1 cells were longer than their boxes take and were cut").arg(cutCells);
-}
-
 QString BookImportResult::message() const
 {
     QString text = QString::number(added) + QStringLiteral(" records sucessfully fetched");
@@ -98,11 +90,15 @@ BookImportResult BookSheetImport::run(const QString &path, int from, int to, con
     return result;
 }
 
+SheetImportOutcome BookSheetImport::importRows(const QString &path, int from, int to, const Progress &progress)
+{
+    const BookImportResult result = run(path, from, to, progress);
+    return {result.added, result.message()};
+}
+
 int BookSheetImport::usedRowCount(const QString &path, const Progress &progress)
 {
-    pl::sheets::SheetReader reader(path);
-    reader.setProgress(progress);
-    return reader.usedRowCount();
+    return usedSheetRows(path, progress);
 }
 
 } // namespace pagelark

@@ -3,13 +3,13 @@
 // The import turns sheet rows into book records and says which rows it skipped; the book store
 // numbers and writes them, all in one transaction: a failure or a cancel part-way adds no book.
 
+#include "catalogue/rules/SheetImport.h"
 #include "core/records/BookRecord.h"
 #include "platform/data/Database.h"
 #include "platform/sheets/SheetReader.h"
 
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace pagelark {
 
@@ -27,21 +27,17 @@ struct BookImportResult
     QString message() const;
 };
 
-// The closing line about cut cells ("" when none was cut); the card import says it alike.
-QString cutCellsLine(int cutCells);
-
-class BookSheetImport
+class BookSheetImport : public SheetImport
 {
 public:
     explicit BookSheetImport(pl::Database &companyDb) : m_db(companyDb) {}
-
-    // Called now and then with the share done (0 to 100); returning false cancels the import.
-    using Progress = std::function<bool(int percent)>;
 
     // Reads rows from to to of the workbook's first sheet (rows past its last used row hold nothing
     // and are not counted). Throws pl::RuntimeError, a failure at a sheet row naming that row, and
     // pl::sheets::SheetReadCancelled when progress cancels it.
     BookImportResult run(const QString &path, int from, int to, const Progress &progress = {});
+    // run, giving the books added and the message.
+    SheetImportOutcome importRows(const QString &path, int from, int to, const Progress &progress) override;
 
     // One sheet row as a new book: cells 2 to 24 into Date to OT16, each cut to its box in the book
     // window (counted in cutCells).

@@ -1,6 +1,5 @@
 #include "catalogue/rules/CardSheet.h"
 
-#include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/BoxLimits.h"
 #include "catalogue/rules/ExportFile.h"
 #include "platform/data/ValueText.h"
@@ -96,9 +95,7 @@ QString CardSheet::reserveExportFile(const QString &folder, const QDateTime &mom
 
 int CardSheet::usedRowCount(const QString &path, const std::function<bool(int percent)> &progress)
 {
-    pl::sheets::SheetReader reader(path);
-    reader.setProgress(progress);
-    return reader.usedRowCount();
+    return usedSheetRows(path, progress);
 }
 
 CardImportRow CardSheet::cardOf(const pl::sheets::SheetRow &row, int &cutCells)
@@ -147,6 +144,12 @@ QString CardSheet::importMessage(const ImportResult &result)
         text += QStringLiteral("\r%1 of them have no group: their group name was not found")
                     .arg(result.cards.withoutGroup);
     return text + cutCellsLine(result.cutCells);
+}
+
+SheetImportOutcome CardSheetImport::importRows(const QString &path, int from, int to, const Progress &progress)
+{
+    const CardSheet::ImportResult result = CardSheet::importCards(m_db, path, from, to, progress);
+    return {result.cards.added, CardSheet::importMessage(result)};
 }
 
 } // namespace pagelark

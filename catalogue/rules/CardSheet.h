@@ -4,6 +4,7 @@
 // exported sheet imports again.
 
 #include "catalogue/rules/CardStore.h"
+#include "catalogue/rules/SheetImport.h"
 #include "platform/sheets/SheetReader.h"
 
 #include <QDateTime>
@@ -40,8 +41,7 @@ public:
         CardImportResult cards;
         int cutCells = 0; // cells longer than their box in the card window, cut to it
     };
-    // Called now and then with the share done (0 to 100); returning false cancels the import.
-    using Progress = std::function<bool(int percent)>;
+    using Progress = SheetImport::Progress;
     // Adds the cards of rows from..to of the first sheet as new cards in one transaction; rows with
     // no text from column B to L are skipped. Throws pl::RuntimeError, and
     // pl::sheets::SheetReadCancelled when progress cancels it (nothing is added then).
@@ -51,6 +51,19 @@ public:
     static CardImportRow cardOf(const pl::sheets::SheetRow &row, int &cutCells);
     // The closing message of an import.
     static QString importMessage(const ImportResult &result);
+};
+
+// The card import in the shape the import panel runs: importCards through one connection, closed by
+// importMessage.
+class CardSheetImport : public SheetImport
+{
+public:
+    explicit CardSheetImport(pl::Database &companyDb) : m_db(companyDb) {}
+
+    SheetImportOutcome importRows(const QString &path, int from, int to, const Progress &progress) override;
+
+private:
+    pl::Database &m_db;
 };
 
 } // namespace pagelark
