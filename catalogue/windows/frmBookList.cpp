@@ -2,9 +2,10 @@
 
 #include "core/controls/Messages.h"
 #include "core/controls/Colours.h"
-#include "catalogue/windows/BookImportPanel.h"
 #include "catalogue/windows/BookListCommands.h"
+#include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/BookStore.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmBook.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
@@ -202,9 +203,13 @@ QFrame *frmBookList::buildSearchPanel()
     return panel;
 }
 
-BookImportPanel *frmBookList::buildImportPanel()
+SheetImportPanel *frmBookList::buildImportPanel()
 {
-    auto *panel = new BookImportPanel(this);
+    SheetImportPanel::Setup setup;
+    setup.records = QStringLiteral("Books");
+    setup.import = [](pl::Database &companyDb) { return std::make_unique<BookSheetImport>(companyDb); };
+    // No rights check: whoever opens the list may import books.
+    auto *panel = new SheetImportPanel(std::move(setup), this);
     lblClose = panel->lblClose;
     panel->move(pl::twipsToPixels(4000), pl::twipsToPixels(1500));
     return panel;

@@ -17,7 +17,7 @@ class QTreeWidgetItem;
 
 namespace pagelark {
 
-class BookImportPanel;
+class SheetImportPanel;
 class PageLinkBar;
 
 class frmBookList : public ChildWindow
@@ -46,7 +46,7 @@ public:
     QLineEdit *txtSearch, *txtSearch1, *txtSearch2, *txtSearch3, *txtSearch4;
     QPushButton *cmdSearch1;
     // Import panel.
-    BookImportPanel *fraImport;
+    SheetImportPanel *fraImport;
     QLabel *lblClose;
     // Page panel.
     PageLinkBar *fraWindow;
@@ -79,7 +79,7 @@ protected:
 private:
     QWidget *buildButtons();
     QFrame *buildSearchPanel();
-    BookImportPanel *buildImportPanel();
+    SheetImportPanel *buildImportPanel();
     std::vector<qint64> listedKeys(bool tickedOnly) const;
     std::vector<LabelBook> tickedLabels() const;
     void buildList();

@@ -7,14 +7,12 @@
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/EntryChecks.h"
-#include "catalogue/rules/ImportRowRange.h"
 #include "core/controls/ExportedFile.h"
 #include "catalogue/windows/MemberPhoto.h"
-#include "catalogue/windows/ImportRun.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/FocusColours.h"
-#include "core/controls/FocusReturn.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/RecordList.h"
 #include "core/controls/Styling.h"
@@ -249,48 +247,18 @@ void frmLibraryCard::buildValidityPanel()
 
 void frmLibraryCard::buildImportPanel()
 {
-    fraImport = placed(this, QRect(2760, 2400, 10095, 4935), new QFrame);
-    fillColour(fraImport, Colours::Yellow);
-    fraImport->setFrameShape(QFrame::Box);
-    QWidget *p = fraImport;
-    const auto red = [](QLabel *item) {
-        textColour(item, Colours::Red);
-        return item;
+    SheetImportPanel::Setup setup;
+    setup.records = QStringLiteral("Cards");
+    // The import draws its own keys: the card open in the window keeps its key and fields.
+    setup.import = [](pl::Database &companyDb) { return std::make_unique<CardSheetImport>(companyDb); };
+    // The import adds cards as the Save does, so it needs the same right.
+    setup.refusal = [this]() -> std::optional<QString> {
+        const RightsRow rights = positionRights();
+        if (!rights.found || rights.add)
+            return std::nullopt;
+        return QStringLiteral("You have no right to add cards");
     };
-    red(kit().label(p, QRect(2760, 120, 4905, 345), QStringLiteral("EXCEL DATA IMPORT UTILITY "),
-                    calibri(14.25, true)));
-    lblClose1 = red(kit().label(p, QRect(9720, 120, 225, 345), QStringLiteral("X"), calibri(14.25, true)));
-    lblClose1->setCursor(Qt::PointingHandCursor);
-    lblClose1->installEventFilter(this);
-    red(kit().label(p, QRect(480, 840, 1155, 345), QStringLiteral("Step 1."), calibri(11, true)));
-    red(kit().label(p, QRect(2160, 840, 4830, 285), QStringLiteral("Select Excel File that contains Cards Data Import"),
-                    calibri(9.75, false, true)));
-    kit().label(p, QRect(2880, 1320, 1815, 255), QStringLiteral("Excel File Path"));
-    cmdSelectExcelFile = kit().button(p, QRect(360, 1560, 2280, 525), QStringLiteral("&Select Excel File"));
-    ControlLook valueLook = kit().look();
-    valueLook.boxFont = calibri(11, true);
-    valueLook.boxBack = Colours::White;
-    valueLook.boxText = Colours::Blue;
-    const ControlKit values(valueLook);
-    txtPath = values.entryBox(p, QRect(2880, 1560, 6855, 450));
-    red(kit().label(
-        p, QRect(840, 2160, 8760, 285),
-        QStringLiteral(
-            "Sample Excel file format is given in \"Cards Data Import.xlsx\" file in your application folder"),
-        calibri(9.75, false, true)));
-    red(kit().label(p, QRect(600, 3000, 1155, 345), QStringLiteral("Step 2."), calibri(11, true)));
-    red(kit().label(p, QRect(2040, 3000, 3480, 285), QStringLiteral("Enter Total No. of Entries to import"),
-                    calibri(9.75, false, true)));
-    red(kit().label(p, QRect(6000, 3000, 1155, 345), QStringLiteral("Step 3."), calibri(11, true)));
-    red(kit().label(p, QRect(7440, 3000, 1935, 285), QStringLiteral("Confirm and import"), calibri(9.75, false, true)));
-    kit().label(p, QRect(600, 3480, 1815, 255), QStringLiteral("From Row No."));
-    kit().label(p, QRect(3240, 3480, 1815, 255), QStringLiteral("To Row No."));
-    txtFromRow = values.entryBox(p, QRect(360, 3720, 2415, 450));
-    txtToRow = values.entryBox(p, QRect(2880, 3720, 2535, 450));
-    cmdImportData = kit().button(p, QRect(6480, 3600, 2760, 525), QStringLiteral("&Import Data"));
-    connect(cmdSelectExcelFile, &QPushButton::clicked, this, &frmLibraryCard::cmdSelectExcelFile_Click);
-    connect(cmdImportData, &QPushButton::clicked, this, &frmLibraryCard::GetImportNewRecord);
-    fraImport->hide();
+    fraImport = new SheetImportPanel(std::move(setup), this, kit(), QRect(2760, 2400, 10095, 4935));
 }
 
 void frmLibraryCard::setCardId(qint64 key)
@@ -556,58 +524,6 @@ void frmLibraryCard::exportCards()
         showExportedFile(this, path, QStringLiteral("card list"));
 }
 
-void frmLibraryCard::cmdSelectExcelFile_Click()
-{
-    const QString chosen = pl::Prompts::instance().openFileName(this, QStringLiteral("Select Only Excel File"),
-                                                                QString(),
-                                                                QStringLiteral("Apps (*.xlsx);;All files (*)"));
-    if (!chosen.isEmpty())
-        txtPath->setText(chosen);
-    // An empty or unreadable path leaves the row count as it was, without a message.
-    if (const std::optional<int> rows = countSheetRows(this, txtPath->text()))
-        txtToRow->setText(QString::number(*rows));
-}
-
-void frmLibraryCard::GetImportNewRecord()
-{
-    bool mayAdd = true;
-    if (!guarded(
-            this,
-            [&] {
-                const RightsRow rights = positionRights();
-                mayAdd = !rights.found || rights.add;
-            },
-            ErrorMessage::information()))
-        return;
-    if (!mayAdd) {
-        tell(this, QStringLiteral("You have no right to add cards"), pl::MessageIcon::Critical);
-        return;
-    }
-    const ImportRowRange range = ImportRowRange::fromTexts(txtFromRow->text(), txtToRow->text());
-    if (range.refusal) {
-        tell(this, *range.refusal, range.refusal->field == ImportRowField::To ? txtToRow : txtFromRow, std::nullopt);
-        return;
-    }
-    // The progress bar and the message leave the window without a focused control.
-    const FocusReturn focusBack(this);
-    // The import draws its own keys: the card open in the window keeps its key and fields.
-    CardSheet::ImportResult result;
-    bool finished = false;
-    const QString path = txtPath->text();
-    const bool done = guarded(
-        this,
-        [&] {
-            finished = runImport(this, [&](pl::Database &db, const CardSheet::Progress &progress) {
-                result = CardSheet::importCards(db, path, range.from, range.to, progress);
-            });
-        },
-        ErrorMessage::information());
-    if (!done || !finished)
-        return;
-    tell(this, CardSheet::importMessage(result), pl::MessageIcon::None, std::nullopt);
-    hidePanel(fraImport);
-}
-
 bool frmLibraryCard::previewKey(QKeyEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -638,10 +554,6 @@ bool frmLibraryCard::eventFilter(QObject *watched, QEvent *event)
         if (watched == lblImport) {
             fraImport->show();
             fraImport->raise();
-            return true;
-        }
-        if (watched == lblClose1) {
-            fraImport->hide();
             return true;
         }
     }

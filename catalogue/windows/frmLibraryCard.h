@@ -19,6 +19,7 @@ class QPushButton;
 namespace pagelark {
 
 class RecordList;
+class SheetImportPanel;
 
 class frmLibraryCard : public EntryWindow
 {
@@ -49,10 +50,7 @@ public:
     QPushButton *cmdSearch;
 
     // The import panel.
-    QFrame *fraImport;
-    QLabel *lblClose1;
-    QPushButton *cmdSelectExcelFile, *cmdImportData;
-    QLineEdit *txtPath, *txtFromRow, *txtToRow;
+    SheetImportPanel *fraImport;
 
     qint64 cardId() const { return m_cardId; }
     // The cards the list shows, in list order.
@@ -66,7 +64,6 @@ public:
     // An empty mode lists every card, any other the cards valid until a day between the two pickers.
     void Lv1Load(const QString &mode = QString());
     void datepickaa();
-    void GetImportNewRecord();
 
     void cmdsave_Click();
     void cmdDelete_Click();
@@ -76,7 +73,6 @@ public:
     void cmdPrint_Click();
     void choosePhoto();
     void exportCards();
-    void cmdSelectExcelFile_Click();
 
     void openForUpdate(qint64 key) override;
 

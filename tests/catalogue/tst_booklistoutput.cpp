@@ -1,7 +1,7 @@
 // The book list's Export, Import panel, Print and Sticker buttons, driven through the window.
 
 #include "catalogue/rules/BookSheetExport.h"
-#include "catalogue/windows/BookImportPanel.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmBookList.h"
 #include "core/preview/frmPrint1.h"
 #include "core/shell/MDIForm1.h"
@@ -110,7 +110,7 @@ private slots:
     {
         const QString path = m_session->home().file(QStringLiteral("typed.xlsx"));
         pltest::runPython(QStringLiteral("tests/catalogue/sheets/write_import.py"), {path});
-        BookImportPanel *panel = m_list->fraImport;
+        SheetImportPanel *panel = m_list->fraImport;
         m_list->cmdImport->click();
         QVERIFY(!panel->isHidden());
 
@@ -174,7 +174,7 @@ private slots:
             row[3] = QStringLiteral("Title %1 of a sheet long enough to take a while to read").arg(next);
             return true;
         });
-        BookImportPanel *panel = m_list->fraImport;
+        SheetImportPanel *panel = m_list->fraImport;
         m_list->cmdImport->click();
         bool progressShown = false;
         const auto cancelSoon = [&progressShown] {
@@ -217,7 +217,7 @@ private slots:
 
     void emptyRowBoxesAreRefusedWithFocus()
     {
-        BookImportPanel *panel = m_list->fraImport;
+        SheetImportPanel *panel = m_list->fraImport;
         mainWindow()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
         m_list->cmdImport->click();

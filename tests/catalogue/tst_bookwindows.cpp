@@ -8,7 +8,7 @@
 #include "catalogue/windows/PictureBox.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "catalogue/windows/frmBook.h"
-#include "catalogue/windows/BookImportPanel.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmBookList.h"
 
 #include <QCheckBox>
@@ -680,7 +680,7 @@ private slots:
     {
         QFETCH(bool, searchFirst);
         const QString sample = QDir(qEnvironmentVariable("PAGELARK_TEMPLATE_HOME"))
-                                   .filePath(BookImportPanel::sampleFileName());
+                                   .filePath(listWindow()->fraImport->sampleFileName());
         frmBookList *list = listWindow();
         QPointer<frmBookList> guard(list);
         mainWindow()->activateWindow();

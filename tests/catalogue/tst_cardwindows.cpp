@@ -4,6 +4,7 @@
 #include "tests/support/PythonScript.h"
 #include "catalogue/rules/CardStore.h"
 #include "catalogue/windows/frmGroup.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "core/controls/RecordList.h"
 #include "core/preview/frmPrint1.h"
@@ -380,10 +381,10 @@ private slots:
             QVERIFY(QApplication::focusWidget() != form->cmdsave);
 
         // The import adds cards like the Save does, so it needs the same right.
-        form->txtFromRow->setText(QStringLiteral("4"));
-        form->txtToRow->setText(QStringLiteral("5"));
-        form->txtPath->setText(m_session->home().file(QStringLiteral("none.xlsx")));
-        form->cmdImportData->click();
+        form->fraImport->txtFromRow->setText(QStringLiteral("4"));
+        form->fraImport->txtToRow->setText(QStringLiteral("5"));
+        form->fraImport->txtPath->setText(m_session->home().file(QStringLiteral("none.xlsx")));
+        form->fraImport->cmdImportData->click();
         if (!saveAtLoad)
             QCOMPARE(prompts().lastMessage().text, QStringLiteral("You have no right to add cards"));
         else
@@ -616,17 +617,17 @@ private slots:
         click(form->lblImport);
         QVERIFY(form->fraImport->isVisible());
         prompts().files.push_back(sheet);
-        form->cmdSelectExcelFile->click();
-        QCOMPARE(form->txtPath->text(), sheet);
-        QCOMPARE(form->txtToRow->text(), QStringLiteral("5"));
-        form->cmdImportData->click();
+        form->fraImport->cmdSelectExcelFile->click();
+        QCOMPARE(form->fraImport->txtPath->text(), sheet);
+        QCOMPARE(form->fraImport->txtToRow->text(), QStringLiteral("5"));
+        form->fraImport->cmdImportData->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter From Row No. of Entries"));
-        form->txtFromRow->setText(QStringLiteral("6"));
-        form->cmdImportData->click();
+        form->fraImport->txtFromRow->setText(QStringLiteral("6"));
+        form->fraImport->cmdImportData->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("From Row No. cannot be greater than To Row No."));
         QCOMPARE(rows("Card"), 2);
-        form->txtFromRow->setText(QStringLiteral("4"));
-        form->cmdImportData->click();
+        form->fraImport->txtFromRow->setText(QStringLiteral("4"));
+        form->fraImport->cmdImportData->click();
         QCOMPARE(
             prompts().lastMessage().text,
             QStringLiteral("2 records sucessfully fetched\r1 of them have no group: their group name was not found"));
@@ -680,17 +681,17 @@ private slots:
         frmLibraryCard *form = cardWindow();
         QPointer<frmLibraryCard> guard(form);
         click(form->lblImport);
-        form->txtPath->setText(path);
-        form->txtFromRow->setText(QStringLiteral("4"));
-        form->txtToRow->setText(QStringLiteral("6"));
-        QTest::mouseClick(form->cmdImportData, Qt::LeftButton);
+        form->fraImport->txtPath->setText(path);
+        form->fraImport->txtFromRow->setText(QStringLiteral("4"));
+        form->fraImport->txtToRow->setText(QStringLiteral("6"));
+        QTest::mouseClick(form->fraImport->cmdImportData, Qt::LeftButton);
         QCOMPARE(rows("Card"), readable ? 3 : 0);
         QCOMPARE(form->fraImport->isVisible(), !readable);
         // The list is not refilled by an import.
         QCOMPARE(form->Lv1->rowCount(), 0);
         QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
         if (!readable)
-            QCOMPARE(QApplication::focusWidget(), form->cmdImportData);
+            QCOMPARE(QApplication::focusWidget(), form->fraImport->cmdImportData);
         pltest::pressKey(Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!guard);
@@ -705,10 +706,10 @@ private slots:
         frmLibraryCard *form = cardWindow();
         click(form->lblImport);
         prompts().files.push_back(sample);
-        form->cmdSelectExcelFile->click();
-        QCOMPARE(form->txtToRow->text(), QStringLiteral("6"));
-        form->txtFromRow->setText(QStringLiteral("4"));
-        form->cmdImportData->click();
+        form->fraImport->cmdSelectExcelFile->click();
+        QCOMPARE(form->fraImport->txtToRow->text(), QStringLiteral("6"));
+        form->fraImport->txtFromRow->setText(QStringLiteral("4"));
+        form->fraImport->cmdImportData->click();
         QCOMPARE(rows("Card"), 3);
         QCOMPARE(cardValue(1, "Name").toString(), QStringLiteral("Asha Verma"));
         QCOMPARE(cardValue(1, "GroupID").toLongLong(), 1);
