@@ -7,6 +7,7 @@
 #include "app/Windows.h"
 #include "core/controls/RecordList.h"
 #include "catalogue/windows/frmBookList.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
@@ -206,7 +207,7 @@ private slots:
         auto *cards = showWindow<frmLibraryCard>();
         QTest::mouseClick(cards->lblImport, Qt::LeftButton);
         QVERIFY(cards->fraImport->isVisible());
-        cards->cmdImportData->setFocus();
+        cards->fraImport->cmdImportData->setFocus();
         hidePanel(cards->fraImport);
         QCOMPARE(activeChild(), static_cast<QWidget *>(cards));
         QVERIFY(holdsFocus(cards));
