@@ -87,6 +87,21 @@ std::optional<int> countSheetRows(QWidget *window, const QString &path)
 
 } // namespace
 
+std::optional<SheetImportOutcome> importWithProgress(QWidget *window, const SheetImportMaker &makeImport,
+                                                     const QString &path, int from, int to)
+{
+    // The window's connection stays with the window; the import writes through its own.
+    const QString companyFile = companyDatabase().path();
+    const QString password = pl::Settings::dataPassword();
+    SheetImportOutcome outcome;
+    const bool finished = readUnderProgress(window, QStringLiteral("Importing the rows of the workbook ..."),
+                                            [&](const SheetImport::Progress &progress) {
+                                                const pl::DatabasePtr db = pl::Database::open(companyFile, password);
+                                                outcome = makeImport(*db)->importRows(path, from, to, progress);
+                                            });
+    return finished ? std::optional(outcome) : std::nullopt;
+}
+
 SheetImportPanel::SheetImportPanel(Setup setup, QWidget *window) : QFrame(window), m_setup(std::move(setup))
 {
     arrangeInRows();
@@ -242,27 +257,15 @@ void SheetImportPanel::GetImportNewRecord()
     }
     // The progress bar and the message leave the window without a focused control.
     const FocusReturn focusBack(this);
-    SheetImportOutcome outcome;
-    bool finished = false;
+    std::optional<SheetImportOutcome> outcome;
     const QString path = txtPath->text();
-    const bool done = guarded(
-        this,
-        [&] {
-            // The window's connection stays with the window; the import writes through its own, in one
-            // transaction that a cancel or a failure rolls back.
-            const QString companyFile = companyDatabase().path();
-            const QString password = pl::Settings::dataPassword();
-            finished = readUnderProgress(this, QStringLiteral("Importing the rows of the workbook ..."),
-                                         [&](const SheetImport::Progress &progress) {
-                                             const pl::DatabasePtr db = pl::Database::open(companyFile, password);
-                                             outcome = m_setup.import(*db)->importRows(path, range.from, range.to,
-                                                                                       progress);
-                                         });
-        },
-        ErrorMessage::information());
-    if (!done || !finished)
+    if (!guarded(
+            this, [&] { outcome = importWithProgress(this, m_setup.import, path, range.from, range.to); },
+            ErrorMessage::information()))
         return;
-    tell(this, outcome.message, pl::MessageIcon::None, std::nullopt);
+    if (!outcome)
+        return;
+    tell(this, outcome->message, pl::MessageIcon::None, std::nullopt);
     hidePanel(this);
 }
 

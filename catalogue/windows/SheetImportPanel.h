@@ -20,6 +20,15 @@ namespace pagelark {
 
 class ControlKit;
 
+// Makes the import that writes through this connection.
+using SheetImportMaker = std::function<std::unique_ptr<SheetImport>(pl::Database &companyDb)>;
+
+// Imports rows from to to of the workbook under a progress bar, off the window's thread, through a
+// connection of its own to the open company's file, in one transaction that a cancel or a failure rolls
+// back. Nothing when it was cancelled; a run-time error is raised again on the window's thread.
+std::optional<SheetImportOutcome> importWithProgress(QWidget *window, const SheetImportMaker &makeImport,
+                                                     const QString &path, int from, int to);
+
 class SheetImportPanel : public QFrame
 {
     Q_OBJECT
@@ -28,8 +37,8 @@ public:
     {
         // What the sheet holds, "Books" or "Cards": step 1 and the sample file's name say it.
         QString records;
-        // The import writing through this connection (the panel's own, off the window's thread).
-        std::function<std::unique_ptr<SheetImport>(pl::Database &companyDb)> import;
+        // The import writing through the connection importWithProgress opens.
+        SheetImportMaker import;
         // Asked first: the message refusing the import when the user may not add these records,
         // nothing when they may. No check when not given.
         std::function<std::optional<QString>()> refusal = {};

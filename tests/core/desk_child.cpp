@@ -18,7 +18,7 @@
 #include "app/Windows.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/BookStore.h"
-#include "catalogue/windows/ImportRun.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "core/company/StagingWriter.h"
 #include "core/company/frmCompanyList.h"
@@ -132,11 +132,9 @@ QString issue(const QString &accession, const QString &cardNo)
 
 QString import(const QString &file, int from, int to)
 {
-    int added = 0;
-    runImport(nullptr, [&](pl::Database &companyDb, const std::function<bool(int)> &progress) {
-        added = BookSheetImport(companyDb).run(file, from, to, progress).added;
-    });
-    return QStringLiteral("saved import %1").arg(added);
+    const std::optional<SheetImportOutcome> outcome = importWithProgress(
+        nullptr, [](pl::Database &companyDb) { return std::make_unique<BookSheetImport>(companyDb); }, file, from, to);
+    return QStringLiteral("saved import %1").arg(outcome ? outcome->added : 0);
 }
 
 QString backup()
