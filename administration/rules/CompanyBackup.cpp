@@ -155,7 +155,7 @@ BackupNames CompanyBackup::names(const QString &companyName, const QDateTime &mo
     return names;
 }
 
-QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry, const QString &companyName,
+QString CompanyBackup::makeArchive(CompanyFile company, RegistryFile registry, const QString &companyName,
                                    const QDateTime &moment) const
 {
     const BackupNames backup = names(companyName, moment);
@@ -173,7 +173,7 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
     }
     removeLeftovers();
 
-    exportCopy(company, backup.temporaryCopy);
+    exportCopy(company.db(), backup.temporaryCopy);
     try {
         writeZip(backup.temporaryCopy, backup.base + QStringLiteral(".mdb"), backup.archive);
         // The archive must give back exactly the copy before the backup counts as made.
@@ -187,7 +187,7 @@ QString CompanyBackup::makeArchive(pl::Database &company, pl::Database &registry
     }
     QFile::remove(backup.temporaryCopy);
 
-    registry.execute(QStringLiteral("UPDATE [Path] SET OD1 = ?"), {pl::isoDateTime(moment)});
+    registry.db().execute(QStringLiteral("UPDATE [Path] SET OD1 = ?"), {pl::isoDateTime(moment)});
     return backup.archive;
 }
 

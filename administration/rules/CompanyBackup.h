@@ -2,7 +2,7 @@
 // Archives the open company's data file: a consistent copy, packed into a .zip in AutoBKP/,
 // checked, recorded in the registry file, and copied to a folder of the user's choice.
 
-#include "platform/data/Database.h"
+#include "core/session/DataFiles.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,7 +31,7 @@ public:
 
     // Makes, checks and records the archive; the temporary copy is removed afterwards.
     // Throws pl::RuntimeError naming the step that failed; nothing is recorded then.
-    QString makeArchive(pl::Database &company, pl::Database &registry, const QString &companyName,
+    QString makeArchive(CompanyFile company, RegistryFile registry, const QString &companyName,
                         const QDateTime &moment) const;
 
     // Copies the archive into the folder, replacing a file of the same name; returns the copy's path.

@@ -7,6 +7,7 @@
 #include "core/controls/WindowHelpers.h"
 #include "core/controls/MainWorkspace.h"
 #include "core/session/ProgramState.h"
+#include "core/session/DataFiles.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
@@ -75,8 +76,8 @@ void frmAutoBackup::cmdBackup_Click()
         [this] {
             const ProgramState &state = program();
             const CompanyBackup backup(backupRoot());
-            const QString archive = backup.makeArchive(pl::required(state.CompanyDb), pl::required(state.RegistryDb),
-                                                       state.CurrentCompanyName, QDateTime::currentDateTime());
+            const QString archive = backup.makeArchive(companyFile(), registryFile(), state.CurrentCompanyName,
+                                                       QDateTime::currentDateTime());
             pl::showMessage(this, QStringLiteral("Backup Saved Sucessfully. . ."), pl::MessageIcon::Information,
                             QStringLiteral("Backup Saved"));
             CompanyBackup::copyArchive(archive, txtPath->text());

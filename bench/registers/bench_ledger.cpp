@@ -127,7 +127,7 @@ void BM_LedgerPrintRows(benchmark::State &state)
             beside.ours([&] {
                 for (const ListRow &row : store.rows(cardId, YearFrom, YearTo))
                     cells.push_back(row.cells());
-                LedgerStore::stagePrint(*registryDb, *c.db, cells, heading);
+                LedgerStore::stagePrint(RegistryFile(*registryDb), CompanyFile(*c.db), cells, heading);
                 return cells.size();
             });
             state.PauseTiming();

@@ -154,7 +154,7 @@ void BM_RegisterToPdf(benchmark::State &state)
         for (ListRow &row : store.registerRows(type, range, NoFilter))
             job.rows.push_back(row.cells());
         rows = job.rows.size();
-        RegisterPrint(*c.db, *registry).stage(job);
+        RegisterPrint(CompanyFile(*c.db), RegistryFile(*registry)).stage(job);
         pl::ReportData data = stagedRows(*registry);
         const auto sqlDone = std::chrono::steady_clock::now();
         const pl::ReportDocument document = pl::ReportDocument::open(templatePath, std::move(data), c.file({}));

@@ -28,7 +28,7 @@ int BookListPrint::stage(const std::vector<qint64> &bookIds)
     QStringList select;
     for (const BookColumn column : columns)
         select << bookColumnName(column);
-    pl::Statement read = m_company.prepare(
+    pl::Statement read = m_company.db().prepare(
         QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(select.join(QStringLiteral(", "))));
 
     QStringList staged{QStringLiteral("T2")};

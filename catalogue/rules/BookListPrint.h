@@ -2,7 +2,7 @@
 // The staging rows of the book list print: one Printing row per ticked book, with the book's
 // catalogue columns and the company header.
 
-#include "platform/data/Database.h"
+#include "core/session/DataFiles.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace pagelark {
 class BookListPrint
 {
 public:
-    BookListPrint(pl::Database &companyDb, pl::Database &registryDb) : m_company(companyDb), m_registry(registryDb) {}
+    BookListPrint(CompanyFile company, RegistryFile registry) : m_company(company), m_registry(registry) {}
 
     // Empties Printing and writes the books of these keys in this order, all or nothing. A key whose
     // book has gone since the list was filled is left out. Returns the number of rows written.
@@ -22,8 +22,8 @@ public:
     static QString templateName() { return QStringLiteral("\\BookList.rpt"); }
 
 private:
-    pl::Database &m_company;
-    pl::Database &m_registry;
+    CompanyFile m_company;
+    RegistryFile m_registry;
 };
 
 } // namespace pagelark

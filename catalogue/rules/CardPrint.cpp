@@ -5,7 +5,7 @@
 
 namespace pagelark {
 
-int CardPrint::stage(pl::Database &registry, pl::Database &company, const std::vector<CardListRow> &cards)
+int CardPrint::stage(RegistryFile registry, CompanyFile company, const std::vector<CardListRow> &cards)
 {
     StagingWriter writer(registry, company, StagingWriter::textColumns(1, 10));
     for (const CardListRow &card : cards) {

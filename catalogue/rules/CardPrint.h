@@ -3,7 +3,7 @@
 // company header, for the template Card.rpt.
 
 #include "catalogue/rules/CardStore.h"
-#include "platform/data/Database.h"
+#include "core/session/DataFiles.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ public:
     // T1 to T8 are the list's Card No. to Contact texts, T9 the photo path and T10 the valid-until
     // date (yyyy-MM-dd); c1 to c7 the company header. Returns the number of rows written.
     // Throws pl::RuntimeError when a card is to be printed and the company has no details row.
-    static int stage(pl::Database &registry, pl::Database &company, const std::vector<CardListRow> &cards);
+    static int stage(RegistryFile registry, CompanyFile company, const std::vector<CardListRow> &cards);
 };
 
 } // namespace pagelark

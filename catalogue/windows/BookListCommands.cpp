@@ -5,6 +5,7 @@
 #include "catalogue/rules/BookListPrint.h"
 #include "catalogue/rules/BookSheetExport.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DataFiles.h"
 #include "core/controls/GuardedAction.h"
 #include "core/preview/frmPrint1.h"
 #include "core/session/ProgramState.h"
@@ -38,8 +39,7 @@ bool printBookList(QWidget *window, const std::vector<qint64> &bookIds)
     return guarded(
         window,
         [&] {
-            ProgramState &state = program();
-            BookListPrint(companyDatabase(), pl::required(state.RegistryDb)).stage(bookIds);
+            BookListPrint(companyFile(), registryFile()).stage(bookIds);
             handOffReport({BookListPrint::templateName(), StagingTable::Printing, 115, false});
         },
         ErrorMessage::information());

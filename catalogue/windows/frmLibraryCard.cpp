@@ -12,6 +12,7 @@
 #include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/rules/GroupStore.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DataFiles.h"
 #include "core/controls/FocusColours.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/RecordList.h"
@@ -497,8 +498,7 @@ void frmLibraryCard::cmdPrint_Click()
             std::vector<CardListRow> ticked;
             for (const int row : Lv1->tickedRows())
                 ticked.push_back(cards[std::size_t(row)]);
-            ProgramState &state = program();
-            CardPrint::stage(pl::required(state.RegistryDb), pl::required(state.CompanyDb), ticked);
+            CardPrint::stage(registryFile(), companyFile(), ticked);
             handOffReport({CardPrint::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());

@@ -20,7 +20,7 @@ QString voucherTemplateName(VoucherType type)
     return type == VoucherType::Issue ? QStringLiteral("\\BookIssue.rpt") : QStringLiteral("\\BookReceipt.rpt");
 }
 
-void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType type, const VoucherSlip &s)
+void writeVoucherSlip(RegistryFile registry, CompanyFile company, VoucherType type, const VoucherSlip &s)
 {
     QStringList columns;
     QVariantList values;
@@ -72,7 +72,7 @@ void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType
         set("T21", s.remarks);
     }
     // A slip whose group has gone prints without the group's terms.
-    const auto group = CirculationCardStore(company).group(pl::roundHalfEven(pl::Val(s.groupId)));
+    const auto group = CirculationCardStore(company.db()).group(pl::roundHalfEven(pl::Val(s.groupId)));
     set("T23", group ? QVariant(termText(group->finePerDay)) : QVariant());
     set("T24", group ? QVariant(termText(group->maxBooks)) : QVariant());
     set("T25", group ? QVariant(termText(group->maxDays)) : QVariant());

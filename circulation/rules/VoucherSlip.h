@@ -3,7 +3,7 @@
 // shows it, with the member group's terms and the company header.
 
 #include "circulation/rules/VoucherRecord.h"
-#include "platform/data/Database.h"
+#include "core/session/DataFiles.h"
 
 #include <QDate>
 #include <QString>
@@ -42,7 +42,7 @@ struct VoucherSlip
 // Empties Printing in the registry file and writes the slip's one row with the company header, in one
 // transaction. Without a Company row in the company file the write fails (error 3021) and Printing keeps
 // what it held.
-void writeVoucherSlip(pl::Database &registry, pl::Database &company, VoucherType type, const VoucherSlip &slip);
+void writeVoucherSlip(RegistryFile registry, CompanyFile company, VoucherType type, const VoucherSlip &slip);
 
 // The templates in the program folder.
 QString voucherTemplateName(VoucherType type);

@@ -7,10 +7,10 @@
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/rules/VoucherStore.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DataFiles.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/WindowHelpers.h"
 #include "core/preview/frmPrint1.h"
-#include "core/session/ProgramState.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
@@ -566,7 +566,7 @@ void VoucherWindow::cmdPrint_Click()
 void VoucherWindow::printSlip(const VoucherSlip &printed)
 {
     try {
-        writeVoucherSlip(pl::required(program().RegistryDb), companyDatabase(), m_type, printed);
+        writeVoucherSlip(registryFile(), companyFile(), m_type, printed);
         handOffReport({voucherTemplateName(m_type), StagingTable::Printing, 115});
     } catch (const pl::RuntimeError &error) {
         showPrintError(error);

@@ -14,12 +14,12 @@ pl::Statement prepareInsert(pl::Database &registryDb, QStringList columns, Heade
 
 } // namespace
 
-StagingWriter::StagingWriter(pl::Database &registryDb, pl::Database &companyDb, const QStringList &columns,
+StagingWriter::StagingWriter(RegistryFile registry, CompanyFile company, const QStringList &columns,
                              HeaderColumns header)
-    : m_company(companyDb), m_headerColumns(header), m_transaction(registryDb),
-      m_insert(prepareInsert(registryDb, columns, header))
+    : m_company(company.db()), m_headerColumns(header), m_transaction(registry.db()),
+      m_insert(prepareInsert(registry.db(), columns, header))
 {
-    registryDb.execute(QStringLiteral("DELETE FROM Printing"));
+    registry.db().execute(QStringLiteral("DELETE FROM Printing"));
 }
 
 void StagingWriter::add(QVariantList values)

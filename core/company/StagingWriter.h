@@ -4,6 +4,7 @@
 // write fails, Printing keeps the rows it held before.
 
 #include "core/company/CompanyHeader.h"
+#include "core/session/DataFiles.h"
 #include "platform/data/Database.h"
 
 #include <QStringList>
@@ -16,7 +17,7 @@ class StagingWriter
 public:
     // Opens the transaction, empties Printing and prepares one INSERT of these columns followed by the
     // header's. The column names come from the program, never from input.
-    StagingWriter(pl::Database &registryDb, pl::Database &companyDb, const QStringList &columns,
+    StagingWriter(RegistryFile registry, CompanyFile company, const QStringList &columns,
                   HeaderColumns header = HeaderColumns::All);
 
     // Adds one row: the values of the columns in their order; the header follows. The header is read from

@@ -47,11 +47,11 @@ std::vector<ListRow> LedgerStore::rows(qint64 cardId, const QDate &from, const Q
     return readListRows(m_company.query(statement.sql, statement.params), ColumnCount, LedgerKinds);
 }
 
-void LedgerStore::stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
+void LedgerStore::stagePrint(RegistryFile registry, CompanyFile company, const std::vector<QStringList> &rows,
                              const LedgerHeading &heading)
 {
     const QString period = RegisterPrint::periodText(heading.from, heading.to);
-    StagingWriter writer(registryDb, companyDb, StagingWriter::textColumns(1, 13));
+    StagingWriter writer(registry, company, StagingWriter::textColumns(1, 13));
     for (const QStringList &cells : rows) {
         QVariantList values;
         for (int i = 0; i < ColumnCount; ++i)

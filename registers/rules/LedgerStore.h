@@ -2,6 +2,7 @@
 // The member ledger's reads and its print: the card named by the ledger's card box, the card's issues
 // of a period each with the return that closed it, and the staging rows of the printed ledger.
 
+#include "core/session/DataFiles.h"
 #include "platform/data/Database.h"
 #include "registers/rules/ListRows.h"
 
@@ -50,7 +51,7 @@ public:
     // T10 the member's name, T11 the card number, T12 the roll number, T13 the period as the registers print it, c1-c7 the company
     // header. Throws pl::RuntimeError (no current record when there are rows and table Company is empty);
     // then Printing keeps what it held before.
-    static void stagePrint(pl::Database &registryDb, pl::Database &companyDb, const std::vector<QStringList> &rows,
+    static void stagePrint(RegistryFile registry, CompanyFile company, const std::vector<QStringList> &rows,
                            const LedgerHeading &heading);
 
     static constexpr int ColumnCount = 9;

@@ -3,7 +3,7 @@
 // with the list's texts in T1 onwards, the list's title in T16, the period in T17 (registers only), the row
 // number in N1 and the company header in c1, c2, c4 and c5.
 
-#include "platform/data/Database.h"
+#include "core/session/DataFiles.h"
 
 #include <QDate>
 #include <QStringList>
@@ -27,7 +27,7 @@ struct RegisterPrintJob
 class RegisterPrint
 {
 public:
-    RegisterPrint(pl::Database &companyDb, pl::Database &registryDb) : m_company(companyDb), m_registry(registryDb) {}
+    RegisterPrint(CompanyFile company, RegistryFile registry) : m_company(company), m_registry(registry) {}
 
     // Empties Printing and writes the job's rows, all or nothing; returns the number of rows written.
     // Throws pl::RuntimeError (no current record when there are rows and table Company is empty).
@@ -40,8 +40,8 @@ public:
     static QString periodText(const QDate &from, const QDate &to);
 
 private:
-    pl::Database &m_company;
-    pl::Database &m_registry;
+    CompanyFile m_company;
+    RegistryFile m_registry;
 };
 
 } // namespace pagelark

@@ -3,10 +3,10 @@
 #include "core/controls/Colours.h"
 #include "core/controls/ControlKit.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DataFiles.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/preview/frmPrint1.h"
-#include "core/session/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "registers/rules/RegisterStore.h"
 
@@ -128,7 +128,7 @@ void CirculationListWindow::cmdPrint_Click()
     guarded(
         this,
         [this] {
-            RegisterPrint(companyDatabase(), pl::required(program().RegistryDb))
+            RegisterPrint(companyFile(), registryFile())
                 .stage({m_kind, lblHeader->text(), printPeriod(), Lv1->rowTexts()});
             handOffReport({RegisterPrint::templateName(m_kind), StagingTable::Printing, 115});
         },

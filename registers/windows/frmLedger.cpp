@@ -7,10 +7,10 @@
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "core/session/CompanyDatabase.h"
+#include "core/session/DataFiles.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/preview/frmPrint1.h"
-#include "core/session/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 #include "registers/windows/VoucherReopen.h"
@@ -246,7 +246,7 @@ void frmLedger::cmdDelete_Click()
     guarded(
         this,
         [&] {
-            LedgerStore::stagePrint(pl::required(program().RegistryDb), companyDatabase(), Lv1->rowTexts(), m_listed);
+            LedgerStore::stagePrint(registryFile(), companyFile(), Lv1->rowTexts(), m_listed);
             handOffReport({LedgerStore::templateName(), StagingTable::Printing, 115});
         },
         ErrorMessage::information());

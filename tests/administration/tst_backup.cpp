@@ -82,8 +82,8 @@ private slots:
         const CompanyBackup backup(m_home->path());
         QString archive;
         try {
-            archive = backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
-                                         moment);
+            archive = backup.makeArchive(CompanyFile(*program().CompanyDb), RegistryFile(*program().RegistryDb),
+                                         program().CurrentCompanyName, moment);
         } catch (const pl::RuntimeError &error) {
             QFAIL(qPrintable(error.messageText()));
         }
@@ -106,8 +106,8 @@ private slots:
 
         // A second backup in the same minute replaces the archive.
         program().CompanyDb->execute(QStringLiteral("UPDATE Book SET title = 'Gora'"));
-        backup.makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
-                           moment.addSecs(20));
+        backup.makeArchive(CompanyFile(*program().CompanyDb), RegistryFile(*program().RegistryDb),
+                           program().CurrentCompanyName, moment.addSecs(20));
         QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files).size(), 1);
     }
 
@@ -125,7 +125,8 @@ private slots:
         // The saved voucher is still only in the open file's write-ahead log.
         QVERIFY(QFileInfo(company.path() + QStringLiteral("-wal")).size() > 0);
         const CompanyBackup backup(m_home->path());
-        const QString archive = backup.makeArchive(company, *program().RegistryDb, program().CurrentCompanyName,
+        const QString archive = backup.makeArchive(CompanyFile(company), RegistryFile(*program().RegistryDb),
+                                                   program().CurrentCompanyName,
                                                    QDateTime(QDate(2024, 3, 3), QTime(18, 5)));
         QTemporaryDir target;
         const QString copied = CompanyBackup::copyArchive(archive, target.path());
@@ -149,8 +150,9 @@ private slots:
         openCompany(name);
         const CompanyBackup backup(m_home->path());
         const QDateTime moment(QDate(2024, 3, 3), QTime(9, 15));
-        const QString archive = backup.makeArchive(*program().CompanyDb, *program().RegistryDb,
-                                                   program().CurrentCompanyName, moment);
+        const QString archive = backup.makeArchive(CompanyFile(*program().CompanyDb),
+                                                   RegistryFile(*program().RegistryDb), program().CurrentCompanyName,
+                                                   moment);
         QVERIFY(QFileInfo(archive).fileName().toUtf8().size() <= 255 - 5);
         QVERIFY(QFileInfo(archive).fileName().startsWith(QString(60, QChar(0x092A))));
         const auto privateMode = QFile::ReadOwner | QFile::WriteOwner;
@@ -181,7 +183,8 @@ private slots:
         QFile notes(keep);
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.close();
-        backup.makeArchive(*program().CompanyDb, *program().RegistryDb, QStringLiteral("Lib"), moment);
+        backup.makeArchive(CompanyFile(*program().CompanyDb), RegistryFile(*program().RegistryDb),
+                           QStringLiteral("Lib"), moment);
         QVERIFY(QDir(m_home->file(QStringLiteral("Temp"))).isEmpty());
         QCOMPARE(QDir(m_home->file(QStringLiteral("AutoBKP"))).entryList(QDir::Files),
                  QStringList({QFileInfo(now.archive).fileName(), QStringLiteral("notes.txt")}));
@@ -197,7 +200,8 @@ private slots:
         blocker.close();
         const CompanyBackup backup(m_home->path());
         QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
-                                 backup.makeArchive(*program().CompanyDb, *program().RegistryDb, QStringLiteral("Lib"),
+                                 backup.makeArchive(CompanyFile(*program().CompanyDb),
+                                                    RegistryFile(*program().RegistryDb), QStringLiteral("Lib"),
                                                     QDateTime::currentDateTime()));
         QVERIFY(program().RegistryDb->scalar(QStringLiteral("SELECT OD1 FROM Path")).isNull());
     }

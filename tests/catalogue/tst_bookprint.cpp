@@ -74,7 +74,7 @@ private slots:
         files.addBook(3, QStringLiteral("103"), QStringLiteral("05-Jan-24"), 12.5);
         files.registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
 
-        QCOMPARE(BookListPrint(files.company(), files.registry()).stage({3, 7, 1}), 2);
+        QCOMPARE(BookListPrint(CompanyFile(files.company()), RegistryFile(files.registry())).stage({3, 7, 1}), 2);
         pl::Recordset rows = files.registry().query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
         QVERIFY(rows.next());
         QCOMPARE(rows.text(QStringLiteral("T2")), QStringLiteral("3"));
@@ -102,14 +102,14 @@ private slots:
         files.addBook(1, QStringLiteral("101"));
         files.registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
         try {
-            BookListPrint(files.company(), files.registry()).stage({1});
+            BookListPrint(CompanyFile(files.company()), RegistryFile(files.registry())).stage({1});
             QFAIL("a print without a company row must fail");
         } catch (const pl::RuntimeError &error) {
             QCOMPARE(error.number(), pl::ErrorNumber::NoCurrentRecord);
         }
         QCOMPARE(files.count(files.registry(), QStringLiteral("Printing")), 1);
         // Nothing ticked needs no company row.
-        QCOMPARE(BookListPrint(files.company(), files.registry()).stage({}), 0);
+        QCOMPARE(BookListPrint(CompanyFile(files.company()), RegistryFile(files.registry())).stage({}), 0);
         QCOMPARE(files.count(files.registry(), QStringLiteral("Printing")), 0);
     }
 
@@ -122,7 +122,7 @@ private slots:
             files.addBook(i, QStringLiteral("A-%1").arg(100 + i), QStringLiteral("05-Jan-24"), 100.0);
             ids.push_back(i);
         }
-        BookListPrint(files.company(), files.registry()).stage(ids);
+        BookListPrint(CompanyFile(files.company()), RegistryFile(files.registry())).stage(ids);
         const pl::ReportDocument document = pl::ReportDocument::open(files.home().file(QStringLiteral("BookList.rpt")),
                                                                      rowsOf(files.registry(),
                                                                             QStringLiteral("Printing")),

@@ -77,7 +77,7 @@ private slots:
         m_files->addCompany(QStringLiteral("Second Row"));
         const std::vector<CardListRow> all = tenCards();
         const std::vector<CardListRow> ticked{all[1], all[3], all[8]};
-        QCOMPARE(CardPrint::stage(m_files->registry(), m_files->company(), ticked), 3);
+        QCOMPARE(CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), ticked), 3);
 
         pl::Recordset rows = m_files->registry().query(QStringLiteral("SELECT * FROM Printing"));
         QStringList seen;
@@ -96,9 +96,9 @@ private slots:
         QCOMPARE(seen, (QStringList{"Member 2", "Member 4", "Member 9"}));
 
         // A second print leaves only its own rows; no tick leaves none.
-        QCOMPARE(CardPrint::stage(m_files->registry(), m_files->company(), {all[0]}), 1);
+        QCOMPARE(CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), {all[0]}), 1);
         QCOMPARE(m_files->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
-        QCOMPARE(CardPrint::stage(m_files->registry(), m_files->company(), {}), 0);
+        QCOMPARE(CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), {}), 0);
         QCOMPARE(m_files->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
     }
 
@@ -106,9 +106,10 @@ private slots:
     {
         const std::vector<CardListRow> all = tenCards();
         // Without a Company row an empty print still works, a ticked card does not.
-        QCOMPARE(CardPrint::stage(m_files->registry(), m_files->company(), {}), 0);
+        QCOMPARE(CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), {}), 0);
         m_files->registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier')"));
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, CardPrint::stage(m_files->registry(), m_files->company(), {all[0]}));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, CardPrint::stage(RegistryFile(m_files->registry()),
+                                                                    CompanyFile(m_files->company()), {all[0]}));
         QCOMPARE(m_files->registry().scalar(QStringLiteral("SELECT T1 FROM Printing")).toString(),
                  QStringLiteral("earlier"));
     }
@@ -117,7 +118,7 @@ private slots:
     {
         m_files->addCompany(QStringLiteral("Sunrise Public Library"));
         const std::vector<CardListRow> all = tenCards();
-        CardPrint::stage(m_files->registry(), m_files->company(), all);
+        CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), all);
         const pl::ReportDocument document = pl::ReportDocument::open(m_files->home().file(QStringLiteral("Card.rpt")),
                                                                      printingRows(m_files->registry()),
                                                                      m_files->home().path());

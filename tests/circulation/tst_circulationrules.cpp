@@ -1039,8 +1039,8 @@ private slots:
         slip.bookId = QStringLiteral("4");
         slip.totalFine = QStringLiteral("37.5");
         slip.fineReceiptNo = QStringLiteral("R-12");
-        writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, slip);
-        writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, slip);
+        writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType::Issue, slip);
+        writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType::Issue, slip);
         QCOMPARE(f->registry().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 1);
         pl::Recordset issue = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         QVERIFY(issue.next());
@@ -1055,7 +1055,7 @@ private slots:
         QVERIFY(issue.isNull(QStringLiteral("c3")));
 
         slip.groupId = QStringLiteral("9");
-        writeVoucherSlip(f->registry(), f->db(), VoucherType::Receipt, slip);
+        writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType::Receipt, slip);
         pl::Recordset receipt = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         QVERIFY(receipt.next());
         QCOMPARE(receipt.text(QStringLiteral("T1")), QStringLiteral("05-03-2024"));
@@ -1098,7 +1098,7 @@ private slots:
         VoucherSlip slip;
         slip.date = Mar5;
         slip.groupId = QStringLiteral("1");
-        writeVoucherSlip(f->registry(), f->db(), VoucherType(type), slip);
+        writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType(type), slip);
         pl::Recordset row = f->registry().query(QStringLiteral("SELECT T23, T24, T25, T26 FROM Printing"));
         QVERIFY(row.next());
         QStringList texts;
@@ -1129,7 +1129,7 @@ private slots:
                                                        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
         }
         try {
-            writeVoucherSlip(f->registry(), f->db(), VoucherType::Issue, VoucherSlip{});
+            writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType::Issue, VoucherSlip{});
             QFAIL("the slip must fail");
         } catch (const pl::DbError &error) {
             if (!company)
@@ -1181,7 +1181,7 @@ private slots:
         slip.daysDelayed = QStringLiteral("15");
         slip.totalFine = QStringLiteral("37.5");
         slip.remarks = QStringLiteral("Cover torn");
-        writeVoucherSlip(f->registry(), f->db(), VoucherType(type), slip);
+        writeVoucherSlip(RegistryFile(f->registry()), CompanyFile(f->db()), VoucherType(type), slip);
 
         pl::Recordset rs = f->registry().query(QStringLiteral("SELECT * FROM Printing"));
         const pl::ReportData data = pl::ReportData::read(rs);

@@ -23,6 +23,7 @@
 #include "core/company/StagingWriter.h"
 #include "core/company/frmCompanyList.h"
 #include "core/company/frmLogin.h"
+#include "core/session/DataFiles.h"
 #include "core/session/ProgramState.h"
 #include "core/shell/MDIForm1.h"
 #include "core/shell/Startup.h"
@@ -140,14 +141,14 @@ QString import(const QString &file, int from, int to)
 QString backup()
 {
     const QString archive = CompanyBackup(pl::programPath(QString()))
-                                .makeArchive(*program().CompanyDb, *program().RegistryDb, program().CurrentCompanyName,
+                                .makeArchive(companyFile(), registryFile(), program().CurrentCompanyName,
                                              QDateTime::currentDateTime());
     return QStringLiteral("saved backup ") + archive;
 }
 
 QString print()
 {
-    StagingWriter staging(*program().RegistryDb, *program().CompanyDb, StagingWriter::textColumns(1, 1));
+    StagingWriter staging(registryFile(), companyFile(), StagingWriter::textColumns(1, 1));
     staging.add({QStringLiteral("a printed line")});
     staging.commit();
     return QStringLiteral("saved print");

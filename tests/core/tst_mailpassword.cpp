@@ -151,7 +151,8 @@ class MailPasswordTest : public QObject
         QCOMPARE(tablesHolding(company().path(), password), QStringList());
         QCOMPARE(tablesHolding(m_session->home().file(QStringLiteral("Companies12.mdb")), password), QStringList());
 
-        const QString archive = CompanyBackup(home).makeArchive(company(), *program().RegistryDb,
+        const QString archive = CompanyBackup(home).makeArchive(CompanyFile(company()),
+                                                                RegistryFile(*program().RegistryDb),
                                                                 program().CurrentCompanyName,
                                                                 QDateTime::currentDateTime());
         QCOMPARE(filesHolding(QFileInfo(archive).absolutePath(), password), QStringList());

@@ -164,7 +164,7 @@ private slots:
             ledgertest::addIssue(files.company(), 100 + i, QDate(2024, 3, 20), 100 + i, 1,
                                  QStringLiteral("B-%1").arg(i), QStringLiteral("Filler %1").arg(i));
         const std::vector<ListRow> rows = LedgerStore(files.company()).rows(1, March.from, March.to);
-        LedgerStore::stagePrint(files.registry(), files.company(), cellsOf(rows), March);
+        LedgerStore::stagePrint(RegistryFile(files.registry()), CompanyFile(files.company()), cellsOf(rows), March);
         QCOMPARE(files.printingRows(), qint64(rows.size()));
 
         const pl::ReportData data = files.staged();
@@ -201,11 +201,11 @@ private slots:
         files.registry().execute(QStringLiteral("INSERT INTO Printing (T1) VALUES ('earlier print')"));
         const std::vector<QStringList> rows = cellsOf(LedgerStore(files.company()).rows(1, March.from, March.to));
         // No company row: nothing is written and the earlier rows stay.
-        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError,
-                                 LedgerStore::stagePrint(files.registry(), files.company(), rows, March));
+        QVERIFY_THROWS_EXCEPTION(pl::RuntimeError, LedgerStore::stagePrint(RegistryFile(files.registry()),
+                                                                           CompanyFile(files.company()), rows, March));
         QCOMPARE(files.printingRows(), qint64(1));
         // An empty list needs no company row and leaves Printing empty.
-        LedgerStore::stagePrint(files.registry(), files.company(), {}, March);
+        LedgerStore::stagePrint(RegistryFile(files.registry()), CompanyFile(files.company()), {}, March);
         QCOMPARE(files.printingRows(), qint64(0));
     }
 };

@@ -79,7 +79,7 @@ private slots:
             job.period = RegisterPrint::periodText(Mar(1), Mar(31));
         for (const ListRow &row : rows)
             job.rows.push_back(row.cells());
-        RegisterPrint(f->db(), f->registry()).stage(job);
+        RegisterPrint(CompanyFile(f->db()), RegistryFile(f->registry())).stage(job);
 
         const pl::ReportDocument document = pl::ReportDocument::open(
             f->home().file(RegisterPrint::templateName(k).mid(1).replace(QLatin1Char('\\'), QLatin1Char('/'))),
@@ -105,7 +105,7 @@ private slots:
                                 QStringLiteral("ACC%1").arg(r), QStringLiteral("Member %1").arg(r), QStringLiteral("R"),
                                 QStringLiteral("Title %1").arg(r), QStringLiteral("2"), QStringLiteral("2.5"),
                                 QString::number(r)});
-        RegisterPrint(f->db(), f->registry()).stage(job);
+        RegisterPrint(CompanyFile(f->db()), RegistryFile(f->registry())).stage(job);
         const pl::ReportDocument document = pl::ReportDocument::open(
             f->home().file(QStringLiteral("Reports/BookReceiveRegister.rpt")), printingRows(f->registry()),
             f->home().path());

@@ -240,7 +240,7 @@ private slots:
                 cells << QStringLiteral("r%1c%2").arg(r).arg(c);
             job.rows.push_back(cells);
         }
-        RegisterPrint print(f->db(), f->registry());
+        RegisterPrint print(CompanyFile(f->db()), RegistryFile(f->registry()));
         // A print before leaves nothing behind.
         print.stage(job);
         job.rows.pop_back();
@@ -267,7 +267,7 @@ private slots:
 
     void stagingEdges()
     {
-        RegisterPrint print(f->db(), f->registry());
+        RegisterPrint print(CompanyFile(f->db()), RegistryFile(f->registry()));
         RegisterPrintJob job{RegisterKind::IssueRegister,
                              QStringLiteral("BOOK ISSUE REGISTER"),
                              QStringLiteral("x"),
