@@ -50,7 +50,7 @@ QFont boldFont(const QFont &base, double points)
     return font;
 }
 
-// The voucher windows' captions and entry boxes, in bold faces of the window's own font.
+// The voucher windows' captions, entry boxes, buttons and links, in bold faces of the window's own font.
 ControlKit kitOf(const QFont &windowFont)
 {
     return ControlKit({boldFont(windowFont, 9.5), boldFont(windowFont, 11), boldFont(windowFont, 10), Colours::White,
@@ -82,37 +82,52 @@ void VoucherWindow::setLedgerOpener(LedgerOpener opener)
 }
 
 VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *parent)
-    : EntryWindow(layout.rightsEntry, parent), m_type(type), m_layout(layout)
+    : EntryWindow(layout.rightsEntry, parent), m_type(type), m_layout(layout), m_kit(kitOf(font()))
 {
     setWindowTitle(layout.header);
     setFixedSize(pl::twipsToPixels(QSize(15225, 8745)));
     fillColour(this, Colours::White);
 
-    // The band across the top: header at the left, buttons at the right.
+    buildBand();
+    buildEntryRow();
+    buildDetails();
+    buildHiddenKeys();
+    buildSearchPanels();
+    connectControls();
+
+    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}, cmdPrint});
+    setMode(EntryMode::Adding);
+    setPlacement(Placement::TopLeft);
+    datepickaa();
+}
+
+void VoucherWindow::buildBand()
+{
+    // Header at the left, buttons side by side at the right.
     auto *band = new QFrame(this);
     fillColour(band, Colours::Band);
     placeTwips(band, {0, 0, 15225, 920});
-    lblHeader = new QLabel(layout.header, band);
-    lblHeader->setFont(boldFont(font(), 18));
+    lblHeader = m_kit.label(band, {240, 160, 6000, 600}, m_layout.header, boldFont(font(), 18));
     textColour(lblHeader, Colours::White);
-    placeTwips(lblHeader, {240, 160, 6000, 600});
-    cmdsave = new QPushButton(entryModeCaption(EntryMode::Adding), band);
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), band);
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), band);
-    cmdList = new QPushButton(QStringLiteral("&List"), band);
-    cmdClose = new QPushButton(QStringLiteral("&Close"), band);
     int left = 8280;
-    for (QPushButton *button : {cmdsave, cmdPrint, cmdDelete, cmdList, cmdClose}) {
-        button->setFont(boldFont(font(), 10));
-        placeTwips(button, {left, 160, 1300, 600});
+    const auto nextButton = [&](const QString &text) {
+        QPushButton *button = m_kit.button(band, {left, 160, 1300, 600}, text);
         left += 1380;
-    }
+        return button;
+    };
+    cmdsave = nextButton(entryModeCaption(EntryMode::Adding));
+    cmdPrint = nextButton(QStringLiteral("&Print"));
+    cmdDelete = nextButton(QStringLiteral("&Delete"));
+    cmdList = nextButton(QStringLiteral("&List"));
+    cmdClose = nextButton(QStringLiteral("&Close"));
+}
 
-    // The entry row.
+void VoucherWindow::buildEntryRow()
+{
     fraForm = new QFrame(this);
     fillColour(fraForm, Colours::White);
-    placeTwips(fraForm, layout.formTwips);
-    caption(fraForm, layout.dateCaption, {120, 60, 2280, 300});
+    placeTwips(fraForm, m_layout.formTwips);
+    caption(fraForm, m_layout.dateCaption, {120, 60, 2280, 300});
     dtpDate = new DatePicker(fraForm);
     dtpDate->setFont(boldFont(font(), 10));
     placeTwips(dtpDate, {120, 360, 2280, 450});
@@ -120,34 +135,20 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     txtSrNo = entryBox(fraForm, {2640, 360, 1560, 450});
     caption(fraForm, QStringLiteral("Card No."), {4440, 60, 1080, 300});
     hint(caption(fraForm, QStringLiteral("(F4-Search)"), {5520, 60, 1320, 300}));
-    lblLedger = caption(fraForm, QStringLiteral("(See Ledger)"), {6840, 60, 1500, 300});
-    QFont link = lblLedger->font();
-    link.setUnderline(true);
-    lblLedger->setFont(link);
-    textColour(lblLedger, Colours::Blue);
-    lblLedger->setCursor(Qt::PointingHandCursor);
-    lblLedger->installEventFilter(this);
+    lblLedger = m_kit.link(fraForm, {6840, 60, 1500, 300}, QStringLiteral("(See Ledger)"), Colours::Blue);
     txtCardNo = entryBox(fraForm, {4440, 360, 3840, 450});
     caption(fraForm, QStringLiteral("Accession No."), {8520, 60, 1740, 300});
     hint(caption(fraForm, QStringLiteral("(F4-Search)"), {10260, 60, 1320, 300}));
     txtAccessionNo = entryBox(fraForm, {8520, 360, 3840, 450});
+}
 
-    // The member and book details: filled by the lookups, never typed into.
-    txtGroupName = detailBox();
-    txtName = detailBox();
-    txtRollNo = detailBox();
-    txtContact1 = detailBox();
-    txtContact2 = detailBox();
-    txtRemarks = detailBox();
-    txtTitle = detailBox();
-    txtAuthor = detailBox();
-    txtSubject = detailBox();
-    txtPublisher = detailBox();
-    txtEdition = detailBox();
-    txtYear = detailBox();
-    txtPages = detailBox();
-    txtVol = detailBox();
-    detailFrame(QStringLiteral("Student Details"), layout.memberFrameTwips,
+void VoucherWindow::buildDetails()
+{
+    // Filled by the lookups, never typed into.
+    for (QLineEdit **box : {&txtGroupName, &txtName, &txtRollNo, &txtContact1, &txtContact2, &txtRemarks, &txtTitle,
+                            &txtAuthor, &txtSubject, &txtPublisher, &txtEdition, &txtYear, &txtPages, &txtVol})
+        *box = detailBox();
+    detailFrame(QStringLiteral("Student Details"), m_layout.memberFrameTwips,
                 {{QStringLiteral("Group"), txtGroupName},
                  {QStringLiteral("Name"), txtName},
                  {QStringLiteral("Roll No."), txtRollNo},
@@ -155,7 +156,7 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
                  {QStringLiteral("Contact No. 2"), txtContact2},
                  {QStringLiteral("Remarks"), txtRemarks}},
                 {});
-    detailFrame(QStringLiteral("Book Details"), layout.bookFrameTwips,
+    detailFrame(QStringLiteral("Book Details"), m_layout.bookFrameTwips,
                 {{QStringLiteral("Title"), txtTitle},
                  {QStringLiteral("Author"), txtAuthor},
                  {QStringLiteral("Subject"), txtSubject},
@@ -164,23 +165,27 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
                 {{QStringLiteral("Year"), txtYear},
                  {QStringLiteral("Pages"), txtPages},
                  {QStringLiteral("Vol"), txtVol}});
+}
 
+void VoucherWindow::buildHiddenKeys()
+{
     auto *keys = new QFrame(this);
     keys->hide();
-    txtVoucherID = new QLineEdit(keys);
-    txtCardID = new QLineEdit(keys);
-    txtGroupID = new QLineEdit(keys);
-    txtBookID = new QLineEdit(keys);
-    for (QLineEdit *box : {txtVoucherID, txtCardID, txtGroupID, txtBookID})
-        box->setMaxLength(20);
+    for (QLineEdit **box : {&txtVoucherID, &txtCardID, &txtGroupID, &txtBookID}) {
+        *box = new QLineEdit(keys);
+        (*box)->setMaxLength(20);
+    }
+}
 
+void VoucherWindow::buildSearchPanels()
+{
     fraSearch = newMemberSearchPanel(this);
-    fraSearch->move(pl::twipsToPixels(layout.memberPanelTwips.x()), pl::twipsToPixels(layout.memberPanelTwips.y()));
+    fraSearch->move(pl::twipsToPixels(m_layout.memberPanelTwips.x()), pl::twipsToPixels(m_layout.memberPanelTwips.y()));
     fraSearch2 = new SearchPanel(QStringLiteral("SEARCH BOOK DETAILS"), Colours::FieldBack,
                                  {QStringLiteral("Title"), QStringLiteral("Author"), QStringLiteral("Subject"),
                                   QStringLiteral("Publisher")},
                                  bookColumns(), this);
-    fraSearch2->move(pl::twipsToPixels(layout.bookPanelTwips.x()), pl::twipsToPixels(layout.bookPanelTwips.y()));
+    fraSearch2->move(pl::twipsToPixels(m_layout.bookPanelTwips.x()), pl::twipsToPixels(m_layout.bookPanelTwips.y()));
     txtSearch = fraSearch->filters[0];
     txtSearch1 = fraSearch->filters[1];
     txtSearch2 = fraSearch->filters[2];
@@ -191,6 +196,10 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     txtSearch7 = fraSearch2->filters[3];
     LvSearch = fraSearch->list;
     LvBook = fraSearch2->list;
+}
+
+void VoucherWindow::connectControls()
+{
     connect(fraSearch, &SearchPanel::filtersChanged, this, &VoucherWindow::LvLoadCardSerch);
     connect(fraSearch2, &SearchPanel::filtersChanged, this, &VoucherWindow::LvLoadBookSerch);
     connect(fraSearch, &SearchPanel::picked, this, &VoucherWindow::pickCard);
@@ -206,23 +215,19 @@ VoucherWindow::VoucherWindow(VoucherType type, const Layout &layout, QWidget *pa
     // A number typed by hand chooses its record again; only a pick fixes one.
     connect(txtCardNo, &QLineEdit::textEdited, this, [this] { m_pickedCardId = 0; });
     connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
+    lblLedger->installEventFilter(this);
     txtSrNo->installEventFilter(this);
     txtAccessionNo->installEventFilter(this);
-
-    setControls({cmdsave, cmdDelete, fraForm, dtpDate, {}, cmdPrint});
-    setMode(EntryMode::Adding);
-    setPlacement(Placement::TopLeft);
-    datepickaa();
 }
 
 QLabel *VoucherWindow::caption(QWidget *parent, const QString &text, const QRect &twips)
 {
-    return kitOf(font()).label(parent, twips, text);
+    return m_kit.label(parent, twips, text);
 }
 
 QLineEdit *VoucherWindow::entryBox(QWidget *parent, const QRect &twips)
 {
-    return kitOf(font()).entryBox(parent, twips, 50);
+    return m_kit.entryBox(parent, twips, 50);
 }
 
 QLineEdit *VoucherWindow::detailBox()

@@ -7,6 +7,7 @@
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "circulation/rules/VoucherSlip.h"
+#include "core/controls/ControlKit.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/EntryWindow.h"
 
@@ -124,12 +125,20 @@ protected:
     qint64 m_pickedBookId = 0;
 
 private:
+    void buildBand();
+    void buildEntryRow();
+    void buildDetails();
+    void buildHiddenKeys();
+    void buildSearchPanels();
+    void connectControls();
     void pickCard(qint64 key);
     void pickBook(qint64 key);
     bool mayPrint();
 
     VoucherType m_type;
     Layout m_layout;
+    // Builds the window's captions, entry boxes, buttons and the ledger link.
+    ControlKit m_kit;
 };
 
 } // namespace pagelark
