@@ -7,15 +7,13 @@
 #include "catalogue/rules/EntryChecks.h"
 #include "catalogue/windows/DrawBar.h"
 #include "catalogue/windows/PictureBox.h"
-#include "catalogue/windows/frmBookList.h"
+#include "catalogue/windows/BookWindowLinks.h"
 #include "core/controls/FocusColours.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/Styling.h"
 #include "core/controls/WindowHelpers.h"
-#include "core/session/ProgramState.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
-#include "platform/widgets/WindowRegistry.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -400,16 +398,14 @@ void frmBook::cmdDelete_Click()
     deletion.refusalTitle = QStringLiteral("Can't be Delete");
     deletion.reload = [this] {
         CleanBox();
-        // An open book list must not go on showing the book.
-        if (auto *list = pl::WindowRegistry::instance().loaded<frmBookList>())
-            list->reloadList();
+        emit BookNotices::instance().bookDeleted();
     };
     deleteOpenedEntry(deletion);
 }
 
 void frmBook::cmdList_Click()
 {
-    showWindow<frmBookList>();
+    showWindow(windowname::BookList);
 }
 
 void frmBook::cmdClose_Click()
@@ -435,13 +431,6 @@ bool frmBook::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtAccessionNo && FocusArrivesFromAnotherControl(event))
         guarded(this, [this] { offerNextAccessionNo(); });
     return EntryWindow::eventFilter(watched, event);
-}
-
-void LoadBookForEdit()
-{
-    // Touching the window loads it (placement and the Add right) before anything is filled.
-    if (auto *form = pl::WindowRegistry::instance().window<frmBook>())
-        form->openForUpdate(program().EditRecordID);
 }
 
 } // namespace pagelark

@@ -1,6 +1,7 @@
 #pragma once
 // The book entry window: enter a new book, change or delete one the book list opened.
 
+#include "catalogue/windows/BookWindowLinks.h"
 #include "core/records/BookRecord.h"
 #include "core/controls/EnterOrder.h"
 #include "core/controls/EntryWindow.h"
@@ -20,7 +21,7 @@ class frmBook : public EntryWindow
 {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView WindowName{"frmBook"};
+    static constexpr QLatin1StringView WindowName = windowname::BookEntry;
 
     explicit frmBook(QWidget *parent = nullptr);
 
@@ -85,8 +86,5 @@ private:
     EnterOrder m_enterOrder;
     qint64 m_bookId = 0;
 };
-
-// The book loader the lists call: opens the book whose key is in EditRecordID.
-void LoadBookForEdit();
 
 } // namespace pagelark

@@ -6,7 +6,7 @@
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/BookStore.h"
 #include "catalogue/windows/SheetImportPanel.h"
-#include "catalogue/windows/frmBook.h"
+#include "catalogue/windows/BookWindowLinks.h"
 #include "core/session/CompanyDatabase.h"
 #include "core/controls/GuardedAction.h"
 #include "core/controls/PageLinkBar.h"
@@ -103,7 +103,7 @@ frmBookList::frmBookList(QWidget *parent)
     fraSearch = buildSearchPanel();
     fraImport = buildImportPanel();
 
-    connect(cmdNew, &QPushButton::clicked, this, [] { showWindow<frmBook>(); });
+    connect(cmdNew, &QPushButton::clicked, this, [] { showWindow(windowname::BookEntry); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] {
         fraSearch->setVisible(fraSearch->isHidden());
         fraSearch->raise();
@@ -128,6 +128,7 @@ frmBookList::frmBookList(QWidget *parent)
     connect(fraWindow, &PageLinkBar::pageChosen, this, &frmBookList::Lv1LoadPage);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmBookList::openSelectedBook);
     connect(Lv1, &QTreeWidget::itemClicked, this, &frmBookList::showStatusOf);
+    connect(&BookNotices::instance(), &BookNotices::bookDeleted, this, &frmBookList::reloadList);
 
     setPlacement(Placement::TopLeft);
     guarded(this, [this] { mayDeleteBooks(); });

@@ -4,6 +4,7 @@
 
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/LabelRows.h"
+#include "catalogue/windows/BookWindowLinks.h"
 #include "core/controls/ChildWindow.h"
 
 class QCheckBox;
@@ -24,7 +25,7 @@ class frmBookList : public ChildWindow
 {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView WindowName{"frmBookList"};
+    static constexpr QLatin1StringView WindowName = windowname::BookList;
 
     explicit frmBookList(QWidget *parent = nullptr);
 

@@ -436,6 +436,20 @@ private slots:
         QCOMPARE(keysShown(list->Lv1), QStringList{QStringLiteral("1")});
     }
 
+    void theEntryWindowAndTheListOpenEachOther()
+    {
+        frmBook *form = bookWindow();
+        form->cmdList->click();
+        auto *list = pl::WindowRegistry::instance().loaded<frmBookList>();
+        QVERIFY(list && list->isVisible());
+        pl::WindowRegistry::instance().unload<frmBook>();
+        pltest::ProgramSession::flushDeletes();
+
+        list->cmdNew->click();
+        form = pl::WindowRegistry::instance().loaded<frmBook>();
+        QVERIFY(form && form->isVisible());
+    }
+
     void escClosesTheEntryWindow()
     {
         frmBook *form = startNewBook();

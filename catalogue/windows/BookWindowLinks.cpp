@@ -1,0 +1,22 @@
+#include "catalogue/windows/BookWindowLinks.h"
+
+#include "core/controls/EntryWindow.h"
+#include "core/session/ProgramState.h"
+#include "platform/widgets/WindowRegistry.h"
+
+namespace pagelark {
+
+void LoadBookForEdit()
+{
+    // Touching the window loads it (placement and the Add right) before anything is filled.
+    if (auto *form = pl::WindowRegistry::instance().window<EntryWindow>(windowname::BookEntry))
+        form->openForUpdate(program().EditRecordID);
+}
+
+BookNotices &BookNotices::instance()
+{
+    static BookNotices notices;
+    return notices;
+}
+
+} // namespace pagelark
