@@ -1,8 +1,8 @@
 #include "app/ProgramStart.h"
 
 #include "app/Windows.h"
-#include "core/controls/FocusFrameStyle.h"
-#include "core/shell/Startup.h"
+#include "core/windows/controls/FocusFrameStyle.h"
+#include "core/windows/shell/Startup.h"
 #include "platform/report/ReportAllocator.h"
 #include "platform/widgets/Fonts.h"
 

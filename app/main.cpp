@@ -1,5 +1,5 @@
 #include "app/ProgramStart.h"
-#include "core/shell/Startup.h"
+#include "core/windows/shell/Startup.h"
 
 #include <QApplication>
 

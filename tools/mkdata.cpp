@@ -2,7 +2,7 @@
 // Usage: pagelark_mkdata OUTPUT PASSWORD [--splash WIDTHxHEIGHT] SCRIPT...
 // With --splash the picture is also kept decoded beside the file, as the program keeps it from one start to the next.
 
-#include "core/shell/KeptSplashPicture.h"
+#include "core/windows/shell/KeptSplashPicture.h"
 #include "platform/data/Database.h"
 #include "tools/SplashArt.h"
 

@@ -1,6 +1,6 @@
 #include "administration/rules/ArchiveLibrary.h"
 
-#include "platform/data/LoadedLibrary.h"
+#include "platform/libraries/LoadedLibrary.h"
 
 namespace pagelark {
 

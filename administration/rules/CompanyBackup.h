@@ -2,7 +2,7 @@
 // Archives the open company's data file: a consistent copy, packed into a .zip in AutoBKP/,
 // checked, recorded in the registry file, and copied to a folder of the user's choice.
 
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 
 #include <QDateTime>
 #include <QString>

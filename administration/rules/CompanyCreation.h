@@ -2,7 +2,7 @@
 // Making a new company: its number, its registry row, its folder and data file, its financial
 // year, its details and its first user. Either all of it is made or none of it.
 
-#include "core/records/Refusal.h"
+#include "core/rules/records/Refusal.h"
 #include "platform/data/Database.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "administration/rules/CompanyInformation.h"
 
-#include "core/mail/MailPassword.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/mail/MailPassword.h"
+#include "core/rules/session/ProgramState.h"
 
 namespace pagelark {
 

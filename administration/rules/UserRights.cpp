@@ -1,6 +1,6 @@
 #include "administration/rules/UserRights.h"
 
-#include "core/session/ProgramState.h"
+#include "core/rules/session/ProgramState.h"
 
 namespace pagelark {
 

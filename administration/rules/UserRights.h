@@ -1,7 +1,7 @@
 #pragma once
 // Who may change users, positions and rights: the reserved position "SUPER USER" and the signed-in user.
 
-#include "core/records/Refusal.h"
+#include "core/rules/records/Refusal.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "administration/rules/UserStore.h"
 
-#include "core/session/RightsRow.h"
+#include "core/rules/session/RightsRow.h"
 #include "platform/data/CollectRows.h"
-#include "platform/data/PasswordHash.h"
+#include "platform/crypto/PasswordHash.h"
 
 namespace pagelark {
 

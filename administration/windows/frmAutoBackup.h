@@ -2,8 +2,8 @@
 // The window the main window shows instead of closing: back up the company, end the program,
 // or dismiss it and go on working.
 
-#include "core/controls/ChildWindow.h"
-#include "core/controls/WindowNames.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/WindowNames.h"
 
 class QLineEdit;
 class QPushButton;

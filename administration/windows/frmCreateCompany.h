@@ -1,10 +1,10 @@
 #pragma once
 // The company creation window: the new company's details, state, financial year and first user.
 
-#include "core/controls/DatePicker.h"
-#include "core/controls/EnterOrder.h"
-#include "core/controls/ChildWindow.h"
-#include "core/controls/WindowNames.h"
+#include "core/windows/controls/DatePicker.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/WindowNames.h"
 
 class QComboBox;
 class QLabel;

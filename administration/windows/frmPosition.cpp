@@ -1,12 +1,12 @@
 #include "administration/windows/frmPosition.h"
 
-#include "core/controls/Messages.h"
-#include "core/controls/Colours.h"
+#include "core/windows/controls/Messages.h"
+#include "core/windows/controls/Colours.h"
 #include "administration/windows/AdminWindowHelpers.h"
-#include "core/session/CompanyDatabase.h"
-#include "core/controls/GuardedAction.h"
-#include "core/controls/Styling.h"
-#include "core/controls/WindowHelpers.h"
+#include "core/rules/session/CompanyDatabase.h"
+#include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Styling.h"
+#include "core/windows/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // Reached from the users window (F3 in its position box) by a signed-in "SUPER USER".
 
 #include "administration/rules/PositionStore.h"
-#include "core/controls/EntryWindow.h"
+#include "core/windows/controls/EntryWindow.h"
 
 #include <array>
 

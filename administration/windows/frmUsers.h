@@ -2,8 +2,8 @@
 // The sign-in accounts of the company: name, position and password. Anyone the "User" rights row lets
 // add may add users; only a signed-in "SUPER USER" may change or delete them.
 
-#include "core/controls/EnterOrder.h"
-#include "core/controls/EntryWindow.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/EntryWindow.h"
 
 class QComboBox;
 class QGroupBox;

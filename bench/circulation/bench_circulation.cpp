@@ -7,9 +7,9 @@
 #include "circulation/rules/VoucherStore.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
-#include "core/controls/ChildWindow.h"
-#include "core/session/ProgramState.h"
-#include "core/shell/Startup.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/rules/session/ProgramState.h"
+#include "core/windows/shell/Startup.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 // From showing the company list to the last of 20 companies listed.
 
-#include "core/controls/ChildWindow.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "platform/data/Database.h"
-#include "core/shell/MDIForm1.h"
-#include "core/session/ProgramState.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/data/Settings.h"
-#include "core/shell/Startup.h"
+#include "core/windows/shell/Startup.h"
 #include "tests/support/TestProgramFolder.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
-#include "core/company/frmCompanyList.h"
+#include "core/windows/company/frmCompanyList.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Start to first window as the user waits for it: a new process each run, from its start until its first
 // window is painted (the files opened after that paint not counted), for the program and for a bare Qt Widgets program on the same machine, and the ratio.
 
-#include "core/shell/KeptSplashPicture.h"
+#include "core/windows/shell/KeptSplashPicture.h"
 #include "tests/support/TestProgramFolder.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The program's own start, as its main() makes it, ended once the first window has been painted.
 #include "app/ProgramStart.h"
 #include "bench/core/FirstPaint.h"
-#include "core/shell/Startup.h"
+#include "core/windows/shell/Startup.h"
 
 int main(int argc, char *argv[])
 {

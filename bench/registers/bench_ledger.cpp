@@ -5,7 +5,7 @@
 #include "bench/support/CirculationCompany.h"
 #include "bench/support/PaintedList.h"
 #include "bench/support/ProgramWindows.h"
-#include "core/controls/ChildWindow.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "registers/windows/frmLedger.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"

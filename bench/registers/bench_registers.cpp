@@ -6,7 +6,7 @@
 #include "bench/support/CirculationCompany.h"
 #include "bench/support/PaintedList.h"
 #include "bench/support/ProgramWindows.h"
-#include "core/controls/ChildWindow.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "platform/data/Settings.h"
 #include "platform/report/ReportDocument.h"
 #include "registers/rules/RegisterPrint.h"

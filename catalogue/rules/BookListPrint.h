@@ -2,7 +2,7 @@
 // The staging rows of the book list print: one Printing row per ticked book, with the book's
 // catalogue columns and the company header.
 
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // numbers and writes them, all in one transaction: a failure or a cancel part-way adds no book.
 
 #include "catalogue/rules/SheetImport.h"
-#include "core/records/BookRecord.h"
+#include "core/rules/records/BookRecord.h"
 #include "platform/data/Database.h"
 #include "platform/sheets/SheetReader.h"
 

@@ -2,7 +2,7 @@
 // The book sheet's columns, shared by the export and the import: column 1 is the running number,
 // columns 2 to 24 carry the same book columns in the same order, so an exported sheet imports again.
 
-#include "core/records/BookRecord.h"
+#include "core/rules/records/BookRecord.h"
 
 #include <QString>
 #include <array>

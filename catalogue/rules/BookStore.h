@@ -2,7 +2,7 @@
 // The rules and statements of table Book for the book entry window and the book list: numbering,
 // duplicate checks, saving, reading one book, and deleting one or many.
 
-#include "core/records/BookRecord.h"
+#include "core/rules/records/BookRecord.h"
 #include "platform/data/Database.h"
 
 #include <optional>

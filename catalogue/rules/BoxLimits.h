@@ -3,7 +3,7 @@
 // boxes from here and the spreadsheet imports keep no more of a cell, so an imported value always
 // fits the box that later shows it.
 
-#include "core/records/BookRecord.h"
+#include "core/rules/records/BookRecord.h"
 
 namespace pagelark {
 

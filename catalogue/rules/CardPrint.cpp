@@ -1,6 +1,6 @@
 #include "catalogue/rules/CardPrint.h"
 
-#include "core/company/StagingWriter.h"
+#include "core/rules/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {

@@ -3,7 +3,7 @@
 // company header, for the template Card.rpt.
 
 #include "catalogue/rules/CardStore.h"
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 
 #include <vector>
 

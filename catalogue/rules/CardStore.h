@@ -2,7 +2,7 @@
 // The rules and statements of table Card: numbering, saving, modifying, the delete guard and
 // deleting, the card list with its validity filter, and adding imported cards.
 
-#include "core/records/CardRecord.h"
+#include "core/rules/records/CardRecord.h"
 #include "platform/data/Database.h"
 #include "platform/data/PackedValues.h"
 

@@ -1,6 +1,6 @@
 #include "catalogue/rules/EntryChecks.h"
 
-#include "core/records/CardRecord.h"
+#include "core/rules/records/CardRecord.h"
 
 namespace pagelark {
 

@@ -3,7 +3,7 @@
 // gives the first refusal in the order the window shows them. Boxes are checked as typed: blanks
 // count as an entry.
 
-#include "core/records/Refusal.h"
+#include "core/rules/records/Refusal.h"
 
 #include <QString>
 #include <optional>

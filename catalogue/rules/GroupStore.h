@@ -2,7 +2,7 @@
 // The rules and statements of table Group1 for the member groups window: numbering, saving,
 // modifying, the delete guard and deleting, and the list.
 
-#include "core/records/GroupRecord.h"
+#include "core/rules/records/GroupRecord.h"
 #include "platform/data/Database.h"
 
 #include <QString>

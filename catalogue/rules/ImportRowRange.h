@@ -1,7 +1,7 @@
 #pragma once
 // The From and To row boxes of the book and the card spreadsheet imports, read one way for both.
 
-#include "core/records/Refusal.h"
+#include "core/rules/records/Refusal.h"
 
 #include <QString>
 #include <optional>

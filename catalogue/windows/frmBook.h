@@ -2,9 +2,9 @@
 // The book entry window: enter a new book, change or delete one the book list opened.
 
 #include "catalogue/windows/BookWindowLinks.h"
-#include "core/records/BookRecord.h"
-#include "core/controls/EnterOrder.h"
-#include "core/controls/EntryWindow.h"
+#include "core/rules/records/BookRecord.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/EntryWindow.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/LabelRows.h"
 #include "catalogue/windows/BookWindowLinks.h"
-#include "core/controls/ChildWindow.h"
+#include "core/windows/controls/ChildWindow.h"
 
 class QCheckBox;
 class QFrame;

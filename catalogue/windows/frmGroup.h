@@ -3,8 +3,8 @@
 // to change it, and delete a group no member card uses.
 
 #include "catalogue/rules/GroupStore.h"
-#include "core/controls/EnterOrder.h"
-#include "core/controls/EntryWindow.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/EntryWindow.h"
 
 class QFrame;
 class QLineEdit;

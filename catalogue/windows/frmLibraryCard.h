@@ -3,10 +3,10 @@
 // card to change or delete it, list the cards expiring within a range, print the ticked cards,
 // and exchange cards with spreadsheets.
 
-#include "core/controls/DatePicker.h"
+#include "core/windows/controls/DatePicker.h"
 #include "catalogue/rules/CardStore.h"
-#include "core/controls/EnterOrder.h"
-#include "core/controls/EntryWindow.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/EntryWindow.h"
 
 #include <vector>
 

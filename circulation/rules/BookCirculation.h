@@ -3,7 +3,7 @@
 // holds, the book search list, the pending list, and the two writes that put a copy out or back on the shelf.
 
 #include "circulation/rules/SearchPager.h"
-#include "core/records/BookRecord.h"
+#include "core/rules/records/BookRecord.h"
 #include "platform/data/Database.h"
 
 #include <QDate>

@@ -4,8 +4,8 @@
 // keep their own stores; these reads are the part circulation needs.
 
 #include "circulation/rules/SearchPager.h"
-#include "core/records/CardRecord.h"
-#include "core/records/GroupRecord.h"
+#include "core/rules/records/CardRecord.h"
+#include "core/rules/records/GroupRecord.h"
 #include "platform/data/Database.h"
 
 #include <QString>

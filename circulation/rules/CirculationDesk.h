@@ -6,7 +6,7 @@
 #include "circulation/rules/BookCirculation.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "circulation/rules/VoucherRecord.h"
-#include "core/records/Refusal.h"
+#include "core/rules/records/Refusal.h"
 #include "platform/data/Database.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "circulation/rules/VoucherSlip.h"
 
 #include "circulation/rules/CirculationCardStore.h"
-#include "core/company/StagingWriter.h"
+#include "core/rules/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {

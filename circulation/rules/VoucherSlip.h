@@ -3,7 +3,7 @@
 // shows it, with the member group's terms and the company header.
 
 #include "circulation/rules/VoucherRecord.h"
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "circulation/windows/SearchListModel.h"
 
-#include "core/controls/GuardedAction.h"
+#include "core/windows/controls/GuardedAction.h"
 
 namespace pagelark {
 

@@ -3,13 +3,13 @@
 // book panels, the hidden keys, both search panels, the keys, modes, rights, clearing, delete, print and
 // opening a saved voucher. Each window adds its own lookups and save.
 
-#include "core/controls/DatePicker.h"
+#include "core/windows/controls/DatePicker.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "circulation/rules/VoucherSlip.h"
-#include "core/controls/ControlKit.h"
-#include "core/controls/EnterOrder.h"
-#include "core/controls/EntryWindow.h"
+#include "core/windows/controls/ControlKit.h"
+#include "core/windows/controls/EnterOrder.h"
+#include "core/windows/controls/EntryWindow.h"
 
 #include <functional>
 

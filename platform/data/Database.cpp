@@ -1,7 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DataLog.h"
-#include "platform/data/EngineLibraries.h"
+#include "platform/libraries/EngineLibraries.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/FileKeys.h"
 #include "platform/data/IdleWriteBack.h"

@@ -1,6 +1,6 @@
 #include "platform/data/JetFunctions.h"
 
-#include "platform/data/EngineLibraries.h"
+#include "platform/libraries/EngineLibraries.h"
 #include "platform/data/ValueText.h"
 
 namespace pl {

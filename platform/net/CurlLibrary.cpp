@@ -1,6 +1,6 @@
 #include "platform/net/CurlLibrary.h"
 
-#include "platform/data/LoadedLibrary.h"
+#include "platform/libraries/LoadedLibrary.h"
 #include "platform/data/RuntimeError.h"
 
 namespace pl {

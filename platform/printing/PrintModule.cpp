@@ -1,6 +1,6 @@
 #include "platform/printing/PrintModule.h"
 
-#include "platform/data/LoadedModule.h"
+#include "platform/libraries/LoadedModule.h"
 
 namespace pl {
 

@@ -1,6 +1,6 @@
 #include "platform/sheets/SheetWriter.h"
 
-#include "platform/data/LoadedLibrary.h"
+#include "platform/libraries/LoadedLibrary.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"

@@ -1,6 +1,6 @@
 #include "platform/sheets/ZipModule.h"
 
-#include "platform/data/LoadedModule.h"
+#include "platform/libraries/LoadedModule.h"
 
 namespace pl::sheets {
 

@@ -1,7 +1,7 @@
 #include "registers/rules/LedgerStore.h"
 
 #include "circulation/rules/CirculationCardStore.h"
-#include "core/company/StagingWriter.h"
+#include "core/rules/company/StagingWriter.h"
 #include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
 

@@ -2,7 +2,7 @@
 // The member ledger's reads and its print: the card named by the ledger's card box, the card's issues
 // of a period each with the return that closed it, and the staging rows of the printed ledger.
 
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 #include "platform/data/Database.h"
 #include "registers/rules/ListRows.h"
 

@@ -1,6 +1,6 @@
 #include "registers/rules/RegisterPrint.h"
 
-#include "core/company/StagingWriter.h"
+#include "core/rules/company/StagingWriter.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {

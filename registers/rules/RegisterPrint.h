@@ -3,7 +3,7 @@
 // with the list's texts in T1 onwards, the list's title in T16, the period in T17 (registers only), the row
 // number in N1 and the company header in c1, c2, c4 and c5.
 
-#include "core/session/DataFiles.h"
+#include "core/rules/session/DataFiles.h"
 
 #include <QDate>
 #include <QStringList>

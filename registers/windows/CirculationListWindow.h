@@ -2,8 +2,8 @@
 // What the pending books list and the two registers share: the header band with OK, Print and Close, the
 // list, the two filter pairs with the count box, Esc to close, reopening a row and printing the list.
 
-#include "core/controls/ChildWindow.h"
-#include "core/controls/RecordList.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/RecordList.h"
 #include "registers/rules/ListRows.h"
 #include "registers/rules/RegisterPrint.h"
 

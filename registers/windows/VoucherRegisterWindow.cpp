@@ -1,10 +1,10 @@
 #include "registers/windows/VoucherRegisterWindow.h"
 
-#include "core/session/CompanyDatabase.h"
-#include "core/controls/Colours.h"
-#include "core/controls/ControlKit.h"
-#include "core/controls/GuardedAction.h"
-#include "core/controls/Styling.h"
+#include "core/rules/session/CompanyDatabase.h"
+#include "core/windows/controls/Colours.h"
+#include "core/windows/controls/ControlKit.h"
+#include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Styling.h"
 #include "registers/rules/RegisterStore.h"
 #include "registers/windows/VoucherReopen.h"
 

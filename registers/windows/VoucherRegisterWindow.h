@@ -2,7 +2,7 @@
 // The issue and return registers: the vouchers of one type in a date range within the financial year,
 // with the list, filters, printing and reopening of the circulation lists.
 
-#include "core/controls/DatePicker.h"
+#include "core/windows/controls/DatePicker.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "registers/windows/CirculationListWindow.h"
 

@@ -3,7 +3,7 @@
 
 #include "administration/rules/UserRights.h"
 #include "platform/data/Database.h"
-#include "platform/data/PasswordHash.h"
+#include "platform/crypto/PasswordHash.h"
 #include "platform/data/Settings.h"
 #include "tests/support/CompanyFiles.h"
 

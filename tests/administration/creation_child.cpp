@@ -1,7 +1,7 @@
 // Makes one company below the root named on the command line, then keeps making more, so that the
 // kill-loop test can kill it at any moment of a creation.
 #include "administration/rules/CompanyCreation.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 

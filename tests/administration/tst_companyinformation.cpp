@@ -1,6 +1,6 @@
 #include "administration/rules/CompanyInformation.h"
-#include "core/mail/MailPassword.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/mail/MailPassword.h"
+#include "core/rules/session/ProgramState.h"
 #include "tests/administration/StoreFixture.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Company creation killed (SIGKILL) at random moments: the root always holds either no new company
 // or a whole one, the list never shows a half-made one, and the next creation clears the leftovers.
 #include "administration/rules/CompanyCreation.h"
-#include "core/company/CompanyFolders.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/company/CompanyFolders.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/data/Settings.h"
 #include "tests/support/TestProgramFolder.h"

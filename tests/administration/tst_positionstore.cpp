@@ -1,5 +1,5 @@
 #include "administration/rules/PositionStore.h"
-#include "core/session/RightsRow.h"
+#include "core/rules/session/RightsRow.h"
 #include "tests/administration/StoreFixture.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 #include "administration/rules/UserStore.h"
-#include "core/company/SignIn.h"
+#include "core/rules/company/SignIn.h"
 #include "tests/administration/StoreFixture.h"
 
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 
 #include "tests/catalogue/BookRows.h"
 #include "tests/support/ProgramSession.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/session/ProgramState.h"
 #include "app/Windows.h"
 #include "catalogue/windows/frmBookList.h"
 

@@ -3,8 +3,8 @@
 
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/BookStore.h"
-#include "core/company/Numbering.h"
-#include "core/session/RightsRow.h"
+#include "core/rules/company/Numbering.h"
+#include "core/rules/session/RightsRow.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 
 using namespace pagelark;

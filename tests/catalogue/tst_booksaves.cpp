@@ -1,7 +1,7 @@
 // New books saved from two connections at once, and the retry of a number taken meanwhile.
 
 #include "catalogue/rules/BookStore.h"
-#include "core/company/Numbering.h"
+#include "core/rules/company/Numbering.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/BookStore.h"
-#include "core/session/RightsRow.h"
+#include "core/rules/session/RightsRow.h"
 #include "platform/data/Today.h"
 #include "tests/catalogue/BookRows.h"
 #include "tests/support/CompanyFiles.h"

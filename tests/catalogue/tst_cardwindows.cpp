@@ -6,9 +6,9 @@
 #include "catalogue/windows/frmGroup.h"
 #include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmLibraryCard.h"
-#include "core/controls/RecordList.h"
-#include "core/preview/frmPrint1.h"
-#include "core/shell/MDIForm1.h"
+#include "core/windows/controls/RecordList.h"
+#include "core/windows/preview/frmPrint1.h"
+#include "core/windows/shell/MDIForm1.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "core/controls/ListPager.h"
+#include "core/rules/lists/ListPager.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Writes one data source over and over with values that change each time, so that the ODBC
 // kill-loop test can kill it, or race two of it, at any moment of a write.
-#include "core/company/OdbcDataSource.h"
+#include "core/rules/company/OdbcDataSource.h"
 
 #include <QCoreApplication>
 #include <cstdio>

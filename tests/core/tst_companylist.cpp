@@ -1,4 +1,4 @@
-#include "core/company/CompanyFolders.h"
+#include "core/rules/company/CompanyFolders.h"
 #include "tests/core/tst_companylist_fixture.h"
 #include "administration/windows/frmCreateCompany.h"
 

@@ -1,6 +1,6 @@
 #include "catalogue/rules/BookStore.h"
 #include "catalogue/rules/CardStore.h"
-#include "core/company/CompanyOpener.h"
+#include "core/rules/company/CompanyOpener.h"
 #include "platform/data/ValueText.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/core/tst_companylist_fixture.h"

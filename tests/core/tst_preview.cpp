@@ -1,14 +1,14 @@
-#include "core/shell/MDIForm1.h"
-#include "core/session/ProgramState.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/printing/PrintModule.h"
 #include "platform/report/ReportPageView.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramSession.h"
 #include "platform/data/Settings.h"
-#include "core/shell/Startup.h"
+#include "core/windows/shell/Startup.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
-#include "core/preview/frmPrint1.h"
+#include "core/windows/preview/frmPrint1.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QFile>

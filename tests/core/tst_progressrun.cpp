@@ -1,4 +1,4 @@
-#include "core/controls/ProgressRun.h"
+#include "core/windows/controls/ProgressRun.h"
 #include "platform/data/RuntimeError.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/controls/RecordList.h"
+#include "core/windows/controls/RecordList.h"
 #include "tests/support/ListClicks.h"
 
 #include <QHeaderView>

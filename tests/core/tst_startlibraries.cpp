@@ -1,10 +1,10 @@
 // What the start loads before its first window is painted. A process of its own: a data file opened earlier in
 // the same process would have loaded the data engine already.
 #include "app/Windows.h"
-#include "core/session/ProgramState.h"
-#include "core/shell/KeptSplashPicture.h"
-#include "core/shell/Startup.h"
-#include "core/shell/frmSplash.h"
+#include "core/rules/session/ProgramState.h"
+#include "core/windows/shell/KeptSplashPicture.h"
+#include "core/windows/shell/Startup.h"
+#include "core/windows/shell/frmSplash.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestProgramFolder.h"

@@ -1,6 +1,6 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "core/controls/WindowHelpers.h"
+#include "core/windows/controls/WindowHelpers.h"
 
 #include <QLineEdit>
 #include <QListWidget>

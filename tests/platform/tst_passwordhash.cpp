@@ -1,4 +1,4 @@
-#include "platform/data/PasswordHash.h"
+#include "platform/crypto/PasswordHash.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The ledger's reads and print without windows: card lookup, rows and their order, the statement's
 // plan, the staging rows and the printed PDF.
 
-#include "core/company/CompanyOpener.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/company/CompanyOpener.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/report/ReportDocument.h"
 #include "registers/rules/LedgerStore.h"
 #include "tests/registers/LedgerFixture.h"

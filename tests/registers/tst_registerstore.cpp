@@ -1,8 +1,8 @@
 #include "tests/circulation/CirculationFixture.h"
 #include "tests/registers/RegisterFixture.h"
 
-#include "core/company/CompanyOpener.h"
-#include "core/session/ProgramState.h"
+#include "core/rules/company/CompanyOpener.h"
+#include "core/rules/session/ProgramState.h"
 #include "registers/rules/RegisterPrint.h"
 #include "registers/rules/RegisterStore.h"
 

@@ -2,7 +2,7 @@
 // screenshot of it: ribbon-BLACK.png, ribbon-BLUE.png, ribbon-SILVER.png in the folder given.
 // Run under Xvfb through scripts/ribbon-screenshots.
 
-#include "core/shell/MenuIcons.h"
+#include "core/windows/shell/MenuIcons.h"
 #include "ribbon/KiteRibbon.h"
 #include "platform/widgets/Geometry.h"
 #include "tests/ribbon/RibbonFixtures.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Clicks in a record list the way a user makes them.
 
-#include "core/controls/RecordList.h"
+#include "core/windows/controls/RecordList.h"
 
 #include <QStyle>
 #include <QStyleOptionViewItem>
