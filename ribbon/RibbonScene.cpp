@@ -1,8 +1,8 @@
 #include "ribbon/RibbonScene.h"
 
+#include "platform/data/RuntimeError.h"
 #include "platform/widgets/Geometry.h"
 #include "ribbon/RibbonTheme.h"
-#include "platform/data/RuntimeError.h"
 
 #include <QFontMetrics>
 #include <QPainter>

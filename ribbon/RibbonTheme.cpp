@@ -1,7 +1,7 @@
 #include "ribbon/RibbonTheme.h"
 
-#include "platform/widgets/Geometry.h"
 #include "platform/data/RuntimeError.h"
+#include "platform/widgets/Geometry.h"
 
 #include <QFile>
 #include <QPalette>

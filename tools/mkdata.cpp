@@ -7,9 +7,9 @@
 #include "tools/SplashArt.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 #include "administration/rules/CompanyCreation.h"
 
 #include "core/rules/company/CompanyFolders.h"
+#include "core/rules/session/ProgramState.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/data/ProgramFolder.h"
-#include "core/rules/session/ProgramState.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"

@@ -1,8 +1,8 @@
 #include "administration/rules/UserStore.h"
 
 #include "core/rules/session/RightsRow.h"
-#include "platform/data/CollectRows.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/CollectRows.h"
 
 namespace pagelark {
 

@@ -2,8 +2,8 @@
 // The company's details: the name, address, city and phone reports print, and the mail account
 // reports are sent from.
 
-#include "core/windows/controls/EnterOrder.h"
 #include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/EnterOrder.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,9 @@
 #pragma once
 // The company creation window: the new company's details, state, financial year and first user.
 
+#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/DatePicker.h"
 #include "core/windows/controls/EnterOrder.h"
-#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/WindowNames.h"
 
 class QComboBox;

@@ -1,10 +1,10 @@
 #include "administration/windows/frmPosition.h"
 
-#include "core/windows/controls/Messages.h"
-#include "core/windows/controls/Colours.h"
 #include "administration/windows/AdminWindowHelpers.h"
 #include "core/rules/session/CompanyDatabase.h"
+#include "core/windows/controls/Colours.h"
 #include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/Styling.h"
 #include "core/windows/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"

@@ -2,13 +2,13 @@
 // label rows and the catalogue's first page). Beside each, the same SQL run directly on SQLCipher
 // (counter sql_direct_ms) and how many times that the whole command takes (counter ratio).
 
-#include "catalogue/windows/BarcodeLabels.h"
 #include "catalogue/rules/BookSheetExport.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/LabelRows.h"
+#include "catalogue/windows/BarcodeLabels.h"
 #include "platform/data/Database.h"
-#include "platform/data/ValueText.h"
 #include "platform/data/Settings.h"
+#include "platform/data/ValueText.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/sheets/SheetReader.h"
 #include "tests/support/TestProgramFolder.h"

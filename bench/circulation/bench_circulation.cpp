@@ -7,8 +7,8 @@
 #include "circulation/rules/VoucherStore.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
-#include "core/windows/controls/ChildWindow.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/shell/Startup.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -1,15 +1,15 @@
 // From showing the company list to the last of 20 companies listed.
 
-#include "core/windows/controls/ChildWindow.h"
-#include "platform/data/Database.h"
-#include "core/windows/shell/MDIForm1.h"
-#include "core/rules/session/ProgramState.h"
-#include "platform/data/Settings.h"
-#include "core/windows/shell/Startup.h"
-#include "tests/support/TestProgramFolder.h"
-#include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmCompanyList.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/windows/shell/Startup.h"
+#include "platform/data/Database.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "bench/support/PaintedList.h"
 #include "bench/support/ProgramWindows.h"
 #include "core/windows/controls/ChildWindow.h"
-#include "registers/windows/frmLedger.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 #include "registers/rules/LedgerStore.h"
+#include "registers/windows/frmLedger.h"
 
 #include <QLineEdit>
 #include <QPushButton>

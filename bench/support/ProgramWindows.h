@@ -4,8 +4,8 @@
 // time static objects go).
 
 #include "app/Windows.h"
-#include "core/windows/controls/ChildWindow.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "platform/data/Database.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ScriptedPrompts.h"

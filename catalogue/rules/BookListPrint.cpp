@@ -1,7 +1,7 @@
 #include "catalogue/rules/BookListPrint.h"
 
-#include "core/rules/records/BookRecord.h"
 #include "core/rules/company/StagingWriter.h"
+#include "core/rules/records/BookRecord.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {

@@ -1,7 +1,7 @@
 #include "catalogue/rules/BookStore.h"
 
-#include "core/rules/session/CompanyDatabase.h"
 #include "core/rules/company/Numbering.h"
+#include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/ValueText.h"
 

@@ -1,8 +1,8 @@
 #include "catalogue/rules/CardStore.h"
 
 #include "catalogue/rules/GroupStore.h"
-#include "core/rules/session/CompanyDatabase.h"
 #include "core/rules/company/Numbering.h"
+#include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/CollectRows.h"
 #include "platform/data/ErrorNumbers.h"
 #include "platform/data/ValueText.h"

@@ -1,7 +1,7 @@
 #include "catalogue/rules/GroupStore.h"
 
-#include "core/rules/session/CompanyDatabase.h"
 #include "core/rules/company/Numbering.h"
+#include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/CollectRows.h"
 #include "platform/data/ValueText.h"
 

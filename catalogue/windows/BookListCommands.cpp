@@ -1,14 +1,14 @@
 #include "catalogue/windows/BookListCommands.h"
 
-#include "catalogue/windows/BarcodeLabels.h"
-#include "core/windows/controls/ExportedFile.h"
 #include "catalogue/rules/BookListPrint.h"
 #include "catalogue/rules/BookSheetExport.h"
+#include "catalogue/windows/BarcodeLabels.h"
 #include "core/rules/session/CompanyDatabase.h"
 #include "core/rules/session/DataFiles.h"
+#include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/ExportedFile.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/preview/frmPrint1.h"
-#include "core/rules/session/ProgramState.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/Prompts.h"
 

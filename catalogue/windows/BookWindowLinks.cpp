@@ -1,7 +1,7 @@
 #include "catalogue/windows/BookWindowLinks.h"
 
-#include "core/windows/controls/EntryWindow.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/EntryWindow.h"
 #include "platform/widgets/WindowRegistry.h"
 
 namespace pagelark {

@@ -1,7 +1,7 @@
 #include "catalogue/windows/DrawBar.h"
 
-#include "platform/widgets/Geometry.h"
 #include "catalogue/windows/PictureBox.h"
+#include "platform/widgets/Geometry.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "catalogue/windows/SheetImportPanel.h"
 
 #include "catalogue/rules/ImportRowRange.h"
+#include "core/rules/session/CompanyDatabase.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/Colours.h"
 #include "core/windows/controls/ControlKit.h"
@@ -9,7 +10,6 @@
 #include "core/windows/controls/Messages.h"
 #include "core/windows/controls/ProgressRun.h"
 #include "core/windows/controls/Styling.h"
-#include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/Settings.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/widgets/Geometry.h"

@@ -1,10 +1,10 @@
 #include "catalogue/windows/frmGroup.h"
 
 #include "catalogue/rules/EntryChecks.h"
-#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/Colours.h"
 #include "core/windows/controls/ControlKit.h"
 #include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/RecordList.h"
 #include "core/windows/controls/Styling.h"
 #include "platform/data/ValueText.h"

@@ -3,8 +3,8 @@
 // card to change or delete it, list the cards expiring within a range, print the ticked cards,
 // and exchange cards with spreadsheets.
 
-#include "core/windows/controls/DatePicker.h"
 #include "catalogue/rules/CardStore.h"
+#include "core/windows/controls/DatePicker.h"
 #include "core/windows/controls/EnterOrder.h"
 #include "core/windows/controls/EntryWindow.h"
 

@@ -1,11 +1,11 @@
 #include "circulation/windows/SearchPanel.h"
 
-#include "core/windows/controls/Colours.h"
-#include "core/windows/controls/Styling.h"
 #include "circulation/rules/BookCirculation.h"
-#include "core/windows/controls/CutCellTips.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/rules/session/CompanyDatabase.h"
+#include "core/windows/controls/Colours.h"
+#include "core/windows/controls/CutCellTips.h"
+#include "core/windows/controls/Styling.h"
 #include "platform/widgets/Geometry.h"
 
 #include <QEvent>

@@ -3,11 +3,11 @@
 // book panels, the hidden keys, both search panels, the keys, modes, rights, clearing, delete, print and
 // opening a saved voucher. Each window adds its own lookups and save.
 
-#include "core/windows/controls/DatePicker.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherRecord.h"
 #include "circulation/rules/VoucherSlip.h"
 #include "core/windows/controls/ControlKit.h"
+#include "core/windows/controls/DatePicker.h"
 #include "core/windows/controls/EnterOrder.h"
 #include "core/windows/controls/EntryWindow.h"
 

@@ -1,7 +1,7 @@
 #include "circulation/windows/frmBookIssue.h"
 
-#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QDateEdit>

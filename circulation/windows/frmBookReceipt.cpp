@@ -1,7 +1,7 @@
 #include "circulation/windows/frmBookReceipt.h"
 
-#include "platform/data/ValueText.h"
 #include "core/windows/controls/GuardedAction.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QDateEdit>

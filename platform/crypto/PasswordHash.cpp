@@ -1,7 +1,7 @@
 #include "platform/crypto/PasswordHash.h"
 
-#include "platform/libraries/LoadedLibrary.h"
 #include "platform/data/RuntimeError.h"
+#include "platform/libraries/LoadedLibrary.h"
 
 #include <sodium.h>
 

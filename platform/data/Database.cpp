@@ -1,12 +1,12 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DataLog.h"
-#include "platform/libraries/EngineLibraries.h"
-#include "platform/data/JetFunctions.h"
 #include "platform/data/FileKeys.h"
 #include "platform/data/IdleWriteBack.h"
+#include "platform/data/JetFunctions.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
+#include "platform/libraries/EngineLibraries.h"
 
 #include <QByteArray>
 #include <QDate>

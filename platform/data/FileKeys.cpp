@@ -1,7 +1,7 @@
 #include "platform/data/FileKeys.h"
 
-#include "platform/libraries/EngineLibraries.h"
 #include "platform/crypto/KeyDerivation.h"
+#include "platform/libraries/EngineLibraries.h"
 
 #include <QFile>
 

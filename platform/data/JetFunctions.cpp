@@ -1,7 +1,7 @@
 #include "platform/data/JetFunctions.h"
 
-#include "platform/libraries/EngineLibraries.h"
 #include "platform/data/ValueText.h"
+#include "platform/libraries/EngineLibraries.h"
 
 namespace pl {
 

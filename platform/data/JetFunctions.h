@@ -1,8 +1,8 @@
 #pragma once
 // The program's Like pattern match, in C++ and registered as an SQL function.
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 #include <optional>
 #include <vector>

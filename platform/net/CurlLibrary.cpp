@@ -1,7 +1,7 @@
 #include "platform/net/CurlLibrary.h"
 
-#include "platform/libraries/LoadedLibrary.h"
 #include "platform/data/RuntimeError.h"
+#include "platform/libraries/LoadedLibrary.h"
 
 namespace pl {
 

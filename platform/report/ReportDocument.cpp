@@ -1,5 +1,6 @@
 #include "platform/report/ReportDocument.h"
 
+#include "platform/data/ValueText.h"
 #include "platform/printing/PageLayoutFit.h"
 #include "platform/printing/PrintModule.h"
 #include "platform/report/KestrelFunctions.h"
@@ -8,7 +9,6 @@
 #include "platform/report/ReportPagination.h"
 #include "platform/report/ReportPictureCache.h"
 #include "platform/report/ReportTemplate.h"
-#include "platform/data/ValueText.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
-#include "platform/report/ReportData.h"
 #include "platform/data/ValueText.h"
+#include "platform/report/ReportData.h"
 
 namespace pl {
 

@@ -1,7 +1,7 @@
 #include "platform/report/ReportPageView.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "platform/sheets/SheetWriter.h"
 
-#include "platform/libraries/LoadedLibrary.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
+#include "platform/libraries/LoadedLibrary.h"
 #include "platform/sheets/SheetError.h"
 
 #include <xlsxwriter.h>

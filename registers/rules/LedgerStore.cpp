@@ -2,8 +2,8 @@
 
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/rules/company/StagingWriter.h"
-#include "registers/rules/RegisterPrint.h"
 #include "platform/data/ValueText.h"
+#include "registers/rules/RegisterPrint.h"
 
 namespace pagelark {
 

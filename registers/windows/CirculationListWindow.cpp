@@ -1,9 +1,9 @@
 #include "registers/windows/CirculationListWindow.h"
 
-#include "core/windows/controls/Colours.h"
-#include "core/windows/controls/ControlKit.h"
 #include "core/rules/session/CompanyDatabase.h"
 #include "core/rules/session/DataFiles.h"
+#include "core/windows/controls/Colours.h"
+#include "core/windows/controls/ControlKit.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/Styling.h"
 #include "core/windows/preview/frmPrint1.h"

@@ -2,8 +2,8 @@
 // The issue and return registers: the vouchers of one type in a date range within the financial year,
 // with the list, filters, printing and reopening of the circulation lists.
 
-#include "core/windows/controls/DatePicker.h"
 #include "circulation/rules/VoucherRecord.h"
+#include "core/windows/controls/DatePicker.h"
 #include "registers/windows/CirculationListWindow.h"
 
 namespace pagelark {

@@ -2,9 +2,9 @@
 // The member ledger: one card's issues of a period, each with the return that closed it, days delayed,
 // fine, fine receipt and remarks. A row reopens its issue voucher; the list prints as Reports/Ledger.rpt.
 
+#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/DatePicker.h"
 #include "core/windows/controls/EnterOrder.h"
-#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/RecordList.h"
 #include "registers/rules/LedgerStore.h"
 

@@ -2,8 +2,8 @@
 // The administration stores' tests: the shared company file and helpers that put users into it.
 
 #include "administration/rules/UserRights.h"
-#include "platform/data/Database.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 #include "tests/support/CompanyFiles.h"
 

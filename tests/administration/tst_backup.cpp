@@ -1,22 +1,22 @@
 #include "administration/rules/CompanyBackup.h"
-#include "core/windows/shell/MDIForm1.h"
-#include "ribbon/KiteRibbon.h"
-#include "core/rules/session/ProgramState.h"
-#include "tests/support/ScratchDisk.h"
-#include "tests/support/ProgramSession.h"
-#include "platform/data/Settings.h"
-#include "core/windows/shell/Startup.h"
-#include "platform/widgets/WindowRegistry.h"
-#include "app/Windows.h"
 #include "administration/windows/frmAutoBackup.h"
+#include "app/Windows.h"
+#include "core/rules/session/ProgramState.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/windows/shell/Startup.h"
+#include "platform/data/Settings.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/support/ProgramSession.h"
+#include "tests/support/ScratchDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace pagelark;

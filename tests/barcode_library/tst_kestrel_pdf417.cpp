@@ -1,7 +1,7 @@
-#include "tests/barcode_library/BarcodeScanner.h"
 #include "barcode_library/Class1.h"
-#include "tests/barcode_library/KestrelLibrary.h"
 #include "barcode_library/Pdf417Tables.h"
+#include "tests/barcode_library/BarcodeScanner.h"
+#include "tests/barcode_library/KestrelLibrary.h"
 
 #include <QCryptographicHash>
 #include <QtTest>

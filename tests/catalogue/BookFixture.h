@@ -2,11 +2,11 @@
 // A started program with the template company open, and small helpers to put books, vouchers
 // and rights rows into it.
 
-#include "tests/catalogue/BookRows.h"
-#include "tests/support/ProgramSession.h"
-#include "core/rules/session/ProgramState.h"
 #include "app/Windows.h"
 #include "catalogue/windows/frmBookList.h"
+#include "core/rules/session/ProgramState.h"
+#include "tests/catalogue/BookRows.h"
+#include "tests/support/ProgramSession.h"
 
 #include <QTreeWidget>
 #include <QtTest>

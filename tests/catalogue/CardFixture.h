@@ -1,9 +1,9 @@
 #pragma once
 // The shared company and registry files, with the group and card rows of the card and group rules' tests.
 
-#include "tests/support/CompanyFiles.h"
 #include "platform/data/Database.h"
 #include "platform/data/Settings.h"
+#include "tests/support/CompanyFiles.h"
 
 #include <QFile>
 #include <QtTest>

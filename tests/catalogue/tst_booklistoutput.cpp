@@ -13,15 +13,15 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace pagelark;

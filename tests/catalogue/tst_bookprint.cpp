@@ -1,9 +1,9 @@
 // The book list print rows and template, and the barcode labels: pictures read back with zxing,
 // label rows, and the catalogue's first page.
 
-#include "catalogue/windows/BarcodeLabels.h"
 #include "catalogue/rules/BookListPrint.h"
 #include "catalogue/rules/LabelRows.h"
+#include "catalogue/windows/BarcodeLabels.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/catalogue/BookExchangeFixture.h"
 #include "tests/catalogue/Code39Reader.h"

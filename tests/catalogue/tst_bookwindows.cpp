@@ -1,15 +1,15 @@
-#include "tests/support/WindowKeys.h"
-#include "tests/catalogue/BookFixture.h"
 #include "catalogue/windows/DrawBar.h"
-#include "core/windows/controls/FocusColours.h"
-#include "platform/widgets/Geometry.h"
-#include "core/windows/shell/MDIForm1.h"
-#include "core/windows/controls/PageLinkBar.h"
 #include "catalogue/windows/PictureBox.h"
-#include "platform/widgets/WindowRegistry.h"
-#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/SheetImportPanel.h"
+#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
+#include "core/windows/controls/FocusColours.h"
+#include "core/windows/controls/PageLinkBar.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/catalogue/BookFixture.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QDir>

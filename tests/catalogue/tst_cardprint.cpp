@@ -1,9 +1,9 @@
-#include "tests/catalogue/CardFixture.h"
-#include "tests/support/PdfText.h"
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardStore.h"
 #include "platform/data/RuntimeError.h"
 #include "platform/report/ReportDocument.h"
+#include "tests/catalogue/CardFixture.h"
+#include "tests/support/PdfText.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
-#include "tests/catalogue/CardFixture.h"
-#include "tests/support/PythonScript.h"
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/CardStore.h"
 #include "platform/data/RuntimeError.h"
+#include "tests/catalogue/CardFixture.h"
+#include "tests/support/PythonScript.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "tests/catalogue/CardFixture.h"
 #include "catalogue/rules/CardStore.h"
 #include "catalogue/rules/GroupStore.h"
 #include "platform/data/RuntimeError.h"
+#include "tests/catalogue/CardFixture.h"
 
 using namespace pagelark;
 using namespace cardtest;

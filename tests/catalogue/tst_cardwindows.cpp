@@ -1,27 +1,27 @@
-#include "tests/support/WindowKeys.h"
-#include "tests/support/ListClicks.h"
-#include "tests/catalogue/BookFixture.h"
-#include "tests/support/PythonScript.h"
 #include "catalogue/rules/CardStore.h"
-#include "catalogue/windows/frmGroup.h"
 #include "catalogue/windows/SheetImportPanel.h"
+#include "catalogue/windows/frmGroup.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "core/windows/controls/RecordList.h"
 #include "core/windows/preview/frmPrint1.h"
 #include "core/windows/shell/MDIForm1.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "tests/catalogue/BookFixture.h"
+#include "tests/support/ListClicks.h"
+#include "tests/support/PythonScript.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QDataStream>
-#include <QRandomGenerator>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 using namespace pagelark;

@@ -4,12 +4,12 @@
 #include "circulation/windows/SearchPanel.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
-#include "core/windows/preview/frmPrint1.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/preview/frmPrint1.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
-#include "tests/support/WindowKeys.h"
 #include "tests/support/ProgramSession.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QDateEdit>
 #include <QLabel>

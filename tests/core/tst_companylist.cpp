@@ -1,6 +1,6 @@
+#include "administration/windows/frmCreateCompany.h"
 #include "core/rules/company/CompanyFolders.h"
 #include "tests/core/tst_companylist_fixture.h"
-#include "administration/windows/frmCreateCompany.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 #pragma once
 // Company folders made straight on disk for the company list and opening tests.
 
-#include "core/windows/controls/ChildWindow.h"
-#include "platform/data/Database.h"
-#include "core/windows/shell/MDIForm1.h"
-#include "tests/support/ProgramSession.h"
-#include "core/rules/session/ProgramState.h"
-#include "platform/widgets/WindowRegistry.h"
 #include "app/Windows.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/company/frmLogin.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "platform/data/Database.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ProgramSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 
 #include "app/Windows.h"
 #include "catalogue/windows/frmBook.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/company/frmLogin.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/shell/MDIForm1.h"
-#include "core/rules/session/ProgramState.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"

@@ -2,15 +2,15 @@
 // workspace at the usual screen sizes, the preview fills it, and the sign-in reads well.
 
 #include "app/Windows.h"
-#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/PictureBox.h"
+#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmLogin.h"
-#include "core/windows/preview/frmPrint1.h"
 #include "core/windows/controls/ChildWindow.h"
+#include "core/windows/preview/frmPrint1.h"
 #include "core/windows/shell/MDIForm1.h"
 #include "core/windows/shell/MenuModel.h"
-#include "core/rules/session/ProgramState.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"
@@ -18,11 +18,11 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTreeWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace pagelark;

@@ -1,15 +1,15 @@
-#include "core/windows/controls/ChildWindow.h"
-#include "ribbon/KiteRibbon.h"
-#include "core/windows/shell/MDIForm1.h"
-#include "core/windows/shell/MenuModel.h"
-#include "core/rules/session/ProgramState.h"
-#include "tests/support/ProgramSession.h"
-#include "core/windows/shell/Startup.h"
-#include "platform/widgets/WindowRegistry.h"
 #include "administration/windows/frmAutoBackup.h"
 #include "app/Windows.h"
 #include "catalogue/windows/frmBook.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmCompanyList.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/windows/shell/MenuModel.h"
+#include "core/windows/shell/Startup.h"
+#include "platform/widgets/WindowRegistry.h"
+#include "ribbon/KiteRibbon.h"
+#include "tests/support/ProgramSession.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 #include "catalogue/rules/CardStore.h"
 #include "core/rules/company/CompanyOpener.h"
 #include "platform/data/ValueText.h"
-#include "tests/support/OdbcIni.h"
 #include "tests/core/tst_companylist_fixture.h"
+#include "tests/support/OdbcIni.h"
 
 #include <QFile>
 #include <QProcess>

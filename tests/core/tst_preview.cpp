@@ -1,20 +1,20 @@
-#include "core/windows/shell/MDIForm1.h"
+#include "app/Windows.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/preview/frmPrint1.h"
+#include "core/windows/shell/MDIForm1.h"
+#include "core/windows/shell/Startup.h"
+#include "platform/data/Settings.h"
 #include "platform/printing/PrintModule.h"
 #include "platform/report/ReportPageView.h"
+#include "platform/widgets/Geometry.h"
+#include "platform/widgets/WindowRegistry.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramSession.h"
-#include "platform/data/Settings.h"
-#include "core/windows/shell/Startup.h"
-#include "platform/widgets/WindowRegistry.h"
-#include "app/Windows.h"
-#include "core/windows/preview/frmPrint1.h"
-#include "platform/widgets/Geometry.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
-#include <QFontDatabase>
 #include <QPushButton>
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // the program at its company list. Through the program's whole opening flow its lock stays on every file it
 // has open, so such a reader never takes itself for the last one and deletes the log that holds our saves;
 // a killed program loses no save it confirmed, and nothing another program wrote meanwhile.
-#include "platform/data/Database.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 #include "tests/support/LockTable.h"
 #include "tests/support/TestProgramFolder.h"

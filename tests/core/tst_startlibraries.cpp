@@ -5,10 +5,10 @@
 #include "core/windows/shell/KeptSplashPicture.h"
 #include "core/windows/shell/Startup.h"
 #include "core/windows/shell/frmSplash.h"
+#include "platform/widgets/WindowRegistry.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestProgramFolder.h"
-#include "platform/widgets/WindowRegistry.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
+#include "core/windows/controls/WindowHelpers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "core/windows/controls/WindowHelpers.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "app/Windows.h"
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/EntryWindow.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/shell/MDIForm1.h"
-#include "core/rules/session/ProgramState.h"
 #include "tests/support/ProgramSession.h"
 
 #include <QFrame>

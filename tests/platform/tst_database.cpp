@@ -1,11 +1,11 @@
-#include "platform/data/Database.h"
-#include "platform/data/DataLog.h"
-#include "platform/data/JetFunctions.h"
 #include "platform/crypto/KeyDerivation.h"
-#include "platform/libraries/LoadedLibrary.h"
+#include "platform/data/DataLog.h"
+#include "platform/data/Database.h"
+#include "platform/data/JetFunctions.h"
 #include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
+#include "platform/libraries/LoadedLibrary.h"
 #include "tests/support/LockTable.h"
 
 #include <QFile>

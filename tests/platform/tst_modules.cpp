@@ -2,8 +2,8 @@
 // when missing or of another kind, and loaded once for the process whichever thread asks first.
 
 #include "platform/data/ErrorNumbers.h"
-#include "platform/libraries/LoadedModule.h"
 #include "platform/data/RuntimeError.h"
+#include "platform/libraries/LoadedModule.h"
 #include "platform/sheets/ZipModule.h"
 
 #include <QThread>

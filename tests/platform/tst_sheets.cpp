@@ -4,8 +4,8 @@
 #include "platform/data/ValueText.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"
-#include "tests/support/ScratchDisk.h"
 #include "tests/support/PythonScript.h"
+#include "tests/support/ScratchDisk.h"
 
 #include <QDir>
 #include <QJsonArray>

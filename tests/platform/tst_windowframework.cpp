@@ -1,8 +1,8 @@
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/PictureBytes.h"
 #include "platform/widgets/Prompts.h"
-#include "tests/support/ScriptedPrompts.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "tests/support/ScriptedPrompts.h"
 
 #include <QBuffer>
 #include <QKeyEvent>

@@ -6,8 +6,8 @@
 #include "platform/report/ReportDocument.h"
 #include "registers/rules/LedgerStore.h"
 #include "tests/registers/LedgerFixture.h"
-#include "tests/support/PdfText.h"
 #include "tests/support/CompanyFiles.h"
+#include "tests/support/PdfText.h"
 
 #include <QtTest>
 

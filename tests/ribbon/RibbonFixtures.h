@@ -3,9 +3,9 @@
 
 #include "ribbon/KiteRibbon.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QList>
-#include <QFontMetrics>
 #include <QPixmap>
 #include <QRectF>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The ribbon's menu model: what the add operations store, the current tab, capacities and errors.
 
+#include "platform/data/RuntimeError.h"
 #include "ribbon/KiteRibbon.h"
 #include "tests/ribbon/RibbonFixtures.h"
-#include "platform/data/RuntimeError.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 // Run under Xvfb through scripts/ribbon-screenshots.
 
 #include "core/windows/shell/MenuIcons.h"
-#include "ribbon/KiteRibbon.h"
 #include "platform/widgets/Geometry.h"
-#include "tests/ribbon/RibbonFixtures.h"
+#include "ribbon/KiteRibbon.h"
 #include "ribbon/RibbonTheme.h"
+#include "tests/ribbon/RibbonFixtures.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The ribbon's colour themes: colours, skin pictures, the window background and what is drawn.
 
+#include "platform/data/RuntimeError.h"
 #include "platform/widgets/Geometry.h"
 #include "ribbon/KiteRibbon.h"
-#include "tests/ribbon/RibbonFixtures.h"
 #include "ribbon/RibbonTheme.h"
-#include "platform/data/RuntimeError.h"
+#include "tests/ribbon/RibbonFixtures.h"
 
 #include <QImage>
 #include <QSet>

@@ -1,9 +1,9 @@
 #include "tests/support/ProgramSession.h"
 
+#include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/FocusFrameStyle.h"
 #include "core/windows/shell/MDIForm1.h"
-#include "core/rules/session/ProgramState.h"
 #include "core/windows/shell/Startup.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Fonts.h"

@@ -1,10 +1,10 @@
 #include "core/rules/company/CompanyOpener.h"
 
 #include "core/rules/company/CompanyFolders.h"
-#include "platform/data/DataLog.h"
-#include "platform/data/Database.h"
 #include "core/rules/company/OdbcDataSource.h"
 #include "core/rules/session/ProgramState.h"
+#include "platform/data/DataLog.h"
+#include "platform/data/Database.h"
 #include "platform/data/Settings.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/rules/session/ReleaseNotice.h"
 
-#include "platform/net/Http.h"
 #include "platform/data/ValueText.h"
+#include "platform/net/Http.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // The company list: finds the company folders below a root, lists their companies, and opens the
 // chosen one or goes on to create a new one.
 
-#include "core/windows/controls/ChildWindow.h"
 #include "core/rules/company/CompanyFolders.h"
+#include "core/windows/controls/ChildWindow.h"
 
 #include <QFutureWatcher>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "core/windows/controls/ChildWindow.h"
 
+#include "core/windows/controls/MainWorkspace.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/KeyPreview.h"
-#include "core/windows/controls/MainWorkspace.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QMdiSubWindow>

@@ -1,9 +1,9 @@
 #include "core/windows/controls/EntryWindow.h"
 
-#include "core/windows/controls/Messages.h"
 #include "core/rules/session/CompanyDatabase.h"
-#include "core/windows/controls/GuardedAction.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QLineEdit>

@@ -2,12 +2,12 @@
 // The base of the entry windows: the mode its main button shows, the signed-in position's rights,
 // clearing the fields, opening a stored record for modification by its key, and deleting it.
 
-#include "core/windows/controls/ChildWindow.h"
 #include "core/rules/lists/EntryFormMode.h"
-#include "core/windows/controls/GuardedAction.h"
-#include "core/windows/controls/Messages.h"
 #include "core/rules/records/Refusal.h"
 #include "core/rules/session/RightsRow.h"
+#include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 
 #include <QList>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "core/windows/controls/ShippedPicture.h"
 
-#include "core/windows/controls/GuardedAction.h"
 #include "core/rules/session/DevelopRow.h"
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/GuardedAction.h"
 #include "platform/widgets/PictureBytes.h"
 
 namespace pagelark {

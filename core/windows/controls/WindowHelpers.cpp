@@ -1,8 +1,8 @@
 #include "core/windows/controls/WindowHelpers.h"
 
-#include "platform/widgets/Geometry.h"
 #include "platform/net/Http.h"
 #include "platform/printing/PrintModule.h"
+#include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QAbstractItemView>

@@ -2,8 +2,8 @@
 // A dashboard inside the main window: a support panel that slides out at the left edge, a featured
 // help video, and a status line naming the default printer and the time of the last backup.
 
-#include "core/windows/controls/DatePicker.h"
 #include "core/windows/controls/ChildWindow.h"
+#include "core/windows/controls/DatePicker.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,12 +1,12 @@
 #include "core/windows/home/frmYoutubeVideo.h"
 
-#include "core/windows/controls/Colours.h"
-#include "core/windows/controls/ButtonCellDelegate.h"
-#include "core/windows/controls/GuardedAction.h"
-#include "core/windows/controls/Styling.h"
 #include "core/rules/home/HelpVideos.h"
 #include "core/rules/session/ProgramState.h"
 #include "core/rules/session/VendorService.h"
+#include "core/windows/controls/ButtonCellDelegate.h"
+#include "core/windows/controls/Colours.h"
+#include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Styling.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 

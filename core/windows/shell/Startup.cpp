@@ -1,20 +1,20 @@
 #include "core/windows/shell/Startup.h"
 
 #include "core/rules/session/DevelopRow.h"
-#include "core/windows/shell/frmSplash.h"
 #include "core/windows/shell/KeptSplashPicture.h"
+#include "core/windows/shell/frmSplash.h"
 #include "platform/data/ProgramFolder.h"
-#include "platform/widgets/Prompts.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/PictureBytes.h"
+#include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <future>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 // What happens between launching the program and the splash window.
 
-#include "platform/data/Database.h"
 #include "core/rules/session/ProgramState.h"
+#include "platform/data/Database.h"
 
 #include <QImage>
 #include <QString>

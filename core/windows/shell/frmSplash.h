@@ -2,8 +2,8 @@
 // The first window: the program's picture and version, and the vendor's release notice when there
 // is one. It hands over to the company list after a few seconds, or when the user goes on.
 
-#include <QLatin1StringView>
 #include <QImage>
+#include <QLatin1StringView>
 #include <QPixmap>
 #include <QWidget>
 

@@ -10,12 +10,12 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include "tests/support/PdfText.h"
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "tests/support/PdfText.h"
 
 #include <QtTest>
 
