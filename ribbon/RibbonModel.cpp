@@ -1,6 +1,6 @@
 #include "ribbon/RibbonModel.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 namespace pl::ribbon {
 

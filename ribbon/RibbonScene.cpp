@@ -1,6 +1,6 @@
 #include "ribbon/RibbonScene.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/widgets/Geometry.h"
 #include "ribbon/RibbonTheme.h"
 

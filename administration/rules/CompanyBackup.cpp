@@ -2,10 +2,10 @@
 
 #include "administration/rules/ArchiveLibrary.h"
 
-#include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "core/rules/session/ProgramState.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/data/ProgramFolder.h"
-#include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/Settings.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

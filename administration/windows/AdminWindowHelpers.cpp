@@ -1,6 +1,6 @@
 #include "administration/windows/AdminWindowHelpers.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/widgets/Prompts.h"
 
 #include <QIcon>

@@ -4,8 +4,8 @@
 #include "core/rules/company/Numbering.h"
 #include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/CollectRows.h"
-#include "platform/data/ErrorNumbers.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/ErrorNumbers.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "catalogue/rules/ExportFile.h"
 
-#include "platform/data/RuntimeError.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/crypto/PasswordHash.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/libraries/LoadedLibrary.h"
 
 #include <sodium.h>

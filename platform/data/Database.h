@@ -2,7 +2,7 @@
 // The program's data files: SQLCipher databases opened with the shared data password.
 // Every value goes in as a bound parameter; statements never carry user text.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #pragma once
 // Writing files so that a kill at any moment leaves them whole, and keeping private files private.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QByteArray>
 #include <QString>

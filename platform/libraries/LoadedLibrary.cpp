@@ -1,6 +1,6 @@
 #include "platform/libraries/LoadedLibrary.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <dlfcn.h>
 

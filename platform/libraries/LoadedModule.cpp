@@ -1,6 +1,6 @@
 #include "platform/libraries/LoadedModule.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/net/CurlLibrary.h"
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/libraries/LoadedLibrary.h"
 
 namespace pl {

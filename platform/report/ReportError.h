@@ -2,7 +2,7 @@
 // Failures of the report engine: a template that cannot be read or parsed, a missing column or function
 // library, an output that cannot be written. Carries the number and text the program's error box shows.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 namespace pl {
 

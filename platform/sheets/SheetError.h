@@ -1,7 +1,7 @@
 #pragma once
 // Failures of reading or writing a spreadsheet file, as the error boxes show them.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 namespace pl::sheets {
 

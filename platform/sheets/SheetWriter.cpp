@@ -1,8 +1,8 @@
 #include "platform/sheets/SheetWriter.h"
 
-#include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/libraries/LoadedLibrary.h"
 #include "platform/sheets/SheetError.h"
 

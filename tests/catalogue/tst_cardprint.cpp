@@ -1,6 +1,6 @@
 #include "catalogue/rules/CardPrint.h"
 #include "catalogue/rules/CardStore.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/report/ReportDocument.h"
 #include "tests/catalogue/CardFixture.h"
 #include "tests/support/PdfText.h"

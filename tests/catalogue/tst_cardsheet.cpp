@@ -1,6 +1,6 @@
 #include "catalogue/rules/CardSheet.h"
 #include "catalogue/rules/CardStore.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "tests/catalogue/CardFixture.h"
 #include "tests/support/PythonScript.h"
 

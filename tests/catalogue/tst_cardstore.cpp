@@ -1,6 +1,6 @@
 #include "catalogue/rules/CardStore.h"
 #include "catalogue/rules/GroupStore.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "tests/catalogue/CardFixture.h"
 
 using namespace pagelark;

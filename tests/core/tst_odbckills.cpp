@@ -1,7 +1,7 @@
 // The ODBC file shared with other programs: writes killed (SIGKILL) at random moments and two
 // writers racing never leave it empty or half-written, and never lose another program's section.
 #include "core/rules/company/OdbcDataSource.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/support/TestProgramFolder.h"
 

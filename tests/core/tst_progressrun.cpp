@@ -1,5 +1,5 @@
 #include "core/windows/controls/ProgressRun.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

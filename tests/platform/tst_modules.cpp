@@ -1,8 +1,8 @@
 // Modules loaded at their first use: found in the program folder the build made, refused with a run-time error
 // when missing or of another kind, and loaded once for the process whichever thread asks first.
 
-#include "platform/data/ErrorNumbers.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/ErrorNumbers.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/libraries/LoadedModule.h"
 #include "platform/sheets/ZipModule.h"
 

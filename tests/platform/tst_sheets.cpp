@@ -1,7 +1,7 @@
 // The spreadsheet writer and reader against workbooks that openpyxl reads and writes.
 
-#include "platform/data/RuntimeError.h"
 #include "platform/data/ValueText.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/sheets/SheetWriter.h"
 #include "tests/support/PythonScript.h"

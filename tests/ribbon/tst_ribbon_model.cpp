@@ -1,6 +1,6 @@
 // The ribbon's menu model: what the add operations store, the current tab, capacities and errors.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "ribbon/KiteRibbon.h"
 #include "tests/ribbon/RibbonFixtures.h"
 

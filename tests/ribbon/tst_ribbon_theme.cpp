@@ -1,6 +1,6 @@
 // The ribbon's colour themes: colours, skin pictures, the window background and what is drawn.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/widgets/Geometry.h"
 #include "ribbon/KiteRibbon.h"
 #include "ribbon/RibbonTheme.h"

@@ -3,7 +3,7 @@
 // the data file a folder holds. The company list and company creation share these rules.
 
 #include "platform/data/Database.h"
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "core/rules/company/CompanyHeader.h"
 
-#include "platform/data/ErrorNumbers.h"
+#include "platform/errors/ErrorNumbers.h"
 
 namespace pagelark {
 

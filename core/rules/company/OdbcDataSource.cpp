@@ -1,7 +1,7 @@
 #include "core/rules/company/OdbcDataSource.h"
 
-#include "platform/data/RuntimeError.h"
 #include "platform/data/SafeFiles.h"
+#include "platform/errors/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Event handlers run guarded: a run-time error raised inside one is shown in a message box and the
 // window stays as the handler left it, instead of the error reaching the event loop.
 
-#include "platform/data/RuntimeError.h"
+#include "platform/errors/RuntimeError.h"
 #include "platform/widgets/Prompts.h"
 
 #include <optional>

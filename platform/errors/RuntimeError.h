@@ -1,7 +1,7 @@
 #pragma once
 // A run-time error as the program reports it: a number and a description.
 
-#include "platform/data/ErrorNumbers.h"
+#include "platform/errors/ErrorNumbers.h"
 
 #include <QString>
 #include <stdexcept>
