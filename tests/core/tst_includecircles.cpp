@@ -67,6 +67,56 @@ QStringList findCircle(const IncludeGraph &graph)
     return {};
 }
 
+// The folders a bullet of the README's source layout names, in its order: the bullet is the one that
+// starts with `bullet` (say "  - `platform/`:"), its lines run to the next bullet of the same or a higher level.
+QStringList readmeFolderOrder(const QString &readme, const QString &bullet)
+{
+    const qsizetype start = readme.indexOf(bullet);
+    if (start < 0)
+        return {};
+    const qsizetype indent = bullet.indexOf(u'-');
+    QString text;
+    for (const QString &line : readme.mid(start).split(u'\n')) {
+        const qsizetype dash = line.indexOf(QStringLiteral("- "));
+        const bool bulletLine = dash >= 0 && line.left(dash).trimmed().isEmpty();
+        if (!text.isEmpty() && (line.trimmed().isEmpty() || (bulletLine && dash <= indent)))
+            break;
+        text += line + u'\n';
+    }
+    static const QRegularExpression folder(QStringLiteral("`([a-z]+)/`"));
+    QStringList folders;
+    for (const QRegularExpressionMatch &match : folder.globalMatch(text))
+        folders << match.captured(1);
+    if (!folders.isEmpty())
+        folders.removeFirst(); // the bullet's own folder
+    return folders;
+}
+
+// The includes that reach from a folder under `base` to one named after it in `order`, or out of `base`
+// into one of `above` (folders that build on it), as "from -> to" lines.
+QStringList includesAgainstOrder(const IncludeGraph &graph, const QString &base, const QStringList &order,
+                                 const QStringList &above)
+{
+    const auto folderIn = [](const QString &unit, const QString &under) {
+        return unit.startsWith(under + u'/') ? unit.mid(under.size() + 1).section(u'/', 0, 0) : QString();
+    };
+    QStringList wrong;
+    for (auto unit = graph.cbegin(); unit != graph.cend(); ++unit) {
+        const qsizetype from = order.indexOf(folderIn(unit.key(), base));
+        if (from < 0)
+            continue;
+        for (const QString &used : unit.value()) {
+            const qsizetype to = order.indexOf(folderIn(used, base));
+            const bool upward = std::any_of(above.cbegin(), above.cend(),
+                                            [&](const QString &top) { return used.startsWith(top + u'/'); });
+            if (to > from || upward)
+                wrong << unit.key() + QStringLiteral(" -> ") + used;
+        }
+    }
+    wrong.sort();
+    return wrong;
+}
+
 } // namespace
 
 class IncludeCirclesTest : public QObject
@@ -83,6 +133,58 @@ private slots:
         QVERIFY(graph.contains(QStringLiteral("catalogue/windows/frmBook")));
         const QStringList circle = findCircle(graph);
         QVERIFY2(circle.isEmpty(), qPrintable(circle.join(QStringLiteral(" -> "))));
+    }
+
+    // Each folder of platform/ and of core's rules/ and windows/ includes only the folders the README names
+    // before it, and the README names every folder there is.
+    void foldersFollowTheReadmeOrder_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("bullet");
+        QTest::addColumn<QStringList>("above");
+        // What builds on each: the areas and the program for all three; the ribbon is below core's windows.
+        const QStringList areas{QStringLiteral("catalogue"), QStringLiteral("circulation"), QStringLiteral("registers"),
+                                QStringLiteral("administration"), QStringLiteral("app")};
+        QTest::newRow("platform") << QStringLiteral("platform") << QStringLiteral("  - `platform/`:")
+                                  << (QStringList(areas) << QStringLiteral("core") << QStringLiteral("ribbon"));
+        QTest::newRow("core rules") << QStringLiteral("core/rules") << QStringLiteral("    - `rules/`:")
+                                    << (QStringList(areas)
+                                        << QStringLiteral("core/windows") << QStringLiteral("ribbon"));
+        QTest::newRow("core windows") << QStringLiteral("core/windows") << QStringLiteral("    - `windows/`:") << areas;
+    }
+
+    void foldersFollowTheReadmeOrder()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, bullet);
+        QFETCH(QStringList, above);
+        const QString root = qEnvironmentVariable("PAGELARK_SOURCE_DIR");
+        QFile readme(root + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QStringList order = readmeFolderOrder(QString::fromUtf8(readme.readAll()), bullet);
+
+        QStringList onDisk = QDir(root + u'/' + base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QStringList named = order;
+        onDisk.sort();
+        named.sort();
+        QCOMPARE(named, onDisk);
+
+        const QStringList wrong = includesAgainstOrder(includesUnder(root, {base}), base, order, above);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // The order check itself: a folder may include those before it, not one after it nor an area above.
+    void includesAgainstTheOrderAreFound()
+    {
+        const IncludeGraph graph{{"platform/data/Database", {"platform/libraries/LoadedLibrary"}},
+                                 {"platform/libraries/LoadedLibrary", {"platform/data/RuntimeError"}},
+                                 {"platform/widgets/Prompts", {"core/windows/controls/Messages"}}};
+        QCOMPARE(includesAgainstOrder(graph, "platform", {"libraries", "data", "widgets"}, {"core"}),
+                 (QStringList{"platform/libraries/LoadedLibrary -> platform/data/RuntimeError",
+                              "platform/widgets/Prompts -> core/windows/controls/Messages"}));
+        const QString readme = QStringLiteral("  - `app/`: x\n  - `platform/`: our, `a/` (b `c/`),\n"
+                                              "    `d/` (e).\n  - `core/`, like: `f/`\n");
+        QCOMPARE(readmeFolderOrder(readme, QStringLiteral("  - `platform/`:")), (QStringList{"a", "c", "d"}));
     }
 
     // The search itself: a circle of three is found, a chain and a diamond are none.
