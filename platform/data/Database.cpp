@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace pl {
 
@@ -273,6 +274,40 @@ DbError openingError(const QString &path, sqlite3 *db, int rc)
     return error;
 }
 
+// A log beside a writable data file that cannot be written: an earlier run on read-only files (or as another
+// user) left it so. The engine would say only "unable to open database file", or open the file and refuse
+// every save with "attempt to write a readonly database"; so the start names the file and what to do.
+std::optional<DbError> unwritableLogError(const QString &path)
+{
+    const QFileInfo file(path);
+    // A data file that cannot be written itself is opened for reading, and its logs with it.
+    if (!isWritableFile(path))
+        return std::nullopt;
+    const struct
+    {
+        const char *suffix;
+        const char *whatItIs;
+    } logs[] = {
+        {"-wal",
+         "It is the log of the data file %2 and may hold saves that are not in the data file yet: do not delete it. "
+         "Make it writable, then start the program again."},
+        {"-shm",
+         "It is the index of the log of the data file %2. Make it writable, or delete it while no program has %2 "
+         "open, then start the program again."},
+    };
+    for (const auto &log : logs) {
+        const QString logPath = file.absoluteFilePath() + QLatin1String(log.suffix);
+        if (!QFileInfo::exists(logPath) || isWritableFile(logPath))
+            continue;
+        const QString text = (QStringLiteral("The file %1 cannot be written to (it is read-only)\n\n")
+                              + QLatin1String(log.whatItIs))
+                                 .arg(QDir::toNativeSeparators(logPath), file.fileName());
+        logFailure(SQLITE_CANTOPEN, SQLITE_CANTOPEN, text, nullptr);
+        return DbError(SQLITE_CANTOPEN, text, SQLITE_CANTOPEN);
+    }
+    return std::nullopt;
+}
+
 // Called by the engine as a transaction commits, on the committing thread: only asks for the log to be
 // written back later, so the commit itself takes no more time.
 int noteCommit(void *database)
@@ -336,6 +371,8 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     if (QFileInfo(path).size() == 0)
         throw DbError(SQLITE_NOTADB,
                       QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
+    if (std::optional<DbError> error = unwritableLogError(path))
+        throw *error;
     KeyedFile keyed = keyForOpening(path, password);
     return openWithFlags(path, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
 }

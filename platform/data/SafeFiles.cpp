@@ -84,6 +84,11 @@ bool isWritableFolder(const QString &folder)
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+bool isWritableFile(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 RuntimeError writeFailure(const QString &folder, const RuntimeError &otherwise)
 {
     if (isOutOfRoom(folder))

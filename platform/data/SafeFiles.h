@@ -24,6 +24,8 @@ bool replaceFileWhole(const QString &target, const QByteArray &contents);
 bool isOutOfRoom(const QString &folder);
 // Whether the process may create files in the folder (false on a read-only disk, even for root).
 bool isWritableFolder(const QString &folder);
+// Whether the process may write into the file (false on a read-only disk or mount, even for root).
+bool isWritableFile(const QString &path);
 // The error for a file that could not be written into the folder: "Disk full: no room left in <folder>" when
 // the folder is out of room, so the user knows what to free; otherwise the one given.
 RuntimeError writeFailure(const QString &folder, const RuntimeError &otherwise);

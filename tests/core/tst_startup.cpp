@@ -10,6 +10,7 @@
 #include "platform/widgets/PictureBytes.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/LoadedLibraries.h"
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/support/ScratchDisk.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestProgramFolder.h"
@@ -201,6 +202,45 @@ private slots:
         const QString text = prompts->lastMessage().text;
         QVERIFY2(text.startsWith(QLatin1String("Run-time error '")), qPrintable(text));
         QVERIFY2(text.contains(expected.arg(disk.path())), qPrintable(text));
+        QVERIFY(!program().RegistryDb && !program().PackageDb);
+    }
+
+    // A log an earlier run on read-only files left read-only beside a data file that is writable again: the engine
+    // says only "unable to open database file" (or opens the file and refuses every save), so the start names
+    // the file and what to do with it.
+    void aReadOnlyLogLeftBesideADataFileIsNamed_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("index of the log") << "Package.mdb-shm"
+                                          << "Make it writable, or delete it while no program has Package.mdb open";
+        QTest::newRow("log") << "Package.mdb-wal"
+                             << "may hold saves that are not in the data file yet: do not delete it. Make it "
+                                "writable";
+    }
+    void aReadOnlyLogLeftBesideADataFileIsNamed()
+    {
+        QFETCH(QString, log);
+        QFETCH(QString, advice);
+        pltest::TestProgramFolder home;
+        {
+            QFile left(home.file(log));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            // The index is as long as the engine makes it; the log is empty once written back.
+            if (log.endsWith(QLatin1String("-shm")))
+                left.write(QByteArray(32768, '\0'));
+        }
+        pltest::ReadOnlyFile readOnly(home.file(log));
+        PLTEST_NEED_READ_ONLY_FILE(readOnly);
+        auto *prompts = pltest::ScriptedPrompts::install();
+        QVERIFY(!Main());
+        QCOMPARE(int(prompts->shown.size()), 1);
+        const QString text = prompts->lastMessage().text;
+        QVERIFY2(text.startsWith(QLatin1String("Run-time error '14'")), qPrintable(text));
+        QVERIFY2(
+            text.contains(QStringLiteral("The file %1 cannot be written to (it is read-only)\n\n").arg(home.file(log))),
+            qPrintable(text));
+        QVERIFY2(text.contains(advice + QLatin1String(", then start the program again.")), qPrintable(text));
         QVERIFY(!program().RegistryDb && !program().PackageDb);
     }
 
