@@ -35,13 +35,36 @@ void logFailure(int code, int extendedCode, const QString &message, const char *
                                            << " | SQL: " << (sql ? QString::fromUtf8(sql) : QStringLiteral("(none)"));
 }
 
-DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
+// The engine's own words for a failure, logged.
+DbError plainEngineError(sqlite3 *db, int code, const char *sql = nullptr)
 {
     const char *message = db ? sqlite().errmsg(db) : sqlite().errstr(code);
     const QString text = QString::fromUtf8(message ? message : sqlite().errstr(code));
     const int extendedCode = db ? sqlite().extended_errcode(db) : code;
     logFailure(code, extendedCode, text, sql);
     return DbError(code, text, extendedCode);
+}
+
+// A statement that failed. On a full disk the engine says only "database or disk is full" (or "disk I/O
+// error"): the folder of the data file is named, as the backup and the export name theirs, so the user knows
+// where to make room.
+DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
+{
+    DbError error = plainEngineError(db, code, sql);
+    const int primary = code & 0xff;
+    const char *file = db && (primary == SQLITE_FULL || primary == SQLITE_IOERR) ? sqlite().db_filename(db, "main")
+                                                                                 : nullptr;
+    if (!file || !*file)
+        return error;
+    const QFileInfo dataFile(QString::fromUtf8(file));
+    const QString folder = QDir::toNativeSeparators(dataFile.absolutePath());
+    if (!isOutOfRoom(folder))
+        return error;
+    return DbError(code,
+                   QStringLiteral("Disk full: no room left in %1\n\nThe data file %2 could not be written. Free some "
+                                  "space on that disk, then try again.")
+                       .arg(folder, dataFile.fileName()),
+                   sqlite().extended_errcode(db));
 }
 
 // A connection serves one thread at a time, so a column is read as one value, without taking the
@@ -256,7 +279,7 @@ namespace {
 // open database file", so say which folder, what is wrong with it and what the user can do.
 DbError openingError(const QString &path, sqlite3 *db, int rc)
 {
-    DbError error = engineError(db, rc);
+    DbError error = plainEngineError(db, rc);
     const int primary = rc & 0xff;
     if (primary != SQLITE_IOERR && primary != SQLITE_FULL && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY)
         return error;

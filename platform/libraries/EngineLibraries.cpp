@@ -25,6 +25,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, commit_hook, sqlite3_commit_hook);
     PL_LIBRARY_FUNCTION(library, *this, complete, sqlite3_complete);
     PL_LIBRARY_FUNCTION(library, *this, create_function, sqlite3_create_function);
+    PL_LIBRARY_FUNCTION(library, *this, db_filename, sqlite3_db_filename);
     PL_LIBRARY_FUNCTION(library, *this, errmsg, sqlite3_errmsg);
     PL_LIBRARY_FUNCTION(library, *this, errstr, sqlite3_errstr);
     PL_LIBRARY_FUNCTION(library, *this, exec, sqlite3_exec);

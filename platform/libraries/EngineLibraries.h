@@ -35,6 +35,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_commit_hook) commit_hook;
     decltype(&::sqlite3_complete) complete;
     decltype(&::sqlite3_create_function) create_function;
+    decltype(&::sqlite3_db_filename) db_filename;
     decltype(&::sqlite3_errmsg) errmsg;
     decltype(&::sqlite3_errstr) errstr;
     decltype(&::sqlite3_exec) exec;

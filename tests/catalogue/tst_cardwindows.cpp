@@ -5,10 +5,12 @@
 #include "core/windows/controls/RecordList.h"
 #include "core/windows/preview/frmPrint1.h"
 #include "core/windows/shell/MDIForm1.h"
+#include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/catalogue/BookFixture.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/PythonScript.h"
+#include "tests/support/ScratchDisk.h"
 #include "tests/support/WindowKeys.h"
 
 #include <QComboBox>
@@ -334,6 +336,28 @@ private slots:
         form->cmdsave->click();
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("disk is full \r\n"));
         QCOMPARE(form->txtGroupName->text(), QStringLiteral("Staff"));
+    }
+
+    // The engine says only "database or disk is full": the save names the folder that has no room left.
+    void aSaveOnAFullDiskNamesTheFolder()
+    {
+        pltest::ScratchDisk disk(QStringLiteral("2m"));
+        PLTEST_NEED_SCRATCH_DISK(disk);
+        const QString file = disk.filePath(QStringLiteral("Quillon12.mdb"));
+        QVERIFY(QFile::copy(db().path(), file));
+        program().CompanyDb = pl::Database::open(file, pl::Settings::dataPassword());
+        const auto closeFirst = qScopeGuard([] { program().CompanyDb.reset(); });
+        frmGroup *form = groupWindow();
+        disk.fill();
+        form->txtGroupName->setText(QStringLiteral("Staff"));
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("Disk full: no room left in %1\n\nThe data file Quillon12.mdb could not be written. "
+                                "Free some space on that disk, then try again. \r\n")
+                     .arg(disk.path()));
+        QCOMPARE(form->txtGroupName->text(), QStringLiteral("Staff"));
+        QFile::remove(disk.filePath(QStringLiteral("filler")));
+        QCOMPARE(rows("Group1"), 0);
     }
 
     void cardRights_data()
