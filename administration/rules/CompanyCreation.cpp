@@ -93,6 +93,20 @@ void addRegistryRow(pl::Database &registry, long long number, const QString &fol
     registry.insert(QStringLiteral("Company"), registryRow);
 }
 
+// The template is copied byte for byte and never opened: a connection would write a log and its index
+// beside it, and leave them there read-only where the program's files are read-only. A log that a writer
+// killed before writing it back left beside the template is copied too: opening the copy reads its rows in.
+bool copyTemplate(const QString &templateFile, const QString &copy)
+{
+    if (!QFile::copy(templateFile, copy) || !pl::makePrivate(copy))
+        return false;
+    const QString log = templateFile + QStringLiteral("-wal");
+    if (QFileInfo(log).size() == 0)
+        return true;
+    const QString copiedLog = copy + QStringLiteral("-wal");
+    return QFile::copy(log, copiedLog) && pl::makePrivate(copiedLog);
+}
+
 } // namespace
 
 std::optional<CreationRefusal> checkNewCompany(const NewCompany &company)
@@ -213,14 +227,13 @@ CreatedCompany CompanyCreation::create(const NewCompany &company, const QString 
         void setAutoRemove(bool remove) { autoRemove = remove; }
     } building{buildingPath};
     const QString buildingFile = companyDataFile(building.path);
-    // Copied byte for byte: rows still in the template's write-ahead log go into the file first.
-    pl::checkpointFile(templateFile, pl::Settings::dataPassword());
-    if (!QFile::copy(templateFile, buildingFile) || !pl::makePrivate(buildingFile))
+    if (!copyTemplate(templateFile, buildingFile))
         throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess, QStringLiteral("Path/File access error"));
     {
         const pl::DatabasePtr db = pl::Database::open(buildingFile, pl::Settings::dataPassword());
         writeCompanyFile(*db, company);
-        // The file renamed into place must hold the new company without its log.
+        // The file renamed into place must hold the new company, and the rows of the template's log, without
+        // its log.
         db->checkpoint();
     }
     if (!pl::syncToDisk(buildingFile) || !pl::syncToDisk(building.path))

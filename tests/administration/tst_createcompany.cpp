@@ -8,6 +8,7 @@
 #include "core/windows/company/frmLogin.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/support/ProgramSession.h"
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace pagelark;
 
@@ -61,6 +65,45 @@ void type(QWidget *box, const QString &text)
     box->setFocus();
     QTest::keyClicks(box, text);
 }
+
+// Every change made in a folder while it lives: files created, written, renamed, deleted or changed in mode.
+class FolderChanges
+{
+public:
+    explicit FolderChanges(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                              IN_CREATE | IN_MODIFY | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~FolderChanges()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderChanges(const FolderChanges &) = delete;
+    FolderChanges &operator=(const FolderChanges &) = delete;
+
+    bool isWatching() const { return m_fd >= 0; }
+    // The names of the files changed so far.
+    QStringList names() const
+    {
+        QStringList changed;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t length;
+        while ((length = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                changed << QFile::decodeName(event->len ? event->name : "");
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return changed;
+    }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -288,6 +331,72 @@ private slots:
         QVERIFY(list);
         waitForList(list);
         QCOMPARE(listedNames(list), QStringList({"Lake Library"}));
+    }
+
+    // The template is only read: no log or index appears beside it, and its bytes and time stay as they were.
+    // Rows a writer killed before writing its log back left in that log still reach the new company.
+    void theTemplateIsNeverOpened_data()
+    {
+        QTest::addColumn<bool>("leftLog");
+        QTest::newRow("template alone") << false;
+        QTest::newRow("template with a log left by a killed writer") << true;
+    }
+    void theTemplateIsNeverOpened()
+    {
+        QFETCH(bool, leftLog);
+        const QString templateFile = m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb"));
+        if (leftLog) {
+            // The file as it was before the row, with the log that holds the row: what a kill leaves.
+            QFile file(templateFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray before = file.readAll();
+            file.close();
+            QByteArray log;
+            {
+                const pl::DatabasePtr writer = pl::Database::open(templateFile, pl::Settings::dataPassword());
+                writer->execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName) VALUES (9, 'From the log')"));
+                QFile wal(templateFile + QStringLiteral("-wal"));
+                QVERIFY(wal.open(QIODevice::ReadOnly));
+                log = wal.readAll();
+            }
+            QVERIFY(log.size() > 0);
+            for (const auto &[path, bytes] : {std::pair{templateFile, before}, std::pair{templateFile + "-wal", log}}) {
+                QFile restored(path);
+                QVERIFY(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                QCOMPARE(restored.write(bytes), bytes.size());
+            }
+        }
+        const QDir templateFolder = QFileInfo(templateFile).dir();
+        const QStringList filesBefore = templateFolder.entryList(QDir::Files | QDir::Hidden);
+        QFile file(templateFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        const QDateTime modified = QFileInfo(templateFile).lastModified();
+        const FolderChanges changes(templateFolder.path());
+        QVERIFY(changes.isWatching());
+
+        frmCreateCompany *w = openCreation();
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("pw"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+
+        QVERIFY(m_prompts->shownTexts().filter(QStringLiteral("Error")).isEmpty());
+        QCOMPARE(changes.names(), QStringList());
+        QCOMPARE(templateFolder.entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == bytes);
+        QCOMPARE(QFileInfo(templateFile).lastModified(), modified);
+
+        // The new company opens, and holds the template's rows, those of its log included.
+        const QString created = dataFolder(QStringLiteral("Data 1/Quillon12.mdb"));
+        program().CompanyDb.reset();
+        const pl::DatabasePtr company = pl::Database::open(created, pl::Settings::dataPassword());
+        QCOMPARE(company->scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Lake Library"));
+        QCOMPARE(
+            company->scalar(QStringLiteral("SELECT count(*) FROM Group1 WHERE GroupName = 'From the log'")).toInt(),
+            leftLog ? 1 : 0);
     }
 
     void twoCompaniesAreListedFilteredAndOpenedInTurn()
