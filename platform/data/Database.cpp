@@ -61,9 +61,10 @@ DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
     if (!isOutOfRoom(folder))
         return error;
     return DbError(code,
-                   QStringLiteral("Disk full: no room left in %1\n\nThe data file %2 could not be written. Free some "
-                                  "space on that disk, then try again.")
-                       .arg(folder, dataFile.fileName()),
+                   noRoomLeftIn(folder)
+                       + QStringLiteral("\n\nThe data file %1 could not be written. Free some space on that disk, then "
+                                        "try again.")
+                             .arg(dataFile.fileName()),
                    sqlite().extended_errcode(db));
 }
 
@@ -286,9 +287,10 @@ DbError openingError(const QString &path, sqlite3 *db, int rc)
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     if (isOutOfRoom(folder))
-        return DbError(rc, QStringLiteral("Disk full: no room left in %1\n\nThe data file %2 cannot be opened there. "
-                                          "Free some space on that disk, then start the program again.")
-                               .arg(folder, file.fileName()));
+        return DbError(rc, noRoomLeftIn(folder)
+                               + QStringLiteral("\n\nThe data file %1 cannot be opened there. Free some space on that "
+                                                "disk, then start the program again.")
+                                     .arg(file.fileName()));
     if (!isWritableFolder(folder))
         return DbError(rc, QStringLiteral("The folder %1 cannot be written to (it is read-only)\n\nThe data file %2 "
                                           "needs room beside it for its log. Make the folder writable, or copy the "

@@ -89,10 +89,15 @@ bool isWritableFile(const QString &path)
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+QString noRoomLeftIn(const QString &folder)
+{
+    return QStringLiteral("Disk full: no room left in %1").arg(folder);
+}
+
 RuntimeError writeFailure(const QString &folder, const RuntimeError &otherwise)
 {
     if (isOutOfRoom(folder))
-        return RuntimeError(ErrorNumber::DiskFull, QStringLiteral("Disk full: no room left in %1").arg(folder));
+        return RuntimeError(ErrorNumber::DiskFull, noRoomLeftIn(folder));
     return otherwise;
 }
 

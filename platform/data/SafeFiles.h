@@ -26,6 +26,8 @@ bool isOutOfRoom(const QString &folder);
 bool isWritableFolder(const QString &folder);
 // Whether the process may write into the file (false on a read-only disk or mount, even for root).
 bool isWritableFile(const QString &path);
+// "Disk full: no room left in <folder>": how every write that found no room says so.
+QString noRoomLeftIn(const QString &folder);
 // The error for a file that could not be written into the folder: "Disk full: no room left in <folder>" when
 // the folder is out of room, so the user knows what to free; otherwise the one given.
 RuntimeError writeFailure(const QString &folder, const RuntimeError &otherwise);
