@@ -20,7 +20,7 @@ ReadOnlyFile::ReadOnlyFile(QString path) : m_path(std::move(path)), m_permission
 ReadOnlyFile::~ReadOnlyFile()
 {
     if (m_mounted)
-        QProcess::execute(QStringLiteral("umount"), {m_path});
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path}); // also while it is still open
     QFile::setPermissions(m_path, m_permissions);
 }
 
