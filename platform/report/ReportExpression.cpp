@@ -11,14 +11,21 @@ struct FunctionInfo
 {
     const char *name;
     ReportExpression::Function function;
-    int arity;
+    int arity; // VariadicArity: a separator and at least one part
 };
 
+constexpr int VariadicArity = -1;
+
 constexpr FunctionInfo Functions[] = {
-    {"number", ReportExpression::Function::Number, 2},   {"date", ReportExpression::Function::Date, 2},
-    {"sum", ReportExpression::Function::Sum, 1},         {"count", ReportExpression::Function::Count, 0},
-    {"EAN8", ReportExpression::Function::EAN8, 1},       {"EAN13", ReportExpression::Function::EAN13, 1},
-    {"code128", ReportExpression::Function::Code128, 1}, {"pdf417", ReportExpression::Function::PDF417, 1},
+    {"number", ReportExpression::Function::Number, 2},
+    {"date", ReportExpression::Function::Date, 2},
+    {"sum", ReportExpression::Function::Sum, 1},
+    {"count", ReportExpression::Function::Count, 0},
+    {"EAN8", ReportExpression::Function::EAN8, 1},
+    {"EAN13", ReportExpression::Function::EAN13, 1},
+    {"code128", ReportExpression::Function::Code128, 1},
+    {"pdf417", ReportExpression::Function::PDF417, 1},
+    {"join", ReportExpression::Function::Join, VariadicArity},
 };
 
 struct VariableInfo
@@ -254,7 +261,12 @@ private:
                 break;
             }
         }
-        if (static_cast<int>(node.children.size()) != info->arity) {
+        if (info->arity == VariadicArity) {
+            if (node.children.size() < 2) {
+                m_pos = start;
+                fail(QStringLiteral("%1 takes a separator and at least one part").arg(QLatin1String(info->name)));
+            }
+        } else if (static_cast<int>(node.children.size()) != info->arity) {
             m_pos = start;
             fail(QStringLiteral("%1 takes %2 argument(s)").arg(QLatin1String(info->name)).arg(info->arity));
         }
@@ -391,6 +403,16 @@ QVariant ReportExpression::evaluateCall(const Node &node, const ReportEvalContex
     }
     case Function::Count:
         return context.scopeSize;
+    case Function::Join: {
+        // An address without its street, or a city left empty, must not leave its separator behind.
+        QStringList parts;
+        for (size_t i = 1; i < node.children.size(); ++i) {
+            const QString part = valueText(argument(i)).trimmed();
+            if (!part.isEmpty())
+                parts << part;
+        }
+        return parts.join(valueText(argument(0)));
+    }
     case Function::EAN8:
     case Function::EAN13:
     case Function::Code128:

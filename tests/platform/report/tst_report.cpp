@@ -11,6 +11,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include "tests/support/PdfText.h"
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <QtTest>
+
+#include <numeric>
 
 using namespace pl;
 
@@ -163,6 +166,8 @@ private slots:
     void libraryIsLoadedOnlyWhenCalled();
     void barcodesDecodeAndFillTheirBox_data();
     void barcodesDecodeAndFillTheirBox();
+    void shippedHeadersPrintOnlyTheAddressPartsThere_data();
+    void shippedHeadersPrintOnlyTheAddressPartsThere();
 
 private:
     QTemporaryDir m_dir;
@@ -315,6 +320,12 @@ void TestReport::formats_data()
     QTest::newRow("not a date stays") << "date({T1}, \"dd-MM-yyyy\")" << QVariant("pending") << "pending";
     QTest::newRow("quotes and joins") << "\"He said \"\"hi\"\" on \" & {T1}" << QVariant("Monday")
                                       << "He said \"hi\" on Monday";
+    QTest::newRow("join without the empty part") << "join(\", \", {T1}, \"Nashik\")" << QVariant("") << "Nashik";
+    QTest::newRow("join without a null part")
+        << "\"[\" & join(\", \", {T1}, \"Nashik\") & \"]\"" << QVariant() << "[Nashik]";
+    QTest::newRow("join of blanks alone") << "\"[\" & join(\", \", \" \", {T1}) & \"]\"" << QVariant("   ") << "[]";
+    QTest::newRow("join trims its parts")
+        << "join(\", \", {T1}, \" Nashik\")" << QVariant("12 Quay Road  ") << "12 Quay Road, Nashik";
     QTest::newRow("page numbers") << "\"Page \" & PageNumber & \" of \" & TotalPages & \", record \" & RecordNumber"
                                   << QVariant("x") << "Page 1 of 1, record 1";
 }
@@ -456,6 +467,8 @@ void TestReport::parseErrorsNameTheLine_data()
                                       << "unknown function 'upper'";
     QTest::newRow("wrong argument count")
         << "[detail height=5]\ntext 0 0 10 5 | number({N1})" << 2 << "number takes 2 argument(s)";
+    QTest::newRow("join without parts") << "[detail height=5]\ntext 0 0 10 5 | join(\", \")" << 2
+                                        << "join takes a separator and at least one part";
     QTest::newRow("barcode without a call")
         << "[detail height=5]\nbarcode 0 0 10 5 | {T1}" << 2 << "EAN8, EAN13, code128 or pdf417";
     QTest::newRow("bad font") << "[report]\nfont = bold\n[detail height=5]" << 2 << "font";
@@ -766,6 +779,94 @@ void TestReport::barcodesDecodeAndFillTheirBox()
                             .arg(expected.y())
                             .arg(expected.width())
                             .arg(expected.height())));
+}
+
+// The company header of every print, with each of the address parts (Address, Address2 and city in c2,
+// c3 and c4) there or not: a missing part leaves no separator and no blanks behind.
+void TestReport::shippedHeadersPrintOnlyTheAddressPartsThere_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("address2");
+    QTest::addColumn<QString>("city");
+
+    const QString road = QStringLiteral("12 Quay Road");
+    const QString near = QStringLiteral("Near Clock Tower");
+    const QString city = QStringLiteral("Nashik");
+    QTest::newRow("all three") << road << near << city;
+    QTest::newRow("no address") << QString() << near << city;
+    QTest::newRow("no address line at all") << QString() << QString() << city;
+    QTest::newRow("address of blanks") << QStringLiteral("   ") << QString() << city;
+    QTest::newRow("no second line") << road << QString() << city;
+    QTest::newRow("no city") << road << near << QString();
+    QTest::newRow("nothing") << QString() << QString() << QString();
+}
+
+void TestReport::shippedHeadersPrintOnlyTheAddressPartsThere()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, address2);
+    QFETCH(QString, city);
+
+    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
+                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    int headers = 0;
+    while (files.hasNext()) {
+        const auto report = ReportTemplate::load(files.next());
+        const QStringList &columns = report->fieldNames();
+        // Row 0 holds the case; row 1 other texts in the address parts, so that an item that prints them
+        // is told from one that does not.
+        ReportData data;
+        data.columns = columns;
+        data.rows = {QVector<QVariant>(columns.size()), QVector<QVariant>(columns.size())};
+        const QStringList parts = {address, address2, city};
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString name = columns.at(i).toLower();
+            const int part = QStringList{QStringLiteral("c2"), QStringLiteral("c3"), QStringLiteral("c4")}.indexOf(
+                name);
+            data.rows[0][i] = part >= 0 ? QVariant(parts.at(part)) : QVariant(QStringLiteral("%1 value").arg(name));
+            data.rows[1][i] = part >= 0 ? QVariant(QStringLiteral("Other")) : data.rows[0][i];
+        }
+        std::vector<int> identity(columns.size());
+        std::iota(identity.begin(), identity.end(), 0);
+
+        std::vector<const ReportBand *> bands;
+        for (ReportBandKind kind : {ReportBandKind::PageHeader, ReportBandKind::ColumnHeader, ReportBandKind::Detail,
+                                    ReportBandKind::ReportFooter, ReportBandKind::PageFooter})
+            bands.push_back(report->band(kind));
+        for (const ReportGroup &group : report->groups())
+            bands.insert(bands.end(), {group.header, group.footer});
+
+        QString printed;
+        for (const ReportBand *band : bands) {
+            if (!band)
+                continue;
+            for (const ReportItem &item : band->items) {
+                if (item.kind != ReportItem::Kind::Text)
+                    continue;
+                ReportEvalContext context;
+                context.data = &data;
+                context.fieldColumns = &identity;
+                context.row = 0;
+                const QString text = item.value.evaluateText(context);
+                context.row = 1;
+                if (item.value.evaluateText(context) == text)
+                    continue;
+                ++headers;
+                printed += text + u'\n';
+                const QString where =
+                    QStringLiteral("%1 line %2: [%3]").arg(report->sourceName()).arg(item.line).arg(text);
+                QVERIFY2(text == text.trimmed(), qPrintable(where));
+                QVERIFY2(!text.startsWith(u',') && !text.endsWith(u','), qPrintable(where));
+                QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("\\s,|,\\s*,"))), qPrintable(where));
+            }
+        }
+        for (int part = 0; part < 3; ++part) {
+            if (columns.contains(QStringLiteral("c%1").arg(part + 2), Qt::CaseInsensitive))
+                QVERIFY2(printed.contains(parts.at(part).trimmed()), qPrintable(report->sourceName()));
+        }
+    }
+    // The issue and return slips, the registers, the ledger, the book list and the card.
+    QVERIFY(headers >= 8);
 }
 
 QTEST_MAIN(TestReport)
