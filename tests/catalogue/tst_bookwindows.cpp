@@ -46,6 +46,16 @@ void addIssuedBook(long long id)
                  {id});
 }
 
+// Whether anything dark is drawn: bars or their caption.
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
 } // namespace
 
 class BookWindowsTest : public QObject
@@ -319,6 +329,34 @@ private slots:
         openBook(4);
         QCOMPARE(form->lblAvailable->text(), QStringLiteral("Available"));
         QVERIFY(form->lblIssueDetail->text().isEmpty());
+    }
+
+    // The loader fills the barcode box as typing does, so the preview is drawn the same way: also for the
+    // first book opened in a fresh window, and for a book with the same barcode as the one before.
+    void anOpenedBookShowsItsBarcodePreview()
+    {
+        addBook(3, QStringLiteral("500"), QStringLiteral("First"), QStringLiteral("LIB-500"));
+        addBook(4, QStringLiteral("501"), QStringLiteral("Second"), QStringLiteral("LIB-500"));
+        addBook(5, QStringLiteral("502"), QStringLiteral("No Barcode"));
+
+        frmBook *typed = startNewBook();
+        QTest::keyClicks(typed->txtBarcode, QStringLiteral("LIB-500"));
+        const QImage drawn = typed->Picture2->image();
+        QVERIFY(hasInk(drawn));
+        pl::WindowRegistry::instance().unload<frmBook>();
+        pltest::ProgramSession::flushDeletes();
+
+        for (const qint64 key : {3, 4}) {
+            openBook(key);
+            auto *form = pl::WindowRegistry::instance().window<frmBook>();
+            QVERIFY(form->isVisible());
+            QCOMPARE(form->txtBarcode->text(), QStringLiteral("LIB-500"));
+            QVERIFY(form->Picture2->isVisible());
+            QCOMPARE(form->Picture2->image(), drawn);
+        }
+        openBook(5);
+        auto *form = pl::WindowRegistry::instance().window<frmBook>();
+        QVERIFY(!hasInk(form->Picture2->image()));
     }
 
     void aKeyWithoutABookChangesNothing()
