@@ -16,6 +16,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pl {
 
@@ -106,7 +107,25 @@ public:
                 keys.append(valueText(data.value(row, column)));
             groupKeys.push_back(std::move(keys));
         }
-        pages = paginateReport(*report, static_cast<int>(order.size()), groupKeys);
+        pages = paginateReport(*report, static_cast<int>(order.size()), groupKeys, detailSpans());
+    }
+
+    // The columns each record takes when the detail band reads them from a field: a whole number
+    // from 1 to the band's columns, a part of a column counting as one; anything else takes one.
+    std::vector<int> detailSpans() const
+    {
+        const ReportBand *detail = report->band(ReportBandKind::Detail);
+        if (detail->spanField < 0 || detail->columns <= 1)
+            return {};
+        const int column = fieldColumns[static_cast<size_t>(detail->spanField)];
+        std::vector<int> spans;
+        spans.reserve(order.size());
+        for (int row : order) {
+            const std::optional<double> wanted = numberFromText(valueText(data.value(row, column)));
+            const double columns = wanted && std::isfinite(*wanted) ? std::ceil(*wanted) : 1.0;
+            spans.push_back(static_cast<int>(std::clamp(columns, 1.0, double(detail->columns))));
+        }
+        return spans;
     }
 
     ReportEvalContext context(int pageIndex, const PlacedBand &placed) const

@@ -84,14 +84,16 @@ void ReportPageRenderer::usePen(const QColor &colour, double width)
 
 void ReportPageRenderer::drawBand(const PlacedBand &placed, const ReportEvalContext &context)
 {
+    // A record that takes several detail columns widens its items by the columns it takes more.
+    const double wider = (placed.span - 1) * placed.band->columnWidth;
     for (const ReportItem &item : placed.band->items) {
-        const QRectF box = toTarget(item.rect.translated(placed.origin));
+        const QRectF box = toTarget(item.rect.translated(placed.origin).adjusted(0, 0, wider, 0));
         switch (item.kind) {
         case ReportItem::Kind::Text:
             drawText(item, box, context);
             break;
         case ReportItem::Kind::Line:
-            drawLine(item, placed.origin);
+            drawLine(item, placed.origin, wider);
             break;
         case ReportItem::Kind::Box:
             drawBox(item, box);
@@ -153,12 +155,14 @@ void ReportPageRenderer::drawText(const ReportItem &item, const QRectF &box, con
     m_painter.restore();
 }
 
-void ReportPageRenderer::drawLine(const ReportItem &item, const QPointF &origin)
+void ReportPageRenderer::drawLine(const ReportItem &item, const QPointF &origin, double wider)
 {
     if (item.lineWidth <= 0)
         return;
     usePen(item.color, item.lineWidth * m_scale);
-    m_painter.drawLine(toTarget(item.rect.topLeft() + origin), toTarget(item.rect.bottomRight() + origin));
+    // Only a line that runs to the right grows; an upright one stays where it is.
+    const QPointF end = item.rect.bottomRight() + QPointF(item.rect.width() > 0 ? wider : 0, 0);
+    m_painter.drawLine(toTarget(item.rect.topLeft() + origin), toTarget(end + origin));
 }
 
 void ReportPageRenderer::drawBox(const ReportItem &item, const QRectF &box)

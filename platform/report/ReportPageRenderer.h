@@ -35,7 +35,7 @@ private:
     void usePen(const QColor &colour, double width);
 
     void drawText(const ReportItem &item, const QRectF &box, const ReportEvalContext &context);
-    void drawLine(const ReportItem &item, const QPointF &origin);
+    void drawLine(const ReportItem &item, const QPointF &origin, double wider);
     void drawBox(const ReportItem &item, const QRectF &box);
     void drawPicture(const ReportItem &item, const QRectF &box, const ReportEvalContext &context);
 

@@ -41,14 +41,15 @@ public:
         trackPosition(position);
     }
 
-    // A record; with several detail columns records fill a line from left to right.
-    void placeDetail(int position)
+    // A record; with several detail columns records fill a line from left to right, and a record
+    // that takes more columns than the line has left starts the next line.
+    void placeDetail(int position, int span)
     {
         if (m_detail->columns <= 1) {
             place(m_detail, position, 0, m_recordCount);
             return;
         }
-        if (m_column == 0 || m_column >= m_detail->columns) {
+        if (m_column == 0 || m_column + span > m_detail->columns) {
             closeDetailLine();
             if (m_y + m_detail->height > m_bodyBottom + Tolerance && m_pageHasBody)
                 startPage();
@@ -57,8 +58,8 @@ public:
             m_pageHasBody = true;
         }
         const QPointF origin(m_left + m_column * m_detail->columnWidth, m_lineTop);
-        m_pages.back().bands.push_back({m_detail, origin, position, 0, m_recordCount});
-        ++m_column;
+        m_pages.back().bands.push_back({m_detail, origin, position, 0, m_recordCount, span});
+        m_column += span;
         trackPosition(position);
     }
 
@@ -162,7 +163,7 @@ std::vector<std::vector<int>> groupEnds(const std::vector<QStringList> &keys, in
 } // namespace
 
 std::vector<ReportPage> paginateReport(const ReportTemplate &report, int recordCount,
-                                       const std::vector<QStringList> &groupKeys)
+                                       const std::vector<QStringList> &groupKeys, const std::vector<int> &spans)
 {
     Paginator paginator(report, recordCount);
     const auto &groups = report.groups();
@@ -191,7 +192,7 @@ std::vector<ReportPage> paginateReport(const ReportTemplate &report, int recordC
             paginator.place(groups[level].header, position, position, ends[level][static_cast<size_t>(position)],
                             detailHeight);
         }
-        paginator.placeDetail(position);
+        paginator.placeDetail(position, spans.empty() ? 1 : spans[static_cast<size_t>(position)]);
     }
     if (recordCount > 0)
         closeGroups(0, recordCount - 1);

@@ -18,6 +18,7 @@ struct PlacedBand
     int position = -1;  // the record it shows (index into the report's record order), -1 for none
     int scopeBegin = 0; // records its sums and counts cover: [scopeBegin, scopeEnd)
     int scopeEnd = 0;
+    int span = 1; // detail columns the record takes
 };
 
 struct ReportPage
@@ -26,8 +27,9 @@ struct ReportPage
 };
 
 // groupKeys[level][position]: the text each record's group column holds, outermost group first.
+// spans[position]: the detail columns each record takes (1 to the band's columns); empty: one each.
 // Records are in report order. Always gives at least one page.
 std::vector<ReportPage> paginateReport(const ReportTemplate &report, int recordCount,
-                                       const std::vector<QStringList> &groupKeys);
+                                       const std::vector<QStringList> &groupKeys, const std::vector<int> &spans = {});
 
 } // namespace pl

@@ -273,6 +273,8 @@ private:
                 band->columns = count(value, QStringLiteral("columns"), MaxColumns);
             } else if (key == QLatin1String("column-width") && kind->kind == ReportBandKind::Detail) {
                 band->columnWidth = positiveNumber(value, QStringLiteral("column-width"));
+            } else if (key == QLatin1String("span") && kind->kind == ReportBandKind::Detail) {
+                band->spanField = fieldId(value);
             } else {
                 fail(QStringLiteral("unknown option '%1' of [%2]").arg(split.words.at(word), name));
             }

@@ -52,6 +52,7 @@ struct ReportBand
     double height = 0.0;      // millimetres
     int columns = 1;          // detail only: records side by side
     double columnWidth = 0.0; // detail only: millimetres between the left edges of the columns
+    int spanField = -1;       // detail only: field id of the columns each record takes, -1 for one each
     int group = -1;           // group headers and footers: index into ReportTemplate::groups()
     std::vector<ReportItem> items;
     int line = 0;

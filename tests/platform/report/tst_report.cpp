@@ -143,6 +143,7 @@ private slots:
 
     void pageCount_data();
     void pageCount();
+    void recordsTakeTheColumnsTheyAskFor();
     void pdfShowsHeaderRowsAndPageNumbers();
     void groupsHaveHeadersFootersAndSums();
     void nestedGroupsCloseInnerFirst();
@@ -214,6 +215,49 @@ void TestReport::pageCount()
     QFETCH(int, rows);
     QFETCH(int, pages);
     QCOMPARE(document(templateText, stagingRows(rows)).pageCount(), pages);
+}
+
+// Labels whose row asks for more columns: a whole number from 1 to 3 (a part of a column counting as
+// one, anything else as one), on the next line when this one has too few left, their box wider.
+void TestReport::recordsTakeTheColumnsTheyAskFor()
+{
+    const QString spanning = QString::fromLatin1(LabelTemplate)
+                                 .replace(QStringLiteral("column-width=63]"),
+                                          QStringLiteral("column-width=63 span=T3]"));
+    struct Label
+    {
+        QString asks;
+        int line;
+        int column;
+        int span;
+    };
+    const std::vector<Label> labels = {{"1", 0, 0, 1}, {"2", 0, 1, 2},   {"1", 1, 0, 1}, {"3", 2, 0, 3}, {"x", 3, 0, 1},
+                                       {"9", 4, 0, 3}, {"1.5", 5, 0, 2}, {"", 5, 2, 1},  {"0", 6, 0, 1}};
+    ReportData data = stagingRows(int(labels.size()));
+    for (size_t i = 0; i < labels.size(); ++i)
+        setCell(data, int(i), QStringLiteral("T3"), labels[i].asks);
+    const double dpi = 100;
+    const QImage page = document(spanning, data).pageImage(0, dpi).convertToFormat(QImage::Format_Grayscale8);
+    // Dark within a pixel of a point given in millimetres.
+    const auto darkAt = [&](double xMm, double yMm) {
+        const QPoint centre = (QPointF(xMm, yMm) * (dpi / 25.4)).toPoint();
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (qGray(page.pixel(centre + QPoint(dx, dy))) < 128)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label &label = labels[i];
+        const double left = 10 + label.column * 63;
+        const double right = left + 60 + (label.span - 1) * 63;
+        const double middle = 10 + label.line * 30 + 14;
+        const QString where = QStringLiteral("label %1 asking '%2'").arg(i + 1).arg(label.asks);
+        QVERIFY2(darkAt(left, middle) && darkAt(right, middle), qPrintable(where));
+        QVERIFY2(!darkAt(right + 1.5, middle), qPrintable(where + QStringLiteral(": its box ends there")));
+    }
 }
 
 void TestReport::pdfShowsHeaderRowsAndPageNumbers()
