@@ -185,11 +185,11 @@ double directLabelRowsMs(const QString &file)
     timer.start();
     direct.exec("BEGIN");
     direct.exec("DELETE FROM Cake");
-    sqlite3_stmt *insert = direct.prepare("INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, OT5, OT6, OT7) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt *insert = direct.prepare("INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, OT5, OT6, OT7, "
+                                          "Span) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = 1; i <= LabelBooks; ++i) {
         const QByteArray text = QByteArray::number(1000 + i);
-        for (int c = 1; c <= 9; ++c)
+        for (int c = 1; c <= 10; ++c)
             sqlite3_bind_text(insert, c, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -263,12 +263,15 @@ void BM_LabelRun(benchmark::State &state)
 {
     Library &lib = library();
     std::vector<LabelBook> books;
-    for (int i = 1; i <= LabelBooks; ++i)
+    std::vector<PrintedLabel> labels;
+    for (int i = 1; i <= LabelBooks; ++i) {
         books.push_back({QString::number(1000 + i), QStringLiteral("Title %1 of the collection").arg(i),
                          QStringLiteral("Author"), QStringLiteral("Physics"), QStringLiteral("Orient"),
                          QStringLiteral("Rack 4"), QStringLiteral("2nd"), QStringLiteral("BC%1").arg(1000 + i)});
+        labels.push_back({books.back(), 1});
+    }
     const QString templatePath = lib.path(QStringLiteral("Report/Catalogue.rpt"));
-    const QSizeF labelRoom = BarcodeLabels::pictureRoom(templatePath);
+    const LabelRoom labelRoom = BarcodeLabels::pictureRoom(templatePath);
     QElapsedTimer timer;
     double total = 0;
     double rowsTotal = 0;
@@ -277,7 +280,7 @@ void BM_LabelRun(benchmark::State &state)
         // The label rows alone, the part the direct twin does, timed on their own for the ratio.
         state.PauseTiming();
         timer.start();
-        LabelRows(lib.labels()).replace(books, lib.path(QStringLiteral("Bar")));
+        LabelRows(lib.labels()).replace(labels, lib.path(QStringLiteral("Bar")));
         rowsTotal += double(timer.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
         timer.start();

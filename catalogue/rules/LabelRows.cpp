@@ -39,20 +39,24 @@ QString labelFileName(const QString &barcode)
     return name + QStringLiteral(".jpg");
 }
 
-int LabelRows::replace(const std::vector<LabelBook> &books, const QString &pictureFolder)
+int LabelRows::replace(const std::vector<PrintedLabel> &labels, const QString &pictureFolder)
 {
     pl::Transaction transaction(m_db);
+    if (!m_db.columnExists(QStringLiteral("Cake"), QStringLiteral("Span")))
+        m_db.execute(QStringLiteral("ALTER TABLE Cake ADD COLUMN Span TEXT COLLATE NOCASE"));
     m_db.execute(QStringLiteral("DELETE FROM Cake"));
     pl::Statement insert = m_db.prepare(QStringLiteral("INSERT INTO Cake (CakeID, CakeName, FileName, OT2, OT3, OT4, "
-                                                       "OT5, OT6, OT7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                                       "OT5, OT6, OT7, Span) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const QDir folder(pictureFolder);
     int written = 0;
-    for (const LabelBook &book : books) {
+    for (const PrintedLabel &label : labels) {
+        const LabelBook &book = label.book;
         const QString fileName = labelFileName(book.barcode);
         if (fileName.isEmpty())
             continue;
         insert.execute({book.accession, book.title, fileName, QDir::toNativeSeparators(folder.filePath(fileName)),
-                        book.author, book.subject, book.publisher, book.location, book.edition});
+                        book.author, book.subject, book.publisher, book.location, book.edition,
+                        QString::number(label.columns)});
         ++written;
     }
     transaction.commit();

@@ -22,6 +22,13 @@ struct LabelBook
     QString barcode;
 };
 
+// A book's label as the catalogue prints it: a long barcode takes more than one column.
+struct PrintedLabel
+{
+    LabelBook book;
+    int columns = 1;
+};
+
 // The picture's file name in Bar/ for a barcode text: the text with every character that cannot
 // stand in a file name (path separators, ":", "*", "?", quotes, "<", ">", "|", control characters,
 // "%") written as %XX, and dots too when the text starts with one or holds "..", then ".jpg".
@@ -33,9 +40,10 @@ class LabelRows
 public:
     explicit LabelRows(pl::Database &labelDb) : m_db(labelDb) {}
 
-    // Replaces every Cake row with one row per book that has a barcode, in this order, all or
-    // nothing. pictureFolder is the folder whose path goes into OT2. Returns the rows written.
-    int replace(const std::vector<LabelBook> &books, const QString &pictureFolder);
+    // Replaces every Cake row with one row per label whose book has a barcode, in this order, all
+    // or nothing; Span holds the label's columns. pictureFolder is the folder whose path goes into
+    // OT2. A label file from before Span gets the column. Returns the rows written.
+    int replace(const std::vector<PrintedLabel> &labels, const QString &pictureFolder);
 
     static QString templateName() { return QStringLiteral("\\Report\\Catalogue.rpt"); }
 

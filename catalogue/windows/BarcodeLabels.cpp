@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <cmath>
+
 namespace pagelark {
 
 namespace {
@@ -26,6 +28,9 @@ QImage withQuietZone(const QImage &code, int narrow)
     return picture;
 }
 
+// The caption's size in a picture of the designed height.
+constexpr int CaptionPixels = 11;
+
 } // namespace
 
 QSize BarcodeLabels::pictureSize()
@@ -33,17 +38,25 @@ QSize BarcodeLabels::pictureSize()
     return pl::twipsToPixels(QSize(2505, 1125));
 }
 
-QSizeF BarcodeLabels::pictureRoom(const QString &templatePath)
+LabelRoom BarcodeLabels::pictureRoom(const QString &templatePath)
 {
     const auto report = pl::ReportTemplate::load(templatePath);
     if (const pl::ReportBand *detail = report->band(pl::ReportBandKind::Detail)) {
         for (const pl::ReportItem &item : detail->items) {
-            if (item.kind == pl::ReportItem::Kind::Picture)
-                return item.rect.size();
+            if (item.kind != pl::ReportItem::Kind::Picture)
+                continue;
+            // Labels widen to more columns only where the template lets a row take them.
+            const bool spans = detail->spanField >= 0 && detail->columns > 1;
+            return {item.rect.size(), spans ? detail->columns : 1, detail->columnWidth};
         }
     }
     throw pl::ReportError(pl::ReportErrorNumber::TemplateSyntax,
                           QStringLiteral("%1: no picture for the barcode").arg(report->sourceName()));
+}
+
+int BarcodeLabels::longestBarcode() const
+{
+    return longestLabelBarcode(pictureSize().height(), m_room);
 }
 
 LabelRun BarcodeLabels::run(const std::vector<LabelBook> &books)
@@ -54,32 +67,34 @@ LabelRun BarcodeLabels::run(const std::vector<LabelBook> &books)
 
     // A hidden surface: the drawing stays in its image, which is what is saved.
     PictureBox surface;
-    surface.setBoxSize(pictureSize());
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    surface.setFont(font);
 
-    QHash<QString, bool> printable; // by file name: drawn once per barcode text
+    QHash<QString, std::optional<LabelBarcodePlan>> plans; // by file name: drawn once per barcode text
     LabelRun result;
-    std::vector<LabelBook> labelled;
+    std::vector<PrintedLabel> labelled;
     for (const LabelBook &book : books) {
         const QString fileName = labelFileName(book.barcode);
         if (fileName.isEmpty())
             continue;
-        if (!printable.contains(fileName)) {
-            surface.setBoxSize(pictureSize());
-            DrawBarcode(book.barcode, surface);
-            const int narrow = code39NarrowWidth(surface.innerHeight());
-            const QImage picture = withQuietZone(surface.image(), narrow);
-            const bool fits = barsPrintable(printedNarrowBarMm(picture.size(), narrow, m_room));
-            // Bitmap data whatever the extension says; the report engine knows it by its content.
-            if (fits && !picture.save(folder.filePath(fileName), "BMP"))
-                throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess,
-                                       QStringLiteral("Path/File access error: %1").arg(fileName));
-            printable.insert(fileName, fits);
+        if (!plans.contains(fileName)) {
+            const auto plan = planLabelBarcode(int(book.barcode.size()), pictureSize().height(), m_room);
+            if (plan) {
+                // A taller picture (a long code) has its caption as large on the label as a short one.
+                surface.setBoxSize(QSize(pictureSize().width(), plan->pictureHeight));
+                font.setPixelSize(int(std::lround(CaptionPixels * plan->pictureHeight
+                                                  / double(pictureSize().height()))));
+                surface.setFont(font);
+                drawCode39(book.barcode, surface, plan->narrow, plan->wide);
+                const QImage picture = withQuietZone(surface.image(), plan->narrow);
+                // Bitmap data whatever the extension says; the report engine knows it by its content.
+                if (!picture.save(folder.filePath(fileName), "BMP"))
+                    throw pl::RuntimeError(pl::ErrorNumber::PathFileAccess,
+                                           QStringLiteral("Path/File access error: %1").arg(fileName));
+            }
+            plans.insert(fileName, plan);
         }
-        if (printable.value(fileName))
-            labelled.push_back(book);
+        if (const auto &plan = plans.value(fileName))
+            labelled.push_back({book, plan->columns});
         else
             result.refused.push_back(book);
     }
@@ -87,16 +102,23 @@ LabelRun BarcodeLabels::run(const std::vector<LabelBook> &books)
     return result;
 }
 
-QString refusedLabelsMessage(const std::vector<LabelBook> &refused)
+QString refusedLabelsMessage(const LabelRun &run, int longestBarcode)
 {
-    if (refused.empty())
+    if (run.refused.empty())
         return QString();
     QStringList lines;
-    lines << QStringLiteral("These labels cannot be printed: their barcode is too long for the label, so its bars "
-                            "would print too narrow to scan.");
-    for (const LabelBook &book : refused)
-        lines << QStringLiteral("Acc. No. %1: %2").arg(book.accession, book.barcode);
-    lines << QStringLiteral("The other labels are printed.");
+    lines << QStringLiteral("These labels cannot be printed: a barcode of more than %1 characters does not fit "
+                            "across the page.")
+                 .arg(longestBarcode);
+    for (const LabelBook &book : run.refused)
+        lines << QStringLiteral("Acc. No. %1: %2 (%3 characters)")
+                     .arg(book.accession, book.barcode)
+                     .arg(book.barcode.size());
+    lines << QStringLiteral("Shorten these barcodes to %1 characters or fewer in the book entry window, then print "
+                            "their labels again.")
+                 .arg(longestBarcode);
+    if (run.labels > 0)
+        lines << QStringLiteral("The other labels are printed.");
     return lines.join(u'\n');
 }
 

@@ -48,13 +48,16 @@ bool printBookList(QWidget *window, const std::vector<qint64> &bookIds)
 bool printBarcodeLabels(QWidget *window, const std::vector<LabelBook> &books)
 {
     return guarded(window, [&] {
-        const QSizeF room = BarcodeLabels::pictureRoom(pl::programPath(LabelRows::templateName()));
-        const LabelRun run =
-            BarcodeLabels(pl::required(program().LabelDb), pl::programPath(QStringLiteral("\\Bar")), room).run(books);
-        // Said before the preview, which shows the labels that can be printed.
+        BarcodeLabels labels(pl::required(program().LabelDb), pl::programPath(QStringLiteral("\\Bar")),
+                             BarcodeLabels::pictureRoom(pl::programPath(LabelRows::templateName())));
+        const LabelRun run = labels.run(books);
+        // Said before the preview, which shows the labels that can be printed; with none of them
+        // printable there is nothing to preview.
         if (!run.refused.empty())
-            pl::showMessage(window, refusedLabelsMessage(run.refused), pl::MessageIcon::Information, QString());
-        handOffReport({LabelRows::templateName(), StagingTable::Cake, 100, true});
+            pl::showMessage(window, refusedLabelsMessage(run, labels.longestBarcode()), pl::MessageIcon::Information,
+                            QString());
+        if (run.labels > 0 || run.refused.empty())
+            handOffReport({LabelRows::templateName(), StagingTable::Cake, 100, true});
     });
 }
 

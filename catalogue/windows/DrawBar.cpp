@@ -85,15 +85,19 @@ void DrawBarcode(QString text, PictureBox &surface)
         surface.Cls();
         return;
     }
+    const int narrow = code39NarrowWidth(surface.innerHeight());
+    drawCode39(text, surface, narrow, 2 * narrow);
+}
+
+void drawCode39(QString text, PictureBox &surface, int narrow, int wide)
+{
     text = text.toUpper();
     surface.removePicture();
     surface.Cls();
     // A box with no room inside cannot be fitted to the code: nothing is drawn.
-    if (surface.innerWidth() <= 0)
+    if (text.isEmpty() || surface.innerWidth() <= 0)
         return;
 
-    const int narrow = code39NarrowWidth(surface.innerHeight());
-    const int wide = 2 * narrow;
     const double th = surface.textHeight(text);
     const double tw = surface.textWidth(text);
     const QString framed = QChar(1) + text + QChar(2);
@@ -103,7 +107,9 @@ void DrawBarcode(QString text, PictureBox &surface)
         if (surface.innerWidth() > 0)
             surface.setOuterWidthTwips(surface.outerWidthTwips() * pixelsWanted / surface.innerWidth());
     };
-    fitWidth(framed.size() * 1.1 * narrow * 15);
+    // Room for the code with some to spare (1.1 times 15 narrow elements a character, where a character
+    // takes 13 when the wide is twice the narrow), fitted exactly once it is drawn.
+    fitWidth(framed.size() * 1.1 * (7 * narrow + 3 * wide) / 13 * 15);
 
     const QColor black(Qt::black);
     const QColor white(Qt::white);
@@ -114,11 +120,12 @@ void DrawBarcode(QString text, PictureBox &surface)
     };
     for (const QChar c : framed) {
         for (const QChar element : code39Pattern(c.unicode())) {
+            if (element == u' ') { // the gap before the next bar made wide
+                paint(wide - narrow, white);
+                continue;
+            }
             paint(narrow, white);
-            if (element == u'1')
-                paint(narrow, black);
-            else if (element == u'2')
-                paint(wide, black);
+            paint(element == u'1' ? narrow : wide, black);
         }
     }
     paint(narrow, white);

@@ -11,6 +11,10 @@ class PictureBox;
 // the box's width to the code. An empty text only clears the box. Characters without a Code 39
 // pattern draw nothing but still show in the caption.
 void DrawBarcode(QString text, PictureBox &surface);
+// The same drawing with the narrow and wide elements given in pixels, for a picture that prints at a
+// size where the wide bar must be more than twice the narrow one to scan: wide bars and wide spaces
+// are both `wide`. An empty text leaves the box blank.
+void drawCode39(QString text, PictureBox &surface, int narrow, int wide);
 
 // The pattern of a character code: one digit per bar (1 narrow, 2 wide), a blank after a bar for a
 // wide space after it; "" for codes without a pattern. Codes 1 and 2 stand for start and stop.

@@ -13,5 +13,6 @@ CREATE TABLE Cake (
     OT4      TEXT COLLATE NOCASE,           -- subject
     OT5      TEXT COLLATE NOCASE,           -- publisher
     OT6      TEXT COLLATE NOCASE,           -- location or rack
-    OT7      TEXT COLLATE NOCASE            -- edition
+    OT7      TEXT COLLATE NOCASE,           -- edition
+    Span     TEXT COLLATE NOCASE            -- label columns the label takes: 1, or 2 and 3 for a long barcode
 );

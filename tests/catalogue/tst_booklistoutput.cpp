@@ -273,6 +273,33 @@ private slots:
         QVERIFY(m_session->prompts().shown.empty());
     }
 
+    // An ISBN-13 gets its label; a barcode longer than a label across the page gets none, and with
+    // only such books ticked there is nothing to preview: the message names the book and the limit.
+    void stickerNamesBarcodesTooLongForAnyLabel()
+    {
+        const QString tooLong = QStringLiteral("LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-03");
+        addBook(4, QStringLiteral("104"), QStringLiteral("Light"), QStringLiteral("9780131103627"));
+        addBook(5, QStringLiteral("105"), QStringLiteral("Waves"), tooLong);
+        m_list->reloadList();
+        tick(m_list->Lv1, QStringLiteral("4"));
+        m_list->cmdSticker->click();
+        QVERIFY(m_session->prompts().shown.empty());
+        QCOMPARE(preview()->report()->data().rows.size(), 1);
+        preview()->close();
+
+        for (int i = 0; i < m_list->Lv1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = m_list->Lv1->topLevelItem(i);
+            item->setCheckState(0, frmBookList::bookKeyOf(item) == 5 ? Qt::Checked : Qt::Unchecked);
+        }
+        m_list->cmdSticker->click();
+        const QStringList shown = m_session->prompts().shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("Acc. No. 105: %1").arg(tooLong)), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains(QStringLiteral("48 characters or fewer")), qPrintable(shown.first()));
+        QVERIFY2(!shown.first().contains(QStringLiteral("other labels")), qPrintable(shown.first()));
+        QVERIFY2(!preview() || !preview()->isVisible(), "no empty catalogue");
+    }
+
 private:
     std::unique_ptr<pltest::ProgramSession> m_session;
     frmBookList *m_list = nullptr;

@@ -24,7 +24,7 @@ pl::ReportData rowsOf(pl::Database &db, const QString &table)
 }
 
 // The room the shipped catalogue gives each barcode picture.
-QSizeF labelRoom(booktest::BookFiles &files)
+LabelRoom labelRoom(booktest::BookFiles &files)
 {
     return BarcodeLabels::pictureRoom(files.home().file(QStringLiteral("Report/Catalogue.rpt")));
 }
@@ -40,10 +40,55 @@ QImage renderedPage(const QString &pdf, int page, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-// The frame of the n-th label of a page, in millimetres: three across, seven down (Catalogue.rpt).
-QRectF labelFrameMm(int n)
+// The frames of the labels, in millimetres on their page, as Catalogue.rpt lays them out: three columns
+// of 64.6 mm, lines of 38 mm, seven to a page; a label of more columns than its line has left starts
+// the next line.
+struct PlacedLabel
 {
-    return QRectF(8 + (n % 3) * 64.6 + 1, 10 + (n / 3) * 38 + 1, 62.6, 36);
+    int page;
+    QRectF frameMm;
+};
+
+std::vector<PlacedLabel> labelFrames(const std::vector<int> &spans)
+{
+    std::vector<PlacedLabel> frames;
+    int line = 0;
+    int column = 0;
+    for (const int span : spans) {
+        if (column + span > 3) {
+            ++line;
+            column = 0;
+        }
+        frames.push_back({line / 7,
+                          QRectF(8 + column * 64.6 + 1, 10 + (line % 7) * 38 + 1, 62.6 + (span - 1) * 64.6, 36)});
+        column += span;
+    }
+    return frames;
+}
+
+QRect inPixels(const QRectF &mm, int dpi)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    return QRectF(mm.topLeft() * pixelsPerMm, mm.size() * pixelsPerMm).toRect();
+}
+
+// The white before the first bar and after the last inside a label's frame, in millimetres, along
+// the middle of the bars; the frame's own line is left out.
+std::pair<double, double> whiteBesideTheBars(const QImage &page, const QRectF &frameMm, int dpi)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    const int row = int((frameMm.top() + 8) * pixelsPerMm); // the bars run 1.5 to about 16 mm down the frame
+    const int left = int(std::ceil((frameMm.left() + 0.2) * pixelsPerMm));
+    const int right = int((frameMm.right() - 0.2) * pixelsPerMm);
+    int first = right;
+    int last = left;
+    for (int x = left; x <= right; ++x) {
+        if (qGray(page.pixel(x, row)) < 128) {
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return {(first - left) / pixelsPerMm + 0.2, (right - last) / pixelsPerMm + 0.2};
 }
 
 LabelBook label(const QString &accession, const QString &barcode)
@@ -199,7 +244,7 @@ private slots:
                                                   {"A%2FB.jpg", "A/B"},
                                                   {"%2E%2E%2FX.jpg", "../X"},
                                                   {"9780070.jpg", "9780070"}};
-        int height = -1;
+        const QSizeF room = labelRoom(files).pictureMm;
         for (const QString &picture : pictures) {
             QFile file(QDir(bar).filePath(picture));
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -208,11 +253,12 @@ private slots:
             const QImage image(QDir(bar).filePath(picture));
             QVERIFY(!image.isNull());
             QCOMPARE(booktest::readCode39(image), expected.value(picture));
-            if (height < 0)
-                height = image.height();
-            QCOMPARE(image.height(), height);
+            // Every label's picture prints as high as its room, within a pixel: long or short, the
+            // bars and captions of a sheet line up.
+            QVERIFY(image.height() >= BarcodeLabels::pictureSize().height());
+            const double mmPerPixel = std::min(room.width() / image.width(), room.height() / image.height());
+            QVERIFY2(image.height() * mmPerPixel > room.height() - mmPerPixel, qPrintable(picture));
         }
-        QCOMPARE(height, BarcodeLabels::pictureSize().height());
 
         pl::Recordset rows = files.labels().query(QStringLiteral("SELECT * FROM Cake ORDER BY rowid"));
         QStringList order;
@@ -234,71 +280,165 @@ private slots:
         QCOMPARE(files.labels().scalar(QStringLiteral("SELECT CakeID FROM Cake")).toString(), QStringLiteral("601"));
     }
 
-    // Each label is read from the PDF within its own frame, as printed at 300 and at 200 dpi: a long text
-    // narrows the bars but keeps the white space between the bars and the frame; a text too long for
-    // bars that still scan gets no label and is named instead.
-    void catalogueLabelsScanOrAreNamed()
+    // Every text a label takes: bars never narrower than the narrowest that scans, the wide bar twice
+    // the narrow one only where the narrow one is half a millimetre or more, else 2.5 times it
+    // (ISO/IEC 16388 asks at least 2.2 there); a wider label only where one column is too narrow.
+    void labelPlansKeepBarsScannable()
     {
-        struct Case
-        {
-            QString barcode;
-            bool printed;
-        };
-        const QString fifty = QStringLiteral("LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-3.X");
-        QCOMPARE(fifty.size(), 50); // the barcode box's limit
-        const std::vector<Case> cases = {
-            {QStringLiteral("7"), true},
-            {QStringLiteral("B501"), true},
-            {QStringLiteral("lib-0106"), true},
-            {QStringLiteral("LIB-0105"), true},
-            {QStringLiteral("AB/12+3%$"), true},
-            {QStringLiteral("LIB 0105.A"), true},
-            {QStringLiteral("9780070621"), true},
-            {QStringLiteral("LIB-0105-AB"), false},
-            {QStringLiteral("978-81-203-1234-5"), false},
-            {QStringLiteral("LIB-2024-PHYSICS-0105"), false},
-            {fifty, false},
-        };
+        booktest::BookFiles files;
+        const LabelRoom room = labelRoom(files);
+        QCOMPARE(room.columns, 3);
+        const int height = BarcodeLabels::pictureSize().height();
+        const int longest = longestLabelBarcode(height, room);
+        QCOMPARE(longest, 48);
+        int columns = 1;
+        for (int characters = 1; characters <= longest; ++characters) {
+            const auto plan = planLabelBarcode(characters, height, room);
+            QVERIFY2(plan, qPrintable(QString::number(characters)));
+            QVERIFY(plan->narrowMm >= NarrowestLabelBarMm);
+            const double ratio = double(plan->wide) / plan->narrow;
+            if (plan->narrowMm >= TwiceWideFromMm)
+                QCOMPARE(ratio, 2.0);
+            else
+                QVERIFY2(ratio >= 2.2 && ratio <= 3.0, qPrintable(QString::number(characters)));
+            QVERIFY(plan->columns >= columns);
+            if (plan->columns > 1) // one column less would print bars too narrow
+                QVERIFY(!planLabelBarcode(characters, height, {room.pictureMm, plan->columns - 1, room.columnWidthMm}));
+            columns = plan->columns;
+        }
+        QCOMPARE(planLabelBarcode(13, height, room)->columns, 1); // an ISBN-13 keeps one label
+        QVERIFY(!planLabelBarcode(longest + 1, height, room));
+        // A template whose rows cannot take more than one column keeps labels to one.
+        QCOMPARE(longestLabelBarcode(height, {room.pictureMm, 1, room.columnWidthMm}), 13);
+    }
+
+    // Texts of 1 to 20 characters, an ISBN-13 and a 14-character library number among them, each read
+    // back with zxing within its own frame of the PDF as printed at 300 dpi and on a 203 dpi label
+    // printer, with ten narrow bars of white on each side of the bars.
+    void catalogueLabelsScanAtBothResolutions()
+    {
+        const QStringList texts = {QStringLiteral("7"),
+                                   QStringLiteral("A1"),
+                                   QStringLiteral("B50"),
+                                   QStringLiteral("B501"),
+                                   QStringLiteral("abc-1"),
+                                   QStringLiteral("LIB 05"),
+                                   QStringLiteral("9780070"),
+                                   QStringLiteral("LIB-0105"),
+                                   QStringLiteral("AB/12+3%$"),
+                                   QStringLiteral("9780070621"),
+                                   QStringLiteral("LIB-0105-AB"),
+                                   QStringLiteral("LIB-2024-105"),
+                                   QStringLiteral("9780131103627"),
+                                   QStringLiteral("LIB-2024-00105"),
+                                   QStringLiteral("ACC-2024-000015"),
+                                   QStringLiteral("LIB.2024.PHY.016"),
+                                   QStringLiteral("978-81-203-1234-5"),
+                                   QStringLiteral("LIB-2024-PHYS-0018"),
+                                   QStringLiteral("LIB 2024 PHYS 00019"),
+                                   QStringLiteral("LIB-2024-PHYSICS-020")};
         booktest::BookFiles files;
         std::vector<LabelBook> books;
-        for (std::size_t i = 0; i < cases.size(); ++i)
-            books.push_back(label(QString::number(801 + i), cases[i].barcode));
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(texts[i].size(), i + 1);
+            books.push_back(label(QString::number(801 + i), texts[i]));
+        }
         const LabelRun run = BarcodeLabels(files.labels(), files.home().file(QStringLiteral("Bar")), labelRoom(files))
                                  .run(books);
+        QCOMPARE(run.labels, int(texts.size()));
+        QVERIFY(run.refused.empty());
+        QVERIFY(refusedLabelsMessage(run, 48).isEmpty());
 
-        QStringList printed;
-        QStringList refused;
-        for (const Case &c : cases)
-            (c.printed ? printed : refused) << c.barcode;
-        QCOMPARE(run.labels, printed.size());
-        QStringList refusedTexts;
-        for (const LabelBook &book : run.refused)
-            refusedTexts << book.barcode;
-        QCOMPARE(refusedTexts, refused);
-        const QString message = refusedLabelsMessage(run.refused);
-        for (const LabelBook &book : run.refused) {
-            QVERIFY2(message.contains(QStringLiteral("Acc. No. %1: %2").arg(book.accession, book.barcode)),
-                     qPrintable(message));
-        }
-        QVERIFY(refusedLabelsMessage({}).isEmpty());
-        QCOMPARE(files.count(files.labels(), QStringLiteral("Cake")), printed.size());
+        std::vector<int> spans;
+        pl::Recordset rows = files.labels().query(QStringLiteral("SELECT Span FROM Cake ORDER BY rowid"));
+        while (rows.next())
+            spans.push_back(rows.text(QStringLiteral("Span")).toInt());
+        QCOMPARE(spans.front(), 1);
+        QCOMPARE(spans[12], 1); // the ISBN-13
+        QVERIFY(spans.back() > 1);
 
         const pl::ReportDocument document = pl::ReportDocument::open(
             files.home().file(QStringLiteral("Report/Catalogue.rpt")), rowsOf(files.labels(), QStringLiteral("Cake")),
             files.home().path());
-        QCOMPARE(document.pageCount(), 1);
         const QString pdf = files.home().file(QStringLiteral("PDFs/labels.pdf"));
         document.exportPdf(pdf);
-        for (const int dpi : {300, 200}) {
-            const QImage page = renderedPage(pdf, 1, dpi);
-            QVERIFY2(!page.isNull(), "pdftoppm (poppler-utils) draws the PDF");
-            const double pixelsPerMm = dpi / 25.4;
-            for (int n = 0; n < printed.size(); ++n) {
-                const QRectF frameMm = labelFrameMm(n);
-                const QRect frame = QRectF(frameMm.topLeft() * pixelsPerMm, frameMm.size() * pixelsPerMm).toRect();
-                QCOMPARE(booktest::readCode39AsItStands(page.copy(frame)), printed[n].toUpper());
+        const std::vector<PlacedLabel> frames = labelFrames(spans);
+        QCOMPARE(document.pageCount(), frames.back().page + 1);
+        const int height = BarcodeLabels::pictureSize().height();
+        for (const int dpi : {300, 203}) {
+            std::vector<QImage> pages;
+            for (int page = 1; page <= document.pageCount(); ++page) {
+                pages.push_back(renderedPage(pdf, page, dpi));
+                QVERIFY2(!pages.back().isNull(), "pdftoppm (poppler-utils) draws the PDF");
+            }
+            for (int i = 0; i < texts.size(); ++i) {
+                const PlacedLabel &placed = frames[size_t(i)];
+                const QImage &page = pages[size_t(placed.page)];
+                const QString where = QStringLiteral("%1 at %2 dpi").arg(texts[i]).arg(dpi);
+                QVERIFY2(booktest::readCode39AsItStands(page.copy(inPixels(placed.frameMm, dpi))) == texts[i].toUpper(),
+                         qPrintable(where));
+                const double narrowMm = planLabelBarcode(int(texts[i].size()), height, labelRoom(files))->narrowMm;
+                const auto [before, after] = whiteBesideTheBars(page, placed.frameMm, dpi);
+                const double quietMm = QuietZoneNarrows * narrowMm - 25.4 / dpi;
+                QVERIFY2(before >= quietMm && after >= quietMm,
+                         qPrintable(QStringLiteral("%1: %2 and %3 mm of white, %4 needed")
+                                        .arg(where)
+                                        .arg(before)
+                                        .arg(after)
+                                        .arg(quietMm)));
             }
         }
+    }
+
+    // A text too long for a label across the page gets none; the message names the book, the limit in
+    // characters and what to do, and says the others print only when there are others.
+    void tooLongBarcodesAreNamedWithTheLimit()
+    {
+        booktest::BookFiles files;
+        const QString fortyNine = QStringLiteral("LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-03");
+        const QString fifty = fortyNine + QStringLiteral("X");
+        QCOMPARE(fortyNine.size(), 49);
+        const QString bar = files.home().file(QStringLiteral("Bar"));
+        BarcodeLabels labels(files.labels(), bar, labelRoom(files));
+        QCOMPARE(labels.longestBarcode(), 48);
+
+        LabelRun run = labels.run({label(QStringLiteral("901"), fifty),
+                                   label(QStringLiteral("902"), fortyNine.left(48)),
+                                   label(QStringLiteral("903"), fortyNine)});
+        QCOMPARE(run.labels, 1);
+        QCOMPARE(run.refused.size(), size_t(2));
+        QCOMPARE(files.count(files.labels(), QStringLiteral("Cake")), 1);
+        QCOMPARE(files.labels().scalar(QStringLiteral("SELECT CakeID || '/' || Span FROM Cake")).toString(),
+                 QStringLiteral("902/3"));
+        QVERIFY(!QFileInfo::exists(QDir(bar).filePath(labelFileName(fifty))));
+        QString message = refusedLabelsMessage(run, labels.longestBarcode());
+        for (const QString &expected :
+             {QStringLiteral("more than 48 characters"), QStringLiteral("Acc. No. 901: %1 (50 characters)").arg(fifty),
+              QStringLiteral("Acc. No. 903: %1 (49 characters)").arg(fortyNine),
+              QStringLiteral("Shorten these barcodes to 48 characters or fewer"),
+              QStringLiteral("The other labels are printed.")})
+            QVERIFY2(message.contains(expected), qPrintable(message));
+
+        run = labels.run({label(QStringLiteral("901"), fifty)});
+        QCOMPARE(run.labels, 0);
+        QCOMPARE(files.count(files.labels(), QStringLiteral("Cake")), 0);
+        message = refusedLabelsMessage(run, labels.longestBarcode());
+        QVERIFY2(message.contains(QStringLiteral("48 characters")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("other labels")), qPrintable(message));
+    }
+
+    // A label file from before the column for the label's width gets it at the next run.
+    void olderLabelFileGetsTheSpanColumn()
+    {
+        booktest::BookFiles files;
+        files.labels().execute(QStringLiteral("DROP TABLE Cake"));
+        files.labels().execute(QStringLiteral("CREATE TABLE Cake (CakeID TEXT, CakeName TEXT, FileName TEXT, OT2 TEXT, "
+                                              "OT3 TEXT, OT4 TEXT, OT5 TEXT, OT6 TEXT, OT7 TEXT)"));
+        QCOMPARE(BarcodeLabels(files.labels(), files.home().file(QStringLiteral("Bar")), labelRoom(files))
+                     .run({label(QStringLiteral("601"), QStringLiteral("LIB-2024-PHYSICS-20"))})
+                     .labels,
+                 1);
+        QCOMPARE(files.labels().scalar(QStringLiteral("SELECT Span FROM Cake")).toString(), QStringLiteral("2"));
     }
 
     void catalogueFirstPageShowsLabelsSeveralAcross()

@@ -1,3 +1,4 @@
+#include "catalogue/rules/LabelBarcodeFit.h"
 #include "catalogue/windows/DrawBar.h"
 #include "catalogue/windows/PictureBox.h"
 #include "tests/catalogue/Code39Reader.h"
@@ -98,6 +99,40 @@ private slots:
         QCOMPARE(runs.value(1), narrow);
         QCOMPARE(runs.value(3), narrow); // start character's second bar after a wide space
         QCOMPARE(runs.value(2), 2 * narrow);
+    }
+
+    // Printed labels draw with their own narrow and wide elements: wide bars and wide spaces alike,
+    // the box fitted to the code as the label's picture width counts it.
+    void givenElementWidthsDrawAndReadBack_data()
+    {
+        QTest::addColumn<int>("narrow");
+        QTest::addColumn<int>("wide");
+        QTest::newRow("twice, as the preview") << 2 << 4;
+        QTest::newRow("twice, three pixels") << 3 << 6;
+        QTest::newRow("2.5 times") << 2 << 5;
+        QTest::newRow("2.25 times") << 4 << 9;
+    }
+    void givenElementWidthsDrawAndReadBack()
+    {
+        QFETCH(int, narrow);
+        QFETCH(int, wide);
+        const QString text = QStringLiteral("9780131103627");
+        auto surface = box(200, 80);
+        drawCode39(text, *surface, narrow, wide);
+        QCOMPARE(surface->innerWidth(), code39Width(int(text.size()), narrow, wide));
+        QCOMPARE(surface->height(), 80);
+        QCOMPARE(booktest::readCode39(surface->image()), text);
+        // Start "*": a narrow white, a narrow bar, a wide space, a narrow bar, a narrow space, a wide bar.
+        const QList<int> runs = runsOf(surface->image(), 2);
+        QCOMPARE(runs.mid(0, 6), (QList<int>{narrow, narrow, wide, narrow, narrow, wide}));
+        for (const int run : runs.mid(1, runs.size() - 2))
+            QVERIFY2(run == narrow || run == wide, qPrintable(QString::number(run)));
+
+        if (wide == 2 * narrow && narrow == code39NarrowWidth(80)) {
+            auto preview = box(200, 80);
+            DrawBarcode(text, *preview);
+            QCOMPARE(surface->image(), preview->image());
+        }
     }
 
     void boxFitsTheCode()
