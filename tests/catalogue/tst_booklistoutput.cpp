@@ -285,6 +285,7 @@ private slots:
         m_list->cmdSticker->click();
         QVERIFY(m_session->prompts().shown.empty());
         QCOMPARE(preview()->report()->data().rows.size(), 1);
+        screenshot(mainWindow(), QStringLiteral("booklist-isbn-label.png"));
         preview()->close();
 
         for (int i = 0; i < m_list->Lv1->topLevelItemCount(); ++i) {
