@@ -233,21 +233,14 @@ void BM_SaveReturn(benchmark::State &state)
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
 
-// The program's windows on the benchmark company, with scripted answers to their questions, and the
-// registry file the slips are staged in.
+// The program's windows on the benchmark company, with scripted answers to their questions.
 class Desk
 {
 public:
-    Desk() : windows(company().db), prompts(windows.prompts)
-    {
-        openSystemDataFiles(program());
-        registry = company().openDirect(QStringLiteral("Companies12.mdb"));
-    }
-    ~Desk() { sqlite3_close_v2(registry); }
+    Desk() : windows(company().db), prompts(windows.prompts) { openSystemDataFiles(program()); }
 
     benchwin::ProgramWindows windows;
     pltest::ScriptedPrompts *prompts;
-    sqlite3 *registry = nullptr;
 };
 
 Desk *openDesk = nullptr;
@@ -275,28 +268,10 @@ void typeAndEnter(QLineEdit *box, const QString &text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// The slip as the window stages it, in one transaction on the registry file.
-void directSlip(sqlite3 *company, sqlite3 *registry)
-{
-    static Direct header(company, "SELECT * FROM Company LIMIT 1");
-    static Direct group(company, "SELECT * FROM Group1 WHERE GroupID = ?");
-    static Direct clear(registry, "DELETE FROM Printing");
-    static Direct insert(registry, "INSERT INTO Printing (T2, T3, T4, T6, T7, T9, T10, T11, T12, T13, T14, T15, "
-                                   "T16, T17, T18, T19, T20, T21, T22, T23, T24, T25, T26, c1, c2, c4, c5) VALUES "
-                                   "('Issue', '10-Mar-25', '1', '7', 'A-1', 'Group', 'Member', 'R', '98100', '', "
-                                   "'7', 'Title', 'Author', 'Physics', 'Publisher', '1st', '2001', '200', '1', "
-                                   "'2', '1000', '14', '', 'Bench', 'Road', 'Town', '1')");
-    exec(registry, "BEGIN IMMEDIATE");
-    clear.run();
-    header.run();
-    group.bind(1, sqlite3_int64(1)).run();
-    insert.run();
-    exec(registry, "COMMIT");
-}
-
 // The desk as the user works it: date, card and book typed into the window, then Save pressed; timed from
 // the press until the window is clean again, every commit the window makes and its messages (answered at
-// once: OK, and No to printing) included. Beside it the same SQL directly, one commit per file.
+// once: OK, and No to printing) included. No slip is staged after that No, so the window commits once, on
+// the company file; beside it the same SQL directly, in one commit as well.
 void BM_WindowSave(benchmark::State &state)
 {
     Company &c = company();
@@ -338,7 +313,6 @@ void BM_WindowSave(benchmark::State &state)
             else
                 directSave.giveBack((OutBooks / 2 + 3 * SaveIterations + n + 1) % CardCount + 1,
                                     OutBooks / 2 + 3 * SaveIterations + n + 1);
-            directSlip(c.raw, d.registry);
         });
         state.ResumeTiming();
     }
