@@ -4,11 +4,65 @@
 #include "core/windows/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace pagelark {
+
+namespace {
+
+// Draws a text cell as one line cut at its right end, as the style does, but with one layout of the text: the
+// style lays out each cell's text twice (for its size and its drawing), which with a full page of rows was
+// most of the list's painting. The tick boxes are drawn by the style.
+class TextCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (cell.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        painter->save();
+        painter->setClipRect(cell.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+        if (!cell.text.isEmpty()) {
+            const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                               : (cell.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                     : QPalette::Inactive;
+            painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                          : QPalette::Text));
+            painter->setFont(cell.font);
+            // The same margins as the style's.
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
+            const QString shown = cell.fontMetrics.elidedText(cell.text, cell.textElideMode, room.width());
+            painter->drawText(room, int(cell.displayAlignment) | Qt::TextSingleLine, shown);
+        }
+        if (cell.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(cell);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                                           : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
 
 RecordListModel::RecordListModel(std::vector<ListColumn> columns, bool tickBoxes, QObject *parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns)), m_tickBoxes(tickBoxes)
@@ -115,6 +169,7 @@ RecordList::RecordList(std::vector<ListColumn> columns, TickBoxes tickBoxes, QWi
     : QTreeView(parent), m_model(new RecordListModel(std::move(columns), tickBoxes == TickBoxes::InFirstColumn, this))
 {
     setModel(m_model);
+    setItemDelegate(new TextCellDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
