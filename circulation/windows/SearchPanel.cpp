@@ -3,6 +3,7 @@
 #include "circulation/rules/BookCirculation.h"
 #include "circulation/rules/CirculationCardStore.h"
 #include "core/rules/session/CompanyDatabase.h"
+#include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/Colours.h"
 #include "core/windows/controls/CutCellTips.h"
 #include "core/windows/controls/Styling.h"
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace pagelark {
-
-namespace {
-
-} // namespace
 
 SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const std::array<QString, 4> &captions,
                          const QList<SearchColumn> &columns, QWidget *parent)
@@ -92,13 +89,24 @@ void SearchPanel::setReader(SearchListModel::Reader reader)
         list->setCurrentIndex(rows->index(0, 1));
 }
 
-void SearchPanel::showPanel()
+void SearchPanel::showPanel(QLineEdit *openedFrom)
 {
+    m_openedFrom = openedFrom;
     show();
     raise();
     filters[0]->setFocus();
     // The text of the last search is selected, so typing starts a new one.
     filters[0]->selectAll();
+}
+
+void SearchPanel::dismiss()
+{
+    hidePanel(this, m_openedFrom);
+}
+
+void SearchPanel::hideAfterPick(QLineEdit *focusTo)
+{
+    hidePanel(this, focusTo);
 }
 
 void SearchPanel::pickCurrent()
@@ -112,7 +120,7 @@ void SearchPanel::pickCurrent()
 bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
-        emit titleClicked();
+        dismiss();
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -39,15 +40,20 @@ public:
     QString filterText(int index) const;
     // Lists the rows the reader gives: the first page now, the rest as the list scrolls down.
     void setReader(SearchListModel::Reader reader);
-    // Shows the panel over the host's fields with the focus in its first filter box.
-    void showPanel();
+    // Shows the panel over the host's fields with the focus in its first filter box; openedFrom is the host's
+    // box where F4 was pressed.
+    void showPanel(QLineEdit *openedFrom);
+    // Hides the panel without a pick (Esc, the host's Close button, the title strip): the focus goes back
+    // to the box the panel was opened from, its text selected, so the number typed next lands there.
+    void dismiss();
+    // Hides the panel after a pick, with the focus in the box the host names.
+    void hideAfterPick(QLineEdit *focusTo);
     // Whether a double-click picks as Enter does.
     void setPickOnDoubleClick(bool pick) { m_pickOnDoubleClick = pick; }
 
 signals:
     void filtersChanged();
     void picked(qint64 key);
-    void titleClicked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,6 +62,7 @@ private:
     void pickCurrent();
 
     bool m_pickOnDoubleClick = true;
+    QPointer<QLineEdit> m_openedFrom;
 };
 
 // The member search panel of the voucher windows and the ledger: name, group, father and roll number.

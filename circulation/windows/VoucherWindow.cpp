@@ -204,8 +204,6 @@ void VoucherWindow::connectControls()
     connect(fraSearch2, &SearchPanel::filtersChanged, this, &VoucherWindow::LvLoadBookSerch);
     connect(fraSearch, &SearchPanel::picked, this, &VoucherWindow::pickCard);
     connect(fraSearch2, &SearchPanel::picked, this, &VoucherWindow::pickBook);
-    connect(fraSearch, &SearchPanel::titleClicked, fraSearch, &QWidget::hide);
-    connect(fraSearch2, &SearchPanel::titleClicked, fraSearch2, &QWidget::hide);
 
     connect(cmdsave, &QPushButton::clicked, this, &VoucherWindow::cmdsave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &VoucherWindow::cmdDelete_Click);
@@ -304,9 +302,9 @@ void VoucherWindow::GetSrNo()
 void VoucherWindow::GetCloseForm()
 {
     if (fraSearch->isVisible())
-        fraSearch->hide();
+        fraSearch->dismiss();
     else if (fraSearch2->isVisible())
-        fraSearch2->hide();
+        fraSearch2->dismiss();
     else
         Unload();
 }
@@ -334,8 +332,7 @@ void VoucherWindow::pickCard(qint64 key)
             txtCardNo->setText(QString::number(card->cardNo));
             m_pickedCardId = key;
             GetCardDetail();
-            fraSearch->hide();
-            txtAccessionNo->setFocus();
+            fraSearch->hideAfterPick(txtAccessionNo);
         },
         ErrorMessage::information());
 }
@@ -351,8 +348,7 @@ void VoucherWindow::pickBook(qint64 key)
             txtAccessionNo->setText((*book)[BookColumn::AccessionNo]);
             m_pickedBookId = key;
             GetBookDetail();
-            fraSearch2->hide();
-            txtAccessionNo->setFocus();
+            fraSearch2->hideAfterPick(txtAccessionNo);
         },
         ErrorMessage::information());
 }
@@ -609,11 +605,11 @@ bool VoucherWindow::previewKey(QKeyEvent *event)
     }
     QWidget *focus = focusWidget();
     if (event->key() == Qt::Key_F4 && focus == txtCardNo) {
-        fraSearch->showPanel();
+        fraSearch->showPanel(txtCardNo);
         return true;
     }
     if (event->key() == Qt::Key_F4 && focus == txtAccessionNo) {
-        fraSearch2->showPanel();
+        fraSearch2->showPanel(txtAccessionNo);
         return true;
     }
     return m_enterOrder.handle(event, focus);

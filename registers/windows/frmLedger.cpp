@@ -107,7 +107,6 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
     LvSearch = fraSearch->list;
     connect(fraSearch, &SearchPanel::filtersChanged, this, &frmLedger::LvLoadCardSerch);
     connect(fraSearch, &SearchPanel::picked, this, &frmLedger::pickCard);
-    connect(fraSearch, &SearchPanel::titleClicked, fraSearch, &QWidget::hide);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLedger::cmdOK_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmLedger::cmdDelete_Click);
@@ -130,7 +129,7 @@ frmLedger::frmLedger(QWidget *parent) : ChildWindow(parent)
 void frmLedger::GetCloseForm()
 {
     if (fraSearch->isVisible())
-        fraSearch->hide();
+        fraSearch->dismiss();
     else
         Unload();
 }
@@ -230,8 +229,7 @@ void frmLedger::pickCard(qint64 cardId)
             txtCardNo->setText(QString::number(card->cardNo));
             m_pickedCardId = cardId;
             GetCardDetail();
-            fraSearch->hide();
-            txtCardNo->setFocus();
+            fraSearch->hideAfterPick(txtCardNo);
         },
         ErrorMessage::information());
 }
@@ -266,7 +264,7 @@ bool frmLedger::previewKey(QKeyEvent *event)
         return true;
     }
     if (event->key() == Qt::Key_F4 && focusWidget() == txtCardNo) {
-        fraSearch->showPanel();
+        fraSearch->showPanel(txtCardNo);
         return true;
     }
     return m_enterOrder.handle(event, focusWidget());

@@ -7,7 +7,9 @@
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/preview/frmPrint1.h"
 #include "platform/data/Settings.h"
+#include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "tests/circulation/PanelHiding.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
 
@@ -41,6 +43,17 @@ void typeAndEnter(QLineEdit *box, const QString &text)
 QVariant bookValue(qint64 id, const char *column)
 {
     return db().scalar(QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(QLatin1String(column)), {id});
+}
+
+// A voucher of a card numbered 7 (two cards share the number) for one book.
+VoucherEntry entryOf(const QString &accessionNo, const QDate &date, qint64 cardId = 1)
+{
+    VoucherEntry e;
+    e.date = date;
+    e.cardNo = QStringLiteral("7");
+    e.cardId = cardId;
+    e.accessionNo = accessionNo;
+    return e;
 }
 
 qint64 voucherCount()
@@ -460,14 +473,96 @@ private slots:
         QCOMPARE(w->LvBook->model()->rowCount(), 1);
         focus(w->txtCardNo);
         QTest::keyClick(w->txtCardNo, Qt::Key_F4);
-        // Esc hides the member panel, then the book panel, then closes the window.
+        // Esc hides the member panel, then the book panel, then closes the window; each panel gives the
+        // focus back to the box it was opened from.
         QTest::keyClick(w->txtSearch, Qt::Key_Escape);
         QVERIFY(!w->fraSearch->isVisible());
         QVERIFY(w->fraSearch2->isVisible());
-        QTest::keyClick(w, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+        QCOMPARE(w->txtCardNo->selectedText(), QStringLiteral("7"));
+        pltest::pressKey(Qt::Key_Escape);
         QVERIFY(!w->fraSearch2->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("891"));
+        QCOMPARE(w->txtAccessionNo->text(), QStringLiteral("891"));
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("7"));
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
+    }
+
+    // A panel hidden without a pick gives the focus back to the box F4 was pressed in, its text selected:
+    // the number typed next replaces it, and the voucher is saved with the date the window showed.
+    void aPanelHiddenWithoutAPickGivesTheFocusBackToItsBox_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<bool>("bookPanel");
+        QTest::addColumn<circtest::PanelHiding>("way");
+        for (const bool returning : {false, true})
+            for (const bool bookPanel : {false, true})
+                for (const circtest::PanelHidingRow &hiding : circtest::panelHidings())
+                    QTest::addRow("%s, %s panel, %s", returning ? "return" : "issue", bookPanel ? "book" : "member",
+                                  hiding.name)
+                        << returning << bookPanel << hiding.way;
+    }
+    void aPanelHiddenWithoutAPickGivesTheFocusBackToItsBox()
+    {
+        QFETCH(bool, returning);
+        QFETCH(bool, bookPanel);
+        QFETCH(circtest::PanelHiding, way);
+        const QDate shown(2026, 12, 14);
+        if (returning)
+            QCOMPARE(CirculationDesk(db()).saveIssue(entryOf(QStringLiteral("A-2"), QDate(2026, 12, 1))).refusal,
+                     DeskRefusal::None);
+        VoucherWindow *w = returning ? static_cast<VoucherWindow *>(showWindow<frmBookReceipt>())
+                                     : static_cast<VoucherWindow *>(showWindow<frmBookIssue>());
+        w->dtpDate->setDate(shown);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+
+        QLineEdit *box = bookPanel ? w->txtAccessionNo : w->txtCardNo;
+        SearchPanel *panel = bookPanel ? w->fraSearch2 : w->fraSearch;
+        const QString before = bookPanel ? QStringLiteral("A-1") : QStringLiteral("8");
+        focus(box);
+        box->setText(before);
+        QTest::keyClick(box, Qt::Key_F4);
+        QVERIFY(panel->isVisible());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Le"));
+        circtest::hideWithoutPick(way, panel, w->cmdClose);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(pl::WindowRegistry::instance().isLoaded(w->objectName()));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), before);
+
+        // The librarian goes on typing numbers and pressing Enter.
+        const QString typed = bookPanel ? QStringLiteral("A-2") : QStringLiteral("7");
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(w->dtpDate->date(), shown);
+        pltest::pressKey(Qt::Key_Return);
+        if (!bookPanel) {
+            QCOMPARE(QApplication::focusWidget(), w->txtAccessionNo);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("A-2"));
+            pltest::pressKey(Qt::Key_Return);
+        }
+        QCOMPARE(w->txtTitle->text(), QStringLiteral("Gitanjali part 2"));
+        if (returning)
+            static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("12"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        w->cmdsave->click();
+
+        const QString type = returning ? QStringLiteral("Receipt") : QStringLiteral("Issue");
+        QCOMPARE(pl::parseDate(db().scalar(QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = ? "
+                                                          "AND BookID = 2"),
+                                           {type})
+                                   .toString()),
+                 std::optional<QDate>(shown));
+        if (returning) {
+            QCOMPARE(db().scalar(QStringLiteral("SELECT DaysDelayed FROM Voucher WHERE TransactionType = 'Receipt'"))
+                         .toLongLong(),
+                     13);
+            QCOMPARE(bookValue(2, "Status").toString(), QStringLiteral("Available"));
+        } else {
+            QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("14-Dec-26"));
+        }
     }
 
     void openForUpdateAndDelete()
@@ -523,14 +618,7 @@ private slots:
     void olderReturnOfALentAgainBookIsNotDeleted()
     {
         CirculationDesk desk(db());
-        auto entry = [](qint64 cardId, int day) {
-            VoucherEntry e;
-            e.date = QDate(2024, 3, day);
-            e.cardNo = QStringLiteral("7");
-            e.cardId = cardId;
-            e.accessionNo = QStringLiteral("A-1");
-            return e;
-        };
+        auto entry = [](qint64 cardId, int day) { return entryOf(QStringLiteral("A-1"), QDate(2024, 3, day), cardId); };
         QCOMPARE(desk.saveIssue(entry(1, 1)).refusal, DeskRefusal::None);
         QCOMPARE(desk.saveReturn(entry(1, 2)).refusal, DeskRefusal::None);
         QCOMPARE(desk.saveIssue(entry(2, 3)).refusal, DeskRefusal::None);
@@ -553,12 +641,8 @@ private slots:
 
     void untouchedResaveKeepsCardAndBookAfterRenumbering()
     {
-        VoucherEntry e;
-        e.date = QDate(2024, 3, 5);
-        e.cardNo = QStringLiteral("7");
-        e.cardId = 1;
-        e.accessionNo = QStringLiteral("A-1");
-        QCOMPARE(CirculationDesk(db()).saveIssue(e).refusal, DeskRefusal::None);
+        QCOMPARE(CirculationDesk(db()).saveIssue(entryOf(QStringLiteral("A-1"), QDate(2024, 3, 5))).refusal,
+                 DeskRefusal::None);
         // The card is renumbered 17 and a new card takes 7; the book likewise gives its number away.
         db().execute(QStringLiteral("UPDATE Card SET CardNo = 17 WHERE CardID = 1"));
         db().execute(QStringLiteral("UPDATE Card SET CardNo = 8 WHERE CardID = 2"));

@@ -11,6 +11,7 @@
 #include "core/windows/shell/MenuModel.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "registers/windows/frmLedger.h"
+#include "tests/circulation/PanelHiding.h"
 #include "tests/registers/LedgerFixture.h"
 #include "tests/support/ProgramSession.h"
 
@@ -306,6 +307,36 @@ private slots:
         QVERIFY(ledger());
         QTest::keyClick(w->txtCardNo, Qt::Key_Escape);
         QVERIFY(!ledger());
+    }
+
+    // Hidden without a pick, the panel gives the focus back to the card box with its number selected: the
+    // number typed next replaces it, and the dates stay as they were.
+    void thePanelHiddenWithoutAPickGivesTheFocusBackToTheCardBox_data()
+    {
+        QTest::addColumn<circtest::PanelHiding>("way");
+        for (const circtest::PanelHidingRow &hiding : circtest::panelHidings())
+            QTest::newRow(hiding.name) << hiding.way;
+    }
+    void thePanelHiddenWithoutAPickGivesTheFocusBackToTheCardBox()
+    {
+        QFETCH(circtest::PanelHiding, way);
+        auto *w = showWindow<frmLedger>();
+        setMarch(w);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        focus(w->txtCardNo);
+        QTest::keyClick(w->txtCardNo, Qt::Key_F4);
+        QTest::keyClicks(w->txtSearch, QStringLiteral("as"));
+        circtest::hideWithoutPick(way, w->fraSearch, w->cmdClose);
+        QVERIFY(!w->fraSearch->isVisible());
+        QVERIFY(ledger());
+        QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+        QCOMPARE(w->txtCardNo->selectedText(), QStringLiteral("7"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8"));
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("8"));
+        QCOMPARE(w->dtpFromDate->date(), QDate(2024, 3, 1));
+        QCOMPARE(w->dtpToDate->date(), QDate(2024, 3, 31));
+        pltest::pressKey(Qt::Key_Return);
+        QCOMPARE(w->lblName->text(), QStringLiteral("Name : Ben Das"));
     }
 };
 

@@ -1,10 +1,12 @@
 #include "core/windows/controls/ChildWindow.h"
 
 #include "core/windows/controls/MainWorkspace.h"
+#include "core/windows/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/WindowRegistry.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -104,12 +106,21 @@ void bringBack(ChildWindow *window)
     });
 }
 
-void hidePanel(QWidget *panel)
+void hidePanel(QWidget *panel, QWidget *openedFrom)
 {
     const QWidget *focus = panel->window()->focusWidget();
     const bool held = focus && (focus == panel || panel->isAncestorOf(focus));
+    const bool goBack = openedFrom && !panel->isAncestorOf(openedFrom) && openedFrom->isVisible()
+                        && openedFrom->isEnabled();
+    if (goBack) {
+        // Given before the panel hides: a hidden panel passes the focus on to the next control in the tab
+        // order, which would then take what is typed next.
+        openedFrom->setFocus(Qt::OtherFocusReason);
+        if (auto *box = qobject_cast<QLineEdit *>(openedFrom))
+            SelectAllText(box);
+    }
     panel->hide();
-    if (ChildWindow *window = childWindowOf(panel->parentWidget()); held && window)
+    if (ChildWindow *window = childWindowOf(panel->parentWidget()); held && !goBack && window)
         window->Show();
 }
 

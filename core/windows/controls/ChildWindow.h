@@ -62,9 +62,11 @@ ChildWindow *childWindowOf(QWidget *widget);
 // Brings the window in front again with the focus inside, once the events now waiting are done: a
 // window closing meanwhile hands the workspace to whichever window the workspace picks.
 void bringBack(ChildWindow *window);
-// Hides a panel of a window. When the panel held the focus, the focus goes to the window's first
-// control instead of on to another window.
-void hidePanel(QWidget *panel);
+// Hides a panel of a window. The focus goes back to the control the panel was opened from, when one is
+// given and can take it, with the text of an entry box selected so that what is typed next replaces it.
+// Otherwise, when the panel held the focus, it goes to the window's first control instead of on to
+// another window.
+void hidePanel(QWidget *panel, QWidget *openedFrom = nullptr);
 
 // Shows a window by name: a child window inside the main window, a top-level window on its own.
 // Returns the window, or nullptr when no window of that name exists in this build.
