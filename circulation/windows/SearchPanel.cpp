@@ -70,10 +70,7 @@ SearchPanel::SearchPanel(const QString &title, std::uint32_t background, const s
         list->setColumnWidth(i + 1, pl::twipsToPixels(columns[i].widthTwips));
     letColumnsWiden(list);
     list->installEventFilter(this);
-    connect(list, &QTreeView::doubleClicked, this, [this] {
-        if (m_pickOnDoubleClick)
-            pickCurrent();
-    });
+    connect(list, &QTreeView::doubleClicked, this, &SearchPanel::pickCurrent);
     hide();
 }
 
@@ -109,6 +106,12 @@ void SearchPanel::hideAfterPick(QLineEdit *focusTo)
     hidePanel(this, focusTo);
 }
 
+void SearchPanel::setTitleStripCloses(bool closes)
+{
+    m_titleStripCloses = closes;
+    lblClose->setCursor(closes ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
 void SearchPanel::pickCurrent()
 {
     if (rows->rowCount() == 0)
@@ -119,7 +122,7 @@ void SearchPanel::pickCurrent()
 
 bool SearchPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == lblClose && m_titleStripCloses && event->type() == QEvent::MouseButtonRelease) {
         dismiss();
         return true;
     }

@@ -48,8 +48,8 @@ public:
     void dismiss();
     // Hides the panel after a pick, with the focus in the box the host names.
     void hideAfterPick(QLineEdit *focusTo);
-    // Whether a double-click picks as Enter does.
-    void setPickOnDoubleClick(bool pick) { m_pickOnDoubleClick = pick; }
+    // Whether a click on the title strip hides the panel (the return window's strips are only a title).
+    void setTitleStripCloses(bool closes);
 
 signals:
     void filtersChanged();
@@ -61,7 +61,7 @@ protected:
 private:
     void pickCurrent();
 
-    bool m_pickOnDoubleClick = true;
+    bool m_titleStripCloses = true;
     QPointer<QLineEdit> m_openedFrom;
 };
 

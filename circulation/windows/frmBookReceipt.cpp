@@ -1,5 +1,6 @@
 #include "circulation/windows/frmBookReceipt.h"
 
+#include "circulation/windows/SearchPanel.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "platform/data/ValueText.h"
 #include "platform/widgets/Prompts.h"
@@ -44,6 +45,9 @@ frmBookReceipt::frmBookReceipt(QWidget *parent) : VoucherWindow(VoucherType::Rec
     caption(fraForm, QStringLiteral("Remarks"), {120, 1800, 2280, 420});
     txtRemarks1 = entryBox(fraForm, {2400, 1740, 9480, 450});
     txtIssueID = new QLineEdit(txtVoucherID->parentWidget());
+    // Here the panels' title strips are only titles: Esc or Close hides a panel.
+    fraSearch->setTitleStripCloses(false);
+    fraSearch2->setTitleStripCloses(false);
 
     m_enterOrder.setOrder({dtpDate, txtSrNo, txtCardNo, txtAccessionNo, txtDaysDelayed, txtTotalFine, txtFineReceiptNo,
                            txtRemarks1, cmdsave});

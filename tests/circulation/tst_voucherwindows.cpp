@@ -490,8 +490,27 @@ private slots:
         QVERIFY(!pl::WindowRegistry::instance().isLoaded<frmBookIssue>());
     }
 
+    // The return window's title strips are only titles: a click leaves the panel open and the focus in it.
+    void theReturnWindowsTitleStripsHideNothing()
+    {
+        auto *w = showWindow<frmBookReceipt>();
+        for (const auto &[box, panel] : {std::pair{w->txtCardNo, w->fraSearch}, {w->txtAccessionNo, w->fraSearch2}}) {
+            focus(box);
+            QTest::keyClick(box, Qt::Key_F4);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Le"));
+            QWidget *typing = QApplication::focusWidget();
+            circtest::hideWithoutPick(circtest::PanelHiding::TitleStrip, panel, w->cmdClose);
+            QVERIFY(panel->isVisible());
+            QCOMPARE(QApplication::focusWidget(), typing);
+            pltest::pressKey(Qt::Key_Escape);
+            QVERIFY(!panel->isVisible());
+            QCOMPARE(QApplication::focusWidget(), box);
+        }
+    }
+
     // A panel hidden without a pick gives the focus back to the box F4 was pressed in, its text selected:
-    // the number typed next replaces it, and the voucher is saved with the date the window showed.
+    // the number typed next replaces it, and the voucher is saved with the date the window showed (the return
+    // window's title strips hide nothing).
     void aPanelHiddenWithoutAPickGivesTheFocusBackToItsBox_data()
     {
         QTest::addColumn<bool>("returning");
@@ -500,9 +519,10 @@ private slots:
         for (const bool returning : {false, true})
             for (const bool bookPanel : {false, true})
                 for (const circtest::PanelHidingRow &hiding : circtest::panelHidings())
-                    QTest::addRow("%s, %s panel, %s", returning ? "return" : "issue", bookPanel ? "book" : "member",
-                                  hiding.name)
-                        << returning << bookPanel << hiding.way;
+                    if (!returning || hiding.way != circtest::PanelHiding::TitleStrip)
+                        QTest::addRow("%s, %s panel, %s", returning ? "return" : "issue", bookPanel ? "book" : "member",
+                                      hiding.name)
+                            << returning << bookPanel << hiding.way;
     }
     void aPanelHiddenWithoutAPickGivesTheFocusBackToItsBox()
     {
