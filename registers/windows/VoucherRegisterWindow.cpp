@@ -77,11 +77,7 @@ VoucherRegisterWindow::VoucherRegisterWindow(VoucherType type, QWidget *parent)
     lblTo = bandCaption(fraHeader, QStringLiteral("To : "), QRect(8400, 300, 480, 300));
     dtpToDate = picker(fraHeader, QRect(8880, 240, 2055, 405));
 
-    QList<QWidget *> tabs;
-    tabs << dtpFromDate << dtpToDate << cmdOK << cmdPrint << cmdClose << Lv1 << cboSearch << txtSearch << cboSearch1
-         << txtSearch1;
-    for (int i = 0; i + 1 < tabs.size(); ++i)
-        setTabOrder(tabs[i], tabs[i + 1]);
+    setTabChain({dtpFromDate, dtpToDate, cmdOK, cmdPrint, cmdClose, Lv1, cboSearch, txtSearch, cboSearch1, txtSearch1});
     setFocusProxy(dtpFromDate);
 
     datepickaa();

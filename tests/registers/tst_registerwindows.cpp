@@ -298,6 +298,39 @@ private slots:
         QCOMPARE(w->txtV1->text(), QStringLiteral("2"));
     }
 
+    // Tab walks the band from the pickers through every button, then into the list; Shift+Tab walks back.
+    void tabWalksTheBandOfBothRegisters_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("issue register") << QString(frmBookIssueRegister::WindowName);
+        QTest::newRow("received register") << QString(frmBookReceiptRegister::WindowName);
+    }
+    void tabWalksTheBandOfBothRegisters()
+    {
+        QFETCH(QString, window);
+        mainWindow()->showMaximized();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        auto *w = qobject_cast<VoucherRegisterWindow *>(showWindow(window));
+        QVERIFY(w);
+        const QList<QWidget *> chain{w->dtpFromDate, w->dtpToDate, w->cmdOK, w->cmdPrint, w->cmdClose, w->Lv1};
+        QCOMPARE(QApplication::focusWidget(), chain.first());
+        // A date typed into From is taken as Tab leaves the box.
+        QTest::keyClick(w->dtpFromDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dtpFromDate, QStringLiteral("01032024"));
+        for (qsizetype i = 1; i < chain.size(); ++i) {
+            pltest::pressKey(Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == chain[i],
+                     qPrintable(QStringLiteral("Tab %1 stopped elsewhere").arg(i)));
+        }
+        QCOMPARE(w->dtpFromDate->date(), Mar(1));
+        for (qsizetype i = chain.size() - 2; i >= 0; --i) {
+            pltest::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY2(QApplication::focusWidget() == chain[i],
+                     qPrintable(QStringLiteral("Shift+Tab %1 stopped elsewhere").arg(chain.size() - 1 - i)));
+        }
+    }
+
     void printHandsTheListToThePreview()
     {
         auto *w = showWindow<frmBookReceiptRegister>();

@@ -28,6 +28,7 @@ void ChildWindow::Show()
     // A control the window gave the focus to while it was being made keeps it.
     QWidget *chosen = m_focused ? nullptr : focusWidget();
     QMdiSubWindow *frame = main.showChild(this);
+    layTabChain();
     if (m_placement == Placement::Fill) {
         main.fillWorkspace(frame);
     } else {
@@ -51,6 +52,22 @@ void ChildWindow::Show()
             focusFirstControl();
     } else {
         focusInside();
+    }
+}
+
+void ChildWindow::setTabChain(QList<QWidget *> controls)
+{
+    m_tabChain.clear();
+    for (QWidget *control : controls)
+        m_tabChain.append(control);
+    layTabChain();
+}
+
+void ChildWindow::layTabChain()
+{
+    for (qsizetype i = 0; i + 1 < m_tabChain.size(); ++i) {
+        if (m_tabChain[i] && m_tabChain[i + 1])
+            setTabOrder(m_tabChain[i], m_tabChain[i + 1]);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "platform/widgets/WindowRegistry.h"
 
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -37,6 +39,10 @@ public:
     int widthTwips() const;
     int heightTwips() const;
 
+    // The order Tab walks these controls in. It is laid again each time the window is shown: moving the
+    // window into its frame in the main window can break an order laid before.
+    void setTabChain(QList<QWidget *> controls);
+
     // Puts the focus on the window's first control of the tab order (its focus proxy, when it has one).
     void focusFirstControl();
     // The same, unless the focus is inside the window already.
@@ -48,9 +54,11 @@ protected:
 
 private:
     void applyPosition();
+    void layTabChain();
     // The frame the window sits in inside the main window, or the window itself before it is shown.
     const QWidget *frame() const;
 
+    QList<QPointer<QWidget>> m_tabChain;
     std::optional<QPoint> m_positionTwips;
     Placement m_placement = Placement::AsIs;
     bool m_placed = false;

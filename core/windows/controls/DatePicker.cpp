@@ -152,6 +152,12 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     QDateEdit::focusOutEvent(event);
 }
 
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    takeTypedDate();
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DatePicker::stepBy(int steps)
 {
     takeTypedDate();

@@ -4,6 +4,7 @@
 // A date is typed whole, digit by digit over what the box shows (or over the selected part); the
 // separators may be typed or left out. The typed date is taken when the typing ends (Enter, leaving the
 // box, an arrow key): outside the range, or not a whole date, it is refused and the box keeps the date it had.
+// Tab leaves the box, as it leaves any other box: a date typed whole has no parts to step through.
 
 #include <QDateEdit>
 
@@ -26,6 +27,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
 
