@@ -22,6 +22,7 @@
 #include "registers/windows/frmBookReceiptRegister.h"
 #include "ribbon/KiteRibbon.h"
 #include "tests/support/ProgramSession.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -198,6 +199,80 @@ private slots:
         preview->cmdClose->click();
         QTRY_COMPARE(activeChild(), static_cast<QWidget *>(received));
         QCOMPARE(QApplication::focusWidget(), received->cmdPrint);
+    }
+
+    // Book Issue, then the book list, then a book opened from the list: Esc in the book goes back to the
+    // list, with the focus on the row it was on, and the next Esc closes the list, not Book Issue.
+    void closingABookOpenedFromTheListGoesBackToTheList()
+    {
+        activateMainWindow();
+        auto *issue = showWindow<frmBookIssue>();
+        auto *list = showWindow<frmBookList>();
+        QTreeWidgetItem *row = list->Lv1->topLevelItem(0);
+        QVERIFY(row);
+        list->Lv1->setFocus();
+        list->Lv1->setCurrentItem(row);
+        const QRect cell = list->Lv1->visualItemRect(row);
+        QTest::mouseClick(list->Lv1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(list->Lv1->viewport(), Qt::LeftButton, {}, cell.center());
+        QWidget *book = pl::WindowRegistry::instance().loaded(QStringLiteral("frmBook"));
+        QVERIFY(book && book->isVisible());
+        QTRY_COMPARE(activeChild(), book);
+        QVERIFY(holdsFocus(book));
+
+        pltest::pressKey(Qt::Key_Escape);
+        QVERIFY(!isLoaded(QStringLiteral("frmBook")));
+        QTRY_COMPARE(activeChild(), static_cast<QWidget *>(list));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(list->Lv1));
+        pltest::pressKey(Qt::Key_Escape);
+        QVERIFY(!isLoaded(QString(frmBookList::WindowName)));
+        QVERIFY(isLoaded(QString(frmBookIssue::WindowName)));
+        QTRY_COMPARE(activeChild(), static_cast<QWidget *>(issue));
+    }
+
+    // Book Received, then Book Issue; a book issued and its slip previewed. The preview's Esc goes back to
+    // Book Issue, where the focus was, and the next Esc closes Book Issue: Book Received keeps its entries.
+    void closingTheSlipPreviewGoesBackToTheIssueWindow()
+    {
+        pl::Database &db = *program().CompanyDb;
+        db.execute(
+            QStringLiteral("INSERT INTO Company (CompanyName, city) VALUES ('Harbour School Library', 'Kochi')"));
+        db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
+                                  "VALUES (1, 'Class X', 2.5, 2, 14)"));
+        db.execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name) "
+                                  "VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao')"));
+        activateMainWindow();
+        auto *received = showWindow<frmBookReceipt>();
+        received->txtCardNo->setFocus();
+        QTest::keyClicks(received->txtCardNo, QStringLiteral("7"));
+        auto *issue = showWindow<frmBookIssue>();
+        issue->txtCardNo->setFocus();
+        issue->txtCardNo->setText(QStringLiteral("7"));
+        QTest::keyClick(issue->txtCardNo, Qt::Key_Return);
+        issue->txtAccessionNo->setText(QStringLiteral("1"));
+        QTest::keyClick(issue->txtAccessionNo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(issue->cmdsave));
+        // A message box is a window of its own: the main window is active again only some time after the
+        // box has gone, as the window manager hands it back.
+        m_session->prompts().whileShown = [](const pl::Message &) { QApplication::setActiveWindow(nullptr); };
+        m_session->prompts().answers = {pl::MessageAnswer::Ok, pl::MessageAnswer::Yes};
+        QTest::keyClick(issue->cmdsave, Qt::Key_Return);
+        m_session->prompts().whileShown = nullptr;
+        activateMainWindow();
+        QCOMPARE(m_session->prompts().shownTexts(), QStringList({"Book has been Issued", "Do You Want to Print"}));
+        auto *preview = pl::WindowRegistry::instance().loaded<frmPrint1>();
+        QVERIFY(preview && preview->isVisible());
+        QTRY_COMPARE(activeChild(), static_cast<QWidget *>(preview));
+
+        pltest::pressKey(Qt::Key_Escape);
+        QVERIFY(!isLoaded(QString(frmPrint1::WindowName)));
+        QTRY_COMPARE(activeChild(), static_cast<QWidget *>(issue));
+        // The voucher saved, the window had put its focus on the date for the next one.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(issue->dtpDate));
+        pltest::pressKey(Qt::Key_Escape);
+        QVERIFY(!isLoaded(QString(frmBookIssue::WindowName)));
+        QVERIFY(isLoaded(QString(frmBookReceipt::WindowName)));
+        QCOMPARE(received->txtCardNo->text(), QStringLiteral("7"));
     }
 
     void aPanelHiddenWithTheFocusLeavesItInItsWindow()

@@ -8,7 +8,6 @@
 
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QTimer>
 
 namespace pagelark {
 
@@ -46,10 +45,7 @@ void ChildWindow::Show()
     // brought forward keeps the control it had.
     if (!m_focused) {
         m_focused = true;
-        if (chosen && chosen != this && isAncestorOf(chosen) && chosen->isVisibleTo(this))
-            chosen->setFocus(Qt::TabFocusReason);
-        else
-            focusFirstControl();
+        focusControl(chosen, Qt::TabFocusReason);
     } else {
         focusInside();
     }
@@ -94,6 +90,14 @@ void ChildWindow::focusInside()
     focusFirstControl();
 }
 
+void ChildWindow::focusControl(QWidget *control, Qt::FocusReason reason)
+{
+    if (control && control != this && isAncestorOf(control) && control->isVisibleTo(this) && control->isEnabled())
+        control->setFocus(reason);
+    else
+        focusFirstControl();
+}
+
 void ChildWindow::focusFirstControl()
 {
     if (focusProxy()) {
@@ -110,17 +114,6 @@ ChildWindow *childWindowOf(QWidget *widget)
             return child;
     }
     return nullptr;
-}
-
-void bringBack(ChildWindow *window)
-{
-    if (!window)
-        return;
-    QTimer::singleShot(0, window, [window] {
-        // A window already closing or hidden stays as it is.
-        if (window->isVisible())
-            window->Show();
-    });
 }
 
 void hidePanel(QWidget *panel, QWidget *openedFrom)

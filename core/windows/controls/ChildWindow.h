@@ -47,6 +47,9 @@ public:
     void focusFirstControl();
     // The same, unless the focus is inside the window already.
     void focusInside();
+    // Puts the focus back on a control of the window, or on its first control when that one is gone,
+    // hidden or disabled by now.
+    void focusControl(QWidget *control, Qt::FocusReason reason = Qt::ActiveWindowFocusReason);
 
 protected:
     // Sees every key pressed anywhere in the window before its controls; true keeps the key.
@@ -67,9 +70,6 @@ private:
 
 // The child window holding the widget, or nullptr.
 ChildWindow *childWindowOf(QWidget *widget);
-// Brings the window in front again with the focus inside, once the events now waiting are done: a
-// window closing meanwhile hands the workspace to whichever window the workspace picks.
-void bringBack(ChildWindow *window);
 // Hides a panel of a window. The focus goes back to the control the panel was opened from, when one is
 // given and can take it, with the text of an entry box selected so that what is typed next replaces it.
 // Otherwise, when the panel held the focus, it goes to the window's first control instead of on to

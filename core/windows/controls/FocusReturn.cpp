@@ -16,11 +16,7 @@ FocusReturn::~FocusReturn()
 {
     if (!m_window || !m_window->isVisible())
         return;
-    QWidget *control = m_control;
-    if (control && control != m_window && control->isVisibleTo(m_window) && control->isEnabled())
-        control->setFocus(Qt::ActiveWindowFocusReason);
-    else
-        m_window->focusFirstControl();
+    m_window->focusControl(m_control);
     // The window system may hand the activation to no window, or back before the focus was set.
     m_window->activateWindow();
 }

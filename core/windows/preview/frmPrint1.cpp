@@ -142,15 +142,7 @@ void frmPrint1::showReport(const QString &templateFile, const pl::ReportDocument
     setReport(document, zoomPercent);
     // Each hand-off decides for its own report: a hidden Print comes back for the next one.
     cmdPrint->setVisible(!hidePrint);
-    ChildWindow *starter = childWindowOf(QApplication::focusWidget());
     Show();
-    // When the preview's frame is gone, the window whose print showed it comes back in front: not
-    // whichever other window the workspace would pick.
-    if (starter && starter != this && parentWidget()) {
-        disconnect(m_bringBackStarter);
-        m_bringBackStarter = connect(parentWidget(), &QObject::destroyed, starter,
-                                     [starter = QPointer<ChildWindow>(starter)] { bringBack(starter); });
-    }
 }
 
 QString frmPrint1::templatePath() const

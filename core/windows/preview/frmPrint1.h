@@ -95,7 +95,6 @@ private:
 
     std::optional<pl::ReportDocument> m_report;
     QFutureWatcher<pl::MailResult> *m_mailWatcher = nullptr;
-    QMetaObject::Connection m_bringBackStarter;
 };
 
 // Which staging rows a report reads.

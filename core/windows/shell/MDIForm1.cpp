@@ -5,6 +5,7 @@
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/Styling.h"
+#include "core/windows/controls/WindowHistory.h"
 #include "core/windows/controls/WindowNames.h"
 #include "core/windows/shell/MenuIcons.h"
 #include "core/windows/shell/MenuModel.h"
@@ -38,6 +39,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     fillColour(this, m_ribbon->backColor());
     m_background = m_ribbon->loadBackground();
     m_workspace->installEventFilter(this);
+    new WindowHistory(m_workspace);
     fitBackground();
     m_ribbon->setImageList(&m_images);
     m_ribbon->setButtonCenter(false);

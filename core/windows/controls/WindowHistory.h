@@ -1,0 +1,47 @@
+#pragma once
+// The order the windows of the main window's workspace were last active in, each with the control that
+// last had its focus. When the active window closes, the window that was active before it comes back in
+// front with the focus where it was: not whichever window the workspace or the tab chain would pick.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+namespace pagelark {
+
+class WindowHistory : public QObject
+{
+    Q_OBJECT
+public:
+    // Keeps the history of this workspace for as long as the workspace lives.
+    explicit WindowHistory(QMdiArea *workspace);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Visit
+    {
+        QPointer<QMdiSubWindow> frame;
+        QPointer<QWidget> focus;
+    };
+
+    void activated(QMdiSubWindow *frame);
+    void focusMoved(QWidget *now);
+    // The window in this frame is going: it leaves the history, and when it was the active one the
+    // window before it takes the front.
+    void leaving(QMdiSubWindow *frame);
+    void handFrontTo(const Visit &visit);
+    qsizetype indexOf(const QMdiSubWindow *frame) const;
+    QMdiSubWindow *frameHolding(QWidget *widget) const;
+
+    QMdiArea *m_workspace;
+    // The most recently active window last.
+    QList<Visit> m_visits;
+};
+
+} // namespace pagelark
