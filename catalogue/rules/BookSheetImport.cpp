@@ -77,12 +77,7 @@ BookImportResult BookSheetImport::run(const QString &path, int from, int to, con
             result.duplicateAccession << row.number;
             return;
         }
-        try {
-            batch.add(book);
-        } catch (const pl::RuntimeError &error) {
-            throw pl::RuntimeError(error.number(),
-                                   QStringLiteral("Sheet row %1: %2").arg(row.number).arg(error.description()));
-        }
+        storeSheetRow(row.number, [&] { batch.add(book); });
         result.cutCells += cut;
         ++result.added;
     });

@@ -1,6 +1,7 @@
 #include "catalogue/rules/CardStore.h"
 
 #include "catalogue/rules/GroupStore.h"
+#include "catalogue/rules/SheetRowRefused.h"
 #include "core/rules/company/Numbering.h"
 #include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/CollectRows.h"
@@ -173,10 +174,14 @@ CardStore::ImportBatch::ImportBatch(CardStore &store)
 
 void CardStore::ImportBatch::add(const CardImportRow &row)
 {
+    storeSheetRow(row.sheetRow, [&] { insertRow(row); });
+}
+
+void CardStore::ImportBatch::insertRow(const CardImportRow &row)
+{
     const CardNumber number = CardNumber::read(row.cardNo);
     if (!number.value)
-        throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch,
-                               QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(number.refusal->text));
+        throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch, number.refusal->text);
     const QString &groupKey = row.groupName;
     if (m_groups.size() > 10000)
         m_groups.clear(); // a sheet of ever new group names keeps no more than this

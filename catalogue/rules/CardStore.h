@@ -100,7 +100,7 @@ public:
 
     // Adds every row as a new card, with consecutive new keys, in one transaction: a row that fails
     // leaves no card of the import behind. Each row's group is found by its name.
-    // Throws pl::RuntimeError naming the sheet row when a card number is refused.
+    // Throws SheetRowRefused naming the sheet row when a card number or the row is refused.
     CardImportResult importCards(const std::vector<CardImportRow> &rows);
 
     // The same for rows read as they come (a spreadsheet import): add them one at a time; nothing
@@ -114,6 +114,8 @@ public:
         void commit() { m_transaction.commit(); }
 
     private:
+        void insertRow(const CardImportRow &row);
+
         pl::Transaction m_transaction;
         pl::Statement m_insertCard;
         pl::Statement m_groupByName;

@@ -4,6 +4,23 @@
 
 namespace pagelark {
 
+QString importFailedMessage(const QString &record, int from, int to, const pl::RuntimeError &error)
+{
+    // The import is one transaction: whatever stopped it, the table is as it was.
+    QString text = error.messageText() + QStringLiteral("\rNo %1 was imported.").arg(record);
+    if (const auto *refused = dynamic_cast<const SheetRowRefused *>(&error)) {
+        const QString rows = from == to ? QStringLiteral("row %1").arg(from)
+                                        : QStringLiteral("rows %1 to %2").arg(from).arg(to);
+        text += QStringLiteral(" Once row %1 is mended, %2 can be imported again.").arg(refused->row()).arg(rows);
+    }
+    return text;
+}
+
+QString importCancelledMessage(const QString &record)
+{
+    return QStringLiteral("The import was cancelled: no %1 was added.").arg(record);
+}
+
 QString cutCellsLine(int cutCells)
 {
     if (cutCells == 0)

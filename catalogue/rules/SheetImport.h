@@ -1,7 +1,10 @@
 #pragma once
 // The one shape of a spreadsheet import: a range of rows of a workbook's first sheet added in one
 // transaction, with progress, giving the number of rows added and the message that closes the import.
-// The book and the card imports each say their own message.
+// The book and the card imports each say their own closing message; a failed or cancelled import says
+// what happened in one way for both.
+
+#include "catalogue/rules/SheetRowRefused.h"
 
 #include <QString>
 #include <functional>
@@ -22,10 +25,18 @@ public:
 
     virtual ~SheetImport() = default;
 
-    // Adds rows from to to of the workbook's first sheet, all or none. Throws pl::RuntimeError, and
-    // pl::sheets::SheetReadCancelled when progress cancels it (nothing is added then).
+    // Adds rows from to to of the workbook's first sheet, all or none. Throws pl::RuntimeError (a
+    // SheetRowRefused when a row stopped it), and pl::sheets::SheetReadCancelled when progress cancels it (nothing is added then).
     virtual SheetImportOutcome importRows(const QString &path, int from, int to, const Progress &progress) = 0;
 };
+
+// The messages name one record of what an import adds: "book", "card".
+
+// The message of an import of rows from to to that failed: the error, then that nothing was imported
+// and, when a row stopped it, that the same rows can be imported again once that row is mended.
+QString importFailedMessage(const QString &record, int from, int to, const pl::RuntimeError &error);
+// The message of an import the user cancelled.
+QString importCancelledMessage(const QString &record);
 
 // The closing line about cells cut to their boxes ("" when none was cut), the same in every import.
 QString cutCellsLine(int cutCells);

@@ -258,13 +258,16 @@ void SheetImportPanel::GetImportNewRecord()
     // The progress bar and the message leave the window without a focused control.
     const FocusReturn focusBack(this);
     std::optional<SheetImportOutcome> outcome;
-    const QString path = txtPath->text();
-    if (!guarded(
-            this, [&] { outcome = importWithProgress(this, m_setup.import, path, range.from, range.to); },
-            ErrorMessage::information()))
+    try {
+        outcome = importWithProgress(this, m_setup.import, txtPath->text(), range.from, range.to);
+    } catch (const pl::RuntimeError &error) {
+        tell(this, importFailedMessage(m_setup.record, range.from, range.to, error));
         return;
-    if (!outcome)
+    }
+    if (!outcome) {
+        tell(this, importCancelledMessage(m_setup.record));
         return;
+    }
     tell(this, outcome->message, pl::MessageIcon::None, std::nullopt);
     hidePanel(this);
 }

@@ -37,6 +37,8 @@ public:
     {
         // What the sheet holds, "Books" or "Cards": step 1 and the sample file's name say it.
         QString records;
+        // One of them, "book" or "card": a failed or cancelled import says none was added.
+        QString record;
         // The import writing through the connection importWithProgress opens.
         SheetImportMaker import;
         // Asked first: the message refusing the import when the user may not add these records,
@@ -64,7 +66,8 @@ public:
     // The file choice: a chosen workbook goes into the path box, and the path box's workbook gives the
     // To row (the rows of its used range); a workbook that cannot be read leaves the To row as it is.
     void cmdSelectExcelFile_Click();
-    // The import of the rows From to To, in one transaction.
+    // The import of the rows From to To, in one transaction. A failure or a Cancel leaves the panel open
+    // and says that nothing was added.
     void GetImportNewRecord();
 
 protected:

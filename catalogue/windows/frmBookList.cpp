@@ -208,6 +208,7 @@ SheetImportPanel *frmBookList::buildImportPanel()
 {
     SheetImportPanel::Setup setup;
     setup.records = QStringLiteral("Books");
+    setup.record = QStringLiteral("book");
     setup.import = [](pl::Database &companyDb) { return std::make_unique<BookSheetImport>(companyDb); };
     // No rights check: whoever opens the list may import books.
     auto *panel = new SheetImportPanel(std::move(setup), this);

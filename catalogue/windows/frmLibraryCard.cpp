@@ -250,6 +250,7 @@ void frmLibraryCard::buildImportPanel()
 {
     SheetImportPanel::Setup setup;
     setup.records = QStringLiteral("Cards");
+    setup.record = QStringLiteral("card");
     // The import draws its own keys: the card open in the window keeps its key and fields.
     setup.import = [](pl::Database &companyDb) { return std::make_unique<CardSheetImport>(companyDb); };
     // The import adds cards as the Save does, so it needs the same right.

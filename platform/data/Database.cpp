@@ -175,6 +175,12 @@ bool DbError::isUniqueConflict() const
     return m_detail == SQLITE_CONSTRAINT_UNIQUE || m_detail == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+bool DbError::isRefusedRow() const
+{
+    const long code = m_detail != 0 ? (m_detail & 0xff) : number();
+    return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH || code == SQLITE_TOOBIG;
+}
+
 bool isCompleteStatement(const QString &sql)
 {
     return sqlite().complete(sql.toUtf8().constData()) != 0;

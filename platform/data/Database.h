@@ -32,6 +32,9 @@ public:
     // A row that would repeat the value of a key or of a unique index: another connection may have
     // taken the number meanwhile.
     bool isUniqueConflict() const;
+    // The row's own values were refused (a constraint, a trigger's abort, a type the column refuses), as
+    // against a file that is busy, full or cannot be written.
+    bool isRefusedRow() const;
 
 private:
     int m_detail = 0; // the engine's extended result code, when known

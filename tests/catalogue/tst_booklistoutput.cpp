@@ -156,6 +156,8 @@ private slots:
         panel->cmdImportData->click();
         QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Error 1004\r ")),
                  qPrintable(prompts.lastMessage().text));
+        QVERIFY2(prompts.lastMessage().text.endsWith(QStringLiteral("\rNo book was imported.")),
+                 qPrintable(prompts.lastMessage().text));
         QCOMPARE(prompts.lastMessage().title, std::optional<QString>(QString()));
         QVERIFY(!panel->isHidden());
         QCOMPARE(bookCount(), 8);
@@ -202,7 +204,9 @@ private slots:
         const std::size_t messages = m_session->prompts().shown.size();
         panel->cmdImportData->click();
         QVERIFY(progressShown);
-        QCOMPARE(m_session->prompts().shown.size(), messages); // no closing message
+        QCOMPARE(m_session->prompts().shown.size(), messages + 1);
+        QCOMPARE(m_session->prompts().lastMessage().text,
+                 QStringLiteral("The import was cancelled: no book was added."));
         QCOMPARE(bookCount(), 3);
         QVERIFY(!panel->isHidden());
         QVERIFY(!QApplication::activeModalWidget());

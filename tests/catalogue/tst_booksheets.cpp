@@ -291,9 +291,54 @@ private slots:
             BookSheetImport(files.company()).run(path, 4, 11);
             QFAIL("the refused row must end the import");
         } catch (const pl::RuntimeError &error) {
-            QVERIFY2(error.description().startsWith(QStringLiteral("Sheet row 10: ")), qPrintable(error.description()));
+            QVERIFY2(error.description().startsWith(QStringLiteral("Row 10: ")), qPrintable(error.description()));
         }
         QCOMPARE(files.count(files.company(), QStringLiteral("Book")), 0);
+    }
+
+    // What a stopped import says, the book and the card import alike: the error and that nothing was
+    // imported; only when a row's own values stopped it, which row to mend before the same rows go again.
+    void aFailedImportSaysNothingWasImported_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a card number refused at row 6") << "card" << 4 << 6 << "card number"
+                                                        << "Error 13\r Row 6: Enter Card No.\rNo card was imported. "
+                                                           "Once row 6 is mended, rows 4 to 6 can be imported again.";
+        QTest::newRow("a value the table refuses, one row asked")
+            << "book" << 6 << 6 << "refused value"
+            << "Error 19\r Row 6: refused\rNo book was imported. Once row 6 is mended, row 6 can be imported again.";
+        // No fault of the row: mending it would change nothing.
+        QTest::newRow("the data file held by another program") << "book" << 4 << 6 << "busy"
+                                                               << "Error 5\r database is locked\rNo book was imported.";
+        QTest::newRow("a full disk") << "card" << 4 << 6 << "full"
+                                     << "Error 13\r database or disk is full\rNo card was imported.";
+    }
+    void aFailedImportSaysNothingWasImported()
+    {
+        QFETCH(QString, record);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        const auto fail = [&failure] {
+            if (failure == QLatin1String("card number"))
+                throw pl::RuntimeError(pl::ErrorNumber::TypeMismatch, QStringLiteral("Enter Card No."));
+            if (failure == QLatin1String("refused value"))
+                throw pl::DbError(19, QStringLiteral("refused"), 19 | (7 << 8)); // a trigger's abort
+            if (failure == QLatin1String("busy"))
+                throw pl::DbError(5, QStringLiteral("database is locked"), 5);
+            throw pl::DbError(13, QStringLiteral("database or disk is full"), 13);
+        };
+        try {
+            storeSheetRow(6, fail);
+            QFAIL("the step must fail");
+        } catch (const pl::RuntimeError &error) {
+            QCOMPARE(importFailedMessage(record, from, to, error), message);
+        }
     }
 
     void longCellsAreCutToTheBookWindowsBoxes()
