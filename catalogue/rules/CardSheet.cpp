@@ -140,9 +140,11 @@ CardSheet::ImportResult CardSheet::importCards(pl::Database &db, const QString &
 QString CardSheet::importMessage(const ImportResult &result)
 {
     QString text = QStringLiteral("%1 records sucessfully fetched").arg(result.cards.added);
-    if (result.cards.withoutGroup > 0)
-        text += QStringLiteral("\r%1 of them have no group: their group name was not found")
-                    .arg(result.cards.withoutGroup);
+    const int withoutGroup = result.cards.withoutGroup;
+    if (withoutGroup == 1)
+        text += QStringLiteral("\r1 of them has no group: its group name was not found");
+    else if (withoutGroup > 1)
+        text += QStringLiteral("\r%1 of them have no group: their group names were not found").arg(withoutGroup);
     return text + cutCellsLine(result.cutCells);
 }
 

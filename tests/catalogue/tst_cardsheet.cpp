@@ -133,9 +133,8 @@ private slots:
         const CardImportResult &result = imported.cards;
         QCOMPARE(result.added, 3);
         QCOMPARE(result.withoutGroup, 1);
-        QCOMPARE(
-            CardSheet::importMessage(imported),
-            QStringLiteral("3 records sucessfully fetched\r1 of them have no group: their group name was not found"));
+        QCOMPARE(CardSheet::importMessage(imported),
+                 QStringLiteral("3 records sucessfully fetched\r1 of them has no group: its group name was not found"));
         CardStore cards(m_files->company());
         const CardRecord dsouza = *cards.find(1);
         QCOMPARE(dsouza.cardNo, 501);
@@ -146,6 +145,25 @@ private slots:
         QCOMPARE(cards.find(2)->groupId.value_or(0), 1);
         QVERIFY(!cards.find(3)->groupId);
         QCOMPARE(cards.find(3)->name, QStringLiteral("Hari"));
+    }
+
+    // The line about cards whose group was not found says one or many in the right form.
+    void theGroupLineSaysOneOrMany_data()
+    {
+        QTest::addColumn<int>("withoutGroup");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none") << 0 << QString();
+        QTest::newRow("one") << 1 << "\r1 of them has no group: its group name was not found";
+        QTest::newRow("two") << 2 << "\r2 of them have no group: their group names were not found";
+    }
+    void theGroupLineSaysOneOrMany()
+    {
+        QFETCH(int, withoutGroup);
+        QFETCH(QString, line);
+        CardSheet::ImportResult imported;
+        imported.cards.added = 4;
+        imported.cards.withoutGroup = withoutGroup;
+        QCOMPARE(CardSheet::importMessage(imported), QStringLiteral("4 records sucessfully fetched") + line);
     }
 
     void aRefusedCardNumberImportsNothing()

@@ -652,9 +652,8 @@ private slots:
         QCOMPARE(rows("Card"), 2);
         form->fraImport->txtFromRow->setText(QStringLiteral("4"));
         form->fraImport->cmdImportData->click();
-        QCOMPARE(
-            prompts().lastMessage().text,
-            QStringLiteral("2 records sucessfully fetched\r1 of them have no group: their group name was not found"));
+        QCOMPARE(prompts().lastMessage().text,
+                 QStringLiteral("2 records sucessfully fetched\r1 of them has no group: its group name was not found"));
         QVERIFY(!form->fraImport->isVisible());
         QCOMPARE(rows("Card"), 4);
         QCOMPARE(cardValue(3, "GroupID").toLongLong(), 1);
