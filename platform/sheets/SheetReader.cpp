@@ -36,6 +36,14 @@ QString megabytesUp(qint64 bytes)
 
 const QString kSplitTheSheet = QStringLiteral("split the sheet into workbooks of fewer rows");
 
+// The text with its first letter in capitals, to open a sentence.
+QString sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 // What one request has inflated so far, over all its parts.
 struct Budget
 {
@@ -64,6 +72,14 @@ public:
 
     bool has(const QString &name) { return m_zip->contains(name); }
 
+    // What the messages call a part: words a librarian knows for the parts whose role the reading has
+    // found, the zip's name of the part otherwise.
+    void callPart(const QString &name, const QString &words) { m_words.insert(name, words); }
+    QString partWords(const QString &name) const
+    {
+        return m_words.value(name, QStringLiteral("part %1 of the workbook").arg(name));
+    }
+
     // The size the zip declares for a part once inflated.
     qint64 declaredSize(const QString &name) { return name.isEmpty() ? 0 : m_zip->declaredSize(name); }
 
@@ -76,13 +92,13 @@ public:
         for (const QString &name : names) {
             const qint64 size = declaredSize(name);
             if (size > m_limits.partBytes)
-                throw sheetError(
-                    QStringLiteral("Part %1 of the workbook inflates to %2 MB, over the bound of %3 MB: %4")
-                        .arg(name, megabytesUp(size), megabytes(m_limits.partBytes), kSplitTheSheet));
+                throw sheetError(QStringLiteral("%1 takes %2 MB once unpacked, over the bound of %3 MB: %4")
+                                     .arg(sentence(partWords(name)), megabytesUp(size), megabytes(m_limits.partBytes),
+                                          kSplitTheSheet));
             all += size;
         }
         if (all > m_limits.totalBytes)
-            throw sheetError(QStringLiteral("The workbook's parts inflate to %1 MB in all, over the bound of %2 MB: %3")
+            throw sheetError(QStringLiteral("The workbook takes %1 MB once unpacked, over the bound of %2 MB: %3")
                                  .arg(megabytesUp(all), megabytes(m_limits.totalBytes), kSplitTheSheet));
     }
 
@@ -95,6 +111,7 @@ private:
     SheetLimits m_limits;
     QString m_name;
     Budget m_budget;
+    QHash<QString, QString> m_words;
 };
 
 // One part of the package as a stream of XML tokens, inflated a chunk at a time and checked against
@@ -106,15 +123,17 @@ public:
         : m_package(package), m_name(name), m_reportsProgress(reportsProgress)
     {
         if (!package.has(name))
-            throw sheetError(QStringLiteral("The workbook has no part %1").arg(name));
+            throw sheetError(QStringLiteral("%1 is missing").arg(subject()));
         package.checkDeclaredSizes({name});
         m_entry = package.zip().openEntry(name);
         if (!m_entry)
-            throw sheetError(QStringLiteral("Cannot read part %1 of the workbook").arg(name));
+            throw sheetError(QStringLiteral("%1 cannot be read").arg(subject()));
         m_xml.setNamespaceProcessing(true);
     }
 
     const QString &name() const { return m_name; }
+    // The part as a message's sentence opens with it: "The sheet".
+    QString subject() const { return sentence(m_package.partWords(m_name)); }
     QXmlStreamReader &xml() { return m_xml; }
 
     // The next token; false at the end of the part. Throws when the part is damaged, is no valid
@@ -126,17 +145,16 @@ public:
             if (token == QXmlStreamReader::Invalid) {
                 if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed())
                     continue;
-                throw sheetError(
-                    QStringLiteral("Part %1 of the workbook is not valid: %2").arg(m_name, m_xml.errorString()));
+                throw sheetError(QStringLiteral("%1 is not valid: %2").arg(subject(), m_xml.errorString()));
             }
             switch (token) {
             case QXmlStreamReader::DTD:
                 // No workbook part declares a document type; refusing it keeps entities out.
-                throw sheetError(QStringLiteral("Part %1 of the workbook declares a document type").arg(m_name));
+                throw sheetError(QStringLiteral("%1 declares a document type").arg(subject()));
             case QXmlStreamReader::StartElement:
                 if (++m_depth > m_package.limits().depth)
-                    throw sheetError(QStringLiteral("Part %1 of the workbook nests elements more than %2 deep")
-                                         .arg(m_name)
+                    throw sheetError(QStringLiteral("%1 nests elements more than %2 deep")
+                                         .arg(subject())
                                          .arg(m_package.limits().depth));
                 return true;
             case QXmlStreamReader::EndElement:
@@ -191,17 +209,19 @@ private:
         while ((n = m_entry->read(tail, sizeof tail)) > 0) {
             m_read += n;
             if (m_read > m_package.limits().partBytes)
-                throw sheetError(QStringLiteral("Part %1 of the workbook inflates to more than %2 MB")
-                                     .arg(m_name, megabytes(m_package.limits().partBytes)));
+                throw tooBig();
         }
         if (n < 0)
             throw damaged();
         m_entry.reset();
     }
 
-    RuntimeError damaged() const
+    RuntimeError damaged() const { return sheetError(QStringLiteral("%1 is damaged").arg(subject())); }
+
+    RuntimeError tooBig() const
     {
-        return sheetError(QStringLiteral("Part %1 of the workbook is damaged").arg(m_name));
+        return sheetError(QStringLiteral("%1 takes more than %2 MB once unpacked: %3")
+                              .arg(subject(), megabytes(m_package.limits().partBytes), kSplitTheSheet));
     }
 
     bool feed()
@@ -221,11 +241,10 @@ private:
         m_read += n;
         budget.inflated += n;
         if (m_read > limits.partBytes)
-            throw sheetError(QStringLiteral("Part %1 of the workbook inflates to more than %2 MB")
-                                 .arg(m_name, megabytes(limits.partBytes)));
+            throw tooBig();
         if (budget.inflated > limits.totalBytes)
-            throw sheetError(QStringLiteral("The workbook's parts inflate to more than %1 MB in all (at part %2)")
-                                 .arg(megabytes(limits.totalBytes), m_name));
+            throw sheetError(QStringLiteral("The workbook takes more than %1 MB once unpacked (reading %2): %3")
+                                 .arg(megabytes(limits.totalBytes), m_package.partWords(m_name), kSplitTheSheet));
         if (m_reportsProgress && budget.progress) {
             budget.reported += n;
             const qint64 expected = std::max<qint64>(budget.expected, 1);
@@ -252,8 +271,8 @@ private:
                 m_textRun = chunk.size() - 1 - chunk.lastIndexOf('<');
         }
         if (m_textRun > kMaxTextRun)
-            throw sheetError(QStringLiteral("Part %1 of the workbook holds a text of more than %2 MB")
-                                 .arg(m_name, megabytes(kMaxTextRun)));
+            throw sheetError(
+                QStringLiteral("%1 holds a text of more than %2 MB").arg(subject(), megabytes(kMaxTextRun)));
     }
 
     Package &m_package;
@@ -374,9 +393,8 @@ public:
             if (!part.isStart(QLatin1String("si")))
                 continue;
             if (qint64(m_starts.size()) >= limits.sharedStrings)
-                throw sheetError(QStringLiteral("Part %1 of the workbook holds more than %2 shared texts")
-                                     .arg(name)
-                                     .arg(limits.sharedStrings));
+                throw sheetError(
+                    QStringLiteral("%1 holds more than %2 texts").arg(part.subject()).arg(limits.sharedStrings));
             bool cut = false;
             const QString text = readStringItem(part, limits.cellChars, cut);
             m_starts.push_back(quint32(m_block.size()));
@@ -467,7 +485,7 @@ std::vector<bool> readDateStyles(Package &package, const QString &name)
                 inCellXfs = true;
             } else if (element == QLatin1String("xf") && inCellXfs) {
                 if (dateStyles.size() >= size_t(kMaxColumns) * 4)
-                    throw sheetError(QStringLiteral("Part %1 of the workbook holds too many cell styles").arg(name));
+                    throw sheetError(QStringLiteral("The workbook holds too many cell styles"));
                 const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
                 dateStyles.push_back(customDate.contains(id) ? customDate.value(id) : isBuiltInDateFormat(id));
             }
@@ -548,7 +566,9 @@ Layout findLayout(Package &package)
 {
     // The workbook part, from the package's own relationships (normally xl/workbook.xml).
     QString workbookPart = QStringLiteral("xl/workbook.xml");
-    for (const Relationship &rel : readRelationships(package, QStringLiteral("_rels/.rels"), QString())) {
+    const QString packageRels = QStringLiteral("_rels/.rels");
+    package.callPart(packageRels, QStringLiteral("the workbook's table of contents"));
+    for (const Relationship &rel : readRelationships(package, packageRels, QString())) {
         if (rel.type.endsWith(u'/' + kOfficeRel))
             workbookPart = rel.target;
     }
@@ -557,19 +577,25 @@ Layout findLayout(Package &package)
     const QString folder = workbookPart.section(u'/', 0, -2);
     const QString base = folder.isEmpty() ? QString() : folder + u'/';
     const QString relsPart = base + QStringLiteral("_rels/") + workbookPart.section(u'/', -1) + QStringLiteral(".rels");
+    package.callPart(relsPart, QStringLiteral("the workbook's table of contents"));
+    package.callPart(workbookPart, QStringLiteral("the workbook's list of sheets"));
     const auto rels = readRelationships(package, relsPart, base);
 
     Layout layout;
     for (const Relationship &rel : rels) {
-        if (rel.type.endsWith(QLatin1String("/sharedStrings")))
+        if (rel.type.endsWith(QLatin1String("/sharedStrings"))) {
             layout.sharedStrings = rel.target;
-        else if (rel.type.endsWith(QLatin1String("/styles")))
+            package.callPart(rel.target, QStringLiteral("the sheet's list of texts"));
+        } else if (rel.type.endsWith(QLatin1String("/styles"))) {
             layout.styles = rel.target;
+            package.callPart(rel.target, QStringLiteral("the sheet's list of cell styles"));
+        }
     }
     const WorkbookPart workbook = readWorkbookPart(package, workbookPart);
     if (!rels.contains(workbook.firstSheet))
         throw sheetError(QStringLiteral("The workbook's first sheet is missing"));
     layout.sheet = rels.value(workbook.firstSheet).target;
+    package.callPart(layout.sheet, QStringLiteral("the sheet"));
     layout.date1904 = workbook.date1904;
     return layout;
 }

@@ -5,8 +5,8 @@
 // A workbook is a zip of XML parts, so a small file can inflate to gigabytes or nest without end.
 // Parts whose declared sizes pass the size bounds below are refused before anything is read, with a
 // word to split the sheet. Every part is then read as a stream and the reading stops with a
-// spreadsheet error naming the part once it passes one of the bounds, whatever it declared; only the
-// rows asked for are kept.
+// spreadsheet error once it passes one of the bounds, whatever it declared; only the rows asked for are
+// kept. The errors name a part in words a user knows ("the sheet", "the sheet's list of texts").
 
 #include <QString>
 #include <exception>

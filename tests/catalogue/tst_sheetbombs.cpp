@@ -63,13 +63,14 @@ private slots:
         // hostile string table does not touch it.
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("refusal");
-        const QString sheet = QStringLiteral("Error 1004\\r Part xl/worksheets/sheet1.xml of the workbook ");
-        const QString strings = QStringLiteral("Error 1004\\r Part xl/sharedStrings.xml of the workbook ");
+        // The refusals name the parts in a librarian's words, never by their names inside the file.
+        const QString sheet = QStringLiteral("Error 1004\\r The sheet ");
+        const QString strings = QStringLiteral("Error 1004\\r The sheet's list of texts ");
         // Parts that say how big they are and are too big are refused before they are read.
         const QString split = QStringLiteral(", over the bound of 96 MB: split the sheet into workbooks of fewer rows");
-        const QString gib = sheet + QStringLiteral("inflates to 1025 MB") + split;
-        const QString threeGib = sheet + QStringLiteral("inflates to 3073 MB") + split;
-        const QString hugeString = strings + QStringLiteral("inflates to 513 MB") + split;
+        const QString gib = sheet + QStringLiteral("takes 1025 MB once unpacked") + split;
+        const QString threeGib = sheet + QStringLiteral("takes 3073 MB once unpacked") + split;
+        const QString hugeString = strings + QStringLiteral("takes 513 MB once unpacked") + split;
         const QString nested = sheet + QStringLiteral("nests elements more than 64 deep");
         QTest::newRow("1 GiB sheet part, book import") << "inflated-sheet"
                                                        << "book"
@@ -96,13 +97,12 @@ private slots:
                                                    << "choice " + nested << nested;
         QTest::newRow("20 million shared strings") << "many-strings"
                                                    << "book"
-                                                   << "rows 1" << strings + "holds more than 1000000 shared texts";
-        QTest::newRow("three parts of 90 MiB")
-            << "all-parts"
-            << "book"
-            << "rows 2"
-            << "Error 1004\\r The workbook's parts inflate to 271 MB in all, over the "
-               "bound of 160 MB: split the sheet into workbooks of fewer rows";
+                                                   << "rows 1" << strings + "holds more than 1000000 texts";
+        QTest::newRow("three parts of 90 MiB") << "all-parts"
+                                               << "book"
+                                               << "rows 2"
+                                               << "Error 1004\\r The workbook takes 271 MB once unpacked, over the "
+                                                  "bound of 160 MB: split the sheet into workbooks of fewer rows";
         QTest::newRow("nested entities") << "entity-bomb"
                                          << "book"
                                          << "choice " + sheet + "declares a document type"

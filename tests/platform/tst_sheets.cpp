@@ -216,7 +216,7 @@ private slots:
             SheetReader::readFirstSheet(path);
             QFAIL("a damaged part must fail");
         } catch (const pl::RuntimeError &error) {
-            QCOMPARE(error.description(), QStringLiteral("Part xl/worksheets/sheet1.xml of the workbook is damaged"));
+            QCOMPARE(error.description(), QStringLiteral("The sheet is damaged"));
         }
     }
 
@@ -228,16 +228,14 @@ private slots:
         QTest::addColumn<QString>("countRefusal"); // empty: the count reads the sheet
         QTest::addColumn<QString>("readRefusal");
         const QString split = QStringLiteral(": split the sheet into workbooks of fewer rows");
-        const QString sheet = QStringLiteral("Error 1004\r Part xl/worksheets/sheet1.xml of the workbook inflates to "
-                                             "200 MB, over the bound of 96 MB")
+        const QString sheet = QStringLiteral(
+                                  "Error 1004\r The sheet takes 200 MB once unpacked, over the bound of 96 MB")
                               + split;
         QTest::newRow("sheet declaring 200 MB") << "declared-big-sheet" << sheet << sheet;
         // The count reads the sheet alone, which is within the bounds.
         QTest::newRow("sheet and texts declaring 170 MB")
             << "declared-big-parts" << QString()
-            << QStringLiteral("Error 1004\r The workbook's parts inflate to 171 MB in "
-                              "all, over the bound of 160 MB")
-                   + split;
+            << QStringLiteral("Error 1004\r The workbook takes 171 MB once unpacked, over the bound of 160 MB") + split;
     }
 
     void declaredSizesOverTheBoundsAreRefusedUnread()
