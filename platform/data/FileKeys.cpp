@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <map>
 #include <mutex>
@@ -102,7 +103,8 @@ struct DataFileUses
 {
     std::mutex lock;
     std::map<FileId, OpenFile> files;
-    std::map<std::pair<QByteArray, QByteArray>, QByteArray> keys;
+    std::map<std::pair<QByteArray, QByteArray>, std::shared_future<QByteArray>> keys;
+    std::atomic<int> derivations{0};
 
     // Never destroyed: connections held by other statics close after this file's statics are gone.
     static DataFileUses &instance()
@@ -131,20 +133,34 @@ struct DataFileUses
             files.erase(found);
     }
 
+    // One derivation per salt and password: a caller that asks while it runs (the company list reads its
+    // files side by side, most of them copies of one template) waits for it instead of deriving it again.
     QByteArray derivedKey(const QByteArray &salt, const QByteArray &password, int rounds)
     {
         const std::pair<QByteArray, QByteArray> which{salt, password};
-        {
-            const std::lock_guard guard(lock);
-            const auto found = keys.find(which);
-            if (found != keys.end())
-                return found->second;
+        std::unique_lock guard(lock);
+        const auto found = keys.find(which);
+        if (found != keys.end()) {
+            const std::shared_future<QByteArray> kept = found->second;
+            guard.unlock();
+            return kept.get();
         }
-        const std::future<void> cipherLibrary = prepareCipherLibrary(); // waited for as it goes out of scope
-        const QByteArray key = "x'" + pbkdf2HmacSha1(password, salt, rounds, KeyBytes).toHex() + "'";
-        const std::lock_guard guard(lock);
-        keys.emplace(which, key);
-        return key;
+        std::promise<QByteArray> deriving;
+        keys.emplace(which, deriving.get_future().share());
+        guard.unlock();
+        try {
+            const std::future<void> cipherLibrary = prepareCipherLibrary(); // waited for as it goes out of scope
+            const QByteArray key = "x'" + pbkdf2HmacSha1(password, salt, rounds, KeyBytes).toHex() + "'";
+            ++derivations;
+            deriving.set_value(key);
+            return key;
+        } catch (...) {
+            // Those waiting are given the failure; the next caller tries afresh.
+            deriving.set_exception(std::current_exception());
+            guard.lock();
+            keys.erase(which);
+            throw;
+        }
     }
 };
 
@@ -163,6 +179,11 @@ KeyedFile keyForOpening(const QString &path, const QString &password)
     if (salt.isEmpty())
         return {password.toUtf8(), std::move(use)};
     return {DataFileUses::instance().derivedKey(salt, password.toUtf8(), rounds), std::move(use)};
+}
+
+int keysDerived()
+{
+    return DataFileUses::instance().derivations;
 }
 
 std::unique_ptr<DataFileUse> useOfNewFile(const QString &path)

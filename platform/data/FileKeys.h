@@ -41,5 +41,7 @@ struct KeyedFile
 KeyedFile keyForOpening(const QString &path, const QString &password);
 // The use of a file this process has just created: its key is the engine's own.
 std::unique_ptr<DataFileUse> useOfNewFile(const QString &path);
+// How many keys the run has derived so far: one per salt and password, however many files share them.
+int keysDerived();
 
 } // namespace pl
