@@ -186,9 +186,19 @@ bool isCompleteStatement(const QString &sql)
     return sqlite().complete(sql.toUtf8().constData()) != 0;
 }
 
-Database::Database(sqlite3 *db, QString path, std::unique_ptr<DataFileUse> use)
-    : m_db(db), m_path(std::move(path)), m_use(std::move(use))
+Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use)
+    : m_db(db), m_path(std::move(path)), m_password(std::move(password)), m_use(std::move(use))
 {
+    sqlite().commit_hook(m_db, noteCommit, this);
+}
+
+// Called by the engine as a transaction commits, on the committing thread: only asks for the file's log to be
+// written back later, so the commit itself takes no more time. Reads nothing that changes after opening.
+int Database::noteCommit(void *database)
+{
+    const auto *committing = static_cast<const Database *>(database);
+    idleWriteBack::noteCommit(committing->m_path, committing->m_password);
+    return 0; // let the commit go on
 }
 
 Database::~Database()
@@ -339,17 +349,9 @@ std::optional<DbError> unwritableLogError(const QString &path)
     return std::nullopt;
 }
 
-// Called by the engine as a transaction commits, on the committing thread: only asks for the log to be
-// written back later, so the commit itself takes no more time.
-int noteCommit(void *database)
-{
-    idleWriteBack::noteCommit(static_cast<Database *>(database)->weak_from_this());
-    return 0; // let the commit go on
-}
-
 } // namespace
 
-std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QByteArray &key,
+std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize)
 {
     setDefaultPageSize();
@@ -374,7 +376,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite().close_v2(db);
-        return openWithFlags(path, key, std::move(use), flags, LegacyPageSize);
+        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize);
     }
     if (rc == SQLITE_OK)
         rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -387,9 +389,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QBy
         sqlite().close_v2(db);
         throw error;
     }
-    std::shared_ptr<Database> opened(new Database(db, QFileInfo(path).absoluteFilePath(), std::move(use)));
-    sqlite().commit_hook(db, noteCommit, opened.get());
-    return opened;
+    return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath(), password, std::move(use)));
 }
 
 std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
@@ -405,7 +405,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
     if (std::optional<DbError> error = unwritableLogError(path))
         throw *error;
     KeyedFile keyed = keyForOpening(path, password);
-    return openWithFlags(path, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
+    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -417,8 +417,8 @@ std::shared_ptr<Database> Database::create(const QString &path, const QString &p
     if (!createPrivateFile(path))
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("Cannot create file: %1").arg(path));
     try {
-        return openWithFlags(path, password.toUtf8(), useOfNewFile(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             PageSize);
+        return openWithFlags(path, password, password.toUtf8(), useOfNewFile(path),
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, PageSize);
     } catch (...) {
         QFile::remove(path);
         throw;
@@ -543,7 +543,36 @@ bool Database::writeBackLog()
     int writtenBack = 0;
     // Passive: it never waits for another program, and leaves alone what a reader still needs.
     const int rc = sqlite().wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &writtenBack);
-    return rc == SQLITE_OK && writtenBack == logFrames;
+    if (rc != SQLITE_OK || writtenBack != logFrames)
+        return false;
+    if (logFrames > 0)
+        startLogAgain();
+    return true;
+}
+
+// Once the file holds the whole log, the next commit starts the log over from its beginning: it writes the log's
+// header and flushes it before its own pages, a second flush in that save. A commit that changes nothing (page 1
+// written as it is) starts it over here instead, so the user's next save appends to it with its one flush. It
+// never waits: while another connection writes, that one starts the log itself.
+void Database::startLogAgain()
+{
+    sqlite().commit_hook(m_db, nullptr, nullptr); // nothing for the write-back to note
+    sqlite().busy_timeout(m_db, 0);
+    if (sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        int rc = SQLITE_ERROR;
+        sqlite3_stmt *read = nullptr;
+        if (sqlite().prepare_v2(m_db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK
+            && sqlite().step(read) == SQLITE_ROW) {
+            const QByteArray same = QByteArray("PRAGMA user_version = ")
+                                    + reinterpret_cast<const char *>(sqlite().column_text(read, 0));
+            sqlite().finalize(std::exchange(read, nullptr));
+            rc = sqlite().exec(m_db, same.constData(), nullptr, nullptr, nullptr);
+        }
+        sqlite().finalize(read);
+        sqlite().exec(m_db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite().busy_timeout(m_db, BusyTimeoutMs);
+    sqlite().commit_hook(m_db, noteCommit, this);
 }
 
 void checkpointFile(const QString &path, const QString &password)

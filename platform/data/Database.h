@@ -73,6 +73,11 @@ class Recordset;
 class Statement;
 struct StatementHandle;
 
+// One connection to a data file. A connection is used by one thread at a time: the thread that opened it, or
+// the one it is handed to whole (the company list's readers open theirs on worker threads and hand them to the
+// window; an import opens its own on its thread). Nothing reads a connection's state from another thread: the
+// idle write-back opens a connection of its own. Connections of one process share the file's locks, so any
+// number may be open at once, on any threads.
 class Database : public std::enable_shared_from_this<Database>
 {
 public:
@@ -121,8 +126,8 @@ public:
     void checkpoint();
 
     // Writes back what the log holds, as far as no other connection's reading or writing stands in the way,
-    // without waiting for anyone; true when the file now holds every committed row. The program does it once
-    // it has been idle for a moment after a commit.
+    // without waiting for anyone; true when the file now holds every committed row. The idle write-back does it
+    // through a connection of its own, once the file has been idle for a moment after a commit.
     bool writeBackLog();
 
     // True while a Transaction is open on this connection.
@@ -131,10 +136,12 @@ public:
 private:
     sqlite3 *handle() const { return m_db; }
 
-    Database(sqlite3 *db, QString path, std::unique_ptr<DataFileUse> use);
-    // key is what the engine's sqlite3_key takes: a password, or a derived key in its raw form.
-    static std::shared_ptr<Database> openWithFlags(const QString &path, const QByteArray &key,
+    Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use);
+    // key is what the engine's sqlite3_key takes: the password, or a key derived from it in its raw form.
+    static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                    std::unique_ptr<DataFileUse> use, int flags, int pageSize);
+    static int noteCommit(void *database);
+    void startLogAgain();
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
@@ -145,6 +152,7 @@ private:
 
     sqlite3 *m_db;
     QString m_path;
+    QString m_password; // for the idle write-back's own connection to the file
     // Most recently used first; a handle is free when the cache holds the only reference.
     std::vector<std::pair<QString, std::shared_ptr<StatementHandle>>> m_cache;
     int m_transactionDepth = 0;

@@ -4,6 +4,7 @@
 // a killed program loses no save it confirmed, and nothing another program wrote meanwhile.
 #include "platform/crypto/PasswordHash.h"
 #include "platform/data/Database.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/Settings.h"
 #include "tests/support/LockTable.h"
 #include "tests/support/TestProgramFolder.h"
@@ -194,6 +195,32 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Book WHERE AccessionNo = 'A1' AND Status <> 'Available'")),
                  1);
+        verifyWhole();
+    }
+
+    // An import writes through a connection of its own, gone once the import is done: after a moment of
+    // idleness the company file alone, copied by hand while the program runs, holds the imported rows.
+    void anImportReachesTheFileAloneOnceIdle()
+    {
+        Desk desk;
+        QCOMPARE(desk.say(QStringLiteral("start")), QStringLiteral("ready list"));
+        QCOMPARE(desk.say(QStringLiteral("signin ADMIN secret")), QStringLiteral("ready desk"));
+        const QString sheet = file(QStringLiteral("import.xlsx"));
+        QVERIFY(QFile::copy(file(QStringLiteral("Books Data Import.xlsx")), sheet));
+        // Whatever the sign-in wrote is written back before the import starts.
+        QTest::qWait(2 * pl::idleWriteBack::IdleMs);
+        const QString imported = desk.say(QStringLiteral("import %1 4 6").arg(sheet));
+        QCOMPARE(imported, QStringLiteral("saved import 3"));
+        const QString copy = file(QStringLiteral("copied.mdb"));
+        const auto booksInCopy = [&] {
+            QFile::remove(copy);
+            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
+                return QByteArray("no copy");
+            return shell(copy, "SELECT count(*) FROM Book;");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(booksInCopy(), QByteArray("5"), 15000);
+        verifyLocksHeld(desk, {CompanyFile}, QStringLiteral("the write-back"));
+        desk.kill();
         verifyWhole();
     }
 

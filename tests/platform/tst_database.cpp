@@ -1,6 +1,8 @@
 #include "platform/crypto/KeyDerivation.h"
 #include "platform/data/DataLog.h"
 #include "platform/data/Database.h"
+#include "platform/data/FileKeys.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
@@ -18,6 +20,12 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <openssl/evp.h>
+
+#include <atomic>
+#include <latch>
+#include <random>
+#include <thread>
+#include <vector>
 
 using pl::Database;
 using pl::DbError;
@@ -625,27 +633,185 @@ private slots:
                  QVariant(7LL));
     }
 
+    // The rows of the file alone, as a copy taken by hand finds them; -1 when it cannot be copied or read.
+    int countInCopy(const QString &name, const QString &sql)
+    {
+        // Copied by another program: a copy made in this process would drop our lock on the file.
+        const QString copy = path(name + QStringLiteral("-copy"));
+        QFile::remove(copy);
+        if (QProcess::execute(QStringLiteral("cp"), {path(name), copy}) != 0)
+            return -1;
+        try {
+            return Database::open(copy, QStringLiteral("secret"))->scalar(sql).toInt();
+        } catch (const DbError &) {
+            return -1;
+        }
+    }
+
+    // The first bytes of the file's log: its header, which a log started over gets anew.
+    QByteArray logHeader(const QString &name)
+    {
+        QFile log(path(name + QStringLiteral("-wal")));
+        return log.open(QIODevice::ReadOnly) ? log.read(32) : QByteArray();
+    }
+
     // A save stays in the log until the program has been idle a moment; then the file alone holds it, so a
     // copy of that one file taken by hand has it.
     void theLogIsWrittenBackOnceIdle()
     {
-        auto db = freshDatabase(QStringLiteral("idle.mdb"));
+        const QString name = QStringLiteral("idle.mdb");
+        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4");
+        auto db = freshDatabase(name);
         db->checkpoint();
-        const auto countInCopy = [this] {
-            // Copied by another program: a copy made in this process would drop our lock on the file.
-            const QString copy = path(QStringLiteral("idle-copy.mdb"));
-            QFile::remove(copy);
-            if (QProcess::execute(QStringLiteral("cp"), {path(QStringLiteral("idle.mdb")), copy}) != 0)
-                return -1;
-            return Database::open(copy, QStringLiteral("secret"))
-                ->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4"))
-                .toInt();
-        };
         db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
         // The save itself wrote only its log.
-        QCOMPARE(countInCopy(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(), 1, 10000);
-        QVERIFY(QFileInfo::exists(path(QStringLiteral("idle.mdb-wal"))));
+        QCOMPARE(countInCopy(name, saved), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 10000);
+        QVERIFY(QFileInfo::exists(path(name + QStringLiteral("-wal"))));
+    }
+
+    // A commit is written back by its file: a connection closed right after its commit (an import's) has its
+    // rows in the file alone all the same, while another connection keeps the file open.
+    void aCommitReachesTheFileAfterItsConnectionCloses()
+    {
+        const QString name = QStringLiteral("closed.mdb");
+        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID >= 10");
+        freshDatabase(name).reset();
+        // Open, with no commit of its own to write back.
+        const auto window = Database::open(path(name), QStringLiteral("secret"));
+        {
+            auto import = Database::open(path(name), QStringLiteral("secret"));
+            pl::Transaction rows(*import);
+            for (int id = 10; id < 13; ++id)
+                import->execute(QStringLiteral("INSERT INTO Book VALUES (?, 'Imported', 1)"), {id});
+            rows.commit();
+        }
+        QCOMPARE(countInCopy(name, saved), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 3, 10000);
+        QCOMPARE(window->scalar(saved).toInt(), 3);
+    }
+
+    // Once the file holds the whole log, the write-back starts the log over itself: the next save appends to
+    // that log instead of writing (and flushing) a new header before its rows.
+    void aSaveAfterTheWriteBackAppendsToTheLogItStarted()
+    {
+        const QString name = QStringLiteral("restart.mdb");
+        auto db = freshDatabase(name);
+        db->checkpoint();
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        const QByteArray afterSave = logHeader(name);
+        QCOMPARE(afterSave.size(), 32);
+        QTRY_VERIFY_WITH_TIMEOUT(logHeader(name) != afterSave, 10000);
+        QCOMPARE(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
+        const QByteArray started = logHeader(name);
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Godan', 2)"));
+        QCOMPARE(logHeader(name).toHex(), started.toHex());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+    }
+
+    // Commits from several threads, each through its own connection, some opened for one commit and closed,
+    // beside readers, while write-backs run among them: every row is kept, the file stays sound, and once
+    // idle the file alone holds them all. Built with -fsanitize=thread (scripts/test-threads), a race between
+    // the committing threads and the write-back is reported.
+    void commitsFromManyThreadsWhileWritingBack()
+    {
+        const QStringList names{QStringLiteral("busy-1.mdb"), QStringLiteral("busy-2.mdb")};
+        for (const QString &name : names)
+            freshDatabase(name)->executeScript(QStringLiteral("CREATE TABLE Log (Writer INTEGER, Step INTEGER)"));
+        pl::idleWriteBack::setIdleDelay(2);
+        constexpr int Writers = 6;
+        constexpr int Steps = 60;
+        std::atomic<int> failures{0};
+        std::atomic<int> finished{0};
+        std::latch start(Writers + 1);
+        std::vector<std::thread> threads;
+        for (int writer = 0; writer < Writers; ++writer) {
+            threads.emplace_back([&, writer] {
+                std::minstd_rand pauses(writer + 1);
+                const QString file = path(names[writer % names.size()]);
+                start.arrive_and_wait();
+                try {
+                    pl::DatabasePtr db = Database::open(file, QStringLiteral("secret"));
+                    for (int step = 0; step < Steps; ++step) {
+                        // Every third writer closes its connection after each commit, as an import does.
+                        if (writer % 3 == 2)
+                            db = Database::open(file, QStringLiteral("secret"));
+                        pl::Transaction transaction(*db);
+                        db->execute(QStringLiteral("INSERT INTO Log VALUES (?, ?)"), {writer, step});
+                        transaction.commit();
+                        if (writer % 3 == 2)
+                            db.reset();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(pauses() % 6));
+                    }
+                } catch (const DbError &error) {
+                    qWarning() << "writer" << writer << error.description();
+                    ++failures;
+                }
+                ++finished;
+            });
+        }
+        std::atomic<bool> writing{true};
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            try {
+                auto db = Database::open(path(names[0]), QStringLiteral("secret"));
+                while (writing) {
+                    // A reader halfway through its rows keeps part of the log from being written back a while.
+                    pl::Recordset rows = db->query(QStringLiteral("SELECT Step FROM Log"));
+                    rows.next();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                }
+            } catch (const DbError &error) {
+                qWarning() << "reader" << error.description();
+                ++failures;
+            }
+        });
+        // The window's thread goes on with its events meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.load(), Writers, 120000);
+        for (int writer = 0; writer < Writers; ++writer)
+            threads[writer].join();
+        writing = false;
+        threads.back().join();
+        QCOMPARE(failures.load(), 0);
+        for (int which = 0; which < names.size(); ++which) {
+            const int rows = Steps * (Writers / int(names.size()));
+            auto db = Database::open(path(names[which]), QStringLiteral("secret"));
+            QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Log")).toInt(), rows);
+            QCOMPARE(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            QTRY_COMPARE_WITH_TIMEOUT(countInCopy(names[which], QStringLiteral("SELECT count(*) FROM Log")), rows,
+                                      10000);
+        }
+        pl::idleWriteBack::setIdleDelay(pl::idleWriteBack::IdleMs);
+    }
+
+    // The company list opens its files side by side, most of them copies of one template: threads asking for
+    // the same salt's key at once wait for one derivation.
+    void filesSharingASaltAreKeyedOnce()
+    {
+        freshDatabase(QStringLiteral("salted.mdb")).reset();
+        constexpr int Copies = 8;
+        for (int copy = 0; copy < Copies; ++copy)
+            QVERIFY(QFile::copy(path(QStringLiteral("salted.mdb")), path(QStringLiteral("salted-%1.mdb").arg(copy))));
+        const int derivedBefore = pl::keysDerived();
+        std::latch start(Copies);
+        std::atomic<int> read{0};
+        std::vector<std::thread> readers;
+        for (int copy = 0; copy < Copies; ++copy) {
+            readers.emplace_back([&, copy] {
+                start.arrive_and_wait();
+                try {
+                    const auto db = Database::open(path(QStringLiteral("salted-%1.mdb").arg(copy)),
+                                                   QStringLiteral("secret"));
+                    if (db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt() == 3)
+                        ++read;
+                } catch (const DbError &) {
+                }
+            });
+        }
+        for (std::thread &reader : readers)
+            reader.join();
+        QCOMPARE(read.load(), Copies);
+        QCOMPARE(pl::keysDerived() - derivedBefore, 1);
     }
 
     // The settings file holds the data password: written private, and an older readable one made private.
