@@ -31,6 +31,9 @@ constexpr int WindowIssueBooksFrom = 300001;
 constexpr int WindowDirectBooksFrom = 700001;
 constexpr int SaveIterations = 2000;
 constexpr int WindowSaveIterations = 300;
+// And for saves after a pause.
+constexpr int IdleIssueBooksFrom = 900001;
+constexpr int IdleSaveIterations = 20;
 
 void BM_NextNumbers(benchmark::State &state)
 {
@@ -232,6 +235,31 @@ void BM_SaveReturn(benchmark::State &state)
     beside.report(state);
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
+
+// A save after the program has been idle a little over a second, so that the log was written back meanwhile:
+// what a librarian's saves mostly are. Timed alone: the direct form would find the log as this one left it.
+void BM_SaveIssueAfterIdle(benchmark::State &state)
+{
+    Company &c = company();
+    CirculationDesk desk(*c.db);
+    static int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::qWait(1100);
+        VoucherEntry e;
+        e.date = QDate(2025, 3, 10);
+        e.srNo = QStringLiteral("1");
+        e.cardNo = QString::number(n % CardCount + 1);
+        e.accessionNo = QString::number(IdleIssueBooksFrom + n);
+        ++n;
+        state.ResumeTiming();
+        if (desk.saveIssue(e).refusal != DeskRefusal::None) {
+            state.SkipWithError("issue refused");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveIssueAfterIdle)->Iterations(IdleSaveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's windows on the benchmark company, with scripted answers to their questions.
 class Desk
