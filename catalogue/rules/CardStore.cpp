@@ -115,9 +115,9 @@ const QString ListColumns = QStringLiteral(
 // The photo path follows the list's columns.
 constexpr int PhotoValue = CardListColumnCount;
 
-CardListRow listRow(const pl::Recordset &row)
+CardListRow listRow(const pl::Recordset &row, pl::PackedBlock &block)
 {
-    return {row.value(0).toLongLong(), pl::PackedValues::read(row, 1, CardListColumnCount + 1)};
+    return {row.value(0).toLongLong(), block.read(row, 1, CardListColumnCount + 1)};
 }
 
 } // namespace
@@ -152,7 +152,9 @@ pl::BoundSql CardStore::listStatement(const CardListFilter &filter)
 std::vector<CardListRow> CardStore::list(const CardListFilter &filter)
 {
     const pl::BoundSql statement = listStatement(filter);
-    return pl::collectRows(m_db.query(statement.sql, statement.params), listRow);
+    pl::PackedBlock block;
+    return pl::collectRows(m_db.query(statement.sql, statement.params),
+                           [&block](const pl::Recordset &row) { return listRow(row, block); });
 }
 
 CardImportResult CardStore::importCards(const std::vector<CardImportRow> &rows)

@@ -2,6 +2,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pl {
@@ -37,16 +38,25 @@ char *put(char *at, const void *data, std::size_t size)
 
 PackedValues PackedValues::read(const Recordset &row, int first, int count)
 {
+    return PackedBlock(0).read(row, first, count);
+}
+
+PackedValues PackedBlock::read(const Recordset &row, int first, int count)
+{
     QVarLengthArray<FieldView, 16> fields;
     qsizetype size = 0;
     for (int i = 0; i < count; ++i) {
         fields.append(row.field(first + i));
         size += packedSize(fields.back());
     }
-    PackedValues packed;
-    packed.m_count = count;
-    packed.m_bytes = QByteArray(size, Qt::Uninitialized);
-    char *at = packed.m_bytes.data();
+    if (!m_block || m_size - m_used < size) {
+        m_size = std::max(size, m_blockBytes);
+        m_block = std::shared_ptr<char[]>(new char[std::size_t(m_size)]);
+        m_used = 0;
+    }
+    char *start = m_block.get() + m_used;
+    m_used += size;
+    char *at = start;
     for (const FieldView &field : fields) {
         *at++ = char(field.type);
         switch (field.type) {
@@ -67,6 +77,9 @@ PackedValues PackedValues::read(const Recordset &row, int first, int count)
         }
         }
     }
+    PackedValues packed;
+    packed.m_bytes = std::shared_ptr<const char>(m_block, start);
+    packed.m_count = count;
     return packed;
 }
 
@@ -74,7 +87,7 @@ QVariant PackedValues::value(int index) const
 {
     if (index < 0 || index >= m_count)
         return QVariant();
-    const char *at = m_bytes.constData();
+    const char *at = m_bytes.get();
     for (int i = 0;; ++i) {
         FieldView field;
         field.type = FieldView::Type(*at++);

@@ -1,12 +1,13 @@
 #pragma once
-// Some fields of a result row kept as the engine gave them (null, integer, real, text, blob) in one block of
-// bytes: a list of many rows then costs one allocation per row, and a value becomes a QVariant, its text a
-// QString, only when it is asked for.
+// Some fields of a result row kept as the engine gave them (null, integer, real, text, blob) as bytes, and a
+// value becomes a QVariant, its text a QString, only when it is asked for. The rows of one reading are packed
+// into shared blocks (PackedBlock): a list of ten thousand rows costs a few allocations, not one per row.
 
 #include "platform/data/Database.h"
 
-#include <QByteArray>
 #include <QVariant>
+
+#include <memory>
 
 namespace pl {
 
@@ -15,7 +16,7 @@ class PackedValues
 public:
     PackedValues() = default;
 
-    // The `count` fields of the current row from field `first` on.
+    // The `count` fields of the current row from field `first` on, in a block of their own.
     static PackedValues read(const Recordset &row, int first, int count);
 
     int size() const { return m_count; }
@@ -23,8 +24,31 @@ public:
     QVariant value(int index) const;
 
 private:
-    QByteArray m_bytes;
+    friend class PackedBlock;
+
+    // Points into a block that stays as long as any of its rows does.
+    std::shared_ptr<const char> m_bytes;
     int m_count = 0;
+};
+
+// Packs rows one after the other into blocks of `blockBytes` (a row larger than that gets a block of its own
+// size). Rows are never moved once packed, so a packed row keeps its block and stays valid after the packer
+// and the other rows are gone.
+class PackedBlock
+{
+public:
+    static constexpr qsizetype DefaultBlockBytes = 64 * 1024;
+
+    explicit PackedBlock(qsizetype blockBytes = DefaultBlockBytes) : m_blockBytes(blockBytes) {}
+
+    // The `count` fields of the current row from field `first` on.
+    PackedValues read(const Recordset &row, int first, int count);
+
+private:
+    qsizetype m_blockBytes;
+    std::shared_ptr<char[]> m_block;
+    qsizetype m_used = 0;
+    qsizetype m_size = 0;
 };
 
 } // namespace pl

@@ -108,8 +108,9 @@ QStringList ListRow::cells() const
 
 std::vector<ListRow> readListRows(pl::Recordset rs, int columns, std::span<const CellKind> kinds)
 {
-    return pl::collectRows(std::move(rs), [columns, kinds](const pl::Recordset &row) {
-        return ListRow{row.value(0).toLongLong(), pl::PackedValues::read(row, 1, columns), kinds};
+    pl::PackedBlock block;
+    return pl::collectRows(std::move(rs), [columns, kinds, &block](const pl::Recordset &row) {
+        return ListRow{row.value(0).toLongLong(), block.read(row, 1, columns), kinds};
     });
 }
 

@@ -276,6 +276,37 @@ private slots:
         QVERIFY(!pl::PackedValues().value(0).isValid());
     }
 
+    // Rows packed one after the other share blocks; each keeps its own values when later rows fill the block
+    // and start new ones (a row larger than a block gets one of its size), and after the packer and the other
+    // rows are gone.
+    void packedRowsShareBlocksAndOutliveThem()
+    {
+        auto db = freshDatabase(QStringLiteral("packedrows.db"));
+        db->execute(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, n INTEGER, t TEXT)"));
+        const auto textOf = [](int id) { return QString(id % 7 == 0 ? 300 : id % 5 + 1, QChar(u'a' + id % 26)); };
+        for (int id = 1; id <= 60; ++id)
+            db->execute(QStringLiteral("INSERT INTO T VALUES (?, ?, ?)"), {id, id * 1000, textOf(id)});
+        pl::PackedValues kept;
+        {
+            std::vector<pl::PackedValues> rows;
+            pl::PackedBlock block(64);
+            pl::Recordset rs = db->query(QStringLiteral("SELECT id, n, t FROM T ORDER BY id"));
+            while (rs.next())
+                rows.push_back(block.read(rs, 0, 3));
+            QCOMPARE(int(rows.size()), 60);
+            for (int id = 1; id <= 60; ++id) {
+                const pl::PackedValues &row = rows[std::size_t(id - 1)];
+                QCOMPARE(row.size(), 3);
+                QCOMPARE(row.value(0), QVariant(qlonglong(id)));
+                QCOMPARE(row.value(1), QVariant(qlonglong(id * 1000)));
+                QCOMPARE(row.value(2).toString(), textOf(id));
+            }
+            kept = rows[34];
+        }
+        QCOMPARE(kept.value(0), QVariant(qlonglong(35)));
+        QCOMPARE(kept.value(2).toString(), textOf(35));
+    }
+
     void insertByNamedColumnsKeepsTextAsGiven()
     {
         auto db = freshDatabase(QStringLiteral("insert.db"));
