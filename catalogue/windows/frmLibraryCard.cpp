@@ -113,10 +113,12 @@ void frmLibraryCard::buildHeader()
 {
     auto *band = placed(this, QRect(0, 0, 15255, 920), new QFrame);
     fillColour(band, Colours::White);
+    // Filled and framed through its palette: a style sheet here cost more than the rest of the band to build.
     auto *fill = placed(band, QRect(0, 0, 15375, 855), new QFrame);
-    fill->setObjectName(QStringLiteral("bandFill"));
-    fill->setStyleSheet(QStringLiteral("QFrame#bandFill { background-color: %1; border: 1px solid %2; }")
-                            .arg(pl::vbColor(Colours::Band).name(), pl::vbColor(Colours::BandBorder).name()));
+    fill->setFrameStyle(QFrame::Box | QFrame::Plain);
+    fill->setLineWidth(1);
+    fillColour(fill, Colours::Band);
+    textColour(fill, Colours::BandBorder);
     for (int top : {120, 720}) {
         auto *line = placed(band, QRect(120, top, 2520, 15), new QFrame);
         fillColour(line, Colours::White);
