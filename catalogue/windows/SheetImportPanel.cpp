@@ -9,6 +9,7 @@
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/Messages.h"
 #include "core/windows/controls/ProgressRun.h"
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/Styling.h"
 #include "platform/data/Settings.h"
 #include "platform/sheets/SheetReader.h"
@@ -216,6 +217,8 @@ void SheetImportPanel::connectControls()
     lblClose->installEventFilter(this);
     connect(cmdSelectExcelFile, &QPushButton::clicked, this, &SheetImportPanel::cmdSelectExcelFile_Click);
     connect(cmdImportData, &QPushButton::clicked, this, &SheetImportPanel::GetImportNewRecord);
+    // The rows of the workbook are a proposal: a To row typed over it replaces it.
+    m_toRow = new ProposedNumber(txtToRow, [] { return true; });
     hide();
 }
 
@@ -235,7 +238,7 @@ void SheetImportPanel::cmdSelectExcelFile_Click()
         return;
     // A file that is no readable workbook leaves the To row alone; the import then says why.
     if (const std::optional<int> rows = countSheetRows(this, txtPath->text()))
-        txtToRow->setText(QString::number(*rows));
+        m_toRow->propose(QString::number(*rows));
 }
 
 void SheetImportPanel::GetImportNewRecord()

@@ -19,6 +19,7 @@ class QPushButton;
 namespace pagelark {
 
 class ControlKit;
+class ProposedNumber;
 
 // Makes the import that writes through this connection.
 using SheetImportMaker = std::function<std::unique_ptr<SheetImport>(pl::Database &companyDb)>;
@@ -79,6 +80,7 @@ private:
     void connectControls();
 
     Setup m_setup;
+    ProposedNumber *m_toRow = nullptr;
 };
 
 } // namespace pagelark

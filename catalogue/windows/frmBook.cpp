@@ -10,8 +10,8 @@
 #include "core/windows/controls/FocusColours.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/Messages.h"
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/Styling.h"
-#include "core/windows/controls/WindowHelpers.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/Prompts.h"
 
@@ -92,7 +92,10 @@ frmBook::frmBook(QWidget *parent)
         Picture2->show();
         DrawBarcode(text, *Picture2);
     });
-    txtAccessionNo->installEventFilter(this);
+    // A new book proposes the next accession number each time the focus lands in its field.
+    m_accessionNo = new ProposedNumber(
+        txtAccessionNo, [this] { return mode() == EntryMode::Adding; },
+        [this] { guarded(this, [this] { GetBookNo(); }); });
 
     setControls({cmdNew, cmdDelete, fraForm, txtAccessionNo, {m_fields.begin(), m_fields.end()}});
     setPlacement(Placement::TopLeft);
@@ -282,7 +285,7 @@ void frmBook::ida()
 
 void frmBook::GetBookNo()
 {
-    txtAccessionNo->setText(BookStore::ofCompany().nextAccessionNo());
+    m_accessionNo->propose(BookStore::ofCompany().nextAccessionNo());
 }
 
 void frmBook::offerNextAccessionNo()
@@ -290,8 +293,6 @@ void frmBook::offerNextAccessionNo()
     if (mode() != EntryMode::Adding)
         return;
     GetBookNo();
-    // Selected, so that a number the user types replaces the offered one instead of joining it.
-    SelectAllText(txtAccessionNo);
 }
 
 void frmBook::backToAccessionNo()
@@ -422,15 +423,6 @@ bool frmBook::previewKey(QKeyEvent *event)
         return true;
     }
     return m_enterOrder.handle(event, focusWidget());
-}
-
-bool frmBook::eventFilter(QObject *watched, QEvent *event)
-{
-    // The focus coming back from a message box, another program or a context menu is no visit from
-    // another field: the text the user typed stays.
-    if (watched == txtAccessionNo && FocusArrivesFromAnotherControl(event))
-        guarded(this, [this] { offerNextAccessionNo(); });
-    return EntryWindow::eventFilter(watched, event);
 }
 
 } // namespace pagelark

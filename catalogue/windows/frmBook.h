@@ -16,6 +16,7 @@ class QPushButton;
 namespace pagelark {
 
 class PictureBox;
+class ProposedNumber;
 
 class frmBook : public EntryWindow
 {
@@ -65,7 +66,6 @@ public:
 protected:
     bool loadRecord(qint64 key) override;
     bool previewKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Fills every field from the record, the status label and the issue line.
@@ -84,6 +84,7 @@ private:
 
     std::array<QLineEdit *, BookColumnCount> m_fields{};
     EnterOrder m_enterOrder;
+    ProposedNumber *m_accessionNo = nullptr;
     qint64 m_bookId = 0;
 };
 

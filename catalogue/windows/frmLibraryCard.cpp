@@ -16,6 +16,7 @@
 #include "core/windows/controls/FocusColours.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/Messages.h"
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/RecordList.h"
 #include "core/windows/controls/Styling.h"
 #include "core/windows/preview/frmPrint1.h"
@@ -223,7 +224,9 @@ void frmLibraryCard::buildForm()
     for (QWidget *box :
          {txtCardNo, txtRollNo, txtName, txtFatherName, txtaddress, txtCity, txtDistt, txtContact1, txtContact2})
         colours->track(box);
-    txtCardNo->installEventFilter(this);
+    // A new card proposes the next number each time the focus lands in the box.
+    m_cardNo = new ProposedNumber(
+        txtCardNo, [this] { return mode() == EntryMode::Adding; }, [this] { GetCardNo(); });
 }
 
 void frmLibraryCard::buildValidityPanel()
@@ -305,7 +308,7 @@ const std::vector<CardListRow> &frmLibraryCard::listedCards() const
 
 void frmLibraryCard::GetCardNo()
 {
-    guarded(this, [this] { txtCardNo->setText(QString::number(CardStore::ofCompany().nextCardNo())); });
+    guarded(this, [this] { m_cardNo->propose(QString::number(CardStore::ofCompany().nextCardNo())); });
 }
 
 QSize frmLibraryCard::photoPixels() const
@@ -543,8 +546,6 @@ bool frmLibraryCard::previewKey(QKeyEvent *event)
 
 bool frmLibraryCard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtCardNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding)
-        GetCardNo();
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == imgHappy || watched == lblAddPicture) {
             choosePhoto();

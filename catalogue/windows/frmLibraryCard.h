@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace pagelark {
 
+class ProposedNumber;
 class RecordList;
 class SheetImportPanel;
 
@@ -97,6 +98,7 @@ private:
 
     EnterOrder m_enterOrder;
     EnterOrder m_validityOrder;
+    ProposedNumber *m_cardNo = nullptr;
     qint64 m_cardId = 0;
 };
 

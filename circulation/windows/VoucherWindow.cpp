@@ -8,6 +8,7 @@
 #include "core/windows/controls/ControlKit.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/Messages.h"
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/Styling.h"
 #include "core/windows/controls/WindowHelpers.h"
 #include "core/windows/preview/frmPrint1.h"
@@ -214,7 +215,9 @@ void VoucherWindow::connectControls()
     connect(txtCardNo, &QLineEdit::textEdited, this, [this] { m_pickedCardId = 0; });
     connect(txtAccessionNo, &QLineEdit::textEdited, this, [this] { m_pickedBookId = 0; });
     lblLedger->installEventFilter(this);
-    txtSrNo->installEventFilter(this);
+    // A new voucher proposes the next serial number each time the focus lands in the box.
+    m_srNo = new ProposedNumber(
+        txtSrNo, [this] { return mode() == EntryMode::Adding; }, [this] { guarded(this, [this] { GetSrNo(); }); });
     txtAccessionNo->installEventFilter(this);
 }
 
@@ -296,7 +299,7 @@ void VoucherWindow::datepickaa()
 
 void VoucherWindow::GetSrNo()
 {
-    txtSrNo->setText(numberBox(desk().nextSrNo(m_type)));
+    m_srNo->propose(numberBox(desk().nextSrNo(m_type)));
 }
 
 void VoucherWindow::GetCloseForm()
@@ -617,9 +620,6 @@ bool VoucherWindow::previewKey(QKeyEvent *event)
 
 bool VoucherWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtSrNo && event->type() == QEvent::FocusIn && mode() == EntryMode::Adding) {
-        guarded(this, [&] { GetSrNo(); });
-    }
     // Clearing keeps the last accession number: selected on arriving, the next number typed replaces it
     // instead of joining it.
     if (watched == txtAccessionNo && FocusArrivesFromAnotherControl(event))

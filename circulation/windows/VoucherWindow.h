@@ -21,6 +21,7 @@ class QTreeView;
 
 namespace pagelark {
 
+class ProposedNumber;
 class SearchPanel;
 
 class VoucherWindow : public EntryWindow
@@ -137,6 +138,7 @@ private:
 
     VoucherType m_type;
     Layout m_layout;
+    ProposedNumber *m_srNo = nullptr;
     // Builds the window's captions, entry boxes, buttons and the ledger link.
     ControlKit m_kit;
 };

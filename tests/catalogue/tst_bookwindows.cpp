@@ -192,6 +192,54 @@ private slots:
         }
     }
 
+    // However the focus lands in the accession field of a new book, the proposed number is selected and the
+    // number typed replaces it; a number the librarian typed stays when the focus comes back.
+    void theAccessionNumberTypedIsTheOneStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"set by the window", "Shift+Tab from Barcode", "click", "given back",
+                                "a save refused for its number", "typed, left and come back to"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void theAccessionNumberTypedIsTheOneStored()
+    {
+        QFETCH(QString, way);
+        addBook(1, QStringLiteral("104"));
+        frmBook *form = startNewBook();
+        if (way == QLatin1String("Shift+Tab from Barcode")) {
+            focus(form->txtBarcode);
+            QTest::keyClick(form->txtBarcode, Qt::Key_Tab, Qt::ShiftModifier);
+        } else if (way == QLatin1String("click")) {
+            focus(form->txtTitle);
+            QTest::mouseClick(form->txtAccessionNo, Qt::LeftButton);
+        } else if (way == QLatin1String("given back")) {
+            focus(form->txtTitle);
+            form->focusControl(form->txtAccessionNo);
+        } else if (way == QLatin1String("a save refused for its number")) {
+            form->txtAccessionNo->clear();
+            form->txtTitle->setText(QStringLiteral("Gitanjali"));
+            focus(form->cmdNew);
+            form->cmdNew->click();
+            QCOMPARE(prompts().lastMessage().text, QStringLiteral("Enter Accession No."));
+            QApplication::processEvents();
+        }
+        QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("105"));
+        QCOMPARE(form->txtAccessionNo->selectedText(), QStringLiteral("105"));
+        QTest::keyClicks(form->txtAccessionNo, QStringLiteral("501"));
+        if (way == QLatin1String("typed, left and come back to")) {
+            QTest::keyClick(form->txtAccessionNo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->txtBarcode);
+            QTest::keyClick(form->txtBarcode, Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
+        }
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("501"));
+        form->txtTitle->setText(QStringLiteral("Gitanjali"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(bookValue(2, QStringLiteral("AccessionNo")).toString(), QStringLiteral("501"));
+    }
+
     // Typed text is the text itself: wildcard characters match only themselves.
     void typedAccessionsAreText_data()
     {

@@ -511,6 +511,64 @@ private slots:
         QCOMPARE(prompts().lastMessage().text, QStringLiteral("Open a card from the list to delete it"));
     }
 
+    // However the focus lands in Card No. of a new card, the proposed number is selected and the number typed
+    // replaces it (35001 and 501 typed once stored 35001501); a number the librarian typed stays when the
+    // focus comes back.
+    void theCardNumberTypedIsTheOneStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"opening", "Shift+Tab from Group", "click", "given back", "after a save",
+                                "after a delete", "after Validity and Search", "typed, left and come back to"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void theCardNumberTypedIsTheOneStored()
+    {
+        QFETCH(QString, way);
+        addCard(6, 34999, QStringLiteral("Older"));
+        addCard(7, 35000, QStringLiteral("Existing"));
+        frmLibraryCard *form = cardWindow();
+        QString proposed = QStringLiteral("35001");
+        if (way == QLatin1String("after a save")) {
+            form->txtName->setText(QStringLiteral("First"));
+            form->cmdsave->click();
+            QCOMPARE(cardValue(8, "CardNo").toLongLong(), 35001);
+            proposed = QStringLiteral("35002");
+        } else if (way == QLatin1String("after a delete")) {
+            form->openForUpdate(6);
+            prompts().answers.push_back(pl::MessageAnswer::Yes);
+            form->cmdDelete->click();
+            QCOMPARE(prompts().lastMessage().text, QStringLiteral("Card Deleted Sucessfully"));
+        } else if (way == QLatin1String("Shift+Tab from Group")) {
+            focus(form->cboGroupName);
+            QTest::keyClick(form->cboGroupName, Qt::Key_Tab, Qt::ShiftModifier);
+        } else if (way == QLatin1String("click")) {
+            focus(form->txtName);
+            QTest::mouseClick(form->txtCardNo, Qt::LeftButton);
+        } else if (way == QLatin1String("given back")) {
+            focus(form->txtName);
+            form->focusControl(form->txtCardNo);
+        } else if (way == QLatin1String("after Validity and Search")) {
+            form->cmdValidity->click();
+            QVERIFY(form->dtpFromDate->hasFocus());
+            form->cmdSearch->click();
+        }
+        QCOMPARE(QApplication::focusWidget(), form->txtCardNo);
+        QCOMPARE(form->txtCardNo->text(), proposed);
+        QCOMPARE(form->txtCardNo->selectedText(), proposed);
+        QTest::keyClicks(form->txtCardNo, QStringLiteral("501"));
+        if (way == QLatin1String("typed, left and come back to")) {
+            QTest::keyClick(form->txtCardNo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->cboGroupName);
+            QTest::keyClick(form->cboGroupName, Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), form->txtCardNo);
+        }
+        QCOMPARE(form->txtCardNo->text(), QStringLiteral("501"));
+        form->txtName->setText(QStringLiteral("Binu"));
+        form->cmdsave->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Card has been Added"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CardNo FROM Card WHERE Name = 'Binu'")).toLongLong(), 501);
+    }
+
     // A file that is not a picture the program can show: a message, and the earlier photo stays.
     void aFileThatIsNoPictureKeepsTheEarlierPhoto_data()
     {

@@ -173,6 +173,52 @@ private slots:
         QCOMPARE(panel->txtToRow->text(), QString::number(to));
         QTRY_COMPARE(QApplication::focusWidget(), panel->cmdImportData);
     }
+
+    // Choosing a workbook proposes its last row as the To row; the row typed over it is the last one imported,
+    // however the focus came into the box.
+    void theToRowTypedReplacesTheSheetsLastRow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Tab from From") << "Tab from From";
+    }
+    void theToRowTypedReplacesTheSheetsLastRow()
+    {
+        QFETCH(QString, way);
+        const QString path = m_session->home().file(QStringLiteral("cards.xlsx"));
+        int next = 0;
+        CardSheet::writeRows(path, QStringLiteral("Library"), [&next](CardRecord &card) {
+            if (next == 6)
+                return false;
+            ++next;
+            card.cardNo = 100 + next;
+            card.name = QStringLiteral("Member %1").arg(next);
+            return true;
+        });
+        SheetImportPanel *panel = openPanel(QStringLiteral("card"));
+        m_session->prompts().files.push_back(path);
+        panel->cmdSelectExcelFile->click();
+        mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        const QString lastRow = panel->txtToRow->text();
+        QVERIFY(!lastRow.isEmpty());
+        panel->txtFromRow->setText(QStringLiteral("4"));
+        if (way == QLatin1String("click")) {
+            QTest::mouseClick(panel->txtToRow, Qt::LeftButton);
+        } else {
+            panel->txtFromRow->setFocus();
+            QTest::keyClick(panel->txtFromRow, Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), panel->txtToRow);
+        QCOMPARE(panel->txtToRow->selectedText(), lastRow);
+        QTest::keyClicks(panel->txtToRow, QStringLiteral("6"));
+        QCOMPARE(panel->txtToRow->text(), QStringLiteral("6"));
+        QTest::mouseClick(panel->cmdImportData, Qt::LeftButton);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(CardNo) FROM (SELECT CardNo FROM Card WHERE "
+                                            "CardID > 1 ORDER BY CardNo)"))
+                     .toString(),
+                 QStringLiteral("101,102,103"));
+    }
 };
 
 QTEST_MAIN(TestSheetImportPanel)

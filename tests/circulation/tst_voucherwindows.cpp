@@ -358,6 +358,99 @@ private slots:
         QCOMPARE(w->txtTitle->text(), QStringLiteral("Gitanjali part 2"));
     }
 
+    // However the focus lands in Sr No. of a new voucher, the proposed number is selected and the number typed
+    // replaces it ("4" and 5 typed once stored 45); a number the librarian typed stays when the focus comes back.
+    void theSerialNumberTypedIsTheOneStored_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QString>("way");
+        for (const bool returning : {false, true})
+            for (const char *way : {"Enter from the date", "Shift+Tab from Card No.", "click", "given back",
+                                    "after a save", "after a delete", "typed, left and come back to"})
+                QTest::addRow("%s, %s", returning ? "return" : "issue", way) << returning << QString::fromLatin1(way);
+    }
+    void theSerialNumberTypedIsTheOneStored()
+    {
+        QFETCH(bool, returning);
+        QFETCH(QString, way);
+        const QString type = returning ? QStringLiteral("Receipt") : QStringLiteral("Issue");
+        db().execute(QStringLiteral("UPDATE Group1 SET MaxBooks = 0"));
+        CirculationDesk desk(db());
+        // Two vouchers of the type before: the window proposes 3.
+        for (const char *accession : {"A-3", "A-4"}) {
+            VoucherEntry e = entryOf(QString::fromLatin1(accession), QDate::currentDate());
+            QCOMPARE(desk.saveIssue(e).refusal, DeskRefusal::None);
+            if (returning)
+                QCOMPARE(desk.saveReturn(e).refusal, DeskRefusal::None);
+        }
+        if (returning) {
+            for (const char *accession : {"A-1", "A-2"})
+                QCOMPARE(desk.saveIssue(entryOf(QString::fromLatin1(accession), QDate::currentDate())).refusal,
+                         DeskRefusal::None);
+        }
+        VoucherWindow *w = returning ? static_cast<VoucherWindow *>(showWindow<frmBookReceipt>())
+                                     : static_cast<VoucherWindow *>(showWindow<frmBookIssue>());
+        const auto saveFor = [&](const QString &accession) {
+            typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+            typeAndEnter(w->txtAccessionNo, accession);
+            if (returning)
+                static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("1"));
+            const QString saved = returning ? QStringLiteral("Book has been Receipt")
+                                            : QStringLiteral("Book has been Issued");
+            const qsizetype before = shown().count(saved);
+            answerSavedThenPrint(pl::MessageAnswer::No);
+            w->cmdsave->click();
+            QCOMPARE(shown().count(saved), before + 1);
+        };
+        QString proposed = QStringLiteral("3");
+        if (way == QLatin1String("after a save")) {
+            pressEnter(w->dtpDate);
+            saveFor(QStringLiteral("A-2"));
+            proposed = QStringLiteral("4");
+        } else if (way == QLatin1String("after a delete")) {
+            const qint64 last = db().scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE "
+                                                           "TransactionType = ?"),
+                                            {type})
+                                    .toLongLong();
+            w->openForUpdate(last);
+            prompts().answers.push_back(pl::MessageAnswer::Yes);
+            w->cmdDelete->click();
+            QCOMPARE(shown().last(), QStringLiteral("Entry Delete"));
+            proposed = QStringLiteral("2");
+        }
+
+        if (way == QLatin1String("Shift+Tab from Card No.")) {
+            focus(w->txtCardNo);
+            QTest::keyClick(w->txtCardNo, Qt::Key_Tab, Qt::ShiftModifier);
+        } else if (way == QLatin1String("click")) {
+            focus(w->txtCardNo);
+            QTest::mouseClick(w->txtSrNo, Qt::LeftButton);
+        } else if (way == QLatin1String("given back")) {
+            // As the focus comes back after a message box or a panel.
+            focus(w->txtCardNo);
+            w->focusControl(w->txtSrNo);
+        } else {
+            pressEnter(w->dtpDate);
+        }
+        QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+        QCOMPARE(w->txtSrNo->text(), proposed);
+        QCOMPARE(w->txtSrNo->selectedText(), proposed);
+        QTest::keyClicks(w->txtSrNo, QStringLiteral("5"));
+        if (way == QLatin1String("typed, left and come back to")) {
+            QTest::keyClick(w->txtSrNo, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+            w->focusControl(w->txtSrNo);
+            QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+        }
+        QCOMPARE(w->txtSrNo->text(), QStringLiteral("5"));
+        saveFor(QStringLiteral("A-1"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT SrNo FROM Voucher WHERE TransactionType = ? "
+                                            "ORDER BY VoucherID DESC LIMIT 1"),
+                             {type})
+                     .toLongLong(),
+                 5);
+    }
+
     void voucherClickedPastItsSerialNumberTakesTheNext()
     {
         CirculationDesk desk(db());

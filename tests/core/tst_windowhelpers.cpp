@@ -1,3 +1,4 @@
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/WindowHelpers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -7,9 +8,38 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace pagelark;
+
+namespace {
+
+// A window of three boxes, the middle one holding proposals, shown and active with the focus in the first.
+struct ProposalDesk
+{
+    QWidget window;
+    QLineEdit *before = new QLineEdit;
+    QLineEdit *box = new QLineEdit;
+    QLineEdit *after = new QLineEdit;
+    ProposedNumber *proposal;
+
+    explicit ProposalDesk(
+        std::function<bool()> proposing = [] { return true; }, std::function<void()> again = {})
+        : proposal(new ProposedNumber(box, std::move(proposing), std::move(again)))
+    {
+        auto *rows = new QVBoxLayout(&window);
+        for (QLineEdit *edit : {before, box, after})
+            rows->addWidget(edit);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("window not active");
+        before->setFocus();
+    }
+};
+
+} // namespace
 
 class WindowHelpersTest : public QObject
 {
@@ -52,6 +82,103 @@ private slots:
         box.setCursorPosition(3);
         SelectAllText(&box);
         QCOMPARE(box.selectedText(), QStringLiteral("SUPER USER"));
+    }
+
+    // However the focus lands in a box holding the window's proposal, the first key replaces the proposal.
+    void aProposedNumberIsReplacedByTheFirstKey_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"Tab", "Shift+Tab", "set by the window", "window activated", "click"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+    void aProposedNumberIsReplacedByTheFirstKey()
+    {
+        QFETCH(QString, way);
+        ProposalDesk desk;
+        desk.proposal->propose(QStringLiteral("35001"));
+        if (way == QLatin1String("Tab")) {
+            QTest::keyClick(desk.before, Qt::Key_Tab);
+        } else if (way == QLatin1String("Shift+Tab")) {
+            desk.after->setFocus();
+            QTest::keyClick(desk.after, Qt::Key_Tab, Qt::ShiftModifier);
+        } else if (way == QLatin1String("set by the window")) {
+            desk.box->setFocus();
+        } else if (way == QLatin1String("window activated")) {
+            desk.box->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(desk.box->width() - 4, desk.box->height() / 2));
+        }
+        QVERIFY(desk.box->hasFocus());
+        QCOMPARE(desk.box->selectedText(), QStringLiteral("35001"));
+        QTest::keyClicks(desk.box, QStringLiteral("501"));
+        QCOMPARE(desk.box->text(), QStringLiteral("501"));
+        QVERIFY(!desk.proposal->holdsProposal());
+    }
+
+    // Arrow keys and a click in the box once it has the focus place the caret; a number typed is the user's own,
+    // neither proposed over nor selected when the focus comes back.
+    void aProposedNumberLeavesTheCaretToTheUser()
+    {
+        int proposals = 0;
+        ProposedNumber *proposal = nullptr;
+        ProposalDesk desk([] { return true; },
+                          [&] {
+                              ++proposals;
+                              proposal->propose(QStringLiteral("35001"));
+                          });
+        proposal = desk.proposal;
+        QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(desk.box->width() - 4, desk.box->height() / 2));
+        QCOMPARE(proposals, 1);
+        QCOMPARE(desk.box->selectedText(), QStringLiteral("35001"));
+        // A second click is the user's choice of place.
+        QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(2, desk.box->height() / 2));
+        QVERIFY(!desk.box->hasSelectedText());
+        QCOMPARE(desk.box->cursorPosition(), 0);
+        SelectAllText(desk.box);
+        QTest::keyClick(desk.box, Qt::Key_Left);
+        QVERIFY(!desk.box->hasSelectedText());
+        QTest::keyClicks(desk.box, QStringLiteral("7"));
+        QCOMPARE(desk.box->text(), QStringLiteral("350071"));
+
+        // Typed: the focus leaves and comes back by every way, and the number stays as typed, unselected
+        // where the way of arrival does not select on its own.
+        desk.before->setFocus();
+        desk.box->setFocus();
+        desk.before->setFocus();
+        desk.box->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::mouseClick(desk.before, Qt::LeftButton);
+        QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(2, desk.box->height() / 2));
+        QCOMPARE(proposals, 1);
+        QCOMPARE(desk.box->text(), QStringLiteral("350071"));
+        QVERIFY(!desk.box->hasSelectedText());
+
+        // Emptied, the box takes the window's number again.
+        desk.box->clear();
+        desk.before->setFocus();
+        desk.box->setFocus();
+        QCOMPARE(proposals, 2);
+        QCOMPARE(desk.box->selectedText(), QStringLiteral("35001"));
+
+        // Back from the box's own context menu the caret stays where the user left it.
+        desk.box->setCursorPosition(2);
+        desk.before->setFocus();
+        desk.box->setFocus(Qt::PopupFocusReason);
+        QCOMPARE(desk.box->cursorPosition(), 2);
+        QVERIFY(!desk.box->hasSelectedText());
+    }
+
+    // While the window proposes nothing (a stored entry opened), the box is a plain one.
+    void aBoxWithoutProposalIsPlain()
+    {
+        bool proposing = true;
+        int proposals = 0;
+        ProposalDesk desk([&] { return proposing; }, [&] { ++proposals; });
+        desk.proposal->propose(QStringLiteral("4"));
+        proposing = false;
+        desk.box->setFocus();
+        QCOMPARE(proposals, 0);
+        QVERIFY(!desk.box->hasSelectedText());
+        QVERIFY(!desk.proposal->holdsProposal());
     }
 
     void httpGetTextNeverFails()

@@ -1,0 +1,77 @@
+#include "core/windows/controls/ProposedNumber.h"
+
+#include "core/windows/controls/WindowHelpers.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace pagelark {
+
+ProposedNumber::ProposedNumber(QLineEdit *box, std::function<bool()> proposing, std::function<void()> proposeAgain)
+    : QObject(box), m_box(box), m_proposing(std::move(proposing)), m_proposeAgain(std::move(proposeAgain))
+{
+    // Typing, pasting or the window writing another text: the box no longer holds the proposal.
+    connect(box, &QLineEdit::textChanged, this, [this] {
+        if (!m_writing)
+            m_proposal = false;
+    });
+    box->installEventFilter(this);
+}
+
+void ProposedNumber::propose(const QString &number)
+{
+    m_writing = true;
+    m_box->setText(number);
+    m_writing = false;
+    m_proposal = true;
+    if (m_box->hasFocus())
+        SelectAllText(m_box);
+}
+
+bool ProposedNumber::holdsProposal() const
+{
+    return m_proposal && m_proposing();
+}
+
+void ProposedNumber::arrive(Qt::FocusReason reason)
+{
+    // Back from a context menu the user opened in the box: the caret stays where it was.
+    if (reason == Qt::PopupFocusReason || !m_proposing())
+        return;
+    if (m_proposeAgain && (m_proposal || m_box->text().isEmpty()))
+        m_proposeAgain();
+    if (!holdsProposal())
+        return;
+    if (reason == Qt::MouseFocusReason)
+        m_clickArrived = true;
+    else
+        SelectAllText(m_box);
+}
+
+bool ProposedNumber::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        arrive(static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusOut:
+        m_clickArrived = false;
+        break;
+    case QEvent::MouseButtonRelease:
+        // The click that brought the focus selects the proposal wherever it landed; a later click is the
+        // user's own choice of place. A part dragged over stays the selection.
+        if (m_clickArrived && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && holdsProposal()
+            && !m_box->hasSelectedText())
+            SelectAllText(m_box);
+        m_clickArrived = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace pagelark

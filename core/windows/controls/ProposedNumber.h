@@ -1,0 +1,42 @@
+#pragma once
+// An entry box holding a number the window proposes (the next card number, serial number, accession number):
+// whenever the focus lands in it, the proposal is selected, so the first key typed replaces it instead of
+// joining it. Arrow keys, and a click once the box has the focus, still place the caret. What the user typed
+// into the box is the user's own: it is neither selected nor proposed over when the focus comes back.
+
+#include <QObject>
+#include <functional>
+
+class QLineEdit;
+
+namespace pagelark {
+
+class ProposedNumber : public QObject
+{
+public:
+    // proposing: whether the window proposes a number in this box now (a new entry); otherwise the box is a
+    // plain one. proposeAgain: runs when the focus lands in the box while the window proposes and the box
+    // holds its proposal or nothing; the window puts its number in through propose(). Owned by the box.
+    ProposedNumber(QLineEdit *box, std::function<bool()> proposing, std::function<void()> proposeAgain = {});
+
+    // Puts the window's number into the box, selected at once when the box has the focus.
+    void propose(const QString &number);
+    // True while the box holds the window's proposal, as proposed.
+    bool holdsProposal() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arrive(Qt::FocusReason reason);
+
+    QLineEdit *m_box;
+    std::function<bool()> m_proposing;
+    std::function<void()> m_proposeAgain;
+    bool m_proposal = false;
+    bool m_writing = false;
+    // The focus came with a press of the mouse: the press places the caret, its release selects.
+    bool m_clickArrived = false;
+};
+
+} // namespace pagelark
