@@ -359,7 +359,7 @@ private slots:
     }
 
     // However the focus lands in Sr No. of a new voucher, the proposed number is selected and the number typed
-    // replaces it ("4" and 5 typed once stored 45); a number the librarian typed stays when the focus comes back.
+    // replaces it ("4" and 5 typed once stored 45); leaving and coming back proposes afresh.
     void theSerialNumberTypedIsTheOneStored_data()
     {
         QTest::addColumn<bool>("returning");
@@ -441,6 +441,9 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
             w->focusControl(w->txtSrNo);
             QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+            // Come back from another control, the box proposes afresh and the number is typed again.
+            QCOMPARE(w->txtSrNo->selectedText(), proposed);
+            QTest::keyClicks(w->txtSrNo, QStringLiteral("5"));
         }
         QCOMPARE(w->txtSrNo->text(), QStringLiteral("5"));
         saveFor(QStringLiteral("A-1"));

@@ -37,6 +37,16 @@ struct ProposalDesk
             qWarning("window not active");
         before->setFocus();
     }
+
+    // What the box sees when a message box, another program or its own context menu takes the focus and
+    // gives it back: the box never gives the focus to another control.
+    void awayAndBack(Qt::FocusReason reason)
+    {
+        QFocusEvent leaving(QEvent::FocusOut, reason);
+        QCoreApplication::sendEvent(box, &leaving);
+        QFocusEvent coming(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(box, &coming);
+    }
 };
 
 } // namespace
@@ -115,8 +125,8 @@ private slots:
         QVERIFY(!desk.proposal->holdsProposal());
     }
 
-    // Arrow keys and a click in the box once it has the focus place the caret; a number typed is the user's own,
-    // neither proposed over nor selected when the focus comes back.
+    // Arrow keys and a click in the box once it has the focus place the caret; a number typed stays when the
+    // focus comes back from a message box, and is proposed over when it comes from another control.
     void aProposedNumberLeavesTheCaretToTheUser()
     {
         int proposals = 0;
@@ -140,29 +150,26 @@ private slots:
         QTest::keyClicks(desk.box, QStringLiteral("7"));
         QCOMPARE(desk.box->text(), QStringLiteral("350071"));
 
-        // Typed: the focus leaves and comes back by every way, and the number stays as typed, unselected
-        // where the way of arrival does not select on its own.
-        desk.before->setFocus();
-        desk.box->setFocus();
-        desk.before->setFocus();
-        desk.box->setFocus(Qt::ActiveWindowFocusReason);
-        QTest::mouseClick(desk.before, Qt::LeftButton);
-        QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(2, desk.box->height() / 2));
+        // Back from a message box or another program, what the box holds stays as typed.
+        desk.awayAndBack(Qt::ActiveWindowFocusReason);
         QCOMPARE(proposals, 1);
         QCOMPARE(desk.box->text(), QStringLiteral("350071"));
         QVERIFY(!desk.box->hasSelectedText());
 
-        // Emptied, the box takes the window's number again.
-        desk.box->clear();
+        // Come from another control, by a key or a click, the window proposes afresh, selected.
         desk.before->setFocus();
-        desk.box->setFocus();
+        desk.box->setFocus(Qt::TabFocusReason);
         QCOMPARE(proposals, 2);
+        QCOMPARE(desk.box->selectedText(), QStringLiteral("35001"));
+        QTest::keyClicks(desk.box, QStringLiteral("8"));
+        QTest::mouseClick(desk.before, Qt::LeftButton);
+        QTest::mouseClick(desk.box, Qt::LeftButton, {}, QPoint(2, desk.box->height() / 2));
+        QCOMPARE(proposals, 3);
         QCOMPARE(desk.box->selectedText(), QStringLiteral("35001"));
 
         // Back from the box's own context menu the caret stays where the user left it.
         desk.box->setCursorPosition(2);
-        desk.before->setFocus();
-        desk.box->setFocus(Qt::PopupFocusReason);
+        desk.awayAndBack(Qt::PopupFocusReason);
         QCOMPARE(desk.box->cursorPosition(), 2);
         QVERIFY(!desk.box->hasSelectedText());
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace pagelark {
 
 ProposedNumber::ProposedNumber(QLineEdit *box, std::function<bool()> proposing, std::function<void()> proposeAgain)
@@ -36,12 +38,14 @@ bool ProposedNumber::holdsProposal() const
 
 void ProposedNumber::arrive(Qt::FocusReason reason)
 {
-    // Back from a context menu the user opened in the box: the caret stays where it was.
-    if (reason == Qt::PopupFocusReason || !m_proposing())
+    if (!m_proposing())
         return;
-    if (m_proposeAgain && (m_proposal || m_box->text().isEmpty()))
+    // Back from a message box, another program or the box's own context menu is no visit from another
+    // control: what the box holds stays. Any other arrival proposes afresh, over a number typed before.
+    if (!std::exchange(m_leftWithoutAnotherControl, false) && m_proposeAgain)
         m_proposeAgain();
-    if (!holdsProposal())
+    // Back from the context menu the caret stays where the user left it.
+    if (reason == Qt::PopupFocusReason || !holdsProposal())
         return;
     if (reason == Qt::MouseFocusReason)
         m_clickArrived = true;
@@ -57,9 +61,12 @@ bool ProposedNumber::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         arrive(static_cast<QFocusEvent *>(event)->reason());
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        m_leftWithoutAnotherControl = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
         m_clickArrived = false;
         break;
+    }
     case QEvent::MouseButtonRelease:
         // The click that brought the focus selects the proposal wherever it landed; a later click is the
         // user's own choice of place. A part dragged over stays the selection.

@@ -1,8 +1,9 @@
 #pragma once
 // An entry box holding a number the window proposes (the next card number, serial number, accession number):
 // whenever the focus lands in it, the proposal is selected, so the first key typed replaces it instead of
-// joining it. Arrow keys, and a click once the box has the focus, still place the caret. What the user typed
-// into the box is the user's own: it is neither selected nor proposed over when the focus comes back.
+// joining it. Arrow keys, and a click once the box has the focus, still place the caret. The window proposes
+// afresh each time the focus comes from another control; back from a message box or another program, the box
+// keeps what it holds.
 
 #include <QObject>
 #include <functional>
@@ -15,8 +16,8 @@ class ProposedNumber : public QObject
 {
 public:
     // proposing: whether the window proposes a number in this box now (a new entry); otherwise the box is a
-    // plain one. proposeAgain: runs when the focus lands in the box while the window proposes and the box
-    // holds its proposal or nothing; the window puts its number in through propose(). Owned by the box.
+    // plain one. proposeAgain: runs when the focus comes into the box from another control while the window
+    // proposes; the window puts its number in through propose(). Owned by the box.
     ProposedNumber(QLineEdit *box, std::function<bool()> proposing, std::function<void()> proposeAgain = {});
 
     // Puts the window's number into the box, selected at once when the box has the focus.
@@ -37,6 +38,8 @@ private:
     bool m_writing = false;
     // The focus came with a press of the mouse: the press places the caret, its release selects.
     bool m_clickArrived = false;
+    // The focus went to a message box, another program or a context menu, not to another control.
+    bool m_leftWithoutAnotherControl = false;
 };
 
 } // namespace pagelark
