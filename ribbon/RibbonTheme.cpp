@@ -76,7 +76,7 @@ void registerSkinResources()
 QPixmap loadSkinPicture(int id, const QString &theme)
 {
     registerSkinResources();
-    const QString path = QStringLiteral(":/ribbon/%1/%2.png").arg(theme).arg(id);
+    const QString path = QStringLiteral(":/ribbon/%1/%2.png").arg(theme, QString::number(id));
     if (!QFile::exists(path))
         throw RuntimeError(pl::ErrorNumber::ResourceNotFound,
                            QStringLiteral("Resource with identifier '%1' not found").arg(id));

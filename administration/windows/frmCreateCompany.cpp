@@ -34,8 +34,7 @@ const QString RefusalTitle = QStringLiteral("Don't Create Company");
 QString creationFailureText(const pl::RuntimeError &error)
 {
     return QStringLiteral("Error %1\r %2 \r\n\rPlease Contact Your Programvendor")
-        .arg(error.number())
-        .arg(error.description());
+        .arg(QString::number(error.number()), error.description());
 }
 
 QString successText(const NewCompany &company)

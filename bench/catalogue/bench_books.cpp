@@ -125,7 +125,7 @@ QString cachedCatalogue(const QString &templateFile, qint64 size)
     QDir().mkpath(folder);
     const QString key = QString::fromLatin1(
         QCryptographicHash::hash(schema, QCryptographicHash::Sha1).toHex().left(12));
-    const QString cached = QStringLiteral("%1/books-%2-%3.mdb").arg(folder).arg(size).arg(key);
+    const QString cached = QStringLiteral("%1/books-%2-%3.mdb").arg(folder, QString::number(size), key);
     if (QFile::exists(cached))
         return cached;
     const QString building = cached + QStringLiteral(".building");

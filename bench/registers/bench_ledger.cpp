@@ -110,7 +110,7 @@ void BM_LedgerPrintRows(benchmark::State &state)
         for (int i = 1; i <= 13; ++i)
             columns += QStringLiteral("T%1, ").arg(i);
         for (int i = 1; i <= 7; ++i)
-            columns += QStringLiteral("c%1%2").arg(i).arg(i < 7 ? QStringLiteral(", ") : QString());
+            columns += QStringLiteral("c%1%2").arg(QString::number(i), i < 7 ? QStringLiteral(", ") : QString());
         const QByteArray insertSql = QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
                                          .arg(columns, QStringLiteral("?, ").repeated(19) + u'?')
                                          .toUtf8();

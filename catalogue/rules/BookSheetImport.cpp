@@ -28,7 +28,7 @@ QString BookImportResult::message() const
     QString text = QString::number(added) + QStringLiteral(" records sucessfully fetched");
     const auto line = [&text](const QList<int> &rows, const QString &what) {
         if (!rows.isEmpty())
-            text += QStringLiteral("\r%1 %2 skipped (row %3)").arg(rows.size()).arg(what, rowList(rows));
+            text += QStringLiteral("\r%1 %2 skipped (row %3)").arg(QString::number(rows.size()), what, rowList(rows));
     };
     line(blankRows, blankRows.size() == 1 ? QStringLiteral("blank row") : QStringLiteral("blank rows"));
     line(withoutAccession, withoutAccession.size() == 1 ? QStringLiteral("row without an accession number")

@@ -14,7 +14,7 @@ QString reserveExportFile(const QString &folder, const QString &listName, const 
         throw pl::RuntimeError(pl::ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     const QString stem = listName + u' ' + pl::formatDateTime(moment, QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int attempt = 1; attempt < 10000; ++attempt) {
-        const QString name = attempt == 1 ? stem : QStringLiteral("%1 (%2)").arg(stem).arg(attempt);
+        const QString name = attempt == 1 ? stem : QStringLiteral("%1 (%2)").arg(stem, QString::number(attempt));
         QFile file(QDir(folder).filePath(name + QStringLiteral(".xlsx")));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file.fileName();

@@ -9,9 +9,11 @@ QString importFailedMessage(const QString &record, int from, int to, const pl::R
     // The import is one transaction: whatever stopped it, the table is as it was.
     QString text = error.messageText() + QStringLiteral("\rNo %1 was imported.").arg(record);
     if (const auto *refused = dynamic_cast<const SheetRowRefused *>(&error)) {
-        const QString rows = from == to ? QStringLiteral("row %1").arg(from)
-                                        : QStringLiteral("rows %1 to %2").arg(from).arg(to);
-        text += QStringLiteral(" Once row %1 is mended, %2 can be imported again.").arg(refused->row()).arg(rows);
+        const QString rows = from == to
+                                 ? QStringLiteral("row %1").arg(from)
+                                 : QStringLiteral("rows %1 to %2").arg(QString::number(from), QString::number(to));
+        text += QStringLiteral(" Once row %1 is mended, %2 can be imported again.")
+                    .arg(QString::number(refused->row()), rows);
     }
     return text;
 }

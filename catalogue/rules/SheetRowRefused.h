@@ -13,7 +13,8 @@ class SheetRowRefused : public pl::RuntimeError
 {
 public:
     SheetRowRefused(int row, const pl::RuntimeError &cause)
-        : pl::RuntimeError(cause.number(), QStringLiteral("Row %1: %2").arg(row).arg(cause.description())), m_row(row)
+        : pl::RuntimeError(cause.number(), QStringLiteral("Row %1: %2").arg(QString::number(row), cause.description())),
+          m_row(row)
     {
     }
 

@@ -106,17 +106,24 @@ QString refusedLabelsMessage(const LabelRun &run, int longestBarcode)
 {
     if (run.refused.empty())
         return QString();
+    const QString longest = QString::number(longestBarcode);
+    const bool one = run.refused.size() == 1;
     QStringList lines;
-    lines << QStringLiteral("These labels cannot be printed: a barcode of more than %1 characters does not fit "
-                            "across the page.")
-                 .arg(longestBarcode);
+    lines << (one ? QStringLiteral("This label cannot be printed: a barcode of more than %1 characters does not fit "
+                                   "across the page.")
+                  : QStringLiteral("These labels cannot be printed: a barcode of more than %1 characters does not fit "
+                                   "across the page."))
+                 .arg(longest);
+    // Filled in one call: a barcode may hold "%" and digits, which a second fill would take for its place.
     for (const LabelBook &book : run.refused)
         lines << QStringLiteral("Acc. No. %1: %2 (%3 characters)")
-                     .arg(book.accession, book.barcode)
-                     .arg(book.barcode.size());
-    lines << QStringLiteral("Shorten these barcodes to %1 characters or fewer in the book entry window, then print "
-                            "their labels again.")
-                 .arg(longestBarcode);
+                     .arg(book.accession, book.barcode, QString::number(book.barcode.size()));
+    lines
+        << (one ? QStringLiteral("Shorten this barcode to %1 characters or fewer in the book entry window, then print "
+                                 "its label again.")
+                : QStringLiteral("Shorten these barcodes to %1 characters or fewer in the book entry window, then "
+                                 "print their labels again."))
+               .arg(longest);
     if (run.labels > 0)
         lines << QStringLiteral("The other labels are printed.");
     return lines.join(u'\n');

@@ -20,7 +20,10 @@ public:
     QString description() const { return m_description; }
 
     // The text an event handler shows when it traps the error: "Error 9" CR " Subscript out of range".
-    QString messageText() const { return QStringLiteral("Error %1\r %2").arg(m_number).arg(m_description); }
+    QString messageText() const
+    {
+        return QStringLiteral("Error %1\r %2").arg(QString::number(m_number), m_description);
+    }
 
 private:
     long m_number;

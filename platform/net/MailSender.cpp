@@ -53,9 +53,9 @@ QByteArray dateHeader()
     const int minutes = std::abs(seconds) / 60;
     return "Date: " + QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")).toLatin1()
            + QStringLiteral("%1%2%3")
-                 .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                 .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                 .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+                 .arg(seconds < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                      QString::number(minutes / 60).rightJustified(2, u'0'),
+                      QString::number(minutes % 60).rightJustified(2, u'0'))
                  .toLatin1();
 }
 
@@ -129,7 +129,7 @@ MailResult MailSender::send(const MailServer &server, const QString &userName, c
     CURL *handle = client.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    const QByteArray url = QStringLiteral("smtps://%1:%2").arg(server.host).arg(server.port).toUtf8();
+    const QByteArray url = QStringLiteral("smtps://%1:%2").arg(server.host, QString::number(server.port)).toUtf8();
     const QByteArray user = userName.toUtf8();
     QByteArray secret = password.toUtf8();
     const QByteArray caFile = server.caFile.toLocal8Bit();

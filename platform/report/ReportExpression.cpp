@@ -268,7 +268,8 @@ private:
             }
         } else if (static_cast<int>(node.children.size()) != info->arity) {
             m_pos = start;
-            fail(QStringLiteral("%1 takes %2 argument(s)").arg(QLatin1String(info->name)).arg(info->arity));
+            fail(
+                QStringLiteral("%1 takes %2 argument(s)").arg(QLatin1String(info->name), QString::number(info->arity)));
         }
         return add(std::move(node));
     }

@@ -121,7 +121,7 @@ public:
 private:
     [[noreturn]] void fail(const QString &what) const
     {
-        const QString where = m_line > 0 ? QStringLiteral("%1 line %2: ").arg(m_sourceName).arg(m_line)
+        const QString where = m_line > 0 ? QStringLiteral("%1 line %2: ").arg(m_sourceName, QString::number(m_line))
                                          : QStringLiteral("%1: ").arg(m_sourceName);
         throw ReportError(ReportErrorNumber::TemplateSyntax, where + what);
     }
@@ -148,7 +148,7 @@ private:
     {
         const double value = positiveNumber(text, what);
         if (value != std::floor(value) || value > most)
-            fail(QStringLiteral("%1 must be a whole number from 1 to %2").arg(what).arg(most));
+            fail(QStringLiteral("%1 must be a whole number from 1 to %2").arg(what, QString::number(most)));
         return static_cast<int>(value);
     }
 
@@ -416,7 +416,8 @@ private:
             try {
                 item.value = ReportExpression::parse(split.expression, m_report.m_fieldNames);
             } catch (const ReportExpressionError &error) {
-                fail(QStringLiteral("column %1: %2").arg(split.expressionColumn + error.column - 1).arg(error.message));
+                fail(QStringLiteral("column %1: %2")
+                         .arg(QString::number(split.expressionColumn + error.column - 1), error.message));
             }
             if (item.value.callsLibrary())
                 m_report.m_callsLibrary = true;
@@ -528,8 +529,8 @@ QString templateText(const QByteArray &bytes, const QString &sourceName)
         QStringDecoder line(QStringConverter::Utf8);
         const QString decoded = line.decode(lines.at(i));
         if (line.hasError())
-            throw ReportError(ReportErrorNumber::TemplateSyntax,
-                              QStringLiteral("%1 line %2: the text is not UTF-8").arg(sourceName).arg(i + 1));
+            throw ReportError(ReportErrorNumber::TemplateSyntax, QStringLiteral("%1 line %2: the text is not UTF-8")
+                                                                     .arg(sourceName, QString::number(i + 1)));
     }
     throw ReportError(ReportErrorNumber::TemplateSyntax, QStringLiteral("%1: the text is not UTF-8").arg(sourceName));
 }

@@ -154,8 +154,7 @@ public:
             case QXmlStreamReader::StartElement:
                 if (++m_depth > m_package.limits().depth)
                     throw sheetError(QStringLiteral("%1 nests elements more than %2 deep")
-                                         .arg(subject())
-                                         .arg(m_package.limits().depth));
+                                         .arg(subject(), QString::number(m_package.limits().depth)));
                 return true;
             case QXmlStreamReader::EndElement:
                 --m_depth;
@@ -393,8 +392,8 @@ public:
             if (!part.isStart(QLatin1String("si")))
                 continue;
             if (qint64(m_starts.size()) >= limits.sharedStrings)
-                throw sheetError(
-                    QStringLiteral("%1 holds more than %2 texts").arg(part.subject()).arg(limits.sharedStrings));
+                throw sheetError(QStringLiteral("%1 holds more than %2 texts")
+                                     .arg(part.subject(), QString::number(limits.sharedStrings)));
             bool cut = false;
             const QString text = readStringItem(part, limits.cellChars, cut);
             m_starts.push_back(quint32(m_block.size()));
@@ -793,7 +792,8 @@ void SheetReader::readRows(int first, int last, int lastColumn, const std::funct
             bool ok = false;
             cell.number = raw.trimmed().toDouble(&ok);
             if (!ok)
-                throw sheetError(QStringLiteral("A number cell of row %1 holds '%2'").arg(rowNumber).arg(raw.left(40)));
+                throw sheetError(
+                    QStringLiteral("A number cell of row %1 holds '%2'").arg(QString::number(rowNumber), raw.left(40)));
             const int style = walk.style();
             const bool isDate = style >= 0 && size_t(style) < dateStyles.size() && dateStyles[size_t(style)];
             if (isDate && cell.number >= 0 && cell.number < 2958466) {

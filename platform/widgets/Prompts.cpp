@@ -145,6 +145,8 @@ MessageAnswer QtPrompts::message(QWidget *parent, const Message &message)
 {
     QMessageBox box(boxIcon(message.icon), message.shownTitle(), message.text, standardButtons(message.buttons),
                     parent);
+    // Never read as markup: a title or name quoted in a message shows as stored, "<b>" and all.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton(message.buttons));
     fitTitle(box);
     return answerOf(box.exec());

@@ -281,7 +281,8 @@ private slots:
     // only such books ticked there is nothing to preview: the message names the book and the limit.
     void stickerNamesBarcodesTooLongForAnyLabel()
     {
-        const QString tooLong = QStringLiteral("LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-03");
+        // Valid Code 39, "%" included: the message quotes it as it stands.
+        const QString tooLong = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%0123456");
         addBook(4, QStringLiteral("104"), QStringLiteral("Light"), QStringLiteral("9780131103627"));
         addBook(5, QStringLiteral("105"), QStringLiteral("Waves"), tooLong);
         m_list->reloadList();
@@ -299,8 +300,12 @@ private slots:
         m_list->cmdSticker->click();
         const QStringList shown = m_session->prompts().shownTexts();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(QStringLiteral("Acc. No. 105: %1").arg(tooLong)), qPrintable(shown.first()));
-        QVERIFY2(shown.first().contains(QStringLiteral("48 characters or fewer")), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains(QStringLiteral("Acc. No. 105: ") + tooLong
+                                        + QStringLiteral(" (49 characters)")),
+                 qPrintable(shown.first()));
+        QVERIFY2(shown.first().startsWith(QStringLiteral("This label cannot be printed")), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains(QStringLiteral("Shorten this barcode to 48 characters or fewer")),
+                 qPrintable(shown.first()));
         QVERIFY2(!shown.first().contains(QStringLiteral("other labels")), qPrintable(shown.first()));
         QVERIFY2(!preview() || !preview()->isVisible(), "no empty catalogue");
     }

@@ -427,6 +427,47 @@ private slots:
         QVERIFY2(!message.contains(QStringLiteral("other labels")), qPrintable(message));
     }
 
+    // The refusal quotes each barcode as it stands, "%" and digits included (valid Code 39), with its own
+    // length, and speaks of one label as one.
+    void refusalQuotesBarcodesAsTheyStand_data()
+    {
+        QTest::addColumn<QStringList>("barcodes"); // one per book, accession numbers 1009 on
+        QTest::addColumn<QString>("message");
+        const QString percentZeroOne = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%0123456");
+        const QString percentTwo = QStringLiteral("%2 LIB-2024-PHYSICS-0105-RACK-4-SHELF-B-COPY-2-OF-3");
+        const QString one = QStringLiteral(
+            "This label cannot be printed: a barcode of more than 48 characters does not "
+            "fit across the page.\n");
+        const QString shortenIt = QStringLiteral("Shorten this barcode to 48 characters or fewer in the book entry "
+                                                 "window, then print its label again.");
+        QTest::newRow("one holding %01") << QStringList{percentZeroOne}
+                                         << one + QStringLiteral("Acc. No. 1009: ") + percentZeroOne
+                                                + QStringLiteral(" (49 characters)\n") + shortenIt;
+        QTest::newRow("one holding %2, one printed")
+            << QStringList{percentTwo, QStringLiteral("LIB-%1-%2")}
+            << one + QStringLiteral("Acc. No. 1009: ") + percentTwo + QStringLiteral(" (51 characters)\n") + shortenIt
+                   + QStringLiteral("\nThe other labels are printed.");
+        QTest::newRow("two") << QStringList{percentTwo, percentZeroOne}
+                             << QStringLiteral("These labels cannot be printed: a barcode of more than 48 characters "
+                                               "does not fit across the page.\nAcc. No. 1009: ")
+                                    + percentTwo + QStringLiteral(" (51 characters)\nAcc. No. 1010: ") + percentZeroOne
+                                    + QStringLiteral(" (49 characters)\nShorten these barcodes to 48 characters or "
+                                                     "fewer in the book entry window, then print their labels again.");
+    }
+
+    void refusalQuotesBarcodesAsTheyStand()
+    {
+        QFETCH(QStringList, barcodes);
+        QFETCH(QString, message);
+        booktest::BookFiles files;
+        BarcodeLabels labels(files.labels(), files.home().file(QStringLiteral("Bar")), labelRoom(files));
+        std::vector<LabelBook> books;
+        for (int i = 0; i < barcodes.size(); ++i)
+            books.push_back(label(QString::number(1009 + i), barcodes.at(i)));
+        const LabelRun run = labels.run(books);
+        QCOMPARE(refusedLabelsMessage(run, labels.longestBarcode()), message);
+    }
+
     // A label file from before the column for the label's width gets it at the next run.
     void olderLabelFileGetsTheSpanColumn()
     {

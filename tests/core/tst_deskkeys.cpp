@@ -13,8 +13,10 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/ProgramSession.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -37,6 +39,8 @@ public:
     }
 
     QStringList texts;
+    // What a message box's label reads, as a screen reader gets it.
+    QStringList readTexts;
     // Titles of boxes too narrow to show them whole beside the frame's buttons.
     QStringList cutTitles;
 
@@ -51,9 +55,11 @@ private:
         titleFont.setBold(true);
         if (box->width() < QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 100)
             cutTitles << box->windowTitle();
-        if (auto *message = qobject_cast<QMessageBox *>(box))
+        if (auto *message = qobject_cast<QMessageBox *>(box)) {
             texts << message->text();
-        else if (auto *input = qobject_cast<QInputDialog *>(box))
+            if (auto *label = message->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                readTexts << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+        } else if (auto *input = qobject_cast<QInputDialog *>(box))
             texts << input->labelText();
         // Boxes that pile up are closed without keys, so a fault ends instead of looping.
         if (texts.size() > 4) {
@@ -169,6 +175,16 @@ private slots:
                                                                false});
         QCOMPARE(answerer.texts.size(), 2);
         QCOMPARE(answerer.cutTitles, QStringList());
+    }
+
+    // A stored title quoted in a message reads as stored, even one that looks like markup.
+    void aMessageShowsItsTextAsItStands()
+    {
+        QWidget *window = showWindow<frmBook>();
+        BoxAnswerer answerer(Qt::Key_Return);
+        const QString text = QStringLiteral("Title: <b>Physics</b> <i>Part 1</i>\rAcc. No. 5");
+        pl::showMessage(window, text, pl::MessageIcon::Information);
+        QCOMPARE(answerer.readTexts, QStringList{text});
     }
 
     void escInAnInputBoxLeavesTheWindowOpen()

@@ -17,7 +17,7 @@ QString ListPager::showingText(long long page, long long rows) const
         return QStringLiteral("0");
     const long long first = firstRowOf(page) + 1;
     const long long last = std::min(rows, firstRowOf(page) + m_pageSize);
-    return QStringLiteral("%1 - %2").arg(first).arg(last);
+    return QStringLiteral("%1 - %2").arg(QString::number(first), QString::number(last));
 }
 
 QList<PageLink> ListPager::links(long long page, long long rows) const

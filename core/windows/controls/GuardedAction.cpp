@@ -4,7 +4,7 @@ namespace pagelark {
 
 QString ErrorMessage::textWithoutBlank(const pl::RuntimeError &error)
 {
-    return QStringLiteral("Error %1\r%2").arg(error.number()).arg(error.description());
+    return QStringLiteral("Error %1\r%2").arg(QString::number(error.number()), error.description());
 }
 
 void ErrorMessage::show(QWidget *parent, const pl::RuntimeError &error) const

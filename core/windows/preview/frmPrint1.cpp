@@ -213,7 +213,7 @@ QString frmPrint1::pdfPath(const QString &folder, const QDateTime &moment, const
     QString path = QDir(folder).filePath(stamp + QStringLiteral(".pdf"));
     // An export in the same second never replaces the earlier file.
     for (int counter = 2; QFileInfo::exists(path); ++counter)
-        path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(stamp).arg(counter));
+        path = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(stamp, QString::number(counter)));
     return path;
 }
 

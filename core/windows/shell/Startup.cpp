@@ -221,7 +221,7 @@ void SetShortDateFormat()
 
 QString startupFailureText(const pl::DbError &error)
 {
-    return QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description());
+    return QStringLiteral("Run-time error '%1':\n\n%2").arg(QString::number(error.number()), error.description());
 }
 
 namespace {

@@ -104,14 +104,14 @@ public:
     {
         const QString folder = m_root + QLatin1Char('/') + p.name;
         QDir().mkpath(folder);
-        const QString file = QStringLiteral("%1/%2.png").arg(folder).arg(id);
+        const QString file = QStringLiteral("%1/%2.png").arg(folder, QString::number(id));
         const QImage out = transparent ? image.convertToFormat(QImage::Format_ARGB32)
                                        : image.convertToFormat(QImage::Format_RGB32);
         if (!out.save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             std::exit(1);
         }
-        m_files << QStringLiteral("%1/%2.png").arg(p.name).arg(id);
+        m_files << QStringLiteral("%1/%2.png").arg(p.name, QString::number(id));
     }
 
     void writeResourceFile()

@@ -158,6 +158,8 @@ private slots:
     void missingTemplateIsFileNotFound();
     void longJoinsAndNestingWithinTheLimitsPrint();
     void aTemplateThatIsNotUtf8IsRefused();
+    void errorsQuoteTheTemplateNameAsItStands_data();
+    void errorsQuoteTheTemplateNameAsItStands();
     void unknownColumnIsRefused();
     void unwritablePdfIsReported();
     void textIsClippedToItsBox();
@@ -593,6 +595,37 @@ void TestReport::aTemplateThatIsNotUtf8IsRefused()
     const QString pdf = m_dir.filePath(QStringLiteral("cafe.pdf"));
     report.exportPdf(pdf);
     QCOMPARE(pltest::pdfText(pdf).simplified(), QStringLiteral("Café"));
+}
+
+// A template's file name is the librarian's to choose: "%1" and "%2" in it are quoted as they stand,
+// the line number beside them.
+void TestReport::errorsQuoteTheTemplateNameAsItStands_data()
+{
+    QTest::addColumn<QByteArray>("templateText");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("syntax") << QByteArray("[detail height=5]\ntxt 0 0 10 5 | {T1}\n")
+                            << "Labels %1 %2.rpt line 2: unknown item 'txt'";
+    QTest::newRow("not UTF-8") << QByteArray("[detail height=5]\n# a comment\ntext 0 0 40 5 | \"Caf\xe9\"\n")
+                               << "Labels %1 %2.rpt line 3: the text is not UTF-8";
+    QTest::newRow("whole template") << QByteArray("[page-header height=5]\n")
+                                    << "Labels %1 %2.rpt: the template has no [detail] band";
+}
+
+void TestReport::errorsQuoteTheTemplateNameAsItStands()
+{
+    QFETCH(QByteArray, templateText);
+    QFETCH(QString, where);
+    const QString path = m_dir.filePath(QStringLiteral("Labels %1 %2.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(templateText);
+    file.close();
+    try {
+        ReportTemplate::load(path);
+        QFAIL("the template was accepted");
+    } catch (const ReportError &error) {
+        QVERIFY2(error.description().startsWith(where), qPrintable(error.description()));
+    }
 }
 
 void TestReport::missingTemplateIsFileNotFound()
