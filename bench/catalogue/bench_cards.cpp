@@ -124,7 +124,8 @@ void BM_CardList(benchmark::State &state)
 }
 BENCHMARK(BM_CardList)->ArgName("valid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The card window as the user opens it: built, its list of every card filled, shown, until the list is painted.
+// The card window as the user opens it (from the menu, into the main window): built, its list of every card
+// filled, shown, until the list is painted.
 void BM_CardWindowList(benchmark::State &state)
 {
     const pl::BoundSql statement = CardStore::listStatement(CardListFilter::all());
@@ -132,18 +133,23 @@ void BM_CardWindowList(benchmark::State &state)
     benchwin::ListPaintWatch watch([](const QWidget *w) { return qobject_cast<const frmLibraryCard *>(w); });
     benchcirc::Beside beside;
     double rows = 0;
+    int paints = 0;
     for (auto _ : state) {
         frmLibraryCard *window = nullptr;
         const auto taken = watch.untilPainted([&] {
             window = pl::WindowRegistry::instance().window<frmLibraryCard>();
-            window->show();
+            window->Show();
         });
         beside.oursTook(state, taken);
+        paints += watch.paintsOnceSettled();
         rows = double(window->listedCards().size());
         benchwin::ProgramWindows::close(window);
+        watch.forget();
         beside.direct([&] { direct.count(); });
     }
     state.counters["rows"] = rows;
+    // The list's paint passes per opening, the window closed and its frame gone before the next.
+    state.counters["paints"] = double(paints) / double(state.iterations());
     beside.report(state);
     state.SetLabel(members().db().queryPlan(statement).join(QStringLiteral(" | ")).toStdString());
 }

@@ -156,8 +156,8 @@ struct DirectSave
     {
         const QByteArray accession = QByteArray::number(bookId);
         exec(db, "BEGIN IMMEDIATE");
+        // A return reads the card alone: no group, no count of the books held.
         card.bind(1, cardNo).bind(2, sqlite3_int64(0)).run();
-        group.bind(1, sqlite3_int64(cardNo % 10 + 1)).run();
         issued.bind(1, accession.constData()).bind(2, accession.constData()).bind(3, sqlite3_int64(0)).run();
         const sqlite3_int64 id = maxId.run() + 1;
         insert.bind(1, id)

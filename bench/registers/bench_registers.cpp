@@ -243,7 +243,9 @@ void BM_RegisterWindowMonth(benchmark::State &state)
 }
 BENCHMARK(BM_RegisterWindowMonth)->ArgName("receipts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The pending books window opened: it lists every book out as it shows.
+// The pending books window opened: it lists every book out as it shows. Timed until the list is first painted
+// (the read and that paint, against the SQL alone); "paints" counts the list's paint passes per opening, the
+// window closed and its frame gone before the next, as a librarian reopens it.
 void BM_PendingWindowOpen(benchmark::State &state)
 {
     Company &c = company();
@@ -253,15 +255,19 @@ void BM_PendingWindowOpen(benchmark::State &state)
     Direct direct(c.raw, statement.sql.toUtf8().constData());
     Beside beside;
     double rows = 0;
+    int paints = 0;
     for (auto _ : state) {
         frmPendingBooks *window = nullptr;
         const auto taken = watch.untilPainted([&] { window = showWindow<frmPendingBooks>(); });
         beside.oursTook(state, taken);
+        paints += watch.paintsOnceSettled();
         rows = window->txtV1->text().toDouble();
         benchwin::ProgramWindows::close(window);
+        watch.forget();
         beside.direct([&] { bindAll(direct, statement.params).count(); });
     }
     state.counters["rows"] = rows;
+    state.counters["paints"] = double(paints) / double(state.iterations());
     beside.report(state);
     state.SetLabel(planOf(*c.db, statement).toStdString());
 }

@@ -49,8 +49,10 @@ public:
         if (event->type() != QEvent::Paint || !watched->isWidgetType())
             return false;
         const auto *view = qobject_cast<const QAbstractItemView *>(watched->parent());
-        if (view && view->viewport() == watched && m_isWatchedWindow(view->parentWidget()))
+        if (view && view->viewport() == watched && m_isWatchedWindow(view->parentWidget())) {
             m_painted = true;
+            ++m_paints;
+        }
         return false;
     }
 
@@ -70,6 +72,17 @@ public:
     {
         QCoreApplication::processEvents();
         m_painted = false;
+        m_paints = 0;
+    }
+    // The paints of the list since the last forget(), once the events that follow an action (timers, posted
+    // requests) have run for a while: the paint passes the action cost, of which the timed one is the first.
+    int paintsOnceSettled()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return m_paints;
     }
 
     // How long the action and the events until the list is painted took.
@@ -86,6 +99,7 @@ public:
 private:
     std::function<bool(const QWidget *)> m_isWatchedWindow;
     bool m_painted = false;
+    int m_paints = 0;
 };
 
 } // namespace benchwin

@@ -99,25 +99,23 @@ std::vector<BookSearchRow> BookSearchList::next(pl::Database &db, int count)
     return rows;
 }
 
+// Each of these is one statement, whole or not at all by itself, inside the save's transaction: a savepoint
+// around it would only cost two more statements per save.
 void BookCirculation::markIssued(qint64 bookId, const Borrower &borrower)
 {
-    pl::Transaction transaction(m_db);
     m_db.execute(QStringLiteral("UPDATE Book SET Status = 'Issue', IssueID = ?, Name = ?, RollNo = ?, CardID = ?, "
                                 "CardNo = ?, IssueDate = ? WHERE BookID = ?"),
                  {borrower.issueId, borrower.name, borrower.rollNo, borrower.cardId, borrower.cardNo,
                   borrower.issueDate.isValid() ? pl::formatDate(borrower.issueDate, QStringLiteral("dd-MMM-yy"))
                                                : QString(),
                   bookId});
-    transaction.commit();
 }
 
 void BookCirculation::shelve(qint64 bookId)
 {
-    pl::Transaction transaction(m_db);
     m_db.execute(QStringLiteral("UPDATE Book SET Status = 'Available', IssueID = 0, Name = '', RollNo = '', "
                                 "CardID = 0, CardNo = 0, IssueDate = '' WHERE BookID = ?"),
                  {bookId});
-    transaction.commit();
 }
 
 } // namespace pagelark

@@ -103,14 +103,22 @@ double CirculationDesk::nextSrNo(VoucherType type)
     return VoucherStore(m_db).nextSrNo(type);
 }
 
+namespace {
+
+std::optional<CardRecord> cardNumbered(CirculationCardStore &cards, const QString &typedCardNo, qint64 preferredCardId)
+{
+    const std::optional<qint64> cardNo = parseCardNumber(typedCardNo);
+    return cardNo ? cards.findByNumber(*cardNo, preferredCardId) : std::nullopt;
+}
+
+} // namespace
+
 CardLookup CirculationDesk::lookupCard(const QString &typedCardNo, qint64 preferredCardId, bool applyLimit,
                                        qint64 exceptIssueId)
 {
     CardLookup result;
-    const std::optional<qint64> cardNo = parseCardNumber(typedCardNo);
     CirculationCardStore cards(m_db);
-    if (cardNo)
-        result.card = cards.findByNumber(*cardNo, preferredCardId);
+    result.card = cardNumbered(cards, typedCardNo, preferredCardId);
     if (!result.card) {
         result.refusal = DeskRefusal::InvalidCardNo;
         return result;
@@ -330,9 +338,11 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     BookCirculation &books = save.books;
     const std::optional<VoucherRecord> &opened = save.opened;
 
-    const CardLookup card = lookupCard(entry.cardNo, entry.cardId, false);
-    if (card.refusal != DeskRefusal::None)
-        return {card.refusal, {}};
+    // A return takes the card alone: its group and the books it holds count only for an issue.
+    CirculationCardStore cards(m_db);
+    const std::optional<CardRecord> card = cardNumbered(cards, entry.cardNo, entry.cardId);
+    if (!card)
+        return {DeskRefusal::InvalidCardNo, {}};
 
     std::optional<BookRecord> book;
     qint64 issueId = 0;
@@ -349,7 +359,7 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
         book = books.findIssued(entry.accessionNo, entry.bookId);
         if (!book)
             return {DeskRefusal::NotIssued, {}};
-        if (book->cardId() != card.card->cardId)
+        if (book->cardId() != card->cardId)
             return {DeskRefusal::NotThisPerson, {}};
         issueId = book->issueId();
     }
@@ -358,7 +368,7 @@ SaveResult CirculationDesk::saveReturn(const VoucherEntry &entry)
     v.type = VoucherType::Receipt;
     v.date = entry.date;
     v.srNo = serialNumber(entry, opened, VoucherType::Receipt);
-    copyCard(v, *card.card);
+    copyCard(v, *card);
     copyBook(v, *book);
     v.issueId = issueId;
     v.daysDelayed = pl::Val(entry.daysDelayed);

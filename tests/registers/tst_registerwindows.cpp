@@ -2,6 +2,7 @@
 #include "tests/support/WindowKeys.h"
 
 #include "app/Windows.h"
+#include "catalogue/windows/frmLibraryCard.h"
 #include "circulation/windows/frmBookIssue.h"
 #include "circulation/windows/frmBookReceipt.h"
 #include "core/rules/session/ProgramState.h"
@@ -15,6 +16,7 @@
 #include "ribbon/KiteRibbon.h"
 #include "tests/support/ProgramSession.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -47,6 +49,30 @@ bool loaded()
 {
     return pl::WindowRegistry::instance().isLoaded<W>();
 }
+
+// Counts the paints of the list placed on a window of the given name.
+class ListPaints : public QObject
+{
+public:
+    explicit ListPaints(QString window) : m_window(std::move(window)) { qApp->installEventFilter(this); }
+    ~ListPaints() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto *view = qobject_cast<const QAbstractItemView *>(watched->parent());
+            if (view && view->viewport() == watched && view->parentWidget()
+                && view->parentWidget() == pl::WindowRegistry::instance().loaded(m_window))
+                ++count;
+        }
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    QString m_window;
+};
 
 } // namespace
 
@@ -350,6 +376,36 @@ private slots:
                      .toString(),
                  QStringLiteral("8/1/01-03-2024 To 30-03-2024;7/2/01-03-2024 To 30-03-2024"));
         QCOMPARE(preview->report()->pageCount(), 1);
+    }
+
+    void aListIsPaintedOnceAsItsWindowOpens_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("pending books") << QString(frmPendingBooks::WindowName);
+        QTest::newRow("issue register") << QString(frmBookIssueRegister::WindowName);
+        QTest::newRow("member cards") << QString(frmLibraryCard::WindowName);
+    }
+    void aListIsPaintedOnceAsItsWindowOpens()
+    {
+        QFETCH(QString, window);
+        // The main window up and painted, as the librarian has it, and another window closed before.
+        auto *before = showWindow<frmBookIssue>();
+        QVERIFY(QTest::qWaitForWindowExposed(before->window()));
+        QTest::qWait(100);
+        before->Unload();
+        QTest::qWait(100);
+        // Opened twice: the second time the window before it was this one.
+        for (int opening = 1; opening <= 2; ++opening) {
+            ListPaints paints(window);
+            auto *shown = qobject_cast<ChildWindow *>(showWindow(window));
+            QVERIFY(shown);
+            QTRY_VERIFY(paints.count > 0);
+            // Whatever the window left waiting (timers, requests posted while it was built) has run.
+            QTest::qWait(200);
+            QCOMPARE(paints.count, 1);
+            shown->Unload();
+            QTest::qWait(100);
+        }
     }
 
     void printErrorIsShown()

@@ -180,6 +180,19 @@ RecordList::RecordList(std::vector<ListColumn> columns, TickBoxes tickBoxes, QWi
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     StripeListView(this, Colours::White, Colours::StripeBack);
+    // The tree view answers each column resize with a repaint of the list from a timer: a list whose columns
+    // are fitted before it shows (every window's list: widths, then the window's font) was painted once as
+    // it showed and again when that timer went off. Hidden, the list only needs its geometry set again;
+    // shown (the user dragging a column edge), it repaints as the tree view does.
+    const bool replaced = disconnect(header(), SIGNAL(sectionResized(int, int, int)), this,
+                                     SLOT(columnResized(int, int, int)));
+    Q_ASSERT(replaced);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (isVisible())
+            columnResized(column, oldSize, newSize);
+        else
+            updateGeometries();
+    });
     fitColumns();
     connect(this, &QTreeView::doubleClicked, this, [this] { openCurrent(); });
 }
