@@ -1,5 +1,6 @@
 #include "catalogue/rules/SheetImport.h"
 
+#include "platform/data/Database.h"
 #include "platform/sheets/SheetReader.h"
 
 namespace pagelark {
@@ -7,6 +8,11 @@ namespace pagelark {
 QString importFailedMessage(const QString &record, int from, int to, const pl::RuntimeError &error)
 {
     // The import is one transaction: whatever stopped it, the table is as it was.
+    const auto *data = dynamic_cast<const pl::DbError *>(&error);
+    if (data && data->isBusy())
+        return QStringLiteral("The data file is in use by another program, so no %1 was imported.\r"
+                              "Try again once that program is done with it.")
+            .arg(record);
     QString text = error.messageText() + QStringLiteral("\rNo %1 was imported.").arg(record);
     if (const auto *refused = dynamic_cast<const SheetRowRefused *>(&error)) {
         const QString rows = from == to
@@ -20,7 +26,7 @@ QString importFailedMessage(const QString &record, int from, int to, const pl::R
 
 QString importCancelledMessage(const QString &record)
 {
-    return QStringLiteral("The import was cancelled: no %1 was added.").arg(record);
+    return QStringLiteral("The import was cancelled: no %1 was imported.").arg(record);
 }
 
 QString cutCellsLine(int cutCells)

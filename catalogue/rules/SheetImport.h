@@ -33,7 +33,8 @@ public:
 // The messages name one record of what an import adds: "book", "card".
 
 // The message of an import of rows from to to that failed: the error, then that nothing was imported
-// and, when a row stopped it, that the same rows can be imported again once that row is mended.
+// and, when a row stopped it, that the same rows can be imported again once that row is mended. A data
+// file that another program held says so in plain words, and to try again once that program is done.
 QString importFailedMessage(const QString &record, int from, int to, const pl::RuntimeError &error);
 // The message of an import the user cancelled.
 QString importCancelledMessage(const QString &record);

@@ -38,7 +38,7 @@ public:
     {
         // What the sheet holds, "Books" or "Cards": step 1 and the sample file's name say it.
         QString records;
-        // One of them, "book" or "card": a failed or cancelled import says none was added.
+        // One of them, "book" or "card": a failed or cancelled import says none was imported.
         QString record;
         // The import writing through the connection importWithProgress opens.
         SheetImportMaker import;
@@ -68,7 +68,7 @@ public:
     // To row (the rows of its used range); a workbook that cannot be read leaves the To row as it is.
     void cmdSelectExcelFile_Click();
     // The import of the rows From to To, in one transaction. A failure or a Cancel leaves the panel open
-    // and says that nothing was added.
+    // and says that nothing was imported.
     void GetImportNewRecord();
 
 protected:

@@ -181,6 +181,13 @@ bool DbError::isRefusedRow() const
     return code == SQLITE_CONSTRAINT || code == SQLITE_MISMATCH || code == SQLITE_TOOBIG;
 }
 
+bool DbError::isBusy() const
+{
+    // Only the engine's own failures carry its code: a program error may share the number 5.
+    const int code = m_detail & 0xff;
+    return m_detail != 0 && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
+}
+
 bool isCompleteStatement(const QString &sql)
 {
     return sqlite().complete(sql.toUtf8().constData()) != 0;

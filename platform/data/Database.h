@@ -35,6 +35,8 @@ public:
     // The row's own values were refused (a constraint, a trigger's abort, a type the column refuses), as
     // against a file that is busy, full or cannot be written.
     bool isRefusedRow() const;
+    // Another connection holds the file (a write it has not finished), so this one gave up waiting.
+    bool isBusy() const;
 
 private:
     int m_detail = 0; // the engine's extended result code, when known

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(progressShown);
         QCOMPARE(m_session->prompts().shown.size(), messages + 1);
         QCOMPARE(m_session->prompts().lastMessage().text,
-                 QStringLiteral("The import was cancelled: no book was added."));
+                 QStringLiteral("The import was cancelled: no book was imported."));
         QCOMPARE(bookCount(), 3);
         QVERIFY(!panel->isHidden());
         QVERIFY(!QApplication::activeModalWidget());

@@ -178,7 +178,7 @@ private slots:
         document.exportPdf(pdf);
         const QString first = pltest::pdfText(pdf, 1);
         for (const QString &expected :
-             {QStringLiteral("Govt. College Library"), QStringLiteral("Mall Road"), QStringLiteral("Ludhiana"),
+             {QStringLiteral("Govt. College Library"), QStringLiteral("Mall Road, Block B, Ludhiana"),
               QStringLiteral("BOOK LIST"), QStringLiteral("Acc. No."), QStringLiteral("A-101"),
               QStringLiteral("Title 1"), QStringLiteral("Author 1"), QStringLiteral("Rack 4"),
               QStringLiteral("Page 1 of %1").arg(document.pageCount())})

@@ -312,8 +312,22 @@ private slots:
             << "book" << 6 << 6 << "refused value"
             << "Error 19\r Row 6: refused\rNo book was imported. Once row 6 is mended, row 6 can be imported again.";
         // No fault of the row: mending it would change nothing.
-        QTest::newRow("the data file held by another program") << "book" << 4 << 6 << "busy"
-                                                               << "Error 5\r database is locked\rNo book was imported.";
+        QTest::newRow("the data file held by another program")
+            << "book" << 4 << 6 << "busy"
+            << "The data file is in use by another program, so no book was imported.\r"
+               "Try again once that program is done with it.";
+        QTest::newRow("the data file locked within this program")
+            << "card" << 4 << 6 << "locked"
+            << "The data file is in use by another program, so no card was imported.\r"
+               "Try again once that program is done with it.";
+        // The program's own error 5 is no busy file, a data error numbered 5 without the engine's code neither.
+        QTest::newRow("error 5 of the program")
+            << "book" << 4 << 6 << "procedure call"
+            << "Error 5\r Row 6: Invalid procedure call\rNo book was imported. Once row 6 is mended, rows 4 to 6 "
+               "can be imported again.";
+        QTest::newRow("an empty data password setting")
+            << "card" << 4 << 6 << "password"
+            << "Error 5\r The data password setting is empty.\rNo card was imported.";
         QTest::newRow("a full disk") << "card" << 4 << 6 << "full"
                                      << "Error 13\r database or disk is full\rNo card was imported.";
     }
@@ -330,7 +344,14 @@ private slots:
             if (failure == QLatin1String("refused value"))
                 throw pl::DbError(19, QStringLiteral("refused"), 19 | (7 << 8)); // a trigger's abort
             if (failure == QLatin1String("busy"))
-                throw pl::DbError(5, QStringLiteral("database is locked"), 5);
+                throw pl::DbError(5, QStringLiteral("database is locked"), 5 | (2 << 8)); // busy: a snapshot gone stale
+            if (failure == QLatin1String("locked"))
+                throw pl::DbError(6, QStringLiteral("database table is locked"), 6);
+            if (failure == QLatin1String("procedure call"))
+                throw pl::RuntimeError(pl::ErrorNumber::InvalidProcedureCall, QStringLiteral("Invalid procedure call"));
+            if (failure == QLatin1String("password"))
+                throw pl::DbError(pl::ErrorNumber::InvalidProcedureCall,
+                                  QStringLiteral("The data password setting is empty."));
             throw pl::DbError(13, QStringLiteral("database or disk is full"), 13);
         };
         try {

@@ -131,7 +131,7 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("Sunrise Public Library"), QStringLiteral("LIBRARY CARD"), QStringLiteral("Member 10"),
               QStringLiteral("Class 7"), QStringLiteral("Father 3"), QStringLiteral("110"),
-              QStringLiteral("Valid Upto : 04-03-2031"), QStringLiteral("Mall Road")})
+              QStringLiteral("Valid Upto : 04-03-2031"), QStringLiteral("Mall Road, Block B, Ludhiana")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
         QCOMPARE(text.count(QStringLiteral("LIBRARY CARD")), 10);
 

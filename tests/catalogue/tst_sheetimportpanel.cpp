@@ -1,5 +1,6 @@
 // The import panel of the book list and of the card window, driven through the windows: an import
-// that a row stops or that the user cancels stores nothing and says so, the same way in both.
+// that a row stops, that finds the data file held by another program or that the user cancels stores
+// nothing and says so, the same way in both.
 
 #include "catalogue/rules/BookSheetExport.h"
 #include "catalogue/rules/CardSheet.h"
@@ -7,6 +8,7 @@
 #include "catalogue/windows/frmBookList.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "core/windows/shell/MDIForm1.h"
+#include "platform/data/Settings.h"
 #include "tests/catalogue/BookFixture.h"
 #include "tests/support/PythonScript.h"
 
@@ -16,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <optional>
 
 using namespace pagelark;
 using namespace booktest;
@@ -107,28 +110,40 @@ private slots:
         QTest::addColumn<QString>("sheet"); // "mistakes": the sheet with faulty rows, "long": one to cancel
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("held"); // another connection keeps a write open on the data file
         QTest::addColumn<QString>("message");
         QTest::newRow("card import, row 6 without a card number")
             << "card"
-            << "mistakes" << 4 << 6
+            << "mistakes" << 4 << 6 << false
             << "Error 13\r Row 6: Enter Card No.\r"
                "No card was imported. Once row 6 is mended, rows 4 to 6 can be imported again.";
         QTest::newRow("card import from 7, a bad card number in row 8")
             << "card"
-            << "mistakes" << 7 << 9
+            << "mistakes" << 7 << 9 << false
             << "Error 13\r Row 8: Card No. must be a whole number\r"
                "No card was imported. Once row 8 is mended, rows 7 to 9 can be imported again.";
         QTest::newRow("book import, row 10 refused by the book table")
             << "book"
-            << "mistakes" << 4 << 11
+            << "mistakes" << 4 << 11 << false
             << "Error 19\r Row 10: refused\r"
                "No book was imported. Once row 10 is mended, rows 4 to 11 can be imported again.";
+        // Good rows that only the other program's write stands in the way of.
+        QTest::newRow("card import, the data file held by another program")
+            << "card"
+            << "mistakes" << 4 << 4 << true
+            << "The data file is in use by another program, so no card was imported.\r"
+               "Try again once that program is done with it.";
+        QTest::newRow("book import, the data file held by another program")
+            << "book"
+            << "mistakes" << 4 << 5 << true
+            << "The data file is in use by another program, so no book was imported.\r"
+               "Try again once that program is done with it.";
         QTest::newRow("card import cancelled")
             << "card"
-            << "long" << 4 << 20003 << "The import was cancelled: no card was added.";
+            << "long" << 4 << 20003 << false << "The import was cancelled: no card was imported.";
         QTest::newRow("book import cancelled")
             << "book"
-            << "long" << 4 << 20003 << "The import was cancelled: no book was added.";
+            << "long" << 4 << 20003 << false << "The import was cancelled: no book was imported.";
     }
 
     void aStoppedImportSaysNothingWasAdded()
@@ -137,6 +152,7 @@ private slots:
         QFETCH(QString, sheet);
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(bool, held);
         QFETCH(QString, message);
         const QString path = m_session->home().file(window + u'-' + sheet + QStringLiteral(".xlsx"));
         const bool cancel = sheet == QLatin1String("long");
@@ -157,6 +173,10 @@ private slots:
         panel->txtToRow->setText(QString::number(to));
         if (cancel)
             cancelTheProgressSoon();
+        const pl::DatabasePtr other = held ? pl::Database::open(db().path(), pl::Settings::dataPassword()) : nullptr;
+        std::optional<pl::Transaction> otherWrite;
+        if (other)
+            otherWrite.emplace(*other);
         const std::size_t shown = m_session->prompts().shown.size();
         QTest::mouseClick(panel->cmdImportData, Qt::LeftButton);
 

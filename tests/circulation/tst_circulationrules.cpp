@@ -1144,16 +1144,19 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("issue") << int(VoucherType::Issue) << QStringList{"Harbour School Library",
-                                                                         "BOOK ISSUE VOUCHER",
-                                                                         "05-03-2024",
-                                                                         "Asha Rao",
-                                                                         "Gitanjali",
-                                                                         "Tagore",
-                                                                         "Return within 14 days",
-                                                                         "Fine per day late: 2.5"};
+        QTest::newRow("issue") << int(VoucherType::Issue)
+                               << QStringList{"Harbour School Library",
+                                              "12 Quay Road, Kochi",
+                                              "BOOK ISSUE VOUCHER",
+                                              "05-03-2024",
+                                              "Asha Rao",
+                                              "Gitanjali",
+                                              "Tagore",
+                                              "Return within 14 days",
+                                              "Fine per day late: 2.5"};
         QTest::newRow("receipt") << int(VoucherType::Receipt)
                                  << QStringList{"Harbour School Library",
+                                                "12 Quay Road, Kochi",
                                                 "BOOK RECEIPT VOUCHER",
                                                 "05-03-2024",
                                                 "Asha Rao",

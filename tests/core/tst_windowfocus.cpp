@@ -6,6 +6,7 @@
 #include "administration/windows/frmUsers.h"
 #include "app/Windows.h"
 #include "catalogue/windows/SheetImportPanel.h"
+#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
 #include "catalogue/windows/frmLibraryCard.h"
 #include "circulation/windows/frmBookIssue.h"
@@ -32,6 +33,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyleOptionTitleBar>
 #include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -57,6 +59,43 @@ QWidget *activeChild()
 {
     QMdiSubWindow *frame = mainWindow()->workspace()->activeSubWindow();
     return frame ? frame->widget() : nullptr;
+}
+
+QMdiSubWindow *frameOf(const QWidget *window)
+{
+    return qobject_cast<QMdiSubWindow *>(window->parentWidget());
+}
+
+// The title bar of a window's frame as its style lays it out.
+QStyleOptionTitleBar titleBarOf(const QMdiSubWindow *frame)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    // Inside the frame's border, when the style draws one.
+    const int border = frame->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, frame) ? 0 : 4;
+    bar.rect = QRect(border, border, frame->width() - 2 * border,
+                     frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    return bar;
+}
+
+// Where the frame's X is, in the main window.
+QPoint closeButtonOf(const QMdiSubWindow *frame)
+{
+    const QStyleOptionTitleBar bar = titleBarOf(frame);
+    const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton,
+                                                        frame);
+    return frame->mapTo(mainWindow(), button.center());
+}
+
+bool isCloseButtonAt(const QMdiSubWindow *frame, QPoint inMainWindow)
+{
+    const QStyleOptionTitleBar bar = titleBarOf(frame);
+    return frame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, frame->mapFrom(mainWindow(), inMainWindow),
+                                                 frame)
+           == QStyle::SC_TitleBarCloseButton;
 }
 
 } // namespace
@@ -228,6 +267,27 @@ private slots:
         QVERIFY(!isLoaded(QString(frmBookList::WindowName)));
         QVERIFY(isLoaded(QString(frmBookIssue::WindowName)));
         QTRY_COMPARE(activeChild(), static_cast<QWidget *>(issue));
+    }
+
+    // The book list, then Book Entry in front of it at the same place; Book Entry closed with its frame's X.
+    // The list's X is now under the pointer, and a click there without moving the pointer closes the list.
+    void theXUncoveredUnderThePointerTakesTheFirstClick()
+    {
+        activateMainWindow();
+        auto *list = showWindow<frmBookList>();
+        auto *book = showWindow<frmBook>();
+        // A frame lays out its title bar's buttons a moment (200 ms) after it was sized.
+        QTest::qWait(300);
+        QWindow *desk = mainWindow()->windowHandle();
+        const QPoint x = closeButtonOf(frameOf(book));
+        QTest::mouseMove(desk, x);
+        QTest::mouseClick(desk, Qt::LeftButton, {}, x);
+        QVERIFY(!isLoaded(QString(frmBook::WindowName)));
+        QTRY_COMPARE(activeChild(), static_cast<QWidget *>(list));
+        QVERIFY2(isCloseButtonAt(frameOf(list), x), "both windows open at the top left, their X at one place");
+
+        QTest::mouseClick(desk, Qt::LeftButton, {}, x);
+        QVERIFY(!isLoaded(QString(frmBookList::WindowName)));
     }
 
     // Book Received, then Book Issue; a book issued and its slip previewed. The preview's Esc goes back to

@@ -181,7 +181,7 @@ private slots:
         document.exportPdf(pdf);
         const QString first = pltest::pdfText(pdf, 1);
         for (const QString &expected :
-             {QStringLiteral("Harbour School Library"), QStringLiteral("12 Quay Road"), QStringLiteral("Kochi"),
+             {QStringLiteral("Harbour School Library"), QStringLiteral("12 Quay Road, Fort, Kochi"),
               QStringLiteral("MEMBER LEDGER"), QStringLiteral("Name: Asha Rao"), QStringLiteral("Card No.: 7"),
               QStringLiteral("Roll No.: R-1"), QStringLiteral("Period: 01-03-2024 To 31-03-2024"),
               QStringLiteral("Issue Dt."), QStringLiteral("Ret. Dt."), QStringLiteral("Days Delay"),

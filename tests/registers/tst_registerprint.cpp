@@ -90,7 +90,7 @@ private slots:
         const QString text = pltest::pdfText(pdf);
         for (const QString &expected :
              firstPage + lastPage
-                 + QStringList{"Harbour School Library", "12 Quay Road", "Kochi", "0484 555 010", "Page 1 of 1"})
+                 + QStringList{"Harbour School Library", "12 Quay Road, Kochi", "Phone: 0484 555 010", "Page 1 of 1"})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + text));
     }
 

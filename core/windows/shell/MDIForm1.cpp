@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace pagelark {
@@ -62,10 +63,28 @@ void MDIForm1::fitBackground()
                                                           Qt::SmoothTransformation)));
 }
 
+namespace {
+
+// A frame learns which of its title bar's buttons is under the pointer only when the pointer moves. A frame
+// uncovered under a pointer that stays still (the window in front closed with its X) would take a press on
+// its own X for a press on nothing, and the click would be lost. So the frame sees the move it missed first.
+void pointerMovedTo(QMdiSubWindow *frame, const QMouseEvent &press)
+{
+    QMouseEvent move(QEvent::MouseMove, press.position(), press.scenePosition(), press.globalPosition(), Qt::NoButton,
+                     Qt::NoButton, press.modifiers());
+    QCoreApplication::sendEvent(frame, &move);
+}
+
+} // namespace
+
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_workspace && event->type() == QEvent::Resize)
         fitBackground();
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(watched))
+            pointerMovedTo(frame, *static_cast<QMouseEvent *>(event));
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -108,6 +127,7 @@ QMdiSubWindow *MDIForm1::showChild(QWidget *child)
     }
     QMdiSubWindow *frame = m_workspace->addSubWindow(child);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->installEventFilter(this);
     frame->setWindowTitle(child->windowTitle());
     frame->setWindowIcon(QIcon(QPixmap(1, 1)));
     // A window that unloads itself takes its frame with it.
