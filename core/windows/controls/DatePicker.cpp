@@ -68,6 +68,13 @@ protected:
     {
         if (watched == m_picker && event->type() == QEvent::KeyPress)
             return m_picker->guardKey(static_cast<QKeyEvent *>(event));
+        // An access key or a function key that saves must not act on a date refused: the box keeps the
+        // key, and refuses the date when the key arrives.
+        if (watched == m_picker && event->type() == QEvent::ShortcutOverride
+            && m_picker->endsRefusedTyping(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -267,6 +274,14 @@ bool DatePicker::holdsRefusedText() const
     return m_typing && !allows(QDate::fromString(m_typed, Format));
 }
 
+bool DatePicker::endsRefusedTyping(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!m_typing || isModifierKey(key) || key == Qt::Key_Escape || isTypingKey(event))
+        return false;
+    return !takeTypedDate();
+}
+
 bool DatePicker::guardKey(QKeyEvent *event)
 {
     const int key = event->key();
@@ -310,7 +325,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (!takeTypedDate()) {
+    const int key = event->key();
+    if (!isModifierKey(key) && key != Qt::Key_Escape && !takeTypedDate()) {
         refuseTypedDate();
         event->accept();
         return;

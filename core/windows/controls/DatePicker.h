@@ -58,6 +58,8 @@ private:
     void refuseTypedDate();
     // Sees the keys of the box before the window does: a key that ends a refused typing stays here.
     bool guardKey(QKeyEvent *event);
+    // True when the key ends a typing whose date the box cannot take.
+    bool endsRefusedTyping(const QKeyEvent *event);
 
     // Sets the date that lies under a typing.
     void holdDate(const QDate &date);
