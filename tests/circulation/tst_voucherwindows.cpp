@@ -731,6 +731,7 @@ private slots:
         focus(w->txtCardNo);
         QApplication::processEvents();
         QCOMPARE(w->dtpDate->date(), QDate(2024, 3, 5));
+        QVERIFY(!shown().isEmpty());
         QCOMPARE(shown().last().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Date Out Of Range: 01-01-1500"));
         QVERIFY(w->dtpDate->hasFocus());
     }
