@@ -241,6 +241,8 @@ void frmCreateCompany::cmdsave_Click()
     // A button pressed by its access key takes no focus, so the state box may not have been left yet.
     if (txtState->hasFocus())
         txtState_LostFocus();
+    if (!DTPicker1->takeDate() || !DTPicker2->takeDate())
+        return;
     const NewCompany company = entries();
     if (const auto refusal = checkNewCompany(company)) {
         pl::showMessage(this, refusal->text, pl::MessageIcon::Information, RefusalTitle);

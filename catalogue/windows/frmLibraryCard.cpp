@@ -409,6 +409,8 @@ void frmLibraryCard::GetCleanBox()
 void frmLibraryCard::cmdsave_Click()
 {
     guarded(this, [this] {
+        if (!dtpValidDate->takeDate())
+            return;
         if (const std::optional<Refusal<CardEntryField>> refusal = checkCardEntry(txtCardNo->text(), txtName->text())) {
             tell(this, *refusal, refusal->field == CardEntryField::CardNo ? txtCardNo : txtName);
             return;
@@ -467,6 +469,8 @@ void frmLibraryCard::cmdValidity_Click()
 
 void frmLibraryCard::cmdSearch_Click()
 {
+    if (!dtpFromDate->takeDate() || !dtpToDate->takeDate())
+        return;
     Lv1Load(QStringLiteral("Date"));
     fraValidity->hide();
 }

@@ -515,6 +515,9 @@ void VoucherWindow::showRefusal(const Refusal<RefusalField> &refusal)
 
 void VoucherWindow::GetSavedRecord()
 {
+    // A date typed and not taken is refused before anything is saved with the date from before.
+    if (!dtpDate->takeDate())
+        return;
     const SaveResult result = save(entry());
     if (result.refusal != DeskRefusal::None) {
         showRefusal(result.refusal);

@@ -114,6 +114,8 @@ FieldFilters CirculationListWindow::filters() const
 
 void CirculationListWindow::Lv1Load()
 {
+    if (!datesTaken())
+        return;
     guarded(this, [this] {
         RegisterStore store(companyDatabase());
         std::vector<ListRow> rows = readRows(store);
@@ -125,6 +127,8 @@ void CirculationListWindow::Lv1Load()
 
 void CirculationListWindow::cmdPrint_Click()
 {
+    if (!datesTaken())
+        return;
     guarded(
         this,
         [this] {

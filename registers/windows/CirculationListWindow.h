@@ -47,6 +47,8 @@ protected:
     virtual void openRow(qint64 key) = 0;
     // The period printed above the rows; none for a list without dates.
     virtual std::optional<QString> printPeriod() const { return std::nullopt; }
+    // False when a date box of the window refused a typed date: nothing is listed by the date from before.
+    virtual bool datesTaken() { return true; }
 
     bool previewKey(QKeyEvent *event) override;
 

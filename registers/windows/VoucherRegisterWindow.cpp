@@ -121,6 +121,11 @@ void VoucherRegisterWindow::openRow(qint64 key)
     reopenVoucher(this, m_type, key);
 }
 
+bool VoucherRegisterWindow::datesTaken()
+{
+    return dtpFromDate->takeDate() && dtpToDate->takeDate();
+}
+
 std::optional<QString> VoucherRegisterWindow::printPeriod() const
 {
     return RegisterPrint::periodText(dtpFromDate->date(), dtpToDate->date());

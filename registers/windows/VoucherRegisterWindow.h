@@ -29,6 +29,7 @@ protected:
     std::vector<ListRow> readRows(RegisterStore &store) override;
     void openRow(qint64 key) override;
     std::optional<QString> printPeriod() const override;
+    bool datesTaken() override;
     bool previewKey(QKeyEvent *event) override;
 
 private:

@@ -184,6 +184,8 @@ void frmLedger::Lv1Load()
 
 void frmLedger::listShownCard()
 {
+    if (!dtpFromDate->takeDate() || !dtpToDate->takeDate())
+        return;
     guarded(this, [&] {
         const QDate from = dtpFromDate->date();
         const QDate to = dtpToDate->date();

@@ -10,8 +10,10 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "tests/support/DateBoxWays.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/support/ProgramSession.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -331,6 +333,67 @@ private slots:
         QVERIFY(list);
         waitForList(list);
         QCOMPARE(listedNames(list), QStringList({"Lake Library"}));
+    }
+
+    // However the focus arrives in a financial-year box, the whole date typed is the year the company gets;
+    // a date the box cannot take is refused and no company is made with the date from before.
+    void theTypedFinancialYearIsStoredHoweverTheFocusArrives_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<pltest::WayIn>("way");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        int n = 0;
+        for (const bool start : {true, false}) {
+            for (const pltest::WayIn way : pltest::allWaysIn()) {
+                QString keys = start ? QStringLiteral("01042026") : QStringLiteral("31032027");
+                if (n++ % 2)
+                    keys = start ? QStringLiteral("1-4-2026") : QStringLiteral("31-03-2027");
+                QTest::addRow("%s, %s, %s", start ? "starting date" : "closing date", pltest::wayName(way),
+                              qPrintable(keys))
+                    << start << way << keys << "01-Apr-26 31-Mar-27";
+            }
+        }
+        QTest::addRow("no such day") << true << pltest::WayIn::ClickYear << "31022026"
+                                     << "";
+    }
+    void theTypedFinancialYearIsStoredHoweverTheFocusArrives()
+    {
+        QFETCH(bool, start);
+        QFETCH(pltest::WayIn, way);
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        frmCreateCompany *w = openCreation();
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("Secret9"));
+        w->DTPicker1->setDate(start ? QDate(2024, 4, 1) : QDate(2026, 4, 1));
+        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        DatePicker *box = start ? w->DTPicker1 : w->DTPicker2;
+        pltest::arriveIn(box, way);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype told = m_prompts->shown.size();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        if (stored.isEmpty()) {
+            QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+            QApplication::processEvents();
+            QCOMPARE(m_prompts->shownTexts().mid(told),
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, month and year, as "
+                                                 "10-12-2026 or 10122026.")}));
+            QVERIFY(box->hasFocus());
+            QCOMPARE(registryCount(), 0);
+            QCOMPARE(box->date(), QDate(2024, 4, 1));
+            return;
+        }
+        // Enter from the starting date sets the closing date a year on.
+        pltest::pressKey(Qt::Key_Return);
+        QCOMPARE(m_prompts->shown.size(), told);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+        QCOMPARE(registryCount(), 1);
+        QCOMPARE(program()
+                     .CompanyDb->scalar(QStringLiteral("SELECT StartDate || ' ' || EndDate FROM FinancialYear"))
+                     .toString(),
+                 stored);
     }
 
     // The template is only read: no log or index appears beside it, and its bytes and time stay as they were.

@@ -8,6 +8,7 @@
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/catalogue/BookFixture.h"
+#include "tests/support/DateBoxWays.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/PythonScript.h"
 #include "tests/support/ScratchDisk.h"
@@ -652,6 +653,53 @@ private slots:
         QTest::keyClick(form->dtpFromDate, Qt::Key_Escape);
         pltest::ProgramSession::flushDeletes();
         QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLibraryCard")));
+    }
+
+    // However the focus arrives in Valid Upto, the whole date typed is the card's; a date the box cannot
+    // take is refused before the card is saved with the date from before.
+    void aTypedValidUptoIsStoredHoweverTheFocusArrives_data()
+    {
+        QTest::addColumn<pltest::WayIn>("way");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");
+        int n = 0;
+        for (const pltest::WayIn way : pltest::allWaysIn()) {
+            const QString keys = n++ % 2 ? QStringLiteral("5-1-2027") : QStringLiteral("10122026");
+            QTest::addRow("%s, %s", pltest::wayName(way), qPrintable(keys))
+                << way << keys << (n % 2 ? QStringLiteral("2026-12-10") : QStringLiteral("2027-01-05"));
+        }
+        QTest::addRow("no such day, then a date") << pltest::WayIn::ClickYear << "31022027"
+                                                  << "";
+    }
+    void aTypedValidUptoIsStoredHoweverTheFocusArrives()
+    {
+        QFETCH(pltest::WayIn, way);
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        frmLibraryCard *form = cardWindow();
+        form->dtpValidDate->setDate(QDate(2026, 7, 15));
+        form->txtCardNo->setText(QStringLiteral("60"));
+        form->txtName->setText(QStringLiteral("Typed Date"));
+        pltest::arriveIn(form->dtpValidDate, way);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype told = prompts().shown.size();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::mouseClick(form->cmdsave, Qt::LeftButton);
+        QApplication::processEvents();
+        const QString read = QStringLiteral("SELECT OD1 FROM Card WHERE Name = 'Typed Date'");
+        if (stored.isEmpty()) {
+            QCOMPARE(prompts().shownTexts().mid(told),
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2027\r\nType the day, month and year, as "
+                                                 "10-12-2026 or 10122026.")}));
+            QCOMPARE(rows("Card"), 0);
+            QVERIFY(form->dtpValidDate->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28022027"));
+            QTest::mouseClick(form->cmdsave, Qt::LeftButton);
+            stored = QStringLiteral("2027-02-28");
+        }
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Card has been Added"));
+        QCOMPARE(db().scalar(read).toString(), stored);
     }
 
     void tickedCardsArePrinted()

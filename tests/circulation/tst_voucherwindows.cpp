@@ -10,6 +10,7 @@
 #include "platform/data/ValueText.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/circulation/PanelHiding.h"
+#include "tests/support/DateBoxWays.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
 
@@ -822,10 +823,122 @@ private slots:
         w->dtpDate->setDate(QDate(2024, 3, 5));
         QCOMPARE(w->dtpDate->displayFormat(), QStringLiteral("dd-MM-yyyy"));
         focus(w->dtpDate);
-        w->dtpDate->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(w->dtpDate, QStringLiteral("1500"));
+        QTest::keyClicks(w->dtpDate, QStringLiteral("01011500"));
         focus(w->txtCardNo);
+        QApplication::processEvents();
         QCOMPARE(w->dtpDate->date(), QDate(2024, 3, 5));
+        QVERIFY(!shown().isEmpty());
+        QCOMPARE(shown().last().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Date Out Of Range: 01-01-1500"));
+        QVERIFY(w->dtpDate->hasFocus());
+    }
+
+    // However the focus arrives in the date box, the whole date typed is the voucher's date and the book's.
+    void aTypedDateIsStoredHoweverTheFocusArrives_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<pltest::WayIn>("way");
+        QTest::addColumn<QString>("keys");
+        int n = 0;
+        for (const bool returning : {false, true}) {
+            for (const pltest::WayIn way : pltest::allWaysIn()) {
+                const QString keys = n++ % 2 ? QStringLiteral("10-12-2026") : QStringLiteral("10122026");
+                QTest::addRow("%s, %s, %s", returning ? "return" : "issue", pltest::wayName(way), qPrintable(keys))
+                    << returning << way << keys;
+            }
+        }
+    }
+    void aTypedDateIsStoredHoweverTheFocusArrives()
+    {
+        QFETCH(bool, returning);
+        QFETCH(pltest::WayIn, way);
+        QFETCH(QString, keys);
+        if (returning) {
+            auto *issue = showWindow<frmBookIssue>();
+            issue->dtpDate->setDate(QDate(2026, 12, 1));
+            typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
+            typeAndEnter(issue->txtAccessionNo, QStringLiteral("A-2"));
+            answerSavedThenPrint(pl::MessageAnswer::No);
+            issue->cmdsave->click();
+            QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("01-Dec-26"));
+        }
+        VoucherWindow *w = returning ? static_cast<VoucherWindow *>(showWindow<frmBookReceipt>())
+                                     : static_cast<VoucherWindow *>(showWindow<frmBookIssue>());
+        w->dtpDate->setDate(QDate(2026, 12, 14));
+        pltest::arriveIn(w->dtpDate, way);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype told = shown().size();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        pltest::pressKey(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+        QCOMPARE(w->dtpDate->date(), QDate(2026, 12, 10));
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
+        if (returning) {
+            QCOMPARE(static_cast<frmBookReceipt *>(w)->txtDaysDelayed->text(), QStringLiteral("9"));
+            static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("12"));
+        }
+        QCOMPARE(shown().size(), told);
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+
+        const QString type = returning ? QStringLiteral("Receipt") : QStringLiteral("Issue");
+        QCOMPARE(pl::parseDate(db().scalar(QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = ?"), {type})
+                                   .toString()),
+                 std::optional<QDate>(QDate(2026, 12, 10)));
+        if (!returning)
+            QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("10-Dec-26"));
+    }
+
+    // A date the box cannot take, typed after the card and the book: however the save is asked for, the
+    // librarian is told and nothing is saved with the date from before; the date typed next is saved.
+    void aDateTheBoxCannotTakeIsNeverSavedWithTheOldOne_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("click on Save") << "click";
+        QTest::newRow("Alt+S") << "alt";
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("click on Sr No. then Save") << "away";
+    }
+    void aDateTheBoxCannotTakeIsNeverSavedWithTheOldOne()
+    {
+        QFETCH(QString, save);
+        auto *w = showWindow<frmBookIssue>();
+        w->dtpDate->setDate(QDate(2026, 12, 14));
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
+        pltest::arriveIn(w->dtpDate, pltest::WayIn::ClickYear);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype told = shown().size();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31022026"));
+        if (save == QLatin1String("click")) {
+            QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        } else if (save == QLatin1String("alt")) {
+            pltest::pressKey(Qt::Key_S, Qt::AltModifier);
+            QTest::qWait(300);
+        } else if (save == QLatin1String("enter")) {
+            pltest::pressKey(Qt::Key_Return);
+        } else {
+            QTest::mouseClick(w->txtSrNo, Qt::LeftButton);
+            QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        QCOMPARE(shown().mid(told), QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, month and "
+                                                                "year, as 10-12-2026 or 10122026.")}));
+        QCOMPARE(voucherCount(), 0);
+        QVERIFY(bookValue(2, "Status").toString() != QLatin1String("Issue"));
+        QVERIFY(w->dtpDate->hasFocus());
+        QCOMPARE(w->dtpDate->findChild<QLineEdit *>()->text(), QStringLiteral("31-02-2026"));
+        QCOMPARE(w->dtpDate->findChild<QLineEdit *>()->selectedText(), QStringLiteral("31-02-2026"));
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10122026"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        QCOMPARE(voucherCount(), 1);
+        QCOMPARE(pl::parseDate(db().scalar(QStringLiteral("SELECT Date FROM Voucher")).toString()),
+                 std::optional<QDate>(QDate(2026, 12, 10)));
+        QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("10-Dec-26"));
     }
 };
 

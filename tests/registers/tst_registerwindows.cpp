@@ -1,4 +1,5 @@
 #include "tests/registers/RegisterFixture.h"
+#include "tests/support/DateBoxWays.h"
 #include "tests/support/WindowKeys.h"
 
 #include "app/Windows.h"
@@ -244,6 +245,73 @@ private slots:
         QCOMPARE(keysOf(w->Lv1), issues ? (QStringList{"1", "3"}) : QStringList{"2"});
         QCOMPARE(w->Lv1->rowTexts().front().front(),
                  first.addDays(issues ? 0 : 10).toString(QStringLiteral("dd-MM-yyyy")));
+    }
+
+    // However the focus arrives in From or To, the whole date typed is the range OK lists; a date outside
+    // the year is refused and the list stays as it was.
+    void aTypedRangeIsListedHoweverTheFocusArrives_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("from");
+        QTest::addColumn<pltest::WayIn>("way");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("listed");
+        for (const QString &window :
+             {QString(frmBookIssueRegister::WindowName), QString(frmBookReceiptRegister::WindowName)}) {
+            const bool issues = window == QLatin1String(frmBookIssueRegister::WindowName);
+            int n = 0;
+            for (const bool from : {true, false}) {
+                for (const pltest::WayIn way : pltest::allWaysIn()) {
+                    // From typed: 1 to 6 March; To typed, From set to the 1st: 1 to 4 March.
+                    QString keys = from ? QStringLiteral("01032024") : QStringLiteral("04032024");
+                    if (n++ % 2)
+                        keys = from ? QStringLiteral("1-3-2024") : QStringLiteral("04-03-2024");
+                    const QStringList listed = issues ? (from ? QStringList{"1", "2", "3", "4", "5"}
+                                                              : QStringList{"1", "2"})
+                                                      : QStringList{"6", "7"};
+                    QTest::addRow("%s, %s, %s, %s", qPrintable(window), from ? "From" : "To", pltest::wayName(way),
+                                  qPrintable(keys))
+                        << window << from << way << keys << listed;
+                }
+            }
+            QTest::addRow("%s, after the year", qPrintable(window))
+                << window << true << pltest::WayIn::ShiftTab << "01042024" << QStringList();
+        }
+    }
+    void aTypedRangeIsListedHoweverTheFocusArrives()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, from);
+        QFETCH(pltest::WayIn, way);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, listed);
+        auto *w = qobject_cast<VoucherRegisterWindow *>(showWindow(window));
+        QVERIFY(w);
+        if (!from)
+            w->dtpFromDate->setDate(Mar(1));
+        DatePicker *box = from ? w->dtpFromDate : w->dtpToDate;
+        const QStringList before = keysOf(w->Lv1);
+        pltest::arriveIn(box, way);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype told = prompts().shown.size();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+        QApplication::processEvents();
+        if (listed.isEmpty()) {
+            QCOMPARE(prompts().shownTexts().mid(told),
+                     QStringList({QStringLiteral("Date Out Of Range: 01-04-2024\r\nType a date from 01-04-2023 to "
+                                                 "31-03-2024.")}));
+            QVERIFY(box->hasFocus());
+            QCOMPARE(keysOf(w->Lv1), before);
+            return;
+        }
+        QCOMPARE(prompts().shown.size(), told);
+        QCOMPARE(w->dtpFromDate->date(), Mar(1));
+        QCOMPARE(w->dtpToDate->date(), from ? Mar(6) : Mar(4));
+        QStringList keysListed = keysOf(w->Lv1);
+        keysListed.sort();
+        QCOMPARE(keysListed, listed);
     }
 
     void reopenFromEachList_data()

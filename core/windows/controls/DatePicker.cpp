@@ -1,8 +1,11 @@
 #include "core/windows/controls/DatePicker.h"
 
+#include "core/windows/controls/Messages.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace pagelark {
 
@@ -27,13 +30,79 @@ bool isSeparator(QChar character)
     return character == QLatin1Char('-') || character == QLatin1Char('/') || character == QLatin1Char('.');
 }
 
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_unknown:
+    case 0:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys that place the caret or select with it: from then on digits go over the part they reach.
+bool isCaretKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
 } // namespace
 
-DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
+// Installed again each time the focus arrives, so it sees the box's keys before the window's key preview.
+class DatePicker::KeyGuard : public QObject
+{
+public:
+    explicit KeyGuard(DatePicker *picker) : QObject(picker), m_picker(picker) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_picker && event->type() == QEvent::KeyPress)
+            return m_picker->guardKey(static_cast<QKeyEvent *>(event));
+        // An access key or a function key that saves must not act on a date refused: the box keeps the
+        // key, and refuses the date when the key arrives.
+        if (watched == m_picker && event->type() == QEvent::ShortcutOverride
+            && m_picker->endsRefusedTyping(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DatePicker *m_picker;
+};
+
+DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent), m_guard(new KeyGuard(this))
 {
     setDisplayFormat(Format);
     setCalendarPopup(true);
     setDateRange(firstPickable(), lastPickable());
+    installEventFilter(m_guard);
+    lineEdit()->installEventFilter(this);
+    // A date set from elsewhere (the calendar, the window) ends the typing: the box shows that date.
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!m_holding) {
+            m_typing = false;
+            m_refusalDue = false;
+        }
+    });
+}
+
+void DatePicker::holdDate(const QDate &date)
+{
+    m_holding = true;
+    setDate(date);
+    m_holding = false;
 }
 
 bool DatePicker::allows(const QDate &date) const
@@ -57,29 +126,43 @@ QValidator::State DatePicker::validate(QString &input, int &pos) const
     return QDateEdit::validate(input, pos);
 }
 
-bool DatePicker::type(const QKeyEvent *event)
+bool DatePicker::isTypingKey(const QKeyEvent *event)
 {
     if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const QString key = event->text();
+    const bool digit = key.size() == 1 && key.at(0).isDigit() && key.at(0).unicode() < 128;
+    const bool separator = key.size() == 1 && isSeparator(key.at(0));
+    return digit || separator || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+}
+
+bool DatePicker::type(const QKeyEvent *event)
+{
+    if (!isTypingKey(event))
         return false;
     const bool backspace = event->key() == Qt::Key_Backspace;
     const bool erase = backspace || event->key() == Qt::Key_Delete;
     const QString key = event->text();
-    const bool digit = key.size() == 1 && key.at(0).isDigit() && key.at(0).unicode() < 128;
+    const bool digit = key.size() == 1 && key.at(0).isDigit();
     const bool separator = key.size() == 1 && isSeparator(key.at(0));
-    if (!erase && !digit && !separator)
-        return false;
 
     QLineEdit *edit = lineEdit();
     QString text = edit->text().leftJustified(TextLength, Blank, true);
     int cursor = edit->cursorPosition();
+    m_refusalDue = false;
     if (!m_typing) {
         m_typing = true;
         m_kept = date();
         // Typing into a section starts at its first digit, as over a selected section.
-        if (!edit->hasSelectedText())
+        if (!m_fresh && !edit->hasSelectedText())
             cursor = sectionStart(cursor);
     }
-    if (edit->hasSelectedText()) {
+    if (m_fresh) {
+        // The first key after the focus arrived starts a whole date, whichever part was selected.
+        m_fresh = false;
+        text.fill(Blank);
+        cursor = 0;
+    } else if (edit->hasSelectedText()) {
         const int start = edit->selectionStart();
         const int end = std::min(start + int(edit->selectedText().size()), TextLength);
         for (int i = start; i < end; ++i)
@@ -115,25 +198,125 @@ bool DatePicker::type(const QKeyEvent *event)
     }
     text[2] = text[5] = QLatin1Char('-');
 
-    // Whatever reads the box meanwhile gets the typed date once it is whole and allowed.
+    // Whatever reads the box meanwhile gets the typed date once it is whole and allowed, else the old one.
     const QDate typed = QDate::fromString(text, Format);
-    if (allows(typed))
-        setDate(typed);
+    holdDate(allows(typed) ? typed : m_kept);
     // The spin box must not read the half-typed text as a date and put its own back.
+    m_typed = text;
     const QSignalBlocker quiet(edit);
     edit->setText(text);
     edit->setCursorPosition(cursor);
     return true;
 }
 
-void DatePicker::takeTypedDate()
+void DatePicker::showTyped()
+{
+    // The spin box puts the date it holds back into the text at times (focus changes): while a typing is
+    // open, what was typed stays in sight.
+    if (!m_typing || lineEdit()->text() == m_typed)
+        return;
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setText(m_typed);
+}
+
+bool DatePicker::takeTypedDate()
 {
     if (!m_typing)
-        return;
+        return true;
+    showTyped();
+    const QDate typed = QDate::fromString(m_typed, Format);
+    if (!allows(typed)) {
+        // Still typing: the box holds its old date underneath, and the typed text stays in sight.
+        if (date() != m_kept) {
+            holdDate(m_kept);
+            showTyped();
+        }
+        return false;
+    }
     m_typing = false;
-    const QDate typed = QDate::fromString(lineEdit()->text(), Format);
-    setDate(allows(typed) ? typed : m_kept);
+    m_refusalDue = false;
+    holdDate(typed);
     lineEdit()->setText(textFromDateTime(dateTime()));
+    return true;
+}
+
+void DatePicker::refuseTypedDate()
+{
+    m_refusalDue = false;
+    // What was typed, without the blanks and separators still waiting for digits.
+    showTyped();
+    QString shown = m_typed;
+    while (!shown.isEmpty() && (shown.back() == Blank || shown.back() == QLatin1Char('-')))
+        shown.chop(1);
+    const QDate typed = QDate::fromString(m_typed, Format);
+    const QString text =
+        typed.isValid()
+            ? QStringLiteral("Date Out Of Range: %1\r\nType a date from %2 to %3.")
+                  .arg(shown, minimumDate().toString(Format), maximumDate().toString(Format))
+            : QStringLiteral("Invalid Date: %1\r\nType the day, month and year, as 10-12-2026 or 10122026.").arg(shown);
+    tell(window(), text, this);
+    setFocus(Qt::OtherFocusReason);
+    // Marked, so the next date typed replaces it.
+    m_fresh = true;
+    lineEdit()->selectAll();
+}
+
+bool DatePicker::takeDate()
+{
+    if (takeTypedDate())
+        return true;
+    refuseTypedDate();
+    return false;
+}
+
+bool DatePicker::holdsRefusedText() const
+{
+    return m_typing && !allows(QDate::fromString(m_typed, Format));
+}
+
+bool DatePicker::endsRefusedTyping(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!m_typing || isModifierKey(key) || key == Qt::Key_Escape || isTypingKey(event))
+        return false;
+    return !takeTypedDate();
+}
+
+bool DatePicker::guardKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    // Esc closes the window whatever is typed: nothing is saved by it.
+    if (isModifierKey(key) || key == Qt::Key_Escape)
+        return false;
+    if (event->matches(QKeySequence::SelectAll)) {
+        m_fresh = true;
+        lineEdit()->selectAll();
+        return true;
+    }
+    if (isCaretKey(key))
+        m_fresh = false;
+    // Digits, separators and erasures are typed by the box itself.
+    if (!m_typing || isTypingKey(event))
+        return false;
+    if (takeTypedDate())
+        return false;
+    refuseTypedDate();
+    return true;
+}
+
+bool DatePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit()) {
+        // A click anywhere in the box starts a whole date again, as the focus arriving does.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_fresh = true;
+        if (event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText())
+            QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] {
+                if (!edit->hasSelectedText())
+                    edit->selectAll();
+            });
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DatePicker::keyPressEvent(QKeyEvent *event)
@@ -142,25 +325,62 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    takeTypedDate();
+    const int key = event->key();
+    if (!isModifierKey(key) && key != Qt::Key_Escape && !takeTypedDate()) {
+        refuseTypedDate();
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+void DatePicker::focusInEvent(QFocusEvent *event)
+{
+    QDateEdit::focusInEvent(event);
+    showTyped();
+    // Ahead of the window's key preview, which was installed when the box was placed.
+    installEventFilter(m_guard);
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    m_fresh = true;
+    lineEdit()->selectAll();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
 {
-    takeTypedDate();
+    // The calendar dropping down, or another window coming in front, does not end the typing.
+    const bool ends = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    const bool taken = !ends || takeTypedDate();
     QDateEdit::focusOutEvent(event);
+    showTyped();
+    if (taken || m_refusalDue)
+        return;
+    // Told once the focus has settled; a save meanwhile asks takeDate() and is refused there.
+    m_refusalDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refusalDue && isVisible() && holdsRefusedText())
+            refuseTypedDate();
+        m_refusalDue = false;
+    });
 }
 
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    takeTypedDate();
+    if (!takeTypedDate()) {
+        refuseTypedDate();
+        return true;
+    }
     return QWidget::focusNextPrevChild(next);
 }
 
 void DatePicker::stepBy(int steps)
 {
-    takeTypedDate();
+    // Stepping picks a date of its own: it starts from the date the box holds.
+    if (!takeTypedDate()) {
+        m_typing = false;
+        m_refusalDue = false;
+        setDate(m_kept);
+    }
     QDateEdit::stepBy(steps);
 }
 
