@@ -748,6 +748,7 @@ private slots:
     {
         auto db = freshDatabase(QStringLiteral("live.mdb"));
         db->checkpoint();
+        const HeldWriteBack held;
         db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
         const auto countInCopy = [this](const QString &name) {
             QFile::remove(path(name));
@@ -919,9 +920,8 @@ private slots:
         const IdleDelay shortWait(100);
         SlowFlushes slow;
         auto db = Database::open(path(name), QStringLiteral("secret"));
-        // A first save, written back: the log is there, and the write-back of the next one never waits for it.
-        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
-        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book")), 4, 20000);
+        // The log there and empty: a write-back that runs during the commit reads the file without waiting.
+        db->checkpoint();
         slow.setDelay(1000);
         db->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Godan', 2)"));
         slow.setDelay(0);
