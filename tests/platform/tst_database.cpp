@@ -83,6 +83,13 @@ public:
     HeldWriteBack() : IdleDelay(3600 * 1000) {}
 };
 
+// The engine's methods for one kind of file, and their copy with a slow flush.
+struct SlowMethods
+{
+    const sqlite3_io_methods *engine = nullptr;
+    sqlite3_io_methods slow{};
+};
+
 // Every flush of every file opened meanwhile can be made slow, as on a slow disk or share: the engine's own file
 // access with a slower flush, made the default while it lives.
 class SlowFlushes
@@ -110,28 +117,42 @@ private:
     static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *openedFlags)
     {
         const int rc = s_engine->xOpen(s_engine, name, file, flags, openedFlags);
-        if (rc == SQLITE_OK && file->pMethods) {
-            if (!s_engineMethods) {
-                s_engineMethods = file->pMethods;
-                s_slowMethods = *s_engineMethods;
-                s_slowMethods.xSync = sync;
+        if (rc != SQLITE_OK || !file->pMethods)
+            return rc;
+        // The engine's methods differ by kind of file (the data file locks, its log does not): each its slow copy.
+        const std::lock_guard guard(s_lock);
+        for (SlowMethods &methods : s_methods) {
+            if (!methods.engine) {
+                methods.engine = file->pMethods;
+                methods.slow = *file->pMethods;
+                methods.slow.xSync = sync;
             }
-            if (file->pMethods == s_engineMethods)
-                file->pMethods = &s_slowMethods;
+            if (methods.engine == file->pMethods) {
+                file->pMethods = &methods.slow;
+                break;
+            }
         }
         return rc;
     }
     static int sync(sqlite3_file *file, int flags)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(s_delayMs.load()));
-        return s_engineMethods->xSync(file, flags);
+        const sqlite3_io_methods *engine = nullptr;
+        {
+            const std::lock_guard guard(s_lock);
+            for (const SlowMethods &methods : s_methods) {
+                if (&methods.slow == file->pMethods)
+                    engine = methods.engine;
+            }
+        }
+        return engine->xSync(file, flags);
     }
 
     sqlite3_vfs m_vfs{};
     static inline std::atomic<int> s_delayMs{0};
     static inline sqlite3_vfs *s_engine = nullptr;
-    static inline const sqlite3_io_methods *s_engineMethods = nullptr;
-    static inline sqlite3_io_methods s_slowMethods{};
+    static inline std::mutex s_lock;
+    static inline SlowMethods s_methods[4];
 };
 
 // The file straight through SQLCipher, as another connection (the window's) reads it.
