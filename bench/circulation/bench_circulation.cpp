@@ -10,13 +10,20 @@
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/shell/Startup.h"
+#include "registers/rules/RegisterStore.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace pagelark;
 using namespace benchcirc;
@@ -33,7 +40,11 @@ constexpr int SaveIterations = 2000;
 constexpr int WindowSaveIterations = 300;
 // And for saves after a pause.
 constexpr int IdleIssueBooksFrom = 900001;
+constexpr int IdleDirectBooksFrom = 910001;
 constexpr int IdleSaveIterations = 20;
+// And for save cycles and lists read after a write-back.
+constexpr int CycleIssueBooksFrom = 920001;
+constexpr int ListIssueBooksFrom = 930001;
 
 void BM_NextNumbers(benchmark::State &state)
 {
@@ -236,12 +247,24 @@ void BM_SaveReturn(benchmark::State &state)
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
 
+// The program's idle write-back done directly: a connection of its own to the file writes the log back without
+// waiting for anyone, and closes.
+void writeBackDirectly(Company &c)
+{
+    sqlite3 *own = c.openDirect(QStringLiteral("bench.mdb"));
+    sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close_v2(own);
+}
+
 // A save after the program has been idle a little over a second, so that the log was written back meanwhile:
-// what a librarian's saves mostly are. Timed alone: the direct form would find the log as this one left it.
+// what a librarian's saves mostly are. Beside it the same save made directly after the same idle, once a
+// connection of its own had written its log back as the program's write-back does.
 void BM_SaveIssueAfterIdle(benchmark::State &state)
 {
     Company &c = company();
     CirculationDesk desk(*c.db);
+    DirectSave directSave(c.raw);
+    Beside beside;
     static int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -251,15 +274,182 @@ void BM_SaveIssueAfterIdle(benchmark::State &state)
         e.srNo = QStringLiteral("1");
         e.cardNo = QString::number(n % CardCount + 1);
         e.accessionNo = QString::number(IdleIssueBooksFrom + n);
+        state.ResumeTiming();
+        const SaveResult saved = beside.ours([&] { return desk.saveIssue(e); });
+        if (saved.refusal != DeskRefusal::None) {
+            state.SkipWithError("issue refused");
+            break;
+        }
+        state.PauseTiming();
+        // The program writes that save back meanwhile.
+        QTest::qWait(1100);
+        beside.direct([&] { directSave.issue(n % CardCount + 1, IdleDirectBooksFrom + n); });
+        writeBackDirectly(c);
         ++n;
         state.ResumeTiming();
+    }
+    beside.report(state);
+}
+BENCHMARK(BM_SaveIssueAfterIdle)->Iterations(IdleSaveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The flushes of this process from start() to the number count() gives, as strace counts them (every thread).
+class FlushCount
+{
+public:
+    bool start()
+    {
+        m_output = QDir::temp().filePath(
+            QStringLiteral("bench-flushes-%1.txt").arg(QCoreApplication::applicationPid()));
+        m_strace.start(QStringLiteral("strace"),
+                       {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-e"),
+                        QStringLiteral("trace=fsync,fdatasync"), QStringLiteral("-o"), m_output, QStringLiteral("-p"),
+                        QString::number(QCoreApplication::applicationPid())});
+        if (!m_strace.waitForStarted())
+            return false;
+        // Every thread traced before the first flush that counts.
+        for (int tries = 0; tries < 500; ++tries) {
+            if (allThreadsTraced())
+                return true;
+            QTest::qWait(10);
+        }
+        return false;
+    }
+
+    int count()
+    {
+        ::kill(pid_t(m_strace.processId()), SIGINT);
+        m_strace.waitForFinished(30000);
+        QFile summary(m_output);
+        int flushes = 0;
+        if (summary.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : summary.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() >= 5 && (fields.last() == "fsync" || fields.last() == "fdatasync"))
+                    flushes += fields.at(3).toInt();
+            }
+        }
+        QFile::remove(m_output);
+        return flushes;
+    }
+
+private:
+    static bool allThreadsTraced()
+    {
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + QStringLiteral("/status")));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("TracerPid:") && line.mid(10).trimmed() == "0")
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QProcess m_strace;
+    QString m_output;
+};
+
+// The flushes of a save cycle at a desk's pace: a save, then a little over a second of idleness in which the
+// program writes the log back. Beside it the same cycle directly: the same save, and a connection of its own
+// that writes the log back and closes.
+void BM_SaveCycleFlushes(benchmark::State &state)
+{
+    Company &c = company();
+    CirculationDesk desk(*c.db);
+    DirectSave directSave(c.raw);
+    constexpr int Cycles = 5;
+    static int n = 0;
+    double ours = 0;
+    double direct = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::qWait(1100);
+        FlushCount counted;
+        if (!counted.start()) {
+            state.SkipWithError("strace cannot follow this process");
+            break;
+        }
+        for (int cycle = 0; cycle < Cycles; ++cycle, ++n) {
+            VoucherEntry e;
+            e.date = QDate(2025, 3, 10);
+            e.srNo = QStringLiteral("1");
+            e.cardNo = QString::number(n % CardCount + 1);
+            e.accessionNo = QString::number(CycleIssueBooksFrom + n);
+            if (desk.saveIssue(e).refusal != DeskRefusal::None) {
+                state.SkipWithError("issue refused");
+                return;
+            }
+            QTest::qWait(1100);
+        }
+        ours = double(counted.count()) / Cycles;
+        QTest::qWait(1100);
+        FlushCount countedDirectly;
+        countedDirectly.start();
+        for (int cycle = 0; cycle < Cycles; ++cycle, ++n) {
+            directSave.issue(n % CardCount + 1, CycleIssueBooksFrom + n);
+            QTest::qWait(1100);
+            writeBackDirectly(c);
+        }
+        direct = double(countedDirectly.count()) / Cycles;
+        state.ResumeTiming();
+    }
+    state.counters["ours_flushes"] = ours;
+    state.counters["direct_flushes"] = direct;
+    state.counters["ratio"] = direct > 0 ? ours / direct : 0.0;
+}
+BENCHMARK(BM_SaveCycleFlushes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The pending books read right after a write-back, against the same read warm: the write-back leaves the
+// connection its pages. Beside it the same SQL directly, its log written back as well by a connection of its
+// own.
+void BM_PendingAfterWriteBack(benchmark::State &state)
+{
+    Company &c = company();
+    CirculationDesk desk(*c.db);
+    DirectSave directSave(c.raw);
+    RegisterStore store(*c.db);
+    const FieldFilters noFilter{{ListField::AccessionNo, {}}, {ListField::Name, {}}};
+    const pl::BoundSql statement = RegisterStore::pendingStatement(noFilter);
+    Direct pending(c.raw, statement.sql.toUtf8().constData());
+    Beside beside;
+    std::chrono::steady_clock::duration warm{};
+    static int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VoucherEntry e;
+        e.date = QDate(2025, 3, 10);
+        e.srNo = QStringLiteral("1");
+        e.cardNo = QString::number(n % CardCount + 1);
+        e.accessionNo = QString::number(ListIssueBooksFrom + n);
+        directSave.issue(n % CardCount + 1, ListIssueBooksFrom + 500 + n);
         if (desk.saveIssue(e).refusal != DeskRefusal::None) {
             state.SkipWithError("issue refused");
             break;
         }
+        ++n;
+        // Both read once after the saves, each of which had the other connection read its pages afresh.
+        store.pendingBooks(noFilter);
+        pending.count();
+        writeBackDirectly(c);
+        QTest::qWait(1100);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(beside.ours([&] { return store.pendingBooks(noFilter).size(); }));
+        state.PauseTiming();
+        beside.direct([&] { pending.count(); });
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(store.pendingBooks(noFilter).size());
+        warm += std::chrono::steady_clock::now() - start;
+        state.ResumeTiming();
     }
+    beside.report(state);
+    if (state.iterations() > 0)
+        state.counters["warm_ms"] = std::chrono::duration<double, std::milli>(warm).count()
+                                    / double(state.iterations());
 }
-BENCHMARK(BM_SaveIssueAfterIdle)->Iterations(IdleSaveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PendingAfterWriteBack)->Iterations(IdleSaveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's windows on the benchmark company, with scripted answers to their questions.
 class Desk

@@ -28,6 +28,12 @@ namespace {
 // How long a statement waits for another connection that holds the file, in milliseconds.
 constexpr int BusyTimeoutMs = 5000;
 
+// A log of this many pages is written back by the commit that reaches it (the engine's own default).
+constexpr int LongLogFrames = 1000;
+
+// A log's header, before its first page.
+constexpr qint64 LogHeaderBytes = 32;
+
 // Logs a failure with its codes and statement; sql is null when no statement was running (opening a file).
 void logFailure(int code, int extendedCode, const QString &message, const char *sql)
 {
@@ -196,22 +202,28 @@ bool isCompleteStatement(const QString &sql)
 Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use)
     : m_db(db), m_path(std::move(path)), m_password(std::move(password)), m_use(std::move(use))
 {
-    sqlite().commit_hook(m_db, noteCommit, this);
+    sqlite().wal_hook(m_db, noteCommit, this);
 }
 
-// Called by the engine as a transaction commits, on the committing thread: only asks for the file's log to be
-// written back later, so the commit itself takes no more time. Reads nothing that changes after opening.
-int Database::noteCommit(void *database)
+// Called by the engine once a transaction has committed to the log and the file is free for others again, on
+// the committing thread: only asks for the file's log to be written back a moment later, so the commit itself
+// takes no more time. Reads nothing that changes after opening. A commit that takes long (a slow disk) is
+// written back a moment after it ends, not while it is still being written.
+int Database::noteCommit(void *database, sqlite3 *db, const char *name, int logFrames)
 {
     const auto *committing = static_cast<const Database *>(database);
-    idleWriteBack::noteCommit(committing->m_path, committing->m_password);
-    return 0; // let the commit go on
+    idleWriteBack::writeBackWhenIdle(committing->m_path, committing->m_password);
+    // What the engine does after a commit when no one else is told of it: a log grown long is written back
+    // by the commit that made it so, and never waits for another program.
+    if (logFrames >= LongLogFrames)
+        sqlite().wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
 }
 
 Database::~Database()
 {
     m_cache.clear();
-    sqlite().commit_hook(m_db, nullptr, nullptr);
+    sqlite().wal_hook(m_db, nullptr, nullptr);
     sqlite().close_v2(m_db);
 }
 
@@ -272,6 +284,45 @@ void setDefaultPageSize()
         return 1;
     }();
     (void)done;
+}
+
+// The write-back's connections open a file's log as it is, without creating it: the engine flushes the folder
+// with the first flush of every log it opened for creating, which for a log already there (one that the commits
+// being written back flushed with its folder) would be a flush more in every write-back for nothing.
+int openLogAsItIs(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *openedFlags)
+{
+    auto *engine = static_cast<sqlite3_vfs *>(vfs->pAppData);
+    if ((flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE) && name) {
+        int exists = 0;
+        if (engine->xAccess(engine, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists
+            && engine->xOpen(engine, name, file, flags & ~SQLITE_OPEN_CREATE, openedFlags) == SQLITE_OK)
+            return SQLITE_OK;
+    }
+    return engine->xOpen(engine, name, file, flags, openedFlags);
+}
+
+// The engine's own file access with openLogAsItIs, by name, for the write-back's connections.
+const char *writeBackVfs()
+{
+    static const char *const name = [] {
+        static const char vfsName[] = "pagelark-writeback";
+        sqlite3_vfs *engine = sqlite().vfs_find("unix");
+        if (!engine)
+            engine = sqlite().vfs_find(nullptr);
+        if (!engine)
+            return static_cast<const char *>(nullptr);
+        auto *ours = new sqlite3_vfs(*engine); // kept for the run, as the engine keeps what is registered
+        ours->pNext = nullptr;
+        ours->zName = vfsName;
+        ours->pAppData = engine;
+        ours->xOpen = openLogAsItIs;
+        if (sqlite().vfs_register(ours, 0) != SQLITE_OK) {
+            delete ours;
+            return static_cast<const char *>(nullptr);
+        }
+        return static_cast<const char *>(vfsName);
+    }();
+    return name;
 }
 
 // The journal: a write-ahead log, flushed whole at each commit, so a committed row survives a power cut
@@ -359,12 +410,13 @@ std::optional<DbError> unwritableLogError(const QString &path)
 } // namespace
 
 std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, const QByteArray &key,
-                                                  std::unique_ptr<DataFileUse> use, int flags, int pageSize)
+                                                  std::unique_ptr<DataFileUse> use, int flags, int pageSize,
+                                                  const char *vfs)
 {
     setDefaultPageSize();
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    int rc = sqlite().open_v2(file.constData(), &db, flags, nullptr);
+    int rc = sqlite().open_v2(file.constData(), &db, flags, vfs);
     if (rc != SQLITE_OK) {
         DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);
@@ -383,7 +435,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite().close_v2(db);
-        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize);
+        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize, vfs);
     }
     if (rc == SQLITE_OK)
         rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -399,7 +451,10 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath(), password, std::move(use)));
 }
 
-std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
+namespace {
+
+// What every opening of an existing file checks before the engine opens it.
+void requireOpenableFile(const QString &path)
 {
     requireEngine();
     if (!QFileInfo(path).isFile())
@@ -411,8 +466,29 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
                       QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
     if (std::optional<DbError> error = unwritableLogError(path))
         throw *error;
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::open(const QString &path, const QString &password)
+{
+    requireOpenableFile(path);
     KeyedFile keyed = keyForOpening(path, password);
-    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
+    const bool firstOfOurs = keyed.firstOfOurs;
+    auto db = openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
+    // A log longer than its header, found by the first of our connections, may hold commits of a run that was
+    // killed before their write-back: written back once the file is idle, as if just committed.
+    if (firstOfOurs && QFileInfo(db->m_path + QStringLiteral("-wal")).size() > LogHeaderBytes)
+        idleWriteBack::writeBackWhenIdle(db->m_path, password);
+    return db;
+}
+
+std::shared_ptr<Database> Database::openToWriteBack(const QString &path, const QString &password)
+{
+    requireOpenableFile(path);
+    KeyedFile keyed = keyForOpening(path, password);
+    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize,
+                         writeBackVfs());
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -548,38 +624,24 @@ bool Database::writeBackLog()
         return false;
     int logFrames = 0;
     int writtenBack = 0;
-    // Passive: it never waits for another program, and leaves alone what a reader still needs.
+    // Passive: it never waits for another program, and leaves alone what a reader still needs. The log is not
+    // started over here: a commit on this connection would change the log's header under every other connection,
+    // and each would then read its pages afresh from the disk (the window's next list at the speed of a cold
+    // start). The user's next save starts it over itself.
     const int rc = sqlite().wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &writtenBack);
-    if (rc != SQLITE_OK || writtenBack != logFrames)
-        return false;
-    if (logFrames > 0)
-        startLogAgain();
-    return true;
+    return rc == SQLITE_OK && writtenBack == logFrames && !isCommitting();
 }
 
-// Once the file holds the whole log, the next commit starts the log over from its beginning: it writes the log's
-// header and flushes it before its own pages, a second flush in that save. A commit that changes nothing (page 1
-// written as it is) starts it over here instead, so the user's next save appends to it with its one flush. It
-// never waits: while another connection writes, that one starts the log itself.
-void Database::startLogAgain()
+// True while another connection, of this program or another, is writing a commit: its pages are not in the log
+// yet, and what was written back does not hold them. Never waits.
+bool Database::isCommitting()
 {
-    sqlite().commit_hook(m_db, nullptr, nullptr); // nothing for the write-back to note
     sqlite().busy_timeout(m_db, 0);
-    if (sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        int rc = SQLITE_ERROR;
-        sqlite3_stmt *read = nullptr;
-        if (sqlite().prepare_v2(m_db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK
-            && sqlite().step(read) == SQLITE_ROW) {
-            const QByteArray same = QByteArray("PRAGMA user_version = ")
-                                    + reinterpret_cast<const char *>(sqlite().column_text(read, 0));
-            sqlite().finalize(std::exchange(read, nullptr));
-            rc = sqlite().exec(m_db, same.constData(), nullptr, nullptr, nullptr);
-        }
-        sqlite().finalize(read);
-        sqlite().exec(m_db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    const int rc = sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite().exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite().busy_timeout(m_db, BusyTimeoutMs);
-    sqlite().commit_hook(m_db, noteCommit, this);
+    return rc != SQLITE_OK;
 }
 
 void checkpointFile(const QString &path, const QString &password)

@@ -88,6 +88,9 @@ public:
     static std::shared_ptr<Database> open(const QString &path, const QString &password);
     // Creates a new, empty encrypted file; used by the data-file builder and by company creation.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
+    // Opens an existing file for the idle write-back alone: the opening asks for no write-back of its own, and
+    // the file's log is not flushed with its folder (its commits did that).
+    static std::shared_ptr<Database> openToWriteBack(const QString &path, const QString &password);
 
     ~Database();
     Database(const Database &) = delete;
@@ -128,8 +131,9 @@ public:
     void checkpoint();
 
     // Writes back what the log holds, as far as no other connection's reading or writing stands in the way,
-    // without waiting for anyone; true when the file now holds every committed row. The idle write-back does it
-    // through a connection of its own, once the file has been idle for a moment after a commit.
+    // without waiting for anyone; true when the file now holds every committed row and no commit is being
+    // written. The idle write-back does it through a connection of its own, once the file has been idle for a
+    // moment after a commit.
     bool writeBackLog();
 
     // True while a Transaction is open on this connection.
@@ -141,9 +145,10 @@ private:
     Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use);
     // key is what the engine's sqlite3_key takes: the password, or a key derived from it in its raw form.
     static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, const QByteArray &key,
-                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize);
-    static int noteCommit(void *database);
-    void startLogAgain();
+                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize,
+                                                   const char *vfs = nullptr);
+    static int noteCommit(void *database, sqlite3 *db, const char *name, int logFrames);
+    bool isCommitting();
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);

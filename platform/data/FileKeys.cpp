@@ -113,16 +113,24 @@ struct DataFileUses
         return *uses;
     }
 
-    // Counts a new connection on the file; returns the file's salt.
-    std::pair<std::unique_ptr<DataFileUse>, QByteArray> use(const FileId &id, const QString &path, bool readFile)
+    struct Use
+    {
+        std::unique_ptr<DataFileUse> use;
+        QByteArray salt;
+        bool first = true;
+    };
+
+    // Counts a new connection on the file; gives the file's salt.
+    Use use(const FileId &id, const QString &path, bool readFile)
     {
         const std::lock_guard guard(lock);
         OpenFile &file = files[id];
+        const bool first = file.connections == 0;
         // No connection of ours has it open, so no lock of ours can be dropped by reading it.
-        if (file.connections == 0)
+        if (first)
             file.salt = readFile ? readSalt(path) : QByteArray();
         ++file.connections;
-        return {std::unique_ptr<DataFileUse>(new DataFileUse(id.first, id.second)), file.salt};
+        return {std::unique_ptr<DataFileUse>(new DataFileUse(id.first, id.second)), file.salt, first};
     }
 
     void release(const FileId &id)
@@ -175,10 +183,10 @@ KeyedFile keyForOpening(const QString &path, const QString &password)
     FileId id;
     if (!fileId(path, &id))
         return {password.toUtf8(), nullptr};
-    auto [use, salt] = DataFileUses::instance().use(id, path, rounds > 0);
+    auto [use, salt, first] = DataFileUses::instance().use(id, path, rounds > 0);
     if (salt.isEmpty())
-        return {password.toUtf8(), std::move(use)};
-    return {DataFileUses::instance().derivedKey(salt, password.toUtf8(), rounds), std::move(use)};
+        return {password.toUtf8(), std::move(use), first};
+    return {DataFileUses::instance().derivedKey(salt, password.toUtf8(), rounds), std::move(use), first};
 }
 
 int keysDerived()
@@ -191,7 +199,7 @@ std::unique_ptr<DataFileUse> useOfNewFile(const QString &path)
     FileId id;
     if (!fileId(path, &id))
         return nullptr;
-    return DataFileUses::instance().use(id, path, false).first;
+    return std::move(DataFileUses::instance().use(id, path, false).use);
 }
 
 } // namespace pl

@@ -35,6 +35,8 @@ struct KeyedFile
     QByteArray key;
     // Held by the connection for as long as it is open; null when the file cannot be found.
     std::unique_ptr<DataFileUse> use;
+    // No other connection of this process had the file open.
+    bool firstOfOurs = true;
 };
 
 // The key for opening the existing file at path, with the file counted as in use from now on.

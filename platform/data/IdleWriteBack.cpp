@@ -3,12 +3,15 @@
 #include "platform/data/Database.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,24 +21,30 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A log that another program keeps from being written back whole is tried again a few more times.
-constexpr int MaxRetries = 10;
+// A write-back that fails is tried again after twice the wait of the try before, up to this many times the
+// idle wait: a log another program keeps in use for an hour costs a connection every half minute, not every
+// second.
+constexpr int LongestWaitFactor = 32;
 
-// Writes the file's log back through a connection of its own; true when there is nothing to try again.
-bool writeBack(const QString &path, const QString &password)
+enum class Outcome { Finished, TryAgain, Gone };
+
+// Writes the file's log back through a connection of its own.
+Outcome writeBack(const QString &path, const QString &password)
 {
     try {
-        return Database::open(path, password)->writeBackLog();
+        return Database::openToWriteBack(path, password)->writeBackLog() ? Outcome::Finished : Outcome::TryAgain;
     } catch (const RuntimeError &) {
-        return true; // removed or replaced since: its own connections write back what they commit next
+        // Busy, a full disk, a log that cannot be written, an I/O error: each may pass, and the saves in the log
+        // are still not in the file alone. A file removed since has nothing left to write back into.
+        return QFileInfo::exists(path) ? Outcome::TryAgain : Outcome::Gone;
     }
 }
 
 struct NotedFile
 {
     QString password;
-    Clock::time_point due;
-    int retries = 0;
+    Clock::time_point since; // the last commit noted, or the last try that failed
+    int failedTries = 0;
     unsigned long long commit = 0; // the last commit noted, in the order of all notes
 };
 
@@ -59,27 +68,47 @@ public:
                 return;
             NotedFile &file = m_files[path];
             file.password = password;
-            file.due = Clock::now() + std::chrono::milliseconds(m_delayMs.load());
-            file.retries = 0;
+            file.since = Clock::now();
+            file.failedTries = 0;
             file.commit = ++m_commits;
         }
         m_wake.notify_one();
     }
 
-    void setDelay(int milliseconds) { m_delayMs = milliseconds; }
+    void setDelay(int milliseconds)
+    {
+        m_delayMs = milliseconds;
+        {
+            // Taken so that the thread is either waiting or sees the new wait when it next looks.
+            const std::lock_guard guard(m_lock);
+        }
+        m_wake.notify_one();
+    }
 
 private:
+    // Whether the thread runs for the current application object: not yet, from the first commit noted, and
+    // no longer from the moment that object starts to go until it is gone.
+    enum class State { NotStarted, Running, Stopped };
+
+    Clock::time_point due(const NotedFile &file) const
+    {
+        const int factor = std::min(1 << std::min(file.failedTries, 5), LongestWaitFactor);
+        return file.since + std::chrono::milliseconds(static_cast<long long>(m_delayMs.load()) * factor);
+    }
+
     // With m_lock held.
     bool ensureRunning()
     {
-        if (m_thread.joinable())
-            return !m_stopping;
+        if (m_state != State::NotStarted)
+            return m_state == State::Running;
         QCoreApplication *application = QCoreApplication::instance();
-        if (!application || application == m_stoppedWith)
+        if (!application)
             return false;
         m_thread = std::thread([this] { run(); });
-        m_runningWith = application;
+        m_state = State::Running;
         qAddPostRoutine([] { instance().stop(); });
+        // Once the object is gone, the next application object starts the thread again at its first commit.
+        QObject::connect(application, &QObject::destroyed, [] { instance().applicationGone(); });
         return true;
     }
 
@@ -89,59 +118,65 @@ private:
         std::thread running;
         {
             const std::lock_guard guard(m_lock);
-            m_stopping = true;
-            m_stoppedWith = m_runningWith;
+            m_state = State::Stopped;
             m_files.clear();
             running = std::move(m_thread);
         }
         m_wake.notify_all();
         if (running.joinable())
             running.join();
+    }
+
+    void applicationGone()
+    {
         const std::lock_guard guard(m_lock);
-        m_stopping = false;
+        if (m_state == State::Stopped)
+            m_state = State::NotStarted;
     }
 
     void run()
     {
         std::unique_lock guard(m_lock);
-        while (!m_stopping) {
-            if (m_files.empty()) {
-                m_wake.wait(guard);
-                continue;
-            }
-            Clock::time_point next = Clock::time_point::max();
-            for (const auto &[path, file] : m_files)
-                next = std::min(next, file.due);
-            if (Clock::now() < next) {
-                m_wake.wait_until(guard, next);
-                continue;
-            }
+        while (m_state == State::Running) {
             struct Due
             {
                 QString path;
                 QString password;
                 unsigned long long commit;
-                bool finished = false;
+                Outcome outcome = Outcome::TryAgain;
             };
-            std::vector<Due> due;
+            std::vector<Due> dueNow;
+            std::optional<Clock::time_point> next;
             const Clock::time_point now = Clock::now();
             for (const auto &[path, file] : m_files) {
-                if (file.due <= now)
-                    due.push_back({path, file.password, file.commit});
+                const Clock::time_point at = due(file);
+                if (at <= now)
+                    dueNow.push_back({path, file.password, file.commit});
+                else if (!next || at < *next)
+                    next = at;
+            }
+            if (dueNow.empty()) {
+                if (next)
+                    m_wake.wait_until(guard, *next);
+                else
+                    m_wake.wait(guard);
+                continue;
             }
             guard.unlock();
-            for (Due &file : due)
-                file.finished = writeBack(file.path, file.password);
+            for (Due &file : dueNow)
+                file.outcome = writeBack(file.path, file.password);
             guard.lock();
-            for (const Due &file : due) {
+            for (const Due &file : dueNow) {
                 const auto found = m_files.find(file.path);
                 // A commit noted meanwhile has set its own time.
                 if (found == m_files.end() || found->second.commit != file.commit)
                     continue;
-                if (file.finished || ++found->second.retries > MaxRetries)
+                if (file.outcome == Outcome::TryAgain) {
+                    ++found->second.failedTries;
+                    found->second.since = Clock::now();
+                } else {
                     m_files.erase(found);
-                else
-                    found->second.due = Clock::now() + std::chrono::milliseconds(m_delayMs.load());
+                }
             }
         }
     }
@@ -151,15 +186,13 @@ private:
     std::map<QString, NotedFile> m_files;
     unsigned long long m_commits = 0;
     std::thread m_thread;
-    bool m_stopping = false;
-    const QCoreApplication *m_runningWith = nullptr;
-    const QCoreApplication *m_stoppedWith = nullptr; // not started again while that application object goes
+    State m_state = State::NotStarted;
     std::atomic<int> m_delayMs{IdleMs};
 };
 
 } // namespace
 
-void noteCommit(const QString &path, const QString &password)
+void writeBackWhenIdle(const QString &path, const QString &password)
 {
     Writer::instance().note(path, password);
 }

@@ -6,7 +6,9 @@
 // The write-back runs on a thread of its own, through a connection of its own to the file, opened for the
 // write-back and closed after it: it never touches the connection that committed, which another thread may be
 // using, nor waits for the window. A commit is noted by its file, so a connection closed right after its commit
-// (an import's) is written back all the same.
+// (an import's) is written back all the same. A write-back that cannot finish (another program reads the log,
+// a commit is still being written) or cannot open the file (busy, a full disk, a log that cannot be written) is
+// tried again later, less often the longer it fails; only a file that is gone is given up.
 
 #include <QString>
 
@@ -15,10 +17,13 @@ namespace pl::idleWriteBack {
 // How long a file stays idle after its last commit before its log is written back.
 constexpr int IdleMs = 1000;
 
-// From any thread. Nothing happens without an application object: the write-back thread ends with it.
-void noteCommit(const QString &path, const QString &password);
+// From any thread, once a commit has ended, or when a file opens with a log that may hold commits not yet
+// written back (a run that was killed). Nothing happens without an application object: the write-back thread
+// ends with it.
+void writeBackWhenIdle(const QString &path, const QString &password);
 
-// Tests shorten the wait, so that write-backs run among commits.
+// Tests shorten the wait, so that write-backs run among commits, or lengthen it to look at a file before its
+// write-back; files already waiting are due by the new wait.
 void setIdleDelay(int milliseconds);
 
 } // namespace pl::idleWriteBack

@@ -22,7 +22,6 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, column_name, sqlite3_column_name);
     PL_LIBRARY_FUNCTION(library, *this, column_text, sqlite3_column_text);
     PL_LIBRARY_FUNCTION(library, *this, column_value, sqlite3_column_value);
-    PL_LIBRARY_FUNCTION(library, *this, commit_hook, sqlite3_commit_hook);
     PL_LIBRARY_FUNCTION(library, *this, complete, sqlite3_complete);
     PL_LIBRARY_FUNCTION(library, *this, create_function, sqlite3_create_function);
     PL_LIBRARY_FUNCTION(library, *this, db_filename, sqlite3_db_filename);
@@ -54,7 +53,10 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, value_int64, sqlite3_value_int64);
     PL_LIBRARY_FUNCTION(library, *this, value_text, sqlite3_value_text);
     PL_LIBRARY_FUNCTION(library, *this, value_type, sqlite3_value_type);
+    PL_LIBRARY_FUNCTION(library, *this, vfs_find, sqlite3_vfs_find);
+    PL_LIBRARY_FUNCTION(library, *this, vfs_register, sqlite3_vfs_register);
     PL_LIBRARY_FUNCTION(library, *this, wal_checkpoint_v2, sqlite3_wal_checkpoint_v2);
+    PL_LIBRARY_FUNCTION(library, *this, wal_hook, sqlite3_wal_hook);
 }
 
 CryptoFunctions::CryptoFunctions()

@@ -32,7 +32,6 @@ struct SqliteFunctions
     decltype(&::sqlite3_column_name) column_name;
     decltype(&::sqlite3_column_text) column_text;
     decltype(&::sqlite3_column_value) column_value;
-    decltype(&::sqlite3_commit_hook) commit_hook;
     decltype(&::sqlite3_complete) complete;
     decltype(&::sqlite3_create_function) create_function;
     decltype(&::sqlite3_db_filename) db_filename;
@@ -64,7 +63,10 @@ struct SqliteFunctions
     decltype(&::sqlite3_value_int64) value_int64;
     decltype(&::sqlite3_value_text) value_text;
     decltype(&::sqlite3_value_type) value_type;
+    decltype(&::sqlite3_vfs_find) vfs_find;
+    decltype(&::sqlite3_vfs_register) vfs_register;
     decltype(&::sqlite3_wal_checkpoint_v2) wal_checkpoint_v2;
+    decltype(&::sqlite3_wal_hook) wal_hook;
 };
 
 struct CryptoFunctions

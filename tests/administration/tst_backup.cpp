@@ -4,6 +4,7 @@
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/shell/MDIForm1.h"
 #include "core/windows/shell/Startup.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"
@@ -115,6 +116,12 @@ private slots:
     {
         openCompany(QStringLiteral("Lib"));
         pl::Database &company = *program().CompanyDb;
+        // The write-back held meanwhile, so that the backup surely finds the voucher in the log alone.
+        const struct HeldWriteBack
+        {
+            HeldWriteBack() { pl::idleWriteBack::setIdleDelay(3600 * 1000); }
+            ~HeldWriteBack() { pl::idleWriteBack::setIdleDelay(pl::idleWriteBack::IdleMs); }
+        } held;
         {
             pl::Transaction save(company);
             company.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, SrNo, CardID, "

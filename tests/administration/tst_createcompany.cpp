@@ -409,25 +409,23 @@ private slots:
         QFETCH(bool, leftLog);
         const QString templateFile = m_home->file(QStringLiteral("DB/Quillon12_Backup.mdb"));
         if (leftLog) {
-            // The file as it was before the row, with the log that holds the row: what a kill leaves.
-            QFile file(templateFile);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray before = file.readAll();
-            file.close();
-            QByteArray log;
-            {
-                const pl::DatabasePtr writer = pl::Database::open(templateFile, pl::Settings::dataPassword());
-                writer->execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName) VALUES (9, 'From the log')"));
-                QFile wal(templateFile + QStringLiteral("-wal"));
-                QVERIFY(wal.open(QIODevice::ReadOnly));
-                log = wal.readAll();
-            }
-            QVERIFY(log.size() > 0);
-            for (const auto &[path, bytes] : {std::pair{templateFile, before}, std::pair{templateFile + "-wal", log}}) {
-                QFile restored(path);
-                QVERIFY(restored.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                QCOMPARE(restored.write(bytes), bytes.size());
-            }
+            // Another program writes a row and is killed before its log is written back. Written by the sqlcipher
+            // shell rather than through a connection of ours, whose commit would have the template written back
+            // a moment later, while the folder is watched below.
+            QProcess writer;
+            writer.start(QStringLiteral("sqlcipher"), {templateFile});
+            QVERIFY(writer.waitForStarted());
+            writer.write(
+                "PRAGMA key = '" + pl::Settings::dataPassword().toUtf8()
+                + "';\nPRAGMA cipher_page_size = 4096;\n"
+                  "INSERT INTO Group1 (GroupID, GroupName) VALUES (9, 'From the log');\nSELECT 'committed';\n");
+            QByteArray said;
+            while (!said.contains("committed") && writer.waitForReadyRead(30000))
+                said += writer.readAllStandardOutput();
+            QVERIFY2(said.contains("committed"), said.constData());
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+            QVERIFY(QFileInfo(templateFile + QStringLiteral("-wal")).size() > 0);
         }
         const QDir templateFolder = QFileInfo(templateFile).dir();
         const QStringList filesBefore = templateFolder.entryList(QDir::Files | QDir::Hidden);

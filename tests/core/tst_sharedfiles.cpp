@@ -224,6 +224,35 @@ private slots:
         verifyWhole();
     }
 
+    // A save confirmed just before a kill may still be only in the log: the next run writes it back once the file
+    // has been idle a moment after its start, without a save of its own, so the file alone, copied by hand while
+    // that run waits at its company list and others read, holds it.
+    void aSaveLeftInTheLogByAKillReachesTheFileAloneAtTheNextStart()
+    {
+        {
+            Desk desk;
+            QCOMPARE(desk.say(QStringLiteral("start")), QStringLiteral("ready list"));
+            QCOMPARE(desk.say(QStringLiteral("signin ADMIN secret")), QStringLiteral("ready desk"));
+            QCOMPARE(desk.say(QStringLiteral("issue A1 1")), QStringLiteral("saved issue A1"));
+            desk.kill();
+        }
+        Desk next;
+        QCOMPARE(next.say(QStringLiteral("start")), QStringLiteral("ready list"));
+        readByOthers();
+        const QString copy = file(QStringLiteral("copied.mdb"));
+        const auto vouchersInCopy = [&] {
+            QFile::remove(copy);
+            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
+                return QByteArray("no copy");
+            return shell(copy, "SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(vouchersInCopy(), QByteArray("1"), 15000);
+        verifyLocksHeld(next, SystemFiles + QStringList{CompanyFile}, QStringLiteral("the write-back at the start"));
+        next.kill();
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1'")), 1);
+        verifyWhole();
+    }
+
     // Both write, the program closes normally: neither loses a row and the file stays sound.
     void aCleanCloseAfterWritesByBothKeepsEverything()
     {

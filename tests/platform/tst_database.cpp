@@ -9,6 +9,7 @@
 #include "platform/data/TextPrefix.h"
 #include "platform/libraries/LoadedLibrary.h"
 #include "tests/support/LockTable.h"
+#include "tests/support/ReadOnlyFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 
 #include <atomic>
 #include <latch>
+#include <mutex>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
@@ -32,12 +35,171 @@ using pl::DbError;
 
 namespace {
 
-// What the data layer logs while a test runs, as "category: text".
+// What the data layer logs while a test runs, as "category: text"; the write-back logs from its own thread.
 QStringList logged;
+std::mutex loggedLock;
 
 void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
+    const std::lock_guard guard(loggedLock);
     logged << QString::fromLatin1(context.category ? context.category : "") + QStringLiteral(": ") + text;
+}
+
+QStringList loggedSoFar()
+{
+    const std::lock_guard guard(loggedLock);
+    return logged;
+}
+
+// The rows of the file alone, as a copy taken by hand finds them; -1 when it cannot be copied or read.
+int countInCopyOf(const QString &file, const QString &sql)
+{
+    // Copied by another program: a copy made in this process would drop our lock on the file.
+    const QString copy = file + QStringLiteral("-copy");
+    QFile::remove(copy);
+    if (QProcess::execute(QStringLiteral("cp"), {file, copy}) != 0)
+        return -1;
+    try {
+        return Database::open(copy, QStringLiteral("secret"))->scalar(sql).toInt();
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+// The write-back's wait for a test, back to the program's own after it.
+class IdleDelay
+{
+public:
+    explicit IdleDelay(int milliseconds) { pl::idleWriteBack::setIdleDelay(milliseconds); }
+    ~IdleDelay() { pl::idleWriteBack::setIdleDelay(pl::idleWriteBack::IdleMs); }
+    IdleDelay(const IdleDelay &) = delete;
+    IdleDelay &operator=(const IdleDelay &) = delete;
+};
+
+// The write-back held for an hour: a test looks at a file before its write-back without racing it.
+class HeldWriteBack : public IdleDelay
+{
+public:
+    HeldWriteBack() : IdleDelay(3600 * 1000) {}
+};
+
+// The engine's methods for one kind of file, and their copy with a slow flush.
+struct SlowMethods
+{
+    const sqlite3_io_methods *engine = nullptr;
+    sqlite3_io_methods slow{};
+};
+
+// Every flush of every file opened meanwhile can be made slow, as on a slow disk or share: the engine's own file
+// access with a slower flush, made the default while it lives.
+class SlowFlushes
+{
+public:
+    SlowFlushes()
+    {
+        s_engine = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_engine;
+        m_vfs.pNext = nullptr;
+        m_vfs.zName = "slow-flushes";
+        m_vfs.xOpen = open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SlowFlushes()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        s_delayMs = 0;
+    }
+    void setDelay(int milliseconds) { s_delayMs = milliseconds; }
+    SlowFlushes(const SlowFlushes &) = delete;
+    SlowFlushes &operator=(const SlowFlushes &) = delete;
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *openedFlags)
+    {
+        const int rc = s_engine->xOpen(s_engine, name, file, flags, openedFlags);
+        if (rc != SQLITE_OK || !file->pMethods)
+            return rc;
+        // The engine's methods differ by kind of file (the data file locks, its log does not): each its slow copy.
+        const std::lock_guard guard(s_lock);
+        for (SlowMethods &methods : s_methods) {
+            if (!methods.engine) {
+                methods.engine = file->pMethods;
+                methods.slow = *file->pMethods;
+                methods.slow.xSync = sync;
+            }
+            if (methods.engine == file->pMethods) {
+                file->pMethods = &methods.slow;
+                break;
+            }
+        }
+        return rc;
+    }
+    static int sync(sqlite3_file *file, int flags)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(s_delayMs.load()));
+        const sqlite3_io_methods *engine = nullptr;
+        {
+            const std::lock_guard guard(s_lock);
+            for (const SlowMethods &methods : s_methods) {
+                if (&methods.slow == file->pMethods)
+                    engine = methods.engine;
+            }
+        }
+        return engine->xSync(file, flags);
+    }
+
+    sqlite3_vfs m_vfs{};
+    static inline std::atomic<int> s_delayMs{0};
+    static inline sqlite3_vfs *s_engine = nullptr;
+    static inline std::mutex s_lock;
+    static inline SlowMethods s_methods[4];
+};
+
+// The file straight through SQLCipher, as another connection (the window's) reads it.
+sqlite3 *openRaw(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_key(db, "secret", 6);
+    sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Reads every row of the table; the number of rows, -1 on a failure.
+int readAll(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// Two application objects one after the other, the second where the first was, as a program that makes a
+// new one does: each has its commits written back. 0 when both did, or the round that did not.
+int applicationsInTurn(int argc, char **argv, const QString &folder)
+{
+    alignas(QCoreApplication) static unsigned char place[sizeof(QCoreApplication)];
+    for (int round = 1; round <= 2; ++round) {
+        auto *application = new (place) QCoreApplication(argc, argv);
+        bool written = false;
+        {
+            const QString file = folder + QStringLiteral("/round-%1.mdb").arg(round);
+            const auto db = Database::create(file, QStringLiteral("secret"));
+            db->executeScript(QStringLiteral("CREATE TABLE Turn (x)"));
+            db->checkpoint();
+            db->execute(QStringLiteral("INSERT INTO Turn VALUES (1)"));
+            written = QTest::qWaitFor(
+                [&] { return countInCopyOf(file, QStringLiteral("SELECT count(*) FROM Turn")) == 1; }, 30000);
+        }
+        application->~QCoreApplication();
+        if (!written)
+            return round;
+    }
+    return 0;
 }
 
 } // namespace
@@ -80,12 +242,15 @@ private slots:
         QFETCH(QString, expected);
         QFile::remove(path(QStringLiteral("logged.db")));
         auto db = freshDatabase(QStringLiteral("logged.db"));
-        logged.clear();
+        {
+            const std::lock_guard guard(loggedLock);
+            logged.clear();
+        }
         const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
         QVERIFY_THROWS_EXCEPTION(DbError, db->execute(sql, {QStringLiteral("secret value")}));
         qInstallMessageHandler(previous);
-        QCOMPARE(logged, QStringList{expected});
-        QVERIFY(!logged.join(u' ').contains(QStringLiteral("secret value")));
+        QCOMPARE(loggedSoFar(), QStringList{expected});
+        QVERIFY(!loggedSoFar().join(u' ').contains(QStringLiteral("secret value")));
     }
 
     void valOfNullStaysNull()
@@ -604,6 +769,7 @@ private slots:
     {
         auto db = freshDatabase(QStringLiteral("live.mdb"));
         db->checkpoint();
+        const HeldWriteBack held;
         db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
         const auto countInCopy = [this](const QString &name) {
             QFile::remove(path(name));
@@ -664,27 +830,7 @@ private slots:
                  QVariant(7LL));
     }
 
-    // The rows of the file alone, as a copy taken by hand finds them; -1 when it cannot be copied or read.
-    int countInCopy(const QString &name, const QString &sql)
-    {
-        // Copied by another program: a copy made in this process would drop our lock on the file.
-        const QString copy = path(name + QStringLiteral("-copy"));
-        QFile::remove(copy);
-        if (QProcess::execute(QStringLiteral("cp"), {path(name), copy}) != 0)
-            return -1;
-        try {
-            return Database::open(copy, QStringLiteral("secret"))->scalar(sql).toInt();
-        } catch (const DbError &) {
-            return -1;
-        }
-    }
-
-    // The first bytes of the file's log: its header, which a log started over gets anew.
-    QByteArray logHeader(const QString &name)
-    {
-        QFile log(path(name + QStringLiteral("-wal")));
-        return log.open(QIODevice::ReadOnly) ? log.read(32) : QByteArray();
-    }
+    int countInCopy(const QString &name, const QString &sql) { return countInCopyOf(path(name), sql); }
 
     // A save stays in the log until the program has been idle a moment; then the file alone holds it, so a
     // copy of that one file taken by hand has it.
@@ -694,9 +840,12 @@ private slots:
         const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4");
         auto db = freshDatabase(name);
         db->checkpoint();
-        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
-        // The save itself wrote only its log.
-        QCOMPARE(countInCopy(name, saved), 0);
+        {
+            const HeldWriteBack held;
+            db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+            // The save itself wrote only its log.
+            QCOMPARE(countInCopy(name, saved), 0);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 10000);
         QVERIFY(QFileInfo::exists(path(name + QStringLiteral("-wal"))));
     }
@@ -711,33 +860,142 @@ private slots:
         // Open, with no commit of its own to write back.
         const auto window = Database::open(path(name), QStringLiteral("secret"));
         {
-            auto import = Database::open(path(name), QStringLiteral("secret"));
-            pl::Transaction rows(*import);
-            for (int id = 10; id < 13; ++id)
-                import->execute(QStringLiteral("INSERT INTO Book VALUES (?, 'Imported', 1)"), {id});
-            rows.commit();
+            const HeldWriteBack held;
+            {
+                auto import = Database::open(path(name), QStringLiteral("secret"));
+                pl::Transaction rows(*import);
+                for (int id = 10; id < 13; ++id)
+                    import->execute(QStringLiteral("INSERT INTO Book VALUES (?, 'Imported', 1)"), {id});
+                rows.commit();
+            }
+            QCOMPARE(countInCopy(name, saved), 0);
         }
-        QCOMPARE(countInCopy(name, saved), 0);
         QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 3, 10000);
         QCOMPARE(window->scalar(saved).toInt(), 3);
     }
 
-    // Once the file holds the whole log, the write-back starts the log over itself: the next save appends to
-    // that log instead of writing (and flushing) a new header before its rows.
-    void aSaveAfterTheWriteBackAppendsToTheLogItStarted()
+    // The write-back changes nothing that another connection sees: the window's connection keeps the pages it
+    // read, so the list it reads next comes from memory, not from the disk again.
+    void theWriteBackLeavesOtherConnectionsTheirPages()
     {
-        const QString name = QStringLiteral("restart.mdb");
+        const QString name = QStringLiteral("cached.mdb");
+        freshDatabase(name).reset();
+        sqlite3 *window = openRaw(path(name));
+        QCOMPARE(sqlite3_exec(window, "INSERT INTO Book VALUES (4, 'Gora', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+        // What a commit of ours asks for.
+        pl::idleWriteBack::writeBackWhenIdle(path(name), QStringLiteral("secret"));
+        QCOMPARE(readAll(window, "SELECT * FROM Book"), 4);
+        int misses = 0;
+        int highest = 0;
+        sqlite3_db_status(window, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1,
+                                  10000);
+        QCOMPARE(readAll(window, "SELECT * FROM Book"), 4);
+        sqlite3_db_status(window, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 0);
+        QCOMPARE(misses, 0);
+        // And the next save goes on as usual.
+        QCOMPARE(sqlite3_exec(window, "INSERT INTO Book VALUES (5, 'Godan', 2)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(window);
+        QCOMPARE(Database::open(path(name), QStringLiteral("secret"))
+                     ->scalar(QStringLiteral("SELECT count(*) FROM Book"))
+                     .toInt(),
+                 5);
+    }
+
+    // A run killed before its write-back leaves its commits in the log: the next run writes them back once the
+    // file has been idle a moment after opening it, without waiting for a commit of its own.
+    void aLogLeftByAKilledRunIsWrittenBackAfterOpening()
+    {
+        const QString name = QStringLiteral("killed.mdb");
+        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4");
+        // A copy: the file as made here would be written back a moment after its making.
+        freshDatabase(QStringLiteral("killed-made.mdb")).reset();
+        QVERIFY(QFile::copy(path(QStringLiteral("killed-made.mdb")), path(name)));
+        QProcess writer;
+        writer.start(QStringLiteral("sqlcipher"), {path(name)});
+        QVERIFY(writer.waitForStarted());
+        writer.write("PRAGMA key = 'secret';\nPRAGMA cipher_page_size = 4096;\n"
+                     "INSERT INTO Book VALUES (4, 'Gora', 1);\nSELECT 'committed';\n");
+        QByteArray said;
+        while (!said.contains("committed") && writer.waitForReadyRead(30000))
+            said += writer.readAllStandardOutput();
+        QVERIFY2(said.contains("committed"), said.constData());
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        QVERIFY(QFileInfo(path(name + QStringLiteral("-wal"))).size() > 32);
+        QCOMPARE(countInCopy(name, saved), 0);
+
+        const auto db = Database::open(path(name), QStringLiteral("secret"));
+        QCOMPARE(db->scalar(saved).toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 10000);
+    }
+
+    // A commit that takes longer than the idle wait (a slow disk, a share) is written back once it has ended,
+    // not given up by a write-back that ran while it was still being written.
+    void aSlowCommitIsWrittenBackOnceItEnds()
+    {
+        const QString name = QStringLiteral("slow.mdb");
+        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 5");
+        freshDatabase(QStringLiteral("slow-made.mdb")).reset();
+        QVERIFY(QFile::copy(path(QStringLiteral("slow-made.mdb")), path(name)));
+        const IdleDelay shortWait(100);
+        SlowFlushes slow;
+        auto db = Database::open(path(name), QStringLiteral("secret"));
+        // The log there and empty: a write-back that runs during the commit reads the file without waiting.
+        db->checkpoint();
+        slow.setDelay(1000);
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Godan', 2)"));
+        slow.setDelay(0);
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 20000);
+        db.reset();
+    }
+
+    // A write-back whose connection cannot be opened (here a log or its index that cannot be written) is tried
+    // again, as one that could not finish is, and writes the log back once it can.
+    void aWriteBackThatCannotOpenTheFileIsTriedAgain_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("log") << QStringLiteral("-wal");
+        QTest::newRow("index of the log") << QStringLiteral("-shm");
+    }
+    void aWriteBackThatCannotOpenTheFileIsTriedAgain()
+    {
+        QFETCH(QString, suffix);
+        const QString name = QStringLiteral("unwritable%1.mdb").arg(suffix);
+        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4");
         auto db = freshDatabase(name);
         db->checkpoint();
+        IdleDelay wait(3600 * 1000);
         db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
-        const QByteArray afterSave = logHeader(name);
-        QCOMPARE(afterSave.size(), 32);
-        QTRY_VERIFY_WITH_TIMEOUT(logHeader(name) != afterSave, 10000);
-        QCOMPARE(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
-        const QByteArray started = logHeader(name);
-        db->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Godan', 2)"));
-        QCOMPARE(logHeader(name).toHex(), started.toHex());
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 5);
+        {
+            const pltest::ReadOnlyFile readOnly(path(name + suffix));
+            PLTEST_NEED_READ_ONLY_FILE(readOnly);
+            const QString refusal = QDir::toNativeSeparators(path(name + suffix));
+            const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+            pl::idleWriteBack::setIdleDelay(20);
+            // Tried and refused more than once.
+            QTRY_VERIFY_WITH_TIMEOUT(loggedSoFar().filter(refusal).size() >= 2, 20000);
+            qInstallMessageHandler(previous);
+            QCOMPARE(countInCopy(name, saved), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 20000);
+    }
+
+    // The write-back thread ends with the application object and starts again with the next one, wherever that
+    // one is made.
+    void eachApplicationObjectInTurnHasItsWriteBack()
+    {
+        const QString folder = path(QStringLiteral("turns"));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PLTEST_APPLICATIONS_IN_TURN"), folder);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 
     // Commits from several threads, each through its own connection, some opened for one commit and closed,
@@ -864,5 +1122,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DatabaseTest)
+int main(int argc, char *argv[])
+{
+    if (const QString folder = qEnvironmentVariable("PLTEST_APPLICATIONS_IN_TURN"); !folder.isEmpty())
+        return applicationsInTurn(argc, argv, folder);
+    QCoreApplication application(argc, argv);
+    DatabaseTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_database.moc"
