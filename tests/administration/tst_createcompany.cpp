@@ -11,6 +11,7 @@
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/DateBoxWays.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/OdbcIni.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
@@ -412,19 +413,10 @@ private slots:
             // Another program writes a row and is killed before its log is written back. Written by the sqlcipher
             // shell rather than through a connection of ours, whose commit would have the template written back
             // a moment later, while the folder is watched below.
-            QProcess writer;
-            writer.start(QStringLiteral("sqlcipher"), {templateFile});
-            QVERIFY(writer.waitForStarted());
-            writer.write(
-                "PRAGMA key = '" + pl::Settings::dataPassword().toUtf8()
-                + "';\nPRAGMA cipher_page_size = 4096;\n"
-                  "INSERT INTO Group1 (GroupID, GroupName) VALUES (9, 'From the log');\nSELECT 'committed';\n");
-            QByteArray said;
-            while (!said.contains("committed") && writer.waitForReadyRead(30000))
-                said += writer.readAllStandardOutput();
-            QVERIFY2(said.contains("committed"), said.constData());
-            writer.kill();
-            QVERIFY(writer.waitForFinished());
+            const QByteArray failed = pltest::commitAndKill(
+                templateFile, pl::Settings::dataPassword().toUtf8(),
+                "INSERT INTO Group1 (GroupID, GroupName) VALUES (9, 'From the log');");
+            QVERIFY2(failed.isEmpty(), failed.constData());
             QVERIFY(QFileInfo(templateFile + QStringLiteral("-wal")).size() > 0);
         }
         const QDir templateFolder = QFileInfo(templateFile).dir();

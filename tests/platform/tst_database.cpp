@@ -8,6 +8,7 @@
 #include "platform/data/Settings.h"
 #include "platform/data/TextPrefix.h"
 #include "platform/libraries/LoadedLibrary.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/LockTable.h"
 #include "tests/support/ReadOnlyFile.h"
 
@@ -911,17 +912,9 @@ private slots:
         // A copy: the file as made here would be written back a moment after its making.
         freshDatabase(QStringLiteral("killed-made.mdb")).reset();
         QVERIFY(QFile::copy(path(QStringLiteral("killed-made.mdb")), path(name)));
-        QProcess writer;
-        writer.start(QStringLiteral("sqlcipher"), {path(name)});
-        QVERIFY(writer.waitForStarted());
-        writer.write("PRAGMA key = 'secret';\nPRAGMA cipher_page_size = 4096;\n"
-                     "INSERT INTO Book VALUES (4, 'Gora', 1);\nSELECT 'committed';\n");
-        QByteArray said;
-        while (!said.contains("committed") && writer.waitForReadyRead(30000))
-            said += writer.readAllStandardOutput();
-        QVERIFY2(said.contains("committed"), said.constData());
-        writer.kill();
-        QVERIFY(writer.waitForFinished());
+        const QByteArray failed = pltest::commitAndKill(path(name), "secret",
+                                                        "INSERT INTO Book VALUES (4, 'Gora', 1);");
+        QVERIFY2(failed.isEmpty(), failed.constData());
         QVERIFY(QFileInfo(path(name + QStringLiteral("-wal"))).size() > 32);
         QCOMPARE(countInCopy(name, saved), 0);
 
