@@ -10,6 +10,7 @@
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/shell/Startup.h"
+#include "platform/data/IdleWriteBack.h"
 #include "registers/rules/RegisterStore.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -258,17 +259,21 @@ void writeBackDirectly(Company &c)
 
 // A save after the program has been idle a little over a second, so that the log was written back meanwhile:
 // what a librarian's saves mostly are. Beside it the same save made directly after the same idle, once a
-// connection of its own had written its log back as the program's write-back does.
+// connection of its own had written its log back as the program's write-back does. Each save comes the same
+// time after the write-back before it, and each write-back the same time after its commit: a flush soon after
+// another costs the disk far less than one after a pause, so a twin that saved right after the program's
+// write-back would be measured at a disk still busy from it.
 void BM_SaveIssueAfterIdle(benchmark::State &state)
 {
     Company &c = company();
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
     Beside beside;
+    constexpr int Idle = 1100;
     static int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::qWait(1100);
+        QTest::qWait(Idle);
         VoucherEntry e;
         e.date = QDate(2025, 3, 10);
         e.srNo = QStringLiteral("1");
@@ -281,9 +286,10 @@ void BM_SaveIssueAfterIdle(benchmark::State &state)
             break;
         }
         state.PauseTiming();
-        // The program writes that save back meanwhile.
-        QTest::qWait(1100);
+        // The program writes that save back when it is due, then stays idle as long.
+        QTest::qWait(pl::idleWriteBack::IdleMs + Idle);
         beside.direct([&] { directSave.issue(n % CardCount + 1, IdleDirectBooksFrom + n); });
+        QTest::qWait(pl::idleWriteBack::IdleMs);
         writeBackDirectly(c);
         ++n;
         state.ResumeTiming();
