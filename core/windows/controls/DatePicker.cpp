@@ -180,7 +180,7 @@ bool DatePicker::type(const QKeyEvent *event)
             cursor = sectionStart(cursor);
     }
     if (m_fresh) {
-        // The first key after the focus arrived starts a whole date, whichever part was selected.
+        // The first key after the focus arrived starts a new date, whichever part was selected.
         m_fresh = false;
         text.fill(Blank);
         cursor = 0;
@@ -345,7 +345,7 @@ bool DatePicker::guardKey(QKeyEvent *event)
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
-        // A click anywhere in the box starts a whole date again, as the focus arriving does, and the
+        // A click anywhere in the box starts a new date, as the focus arriving does, and the
         // steps change the part clicked.
         if (event->type() == QEvent::MouseButtonPress) {
             m_fresh = true;
