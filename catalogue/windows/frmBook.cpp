@@ -397,10 +397,7 @@ void frmBook::cmdDelete_Click()
         return QStringLiteral("Book Deleted Sucessfully");
     };
     deletion.refusalTitle = QStringLiteral("Can't be Delete");
-    deletion.reload = [this] {
-        CleanBox();
-        emit BookNotices::instance().bookDeleted();
-    };
+    deletion.reload = [this] { CleanBox(); };
     deleteOpenedEntry(deletion);
 }
 
