@@ -118,6 +118,17 @@ bool containsWord(const QString &text, const QString &words)
     return text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(words))));
 }
 
+// Every template the program ships.
+std::vector<std::shared_ptr<const ReportTemplate>> shippedTemplates()
+{
+    std::vector<std::shared_ptr<const ReportTemplate>> templates;
+    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
+                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        templates.push_back(ReportTemplate::load(files.next()));
+    return templates;
+}
+
 // The box around the dark pixels of a grey-scale image.
 QRect darkArea(const QImage &image)
 {
@@ -894,11 +905,8 @@ void TestReport::shippedHeadersPrintOnlyTheAddressPartsThere()
     QFETCH(QString, address2);
     QFETCH(QString, city);
 
-    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
-                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
     int headers = 0;
-    while (files.hasNext()) {
-        const auto report = ReportTemplate::load(files.next());
+    for (const auto &report : shippedTemplates()) {
         const QStringList &columns = report->fieldNames();
         // Row 0 holds the case; row 1 other texts in the address parts, so that an item that prints them
         // is told from one that does not.
@@ -984,11 +992,8 @@ void TestReport::shippedHeadersPrintNoLabelWithoutItsNumber()
                                   + QRegularExpression::escape(number).replace(QStringLiteral("\\ "),
                                                                                QStringLiteral(" +")));
     };
-    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
-                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
     int templates = 0;
-    while (files.hasNext()) {
-        const auto report = ReportTemplate::load(files.next());
+    for (const auto &report : shippedTemplates()) {
         const QStringList &columns = report->fieldNames();
         if (!columns.contains(QStringLiteral("c5"), Qt::CaseInsensitive))
             continue;
