@@ -35,6 +35,12 @@ void paintBand(QWidget *widget)
     textColour(widget, Colours::White);
 }
 
+// A number or title another book has: said with the critical icon.
+Refusal<> alreadyThere(const QString &text)
+{
+    return {text, ValueField::Value, RefusalIcon::Critical};
+}
+
 } // namespace
 
 frmBook::frmBook(QWidget *parent)
@@ -299,10 +305,9 @@ void frmBook::offerNextAccessionNo()
 
 void frmBook::backToAccessionNo()
 {
-    txtAccessionNo->setFocus();
-    // The field may not see the focus arrive: it had it when the save was pressed by its key, or the
-    // window takes it back from the message box only later. The save sends the user back to a fresh
-    // number all the same.
+    // The refusal gave the field the focus, but the field may not see it arrive: it had it when the save was
+    // pressed by its key, or the window takes it back from the message box only later. The save sends the
+    // user back to a fresh number all the same.
     offerNextAccessionNo();
 }
 
@@ -311,8 +316,7 @@ bool frmBook::alreadyAccessionNo()
     // A book being changed may keep its own number but not take another book's.
     const qint64 changing = mode() == EntryMode::Updating ? m_bookId : 0;
     if (mode() != EntryMode::Idle && BookStore::ofCompany().accessionTaken(txtAccessionNo->text(), changing)) {
-        tell(this, QStringLiteral("Accession No. Already Exits"), pl::MessageIcon::Critical);
-        txtAccessionNo->setFocus();
+        tell(this, alreadyThere(QStringLiteral("Accession No. Already Exits")), txtAccessionNo);
         return false;
     }
     return true;
@@ -321,8 +325,7 @@ bool frmBook::alreadyAccessionNo()
 bool frmBook::alreadyBookName()
 {
     if (BookStore::ofCompany().titleTaken(txtTitle->text()) && mode() == EntryMode::Adding) {
-        tell(this, QStringLiteral("Book Title Already Exits"), pl::MessageIcon::Critical);
-        txtTitle->setFocus();
+        tell(this, alreadyThere(QStringLiteral("Book Title Already Exits")), txtTitle);
         return false;
     }
     return true;
@@ -367,11 +370,10 @@ void frmBook::cmdNew_Click()
     guarded(this, [this, current] {
         if (const std::optional<Refusal<BookEntryField>> refusal = checkBookEntry(txtAccessionNo->text(),
                                                                                   txtTitle->text())) {
-            tell(this, *refusal);
-            if (refusal->field == BookEntryField::AccessionNo)
+            const bool accession = refusal->field == BookEntryField::AccessionNo;
+            tell(this, *refusal, accession ? txtAccessionNo : txtTitle);
+            if (accession)
                 backToAccessionNo();
-            else
-                txtTitle->setFocus();
             return;
         }
         if (!alreadyAccessionNo()) {
