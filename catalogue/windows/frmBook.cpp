@@ -169,13 +169,15 @@ void frmBook::buildForm()
     wholeRight(QStringLiteral("Book Barcode No."), txtBarcode);
     ++row;
     wholeLeft(QStringLiteral("Book Title Name"), txtTitle);
+    // A long code is shown smaller in the preview's place, so the columns keep their widths.
+    Picture2->showScaledToFit();
     Picture2->setBoxSize(pl::twipsToPixels(QSize(3015, 615)));
     // The preview's room is kept while it is hidden, so the fields stay put when it appears.
     QSizePolicy keepRoom = Picture2->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     Picture2->setSizePolicy(keepRoom);
     Picture2->hide();
-    grid->addWidget(Picture2, row++, 5, 1, 3, Qt::AlignLeft);
+    grid->addWidget(Picture2, row++, 5, 1, 3);
     wholeLeft(QStringLiteral("Author Name"), cboAuthor);
     wholeRight(QStringLiteral("Publisher"), cboPublisher);
     ++row;
@@ -399,10 +401,7 @@ void frmBook::cmdDelete_Click()
         return QStringLiteral("Book Deleted Sucessfully");
     };
     deletion.refusalTitle = QStringLiteral("Can't be Delete");
-    deletion.reload = [this] {
-        CleanBox();
-        emit BookNotices::instance().bookDeleted();
-    };
+    deletion.reload = [this] { CleanBox(); };
     deleteOpenedEntry(deletion);
 }
 
