@@ -7,6 +7,7 @@
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/controls/Colours.h"
 #include "core/windows/controls/GuardedAction.h"
+#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/Styling.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
@@ -234,6 +235,23 @@ NewCompany frmCreateCompany::entries() const
     return company;
 }
 
+QWidget *frmCreateCompany::refusedBox(CompanyField field) const
+{
+    switch (field) {
+    case CompanyField::Name:
+        return txtCompanyName;
+    case CompanyField::State:
+        return txtState;
+    case CompanyField::StateCode:
+        return txtstatecode;
+    case CompanyField::Mobile:
+        return txtMobile;
+    case CompanyField::Password:
+        return txtPassword;
+    }
+    return nullptr;
+}
+
 void frmCreateCompany::cmdsave_Click()
 {
     if (m_creating)
@@ -245,24 +263,7 @@ void frmCreateCompany::cmdsave_Click()
         return;
     const NewCompany company = entries();
     if (const auto refusal = checkNewCompany(company)) {
-        pl::showMessage(this, refusal->text, pl::MessageIcon::Information, RefusalTitle);
-        switch (refusal->field) {
-        case CompanyField::Name:
-            txtCompanyName->setFocus();
-            break;
-        case CompanyField::State:
-            txtState->setFocus();
-            break;
-        case CompanyField::StateCode:
-            txtstatecode->setFocus();
-            break;
-        case CompanyField::Mobile:
-            txtMobile->setFocus();
-            break;
-        case CompanyField::Password:
-            txtPassword->setFocus();
-            break;
-        }
+        tell(this, *refusal, refusedBox(refusal->field), RefusalTitle);
         return;
     }
     m_creating = true;

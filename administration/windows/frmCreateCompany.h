@@ -14,6 +14,7 @@ class QPushButton;
 namespace pagelark {
 
 struct NewCompany;
+enum class CompanyField;
 
 class frmCreateCompany : public ChildWindow
 {
@@ -69,6 +70,8 @@ private:
     void buildLayout();
     void setFinancialYear();
     NewCompany entries() const;
+    // The box a refusal about the field gives the focus back to.
+    QWidget *refusedBox(CompanyField field) const;
     void txtState_Change(const QString &text);
     bool txtState_KeyDown(QKeyEvent *event);
     void txtState_LostFocus();

@@ -190,8 +190,7 @@ void frmPosition::cmdAdd_Click()
         this,
         [this] {
             if (txtPositionName->text().trimmed().isEmpty()) {
-                pl::showMessage(this, QStringLiteral("Enter Position Name"), pl::MessageIcon::Information);
-                txtPositionName->setFocus();
+                tell(this, Refusal<>{QStringLiteral("Enter Position Name")}, txtPositionName, std::nullopt);
                 return;
             }
             const bool changing = mode() == EntryMode::Updating;

@@ -1,5 +1,6 @@
 #include "catalogue/rules/BookStore.h"
 
+#include "catalogue/rules/BookChanges.h"
 #include "core/rules/company/Numbering.h"
 #include "core/rules/session/CompanyDatabase.h"
 #include "platform/data/JetFunctions.h"
@@ -119,8 +120,10 @@ bool BookStore::titleTaken(const QString &title)
 
 qint64 BookStore::addNew(const BookRecord &book)
 {
-    return insertNumbered(m_db, NumberSeries::BookID,
-                          [&](qint64 bookId) { m_db.execute(insertStatement(), rowValues(book, bookId)); });
+    const qint64 bookId = insertNumbered(m_db, NumberSeries::BookID,
+                                         [&](qint64 key) { m_db.execute(insertStatement(), rowValues(book, key)); });
+    emit BookChanges::instance().saved(bookId);
+    return bookId;
 }
 
 std::vector<qint64> BookStore::addAll(const std::vector<BookRecord> &books)
@@ -158,6 +161,7 @@ void BookStore::replace(const BookRecord &book)
     m_db.execute(DeleteBook, {bookId});
     m_db.execute(insertStatement(), rowValues(book, bookId));
     transaction.commit();
+    emit BookChanges::instance().saved(bookId);
 }
 
 std::optional<BookRecord> BookStore::find(qint64 bookId)
@@ -188,7 +192,8 @@ bool BookStore::hasVouchers(qint64 bookId)
 
 void BookStore::remove(qint64 bookId)
 {
-    m_db.execute(DeleteBook, {bookId});
+    if (m_db.execute(DeleteBook, {bookId}) > 0)
+        emit BookChanges::instance().deleted(bookId);
 }
 
 BookDeletion BookStore::removeAll(const std::vector<qint64> &bookIds)

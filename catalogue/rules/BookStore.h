@@ -27,6 +27,8 @@ struct BookDeletion
     std::vector<KeptBook> kept;
 };
 
+// A book added, written again or deleted one at a time is told through BookChanges once it is stored;
+// the calls on many books (addAll, Batch, removeAll) leave it to their caller to show them afresh.
 class BookStore
 {
 public:

@@ -13,10 +13,4 @@ void LoadBookForEdit()
         form->openForUpdate(program().EditRecordID);
 }
 
-BookNotices &BookNotices::instance()
-{
-    static BookNotices notices;
-    return notices;
-}
-
 } // namespace pagelark

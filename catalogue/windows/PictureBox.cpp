@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QResizeEvent>
 #include <cmath>
 
 namespace pagelark {
@@ -24,20 +23,42 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 void PictureBox::setBoxSize(const QSize &pixels)
 {
-    setFixedSize(pixels);
-    fitImage();
+    if (m_scaled)
+        setFixedHeight(pixels.height());
+    else
+        setFixedSize(pixels);
+    resizeDrawing(pixels);
+}
+
+void PictureBox::showScaledToFit()
+{
+    m_scaled = true;
+    // The drawing's width must not widen the layout's column: the box takes what the column has.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    update();
+}
+
+QRect PictureBox::shownRect() const
+{
+    QSize shown = m_image.size();
+    if (m_scaled && (shown.width() > width() || shown.height() > height()))
+        shown.scale(size(), Qt::KeepAspectRatio);
+    return QRect(QPoint(0, 0), shown);
 }
 
 double PictureBox::outerWidthTwips() const
 {
-    return double(pl::pixelsToTwips(width()));
+    return double(pl::pixelsToTwips(innerWidth()));
 }
 
 void PictureBox::setOuterWidthTwips(double twips)
 {
-    const int pixels = int(std::lround(twips / 15.0));
-    setFixedWidth(qMax(0, pixels));
-    fitImage();
+    const int pixels = qMax(0, int(std::lround(twips / 15.0)));
+    if (!m_scaled)
+        setFixedWidth(pixels);
+    resizeDrawing(QSize(pixels, innerHeight()));
 }
 
 void PictureBox::setPicture(const QImage &picture)
@@ -99,13 +120,14 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), BackColour);
-    painter.drawImage(0, 0, m_image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(shownRect(), m_image);
 }
 
-// A resized box keeps what was drawn; new area shows the background. A hidden widget gets its
-// resize event only when shown, so sizing calls this at once as well.
-void PictureBox::fitImage()
+// A resized drawing keeps what was drawn; new area shows the background.
+void PictureBox::resizeDrawing(const QSize &pixels)
 {
+    m_size = pixels;
     const QSize inner(qMax(1, innerWidth()), qMax(1, innerHeight()));
     if (m_image.size() == inner)
         return;
@@ -116,12 +138,6 @@ void PictureBox::fitImage()
     painter.end();
     m_image = resized;
     update();
-}
-
-void PictureBox::resizeEvent(QResizeEvent *event)
-{
-    fitImage();
-    QWidget::resizeEvent(event);
 }
 
 } // namespace pagelark

@@ -14,12 +14,17 @@ class PictureBox : public QWidget
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    // Size in pixels.
+    // The drawing's size in pixels, and the box's own unless it shows its drawing scaled.
     void setBoxSize(const QSize &pixels);
+    // The box takes the width its layout gives it, whatever the drawing's width, and shows the drawing
+    // there scaled down to fit, keeping its shape; its height stays the drawing's height as sized.
+    void showScaledToFit();
+    // Where the drawing shows in the box.
+    QRect shownRect() const;
 
     // The drawing area, in pixels.
-    int innerWidth() const { return width(); }
-    int innerHeight() const { return height(); }
+    int innerWidth() const { return m_size.width(); }
+    int innerHeight() const { return m_size.height(); }
     // The outer width in the window's units (twips); setting it rounds to whole pixels.
     double outerWidthTwips() const;
     void setOuterWidthTwips(double twips);
@@ -41,12 +46,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void paintBackground(QImage &image) const;
-    void fitImage();
+    void resizeDrawing(const QSize &pixels);
 
+    QSize m_size{1, 1};
+    bool m_scaled = false;
     QImage m_image;
     QImage m_picture;
 };

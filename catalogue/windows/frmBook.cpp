@@ -35,6 +35,12 @@ void paintBand(QWidget *widget)
     textColour(widget, Colours::White);
 }
 
+// A number or title another book has: said with the critical icon.
+Refusal<> alreadyThere(const QString &text)
+{
+    return {text, ValueField::Value, RefusalIcon::Critical};
+}
+
 } // namespace
 
 frmBook::frmBook(QWidget *parent)
@@ -163,13 +169,15 @@ void frmBook::buildForm()
     wholeRight(QStringLiteral("Book Barcode No."), txtBarcode);
     ++row;
     wholeLeft(QStringLiteral("Book Title Name"), txtTitle);
+    // A long code is shown smaller in the preview's place, so the columns keep their widths.
+    Picture2->showScaledToFit();
     Picture2->setBoxSize(pl::twipsToPixels(QSize(3015, 615)));
     // The preview's room is kept while it is hidden, so the fields stay put when it appears.
     QSizePolicy keepRoom = Picture2->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
     Picture2->setSizePolicy(keepRoom);
     Picture2->hide();
-    grid->addWidget(Picture2, row++, 5, 1, 3, Qt::AlignLeft);
+    grid->addWidget(Picture2, row++, 5, 1, 3);
     wholeLeft(QStringLiteral("Author Name"), cboAuthor);
     wholeRight(QStringLiteral("Publisher"), cboPublisher);
     ++row;
@@ -297,10 +305,9 @@ void frmBook::offerNextAccessionNo()
 
 void frmBook::backToAccessionNo()
 {
-    txtAccessionNo->setFocus();
-    // The field may not see the focus arrive: it had it when the save was pressed by its key, or the
-    // window takes it back from the message box only later. The save sends the user back to a fresh
-    // number all the same.
+    // The refusal gave the field the focus, but the field may not see it arrive: it had it when the save was
+    // pressed by its key, or the window takes it back from the message box only later. The save sends the
+    // user back to a fresh number all the same.
     offerNextAccessionNo();
 }
 
@@ -309,8 +316,7 @@ bool frmBook::alreadyAccessionNo()
     // A book being changed may keep its own number but not take another book's.
     const qint64 changing = mode() == EntryMode::Updating ? m_bookId : 0;
     if (mode() != EntryMode::Idle && BookStore::ofCompany().accessionTaken(txtAccessionNo->text(), changing)) {
-        tell(this, QStringLiteral("Accession No. Already Exits"), pl::MessageIcon::Critical);
-        txtAccessionNo->setFocus();
+        tell(this, alreadyThere(QStringLiteral("Accession No. Already Exits")), txtAccessionNo);
         return false;
     }
     return true;
@@ -319,8 +325,7 @@ bool frmBook::alreadyAccessionNo()
 bool frmBook::alreadyBookName()
 {
     if (BookStore::ofCompany().titleTaken(txtTitle->text()) && mode() == EntryMode::Adding) {
-        tell(this, QStringLiteral("Book Title Already Exits"), pl::MessageIcon::Critical);
-        txtTitle->setFocus();
+        tell(this, alreadyThere(QStringLiteral("Book Title Already Exits")), txtTitle);
         return false;
     }
     return true;
@@ -365,11 +370,10 @@ void frmBook::cmdNew_Click()
     guarded(this, [this, current] {
         if (const std::optional<Refusal<BookEntryField>> refusal = checkBookEntry(txtAccessionNo->text(),
                                                                                   txtTitle->text())) {
-            tell(this, *refusal);
-            if (refusal->field == BookEntryField::AccessionNo)
+            const bool accession = refusal->field == BookEntryField::AccessionNo;
+            tell(this, *refusal, accession ? txtAccessionNo : txtTitle);
+            if (accession)
                 backToAccessionNo();
-            else
-                txtTitle->setFocus();
             return;
         }
         if (!alreadyAccessionNo()) {
@@ -397,10 +401,7 @@ void frmBook::cmdDelete_Click()
         return QStringLiteral("Book Deleted Sucessfully");
     };
     deletion.refusalTitle = QStringLiteral("Can't be Delete");
-    deletion.reload = [this] {
-        CleanBox();
-        emit BookNotices::instance().bookDeleted();
-    };
+    deletion.reload = [this] { CleanBox(); };
     deleteOpenedEntry(deletion);
 }
 

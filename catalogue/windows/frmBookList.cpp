@@ -1,5 +1,6 @@
 #include "catalogue/windows/frmBookList.h"
 
+#include "catalogue/rules/BookChanges.h"
 #include "catalogue/rules/BookSheetImport.h"
 #include "catalogue/rules/BookStore.h"
 #include "catalogue/windows/BookListCommands.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -128,7 +131,9 @@ frmBookList::frmBookList(QWidget *parent)
     connect(fraWindow, &PageLinkBar::pageChosen, this, &frmBookList::Lv1LoadPage);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmBookList::openSelectedBook);
     connect(Lv1, &QTreeWidget::itemClicked, this, &frmBookList::showStatusOf);
-    connect(&BookNotices::instance(), &BookNotices::bookDeleted, this, &frmBookList::reloadList);
+    // What the book window stores shows here at once, so a label takes the values stored.
+    connect(&BookChanges::instance(), &BookChanges::saved, this, &frmBookList::keepInStep);
+    connect(&BookChanges::instance(), &BookChanges::deleted, this, &frmBookList::keepInStep);
 
     setPlacement(Placement::TopLeft);
     guarded(this, [this] { mayDeleteBooks(); });
@@ -252,7 +257,18 @@ void frmBookList::showRows(const std::vector<BookListRow> &rows)
 
 void frmBookList::Lv1Load()
 {
-    guarded(this, [this] { showRows(BookListQuery(companyDatabase(), filter()).rows(0, -1)); });
+    m_listed = filter();
+    listWhole();
+}
+
+void frmBookList::listWhole()
+{
+    guarded(this, [this] {
+        pl::Database &db = companyDatabase();
+        showRows(BookListQuery(db, m_listed).rows(0, -1));
+        m_pageShown.reset();
+        m_readAt = db.changeStamp();
+    });
 }
 
 // A page link turns the page of the result loaded last (read again only if the data changed);
@@ -264,10 +280,14 @@ void frmBookList::loadPage(long long page, bool freshQuery)
         [this, page, freshQuery] {
             pl::Database &db = companyDatabase();
             if (freshQuery)
-                m_pages.reload(db, filter());
+                m_pages.reload(db, m_listed);
             const long long total = m_pages.count(db);
-            showRows(m_pages.page(db, fraWindow->pager().firstRowOf(page), fraWindow->pager().pageSize()));
-            fraWindow->showPage(page, total);
+            // A page emptied by deletions gives way to the last page left.
+            const long long shown = std::min(page, std::max(0LL, fraWindow->pager().pageCount(total) - 1));
+            showRows(m_pages.page(db, fraWindow->pager().firstRowOf(shown), fraWindow->pager().pageSize()));
+            fraWindow->showPage(shown, total);
+            m_pageShown = shown;
+            m_readAt = db.changeStamp();
         },
         ErrorMessage::information());
 }
@@ -279,10 +299,41 @@ void frmBookList::Lv1LoadPage(long long page)
 
 void frmBookList::reloadList()
 {
-    if (chkEnableFastSearch->isChecked())
+    if (chkEnableFastSearch->isChecked()) {
+        m_listed = filter();
         loadPage(0, true);
-    else
+    } else {
         Lv1Load();
+    }
+}
+
+void frmBookList::keepInStep()
+{
+    bool changed = false;
+    if (!guarded(this, [this, &changed] { changed = companyDatabase().changeStamp() != m_readAt; }) || !changed)
+        return;
+    QSet<qint64> ticked;
+    for (const qint64 key : listedKeys(true))
+        ticked.insert(key);
+    const QTreeWidgetItem *current = Lv1->currentItem();
+    const bool hadCurrent = current != nullptr;
+    const qint64 currentKey = hadCurrent ? bookKeyOf(current) : 0;
+    const int scrolled = Lv1->verticalScrollBar()->value();
+
+    if (m_pageShown)
+        loadPage(*m_pageShown, false);
+    else
+        listWhole();
+
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = Lv1->topLevelItem(i);
+        const qint64 key = bookKeyOf(item);
+        if (ticked.contains(key))
+            item->setCheckState(0, Qt::Checked);
+        if (hadCurrent && key == currentKey)
+            Lv1->setCurrentItem(item);
+    }
+    Lv1->verticalScrollBar()->setValue(scrolled);
 }
 
 bool frmBookList::recordentry(qint64 bookId)
@@ -365,6 +416,8 @@ void frmBookList::cmdPrint_Click()
 
 void frmBookList::cmdSticker_Click()
 {
+    // The labels take the list's texts: brought in step first with what another program may have stored.
+    keepInStep();
     printBarcodeLabels(this, tickedLabels());
 }
 

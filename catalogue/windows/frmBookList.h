@@ -56,10 +56,14 @@ public:
     bool recordentry(qint64 bookId);
     // Loads every row of the result at once.
     void Lv1Load();
-    // Loads one page of 21 rows (0-based) and rebuilds the page panel.
+    // Loads one page of 21 rows (0-based) of the search listed, and rebuilds the page panel.
     void Lv1LoadPage(long long page);
     // The reload every search, order change, delete and the window's load do.
     void reloadList();
+    // Reads the rows shown again when the data file has changed since: the same search and page, with
+    // the ticked rows, the current row and the scrolling kept. A book added there shows, a book gone
+    // leaves its row.
+    void keepInStep();
 
     BookListFilter filter() const;
 
@@ -85,11 +89,17 @@ private:
     std::vector<LabelBook> tickedLabels() const;
     void buildList();
     void showRows(const std::vector<BookListRow> &rows);
+    void listWhole();
     // Applies the Book Delete right to cmdDelete; true when the position may delete books.
     bool mayDeleteBooks();
     void loadPage(long long page, bool freshQuery);
 
     BookListPages m_pages;
+    // The search the list shows, the page it shows (none: the whole result) and the data file's stamp
+    // when the rows were read.
+    BookListFilter m_listed;
+    std::optional<long long> m_pageShown;
+    std::pair<long long, long long> m_readAt{-1, -1};
 };
 
 } // namespace pagelark

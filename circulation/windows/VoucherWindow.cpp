@@ -475,28 +475,25 @@ bool VoucherWindow::mayPrint()
     return !rights.found || rights.print;
 }
 
-void VoucherWindow::focusBox(RefusalField field)
+QWidget *VoucherWindow::refusedBox(RefusalField field) const
 {
     switch (field) {
     case RefusalField::CardNo:
-        txtCardNo->setFocus();
-        break;
+        return txtCardNo;
     case RefusalField::AccessionNo:
-        txtAccessionNo->setFocus();
-        break;
+        return txtAccessionNo;
     case RefusalField::TotalFine:
     case RefusalField::FineReceiptNo:
-        break;
     case RefusalField::None:
         break;
     }
+    return nullptr;
 }
 
 void VoucherWindow::cardNoEntered()
 {
     if (txtCardNo->text().isEmpty()) {
-        tell(this, QStringLiteral("Enter Card No."));
-        txtCardNo->setFocus();
+        showRefusal(DeskRefusal::EnterCardNo);
         return;
     }
     guarded(this, [this] { GetCardDetail(); });
@@ -509,8 +506,7 @@ void VoucherWindow::showRefusal(DeskRefusal refusal)
 
 void VoucherWindow::showRefusal(const Refusal<RefusalField> &refusal)
 {
-    tell(this, refusal);
-    focusBox(refusal.field);
+    tell(this, refusal, refusedBox(refusal.field));
 }
 
 void VoucherWindow::GetSavedRecord()

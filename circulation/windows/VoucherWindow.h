@@ -112,7 +112,8 @@ protected:
     QFrame *detailFrame(const QString &title, const QRect &twips, const QList<QPair<QString, QLineEdit *>> &rows,
                         const QList<QPair<QString, QLineEdit *>> &lastRow);
     void GetSavedRecord();
-    virtual void focusBox(RefusalField field);
+    // The box a refusal about the field gives the focus back to, or none.
+    virtual QWidget *refusedBox(RefusalField field) const;
 
     CirculationDesk desk() const;
 

@@ -184,14 +184,13 @@ void frmBookReceipt::showPrintError(const pl::RuntimeError &error)
     pl::showMessage(this, error.messageText());
 }
 
-void frmBookReceipt::focusBox(RefusalField field)
+QWidget *frmBookReceipt::refusedBox(RefusalField field) const
 {
     if (field == RefusalField::FineReceiptNo)
-        txtFineReceiptNo->setFocus();
-    else if (field == RefusalField::TotalFine)
-        txtTotalFine->setFocus();
-    else
-        VoucherWindow::focusBox(field);
+        return txtFineReceiptNo;
+    if (field == RefusalField::TotalFine)
+        return txtTotalFine;
+    return VoucherWindow::refusedBox(field);
 }
 
 } // namespace pagelark

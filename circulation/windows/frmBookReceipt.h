@@ -32,7 +32,7 @@ protected:
     DeskRefusal remove(qint64 voucherId) override;
     QString savedMessage() const override;
     void showPrintError(const pl::RuntimeError &error) override;
-    void focusBox(RefusalField field) override;
+    QWidget *refusedBox(RefusalField field) const override;
 
 private:
     void accessionEntered();

@@ -1,5 +1,6 @@
 #include "platform/report/ReportExpression.h"
 
+#include "platform/data/PresentParts.h"
 #include "platform/data/ValueText.h"
 #include "platform/report/ReportData.h"
 
@@ -26,6 +27,7 @@ constexpr FunctionInfo Functions[] = {
     {"code128", ReportExpression::Function::Code128, 1},
     {"pdf417", ReportExpression::Function::PDF417, 1},
     {"join", ReportExpression::Function::Join, VariadicArity},
+    {"labelled", ReportExpression::Function::Labelled, 2},
 };
 
 struct VariableInfo
@@ -405,15 +407,13 @@ QVariant ReportExpression::evaluateCall(const Node &node, const ReportEvalContex
     case Function::Count:
         return context.scopeSize;
     case Function::Join: {
-        // An address without its street, or a city left empty, must not leave its separator behind.
         QStringList parts;
-        for (size_t i = 1; i < node.children.size(); ++i) {
-            const QString part = valueText(argument(i)).trimmed();
-            if (!part.isEmpty())
-                parts << part;
-        }
-        return parts.join(valueText(argument(0)));
+        for (size_t i = 1; i < node.children.size(); ++i)
+            parts << valueText(argument(i));
+        return joinPresent(valueText(argument(0)), parts);
     }
+    case Function::Labelled:
+        return labelPresent(valueText(argument(0)), valueText(argument(1)));
     case Function::EAN8:
     case Function::EAN13:
     case Function::Code128:

@@ -4,6 +4,7 @@
 //   variables PageNumber, TotalPages, RecordNumber, ProgramFolder,
 //   functions number(x, "0.00"), date(x, "dd-MM-yyyy"), sum(x), count(),
 //   join(", ", x, y, ...) (the parts that hold text, with the separator between them),
+//   labelled("Phone: ", x) (the label and x when x holds text, nothing otherwise),
 //   and the barcode library's EAN8(x), EAN13(x), code128(x), pdf417(x).
 
 #include "platform/report/KestrelFunctions.h"
@@ -68,7 +69,7 @@ public:
     bool callsLibrary() const;
     bool isEmpty() const { return m_nodes.empty(); }
 
-    enum class Function { Number, Date, Sum, Count, Join, EAN8, EAN13, Code128, PDF417 };
+    enum class Function { Number, Date, Sum, Count, Join, Labelled, EAN8, EAN13, Code128, PDF417 };
     enum class Variable { PageNumber, TotalPages, RecordNumber, ProgramFolder };
 
 private:

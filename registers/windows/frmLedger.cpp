@@ -145,15 +145,13 @@ bool frmLedger::GetCardDetail()
     bool found = false;
     guarded(this, [&] {
         if (txtCardNo->text().trimmed().isEmpty()) {
-            tell(this, QStringLiteral("Enter Card No."));
-            txtCardNo->setFocus();
+            tell(this, QStringLiteral("Enter Card No."), txtCardNo);
             return;
         }
         const std::optional<LedgerCard> card = LedgerStore(companyDatabase())
                                                    .findCard(txtCardNo->text(), m_pickedCardId);
         if (!card) {
-            tell(this, QStringLiteral("Invalid Card No."));
-            txtCardNo->setFocus();
+            tell(this, QStringLiteral("Invalid Card No."), txtCardNo);
             return;
         }
         m_card = card;

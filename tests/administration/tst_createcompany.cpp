@@ -258,8 +258,10 @@ private slots:
         QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter 10 Digit Mobile No."));
         QCOMPARE(QApplication::focusWidget(), w->txtMobile);
 
-        // An empty first-user password is refused too.
-        QTest::keyClicks(w->txtMobile, QStringLiteral("0"));
+        // The refused number is marked: the whole number typed replaces it. An empty first-user password is
+        // refused too.
+        QTest::keyClicks(w->txtMobile, QStringLiteral("9876543210"));
+        QCOMPARE(w->txtMobile->text(), QStringLiteral("9876543210"));
         w->txtPassword->clear();
         QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         QCOMPARE(m_prompts->lastMessage().text, QStringLiteral("Pls Enter Password for the first user"));

@@ -1,10 +1,13 @@
 // The book list's Export, Import panel, Print and Sticker buttons, driven through the window.
 
 #include "catalogue/rules/BookSheetExport.h"
+#include "catalogue/rules/LabelRows.h"
 #include "catalogue/windows/SheetImportPanel.h"
+#include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
 #include "core/windows/preview/frmPrint1.h"
 #include "core/windows/shell/MDIForm1.h"
+#include "platform/data/Settings.h"
 #include "platform/report/ReportPageView.h"
 #include "platform/sheets/SheetReader.h"
 #include "platform/widgets/WindowRegistry.h"
@@ -45,6 +48,45 @@ frmPrint1 *preview()
 {
     return pl::WindowRegistry::instance().window<frmPrint1>(QStringLiteral("frmPrint1"));
 }
+
+// The label rows the last Sticker wrote, as "CakeID=FileName".
+QStringList labelRows()
+{
+    QStringList rows;
+    pl::Recordset found = pl::required(program().LabelDb)
+                              .query(QStringLiteral("SELECT CakeID, FileName FROM Cake ORDER BY rowid"));
+    while (found.next())
+        rows << found.text(QStringLiteral("CakeID")) + u'=' + found.text(QStringLiteral("FileName"));
+    return rows;
+}
+
+QStringList tickedKeys(const QTreeWidget *list)
+{
+    QStringList keys;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            keys << QString::number(frmBookList::bookKeyOf(list->topLevelItem(i)));
+    }
+    return keys;
+}
+
+// A double-click on the book's row, as a librarian opens it in the book entry window.
+frmBook *openFromList(QTreeWidget *list, qint64 key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (frmBookList::bookKeyOf(item) != key)
+            continue;
+        const QPoint where = list->visualItemRect(item).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, where);
+        return pl::WindowRegistry::instance().loaded<frmBook>();
+    }
+    return nullptr;
+}
+
+// A valid Code 39 text of 49 characters, "%" included: one more than a label takes.
+const QString LongBarcode = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%0123456");
 
 } // namespace
 
@@ -308,6 +350,100 @@ private slots:
                  qPrintable(shown.first()));
         QVERIFY2(!shown.first().contains(QStringLiteral("other labels")), qPrintable(shown.first()));
         QVERIFY2(!preview() || !preview()->isVisible(), "no empty catalogue");
+    }
+
+    // The labels take the list's texts, and the list follows what the book entry window stores and what
+    // another program writes: the refusal's advice works as written, a changed barcode prints as stored,
+    // a deleted book leaves the list. The ticks stay.
+    void aLabelPrintsTheBarcodeStored_data()
+    {
+        QTest::addColumn<qint64>("book");
+        QTest::addColumn<QString>("change"); // "keys", a new barcode typed whole, "delete" or "other program"
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("refused"); // what the refusal quotes, "" when none is shown
+
+        const QString shortened = LongBarcode.left(48);
+        const QString lengthened = u'X' + LongBarcode.left(48);
+        QTest::newRow("shortened by one key, as the refusal advises")
+            << qint64(5) << QStringLiteral("keys") << shortened
+            << QStringList{"101=B101.jpg", "102=b%2F102.jpg", "105=" + labelFileName(shortened)} << QString();
+        QTest::newRow("changed to another barcode")
+            << qint64(1) << QStringLiteral("typed") << QStringLiteral("NEW-101")
+            << QStringList{"101=NEW-101.jpg", "102=b%2F102.jpg"} << QStringLiteral("Acc. No. 105: ") + LongBarcode;
+        QTest::newRow("lengthened past a label")
+            << qint64(1) << QStringLiteral("typed") << lengthened << QStringList{"102=b%2F102.jpg"}
+            << QStringLiteral("Acc. No. 101: ") + lengthened + QStringLiteral(" (49 characters)");
+        QTest::newRow("deleted") << qint64(2) << QStringLiteral("delete") << QString() << QStringList{"101=B101.jpg"}
+                                 << QStringLiteral("Acc. No. 105: ") + LongBarcode;
+        QTest::newRow("changed by another program")
+            << qint64(1) << QStringLiteral("other program") << QStringLiteral("OTHER-101")
+            << QStringList{"101=OTHER-101.jpg", "102=b%2F102.jpg"} << QStringLiteral("Acc. No. 105: ") + LongBarcode;
+    }
+
+    void aLabelPrintsTheBarcodeStored()
+    {
+        QFETCH(qint64, book);
+        QFETCH(QString, change);
+        QFETCH(QString, barcode);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, refused);
+        pltest::ScriptedPrompts &prompts = m_session->prompts();
+
+        addBook(5, QStringLiteral("105"), QStringLiteral("Waves"), LongBarcode);
+        m_list->reloadList();
+        QStringList ticked{"1", "2", "5"};
+        for (const QString &key : std::as_const(ticked))
+            tick(m_list->Lv1, key);
+        m_list->cmdSticker->click();
+        QCOMPARE(prompts.shownTexts().size(), 1);
+        QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("Acc. No. 105: ") + LongBarcode
+                                                    + QStringLiteral(" (49 characters)")));
+        QCOMPARE(labelRows(), (QStringList{"101=B101.jpg", "102=b%2F102.jpg"}));
+        preview()->close();
+        prompts.shown.clear();
+
+        if (change == QLatin1String("other program")) {
+            const pl::DatabasePtr other = pl::Database::open(db().path(), pl::Settings::dataPassword());
+            other->execute(QStringLiteral("UPDATE Book SET OT14 = ? WHERE BookID = ?"), {barcode, book});
+        } else {
+            frmBook *form = openFromList(m_list->Lv1, book);
+            QVERIFY(form);
+            QCOMPARE(form->cmdNew->text(), QStringLiteral("&Update"));
+            if (change == QLatin1String("delete")) {
+                form->cmdDelete->click();
+                QCOMPARE(prompts.lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
+                QVERIFY(!keysShown(m_list->Lv1).contains(QString::number(book)));
+                ticked.removeAll(QString::number(book));
+            } else {
+                if (change == QLatin1String("keys")) {
+                    QTest::keyClick(form->txtBarcode, Qt::Key_End);
+                    QTest::keyClick(form->txtBarcode, Qt::Key_Backspace);
+                } else {
+                    form->txtBarcode->selectAll();
+                    QTest::keyClicks(form->txtBarcode, barcode);
+                }
+                form->cmdNew->click();
+                QCOMPARE(prompts.lastMessage().text, QStringLiteral("New Book has been Added"));
+                QCOMPARE(bookValue(book, QStringLiteral("OT14")).toString(), barcode);
+                // The list shows the stored barcode at once.
+                const int row = int(keysShown(m_list->Lv1).indexOf(QString::number(book)));
+                QVERIFY(row >= 0);
+                QCOMPARE(m_list->Lv1->topLevelItem(row)->text(13), barcode);
+            }
+            prompts.shown.clear();
+        }
+        QCOMPARE(tickedKeys(m_list->Lv1), ticked);
+
+        m_list->cmdSticker->click();
+        QCOMPARE(labelRows(), labels);
+        if (refused.isEmpty()) {
+            QVERIFY2(prompts.shown.empty(), qPrintable(prompts.shownTexts().join(u'|')));
+        } else {
+            QCOMPARE(prompts.shownTexts().size(), 1);
+            QVERIFY2(prompts.lastMessage().text.contains(refused), qPrintable(prompts.lastMessage().text));
+        }
+        QCOMPARE(tickedKeys(m_list->Lv1), ticked);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "catalogue/rules/BookChanges.h"
 #include "catalogue/rules/BookListQuery.h"
 #include "catalogue/rules/BookStore.h"
 #include "core/rules/session/RightsRow.h"
@@ -166,6 +167,30 @@ private slots:
         changed[BookColumn::AccessionNo] = QStringLiteral("3");
         BookStore(db()).replace(changed);
         QCOMPARE(BookStore(db()).nextAccessionNo(), QStringLiteral("4"));
+    }
+
+    // Whoever shows books hears of each one added, written again or deleted; a delete that finds no
+    // book tells nothing.
+    void singleBookChangesAreTold()
+    {
+        QSignalSpy saved(&BookChanges::instance(), &BookChanges::saved);
+        QSignalSpy deleted(&BookChanges::instance(), &BookChanges::deleted);
+        BookStore store(db());
+        BookRecord book;
+        book[BookColumn::AccessionNo] = QStringLiteral("1");
+        book[BookColumn::title] = QStringLiteral("T");
+        const qint64 key = store.addNew(book);
+        book = *store.find(key);
+        book[BookColumn::OT14] = QStringLiteral("NEW-1");
+        store.replace(book);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.at(0).at(0).toLongLong(), key);
+        QCOMPARE(saved.at(1).at(0).toLongLong(), key);
+
+        store.remove(key);
+        store.remove(key);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.at(0).at(0).toLongLong(), key);
     }
 
     void readingShowsEmptyCostAndIssueAsZero()

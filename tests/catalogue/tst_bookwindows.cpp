@@ -511,18 +511,72 @@ private slots:
         QVERIFY(!form->cmdDelete->isEnabled());
     }
 
-    void aBookDeletedInTheEntryWindowLeavesTheOpenList()
+    // The open list follows what the entry window stores, on the page it shows, with its ticks: a book
+    // added there shows, a deleted one leaves, and a page left empty gives way to the last one.
+    void theOpenListFollowsTheEntryWindow_data()
     {
-        addBook(1, QStringLiteral("1"));
-        addBook(2, QStringLiteral("2"));
+        QTest::addColumn<bool>("paged");
+        QTest::newRow("page 2 of the fast search") << true;
+        QTest::newRow("the whole list") << false;
+    }
+    void theOpenListFollowsTheEntryWindow()
+    {
+        QFETCH(bool, paged);
+        for (int i = 1; i <= 22; ++i)
+            addBook(i, QString::number(i));
         frmBookList *list = listWindow();
-        QCOMPARE(keysShown(list->Lv1).size(), 2);
-        frmBook *form = bookWindow();
-        openBook(2);
-        prompts().answers.push_back(pl::MessageAnswer::Yes);
-        form->cmdDelete->click();
-        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
-        QCOMPARE(keysShown(list->Lv1), QStringList{QStringLiteral("1")});
+        if (paged) {
+            list->fraWindow->clickLink(1);
+            // Unticked without a search: the list still shows its page.
+            list->chkEnableFastSearch->click();
+        } else {
+            list->chkEnableFastSearch->click();
+            list->cmdSearch1->click();
+            tick(list->Lv1, QStringLiteral("5"));
+        }
+        tick(list->Lv1, QStringLiteral("22"));
+        const QStringList ticked = paged ? QStringList{"22"} : QStringList{"5", "22"};
+        const auto tickedNow = [list] {
+            QStringList keys;
+            for (int i = 0; i < list->Lv1->topLevelItemCount(); ++i) {
+                if (list->Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    keys << QString::number(frmBookList::bookKeyOf(list->Lv1->topLevelItem(i)));
+            }
+            return keys;
+        };
+        const auto shownAfter = [paged](QStringList pageTwo) {
+            QStringList keys;
+            for (int i = 1; !paged && i <= 21; ++i)
+                keys << QString::number(i);
+            return keys + pageTwo;
+        };
+
+        frmBook *form = startNewBook();
+        QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("23"));
+        form->txtTitle->setText(QStringLiteral("Added"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(keysShown(list->Lv1), shownAfter({"22", "23"}));
+        QCOMPARE(tickedNow(), ticked);
+        if (paged)
+            QCOMPARE(list->fraWindow->T_Results->text(), QStringLiteral("23"));
+
+        for (const qint64 key : {23, 22}) {
+            openBook(key);
+            prompts().answers.push_back(pl::MessageAnswer::Yes);
+            form->cmdDelete->click();
+            QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
+        }
+        if (paged) {
+            QCOMPARE(list->fraWindow->T_Showing_Records->text(), QStringLiteral("1 - 21"));
+            QCOMPARE(list->fraWindow->linkCaptions(), QStringList{"1"});
+            QCOMPARE(keysShown(list->Lv1).size(), 21);
+            QCOMPARE(tickedNow(), QStringList{});
+        } else {
+            QCOMPARE(keysShown(list->Lv1), shownAfter({}));
+            QCOMPARE(tickedNow(), QStringList{"5"});
+        }
+        QCOMPARE(list->txtV1->text(), QStringLiteral("21"));
     }
 
     void theEntryWindowAndTheListOpenEachOther()

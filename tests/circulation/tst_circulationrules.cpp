@@ -1143,33 +1143,39 @@ private slots:
     void printedSlipsReadBack_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("phone");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("issue") << int(VoucherType::Issue)
-                               << QStringList{"Harbour School Library",
-                                              "12 Quay Road, Kochi",
-                                              "BOOK ISSUE VOUCHER",
-                                              "05-03-2024",
-                                              "Asha Rao",
-                                              "Gitanjali",
-                                              "Tagore",
-                                              "Return within 14 days",
-                                              "Fine per day late: 2.5"};
-        QTest::newRow("receipt") << int(VoucherType::Receipt)
-                                 << QStringList{"Harbour School Library",
-                                                "12 Quay Road, Kochi",
-                                                "BOOK RECEIPT VOUCHER",
-                                                "05-03-2024",
-                                                "Asha Rao",
-                                                "Gitanjali",
-                                                "Days Delayed",
-                                                "37.50",
-                                                "Cover torn"};
+        const QStringList issue{"Harbour School Library",
+                                "12 Quay Road, Kochi",
+                                "BOOK ISSUE VOUCHER",
+                                "05-03-2024",
+                                "Asha Rao",
+                                "Gitanjali",
+                                "Tagore",
+                                "Return within 14 days",
+                                "Fine per day late: 2.5"};
+        const QStringList receipt{"Harbour School Library",
+                                  "12 Quay Road, Kochi",
+                                  "BOOK RECEIPT VOUCHER",
+                                  "05-03-2024",
+                                  "Asha Rao",
+                                  "Gitanjali",
+                                  "Days Delayed",
+                                  "37.50",
+                                  "Cover torn"};
+        const QString phone = QStringLiteral("0484 555 010");
+        QTest::newRow("issue") << int(VoucherType::Issue) << phone << issue + QStringList{"Phone 0484 555 010"};
+        QTest::newRow("receipt") << int(VoucherType::Receipt) << phone << receipt + QStringList{"Phone 0484 555 010"};
+        QTest::newRow("issue, no phone") << int(VoucherType::Issue) << QString() << issue;
+        QTest::newRow("receipt, phone of blanks") << int(VoucherType::Receipt) << QStringLiteral("  ") << receipt;
     }
     void printedSlipsReadBack()
     {
         QFETCH(int, type);
+        QFETCH(QString, phone);
         QFETCH(QStringList, expected);
         f->addCompany();
+        f->db().execute(QStringLiteral("UPDATE Company SET phone = ?"), {phone.isEmpty() ? QVariant() : phone});
         f->addGroup(1, 3);
         VoucherSlip slip;
         slip.date = Mar5;
@@ -1198,6 +1204,8 @@ private slots:
         const QString text = pltest::pdfText(pdf).simplified();
         for (const QString &piece : expected)
             QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral(" not in: ") + text));
+        // A library without a phone prints no bare label for it.
+        QCOMPARE(text.contains(QStringLiteral("Phone")), !phone.trimmed().isEmpty());
     }
 };
 

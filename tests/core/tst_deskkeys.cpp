@@ -1,8 +1,17 @@
 // Keys at the desk with the real Qt boxes: a box owns its keys, Enter presses the default or the
-// focused button.
+// focused button, and a refusal leaves the refused text marked for the next key.
 
+#include "administration/windows/frmCreateCompany.h"
+#include "administration/windows/frmPosition.h"
+#include "administration/windows/frmUsers.h"
 #include "app/Windows.h"
+#include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmBook.h"
+#include "catalogue/windows/frmBookList.h"
+#include "catalogue/windows/frmGroup.h"
+#include "catalogue/windows/frmLibraryCard.h"
+#include "circulation/windows/frmBookIssue.h"
+#include "circulation/windows/frmBookReceipt.h"
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/company/frmLogin.h"
@@ -11,9 +20,11 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/widgets/Prompts.h"
 #include "platform/widgets/WindowRegistry.h"
+#include "registers/windows/frmLedger.h"
 #include "tests/support/ProgramSession.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -23,6 +34,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 using namespace pagelark;
 
@@ -74,6 +89,171 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
+
+// The text typed into a box as a user types it: the box takes the focus and the text replaces what it held.
+void typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
+void typeAndEnter(QLineEdit *box, const QString &text)
+{
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// The check run by a button while the box keeps the focus (its access key).
+void typeAndPress(QLineEdit *box, const QString &text, QPushButton *button)
+{
+    typeInto(box, text);
+    button->click();
+}
+
+// A refusal as a librarian meets it: a window opened, a text typed into one of its boxes and the key or
+// button that checks it; then the box the refusal gives the focus back to.
+struct RefusalAtTheDesk
+{
+    QString name;
+    QString message;
+    // What the librarian types next: the box's whole text once typed.
+    QString typed;
+    std::function<QLineEdit *()> refuse;
+};
+
+const std::vector<RefusalAtTheDesk> &refusalsAtTheDesk()
+{
+    static const std::vector<RefusalAtTheDesk> refusals{
+        {"Book Issue, no such card", "Invalid Card No.", "104",
+         [] {
+             auto *w = showWindow<frmBookIssue>();
+             typeAndEnter(w->txtCardNo, QStringLiteral("9999"));
+             return w->txtCardNo;
+         }},
+        {"Book Issue, no such book", "Accession No. is Not Valid", "104",
+         [] {
+             auto *w = showWindow<frmBookIssue>();
+             typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+             typeAndEnter(w->txtAccessionNo, QStringLiteral("Z-9"));
+             return w->txtAccessionNo;
+         }},
+        {"Book Received, no such card", "Invalid Card No.", "104",
+         [] {
+             auto *w = showWindow<frmBookReceipt>();
+             typeAndEnter(w->txtCardNo, QStringLiteral("9999"));
+             return w->txtCardNo;
+         }},
+        {"Book Received, a fine that is no number",
+         "The fine is too large to be a number\rCheck the fine per day of the member's group, or type the fine", "12",
+         [] {
+             auto *w = showWindow<frmBookReceipt>();
+             w->txtCardNo->setText(QStringLiteral("7"));
+             w->txtAccessionNo->setText(QStringLiteral("A-1"));
+             typeAndPress(w->txtTotalFine, QStringLiteral("inf"), w->cmdsave);
+             return w->txtTotalFine;
+         }},
+        {"Book Received, a fine receipt that is no number", "Invalid Fine Receipt No.", "12",
+         [] {
+             auto *w = showWindow<frmBookReceipt>();
+             w->txtCardNo->setText(QStringLiteral("7"));
+             w->txtAccessionNo->setText(QStringLiteral("A-1"));
+             typeAndPress(w->txtFineReceiptNo, QStringLiteral("R-12"), w->cmdsave);
+             return w->txtFineReceiptNo;
+         }},
+        {"Book Entry, a stored accession number", "Accession No. Already Exits", "5",
+         [] {
+             auto *w = showWindow<frmBook>();
+             w->cmdNew->click();
+             typeAndEnter(w->txtAccessionNo, QStringLiteral("A-1"));
+             return w->txtAccessionNo;
+         }},
+        {"Book Entry, a stored title", "Book Title Already Exits", "104",
+         [] {
+             auto *w = showWindow<frmBook>();
+             w->cmdNew->click();
+             typeAndEnter(w->txtAccessionNo, QStringLiteral("B-1"));
+             typeAndEnter(w->txtTitle, QStringLiteral("Gitanjali"));
+             return w->txtTitle;
+         }},
+        {"Library Card, a card number below 1", "Card No. must be greater than 0", "104",
+         [] {
+             auto *w = showWindow<frmLibraryCard>();
+             w->txtName->setText(QStringLiteral("Asha Rao"));
+             typeAndPress(w->txtCardNo, QStringLiteral("0"), w->cmdsave);
+             return w->txtCardNo;
+         }},
+        {"Group, no name", "Enter Group Name", "104",
+         [] {
+             auto *w = showWindow<frmGroup>();
+             typeAndPress(w->txtGroupName, QString(), w->cmdsave);
+             return w->txtGroupName;
+         }},
+        {"Users, a name taken", "User Name already exists", "104",
+         [] {
+             auto *w = showWindow<frmUsers>();
+             w->cmdAdd->click();
+             w->cboPosition->setCurrentText(QStringLiteral("SUPER USER"));
+             w->txtPassword->setText(QStringLiteral("pw"));
+             typeAndPress(w->txtUserName, QStringLiteral("admin"), w->cmdAdd);
+             return w->txtUserName;
+         }},
+        {"Positions, a blank name", "Enter Position Name", "104",
+         [] {
+             auto *w = showWindow<frmPosition>();
+             typeAndPress(w->txtPositionName, QStringLiteral("   "), w->cmdAdd);
+             return w->txtPositionName;
+         }},
+        {"Positions, the name kept for the first user",
+         "SUPER USER is kept for the first user and cannot be a position name", "104",
+         [] {
+             auto *w = showWindow<frmPosition>();
+             typeAndPress(w->txtPositionName, QStringLiteral("Super User"), w->cmdAdd);
+             return w->txtPositionName;
+         }},
+        {"Create Company, a short mobile number", "Pls Enter 10 Digit Mobile No.", "9876543210",
+         [] {
+             auto *w = showWindow<frmCreateCompany>();
+             w->txtCompanyName->setText(QStringLiteral("Hillside Library"));
+             w->txtState->setEditText(QStringLiteral("Kerala"));
+             w->txtstatecode->setText(QStringLiteral("32"));
+             typeAndPress(w->txtMobile, QStringLiteral("12345"), w->cmdsave);
+             return w->txtMobile;
+         }},
+        {"Book import, From after To", "From Row No. cannot be greater than To Row No.", "2",
+         [] {
+             auto *list = showWindow<frmBookList>();
+             list->cmdImport->click();
+             SheetImportPanel *panel = list->fraImport;
+             panel->txtToRow->setText(QStringLiteral("5"));
+             typeAndPress(panel->txtFromRow, QStringLiteral("9"), panel->cmdImportData);
+             return panel->txtFromRow;
+         }},
+        {"Card import, To outside the sheet", "To Row No. must be a row of the sheet (1 to 1048576)", "5",
+         [] {
+             auto *cards = showWindow<frmLibraryCard>();
+             QTest::mouseClick(cards->lblImport, Qt::LeftButton);
+             SheetImportPanel *panel = cards->fraImport;
+             panel->txtFromRow->setText(QStringLiteral("1"));
+             typeAndPress(panel->txtToRow, QStringLiteral("0"), panel->cmdImportData);
+             return panel->txtToRow;
+         }},
+        {"Ledger, no such card", "Invalid Card No.", "104",
+         [] {
+             auto *w = showWindow<frmLedger>();
+             typeAndEnter(w->txtCardNo, QStringLiteral("9999"));
+             return w->txtCardNo;
+         }},
+        {"Sign-in, an unknown user", "Invalid Password", "104",
+         [] {
+             auto *w = showWindow<frmLogin>();
+             w->txtUserName->setText(QStringLiteral("NOBODY"));
+             typeAndPress(w->txtPassword, QStringLiteral("secret"), w->cmdLogin);
+             return w->txtPassword;
+         }},
+    };
+    return refusals;
+}
 
 } // namespace
 
@@ -285,6 +465,54 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), form->txtAccessionNo);
         QCOMPARE(form->txtAccessionNo->text(), QStringLiteral("100"));
+    }
+
+    // Every refusal that gives the focus back to a box leaves the box's whole text marked, so the digits typed
+    // next replace it (not "9999104"). The real box closes by Enter; the scripted one takes the window's
+    // activation while it is open, and the window takes it back only after the refusal gave the focus.
+    void aRefusalMarksWhatItRefused_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("realBox");
+        for (const RefusalAtTheDesk &refusal : refusalsAtTheDesk()) {
+            QTest::newRow(qPrintable(refusal.name + QStringLiteral(", real box"))) << refusal.name << true;
+            QTest::newRow(qPrintable(refusal.name + QStringLiteral(", scripted box"))) << refusal.name << false;
+        }
+    }
+    void aRefusalMarksWhatItRefused()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(bool, realBox);
+        const auto found = std::find_if(refusalsAtTheDesk().begin(), refusalsAtTheDesk().end(),
+                                        [&](const RefusalAtTheDesk &known) { return known.name == refusal; });
+        QVERIFY(found != refusalsAtTheDesk().end());
+        pl::Database &db = *program().CompanyDb;
+        db.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
+                                  "VALUES (1, 'Class X', 2.5, 2, 14)"));
+        db.execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name) "
+                                  "VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao')"));
+        db.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (1, 'A-1', 'Gitanjali')"));
+        program().CurrentUserId = QStringLiteral("2");
+        program().CurrentUserPosition = QStringLiteral("SUPER USER");
+        mainWindow()->show();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+
+        std::optional<BoxAnswerer> answerer;
+        pltest::ScriptedPrompts *prompts = nullptr;
+        if (realBox) {
+            answerer.emplace(Qt::Key_Return);
+        } else {
+            prompts = pltest::ScriptedPrompts::install();
+            prompts->whileShown = [](const pl::Message &) { QApplication::setActiveWindow(nullptr); };
+        }
+        QLineEdit *box = found->refuse();
+        QTRY_COMPARE(realBox ? answerer->texts : prompts->shownTexts(), QStringList{found->message});
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QCOMPARE(QApplication::focusWidget(), box);
+        QTest::keyClicks(box, found->typed);
+        QCOMPARE(box->text(), found->typed);
     }
 
     void enterOnAFocusedButtonPressesIt()

@@ -2,6 +2,7 @@
 // workspace at the usual screen sizes, the preview fills it, and the sign-in reads well.
 
 #include "app/Windows.h"
+#include "catalogue/windows/BookWindowLinks.h"
 #include "catalogue/windows/PictureBox.h"
 #include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
@@ -177,6 +178,65 @@ private slots:
         QVERIFY(form->Picture2->isVisible());
         QCOMPARE(form->txtTitle->mapTo(form, QPoint()), title);
         QCOMPARE(form->txtCost->mapTo(form, QPoint()), cost);
+    }
+
+    // However long the barcode, the fields keep their places and widths: the preview shows a long code
+    // smaller in its own place. Also after the save and New, and for a book opened with one.
+    void theBookEntryKeepsItsColumnsForAnyBarcode_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::newRow("an ISBN") << 13;
+        QTest::newRow("40 characters") << 40;
+        QTest::newRow("49 characters") << 49;
+    }
+    void theBookEntryKeepsItsColumnsForAnyBarcode()
+    {
+        QFETCH(int, characters);
+        const QString barcode = QStringLiteral("1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ-1234567890ABC").left(characters);
+        frmBook *form = showWindow<frmBook>();
+        form->cmdNew->click();
+        const auto fields = [form] {
+            QApplication::processEvents();
+            QList<QRect> places;
+            for (QLineEdit *field : form->fraForm->findChildren<QLineEdit *>()) {
+                if (field->isVisibleTo(form))
+                    places << QRect(field->mapTo(form, QPoint()), field->size());
+            }
+            return places;
+        };
+        const QList<QRect> designed = fields();
+        QCOMPARE(designed.size(), 23);
+        const QRect room = form->Picture2->geometry();
+
+        form->txtBarcode->setText(barcode);
+        QCOMPARE(fields(), designed);
+        QCOMPARE(form->Picture2->geometry(), room);
+        const QRect shown = form->Picture2->shownRect();
+        const QSize drawn = form->Picture2->image().size();
+        QVERIFY2(form->Picture2->rect().contains(shown),
+                 qPrintable(QStringLiteral("%1 px shown in %2 px").arg(shown.width()).arg(form->Picture2->width())));
+        // Scaled keeping its shape: the whole code, not a slice of it.
+        QVERIFY(std::abs(shown.width() * drawn.height() - shown.height() * drawn.width())
+                <= drawn.width() + drawn.height());
+
+        form->txtAccessionNo->setText(QStringLiteral("77"));
+        form->txtTitle->setText(QStringLiteral("Long Barcode"));
+        form->cmdNew->click();
+        QCOMPARE(m_session->prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(fields(), designed);
+        form->cmdNew->click();
+        QCOMPARE(fields(), designed);
+
+        program().EditRecordID = program()
+                                     .CompanyDb
+                                     ->scalar(QStringLiteral("SELECT BookID FROM Book WHERE AccessionNo = '77'"))
+                                     .toLongLong();
+        LoadBookForEdit();
+        QCOMPARE(form->txtBarcode->text(), barcode);
+        QCOMPARE(fields(), designed);
+        form->cmdNew->click();
+        QCOMPARE(m_session->prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(fields(), designed);
     }
 
     void theBookListAtTheDesk()

@@ -114,14 +114,44 @@ private slots:
 
     void cleanup() { m_session.reset(); }
 
+    void captionShowsCompanyYearUserAndFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("name and city") << "Riverside School"
+                                       << "Northtown"
+                                       << "[Riverside School,Northtown ]";
+        QTest::newRow("no city") << "Hillside Library" << QString() << "[Hillside Library ]";
+        QTest::newRow("city of blanks") << "Hillside Library"
+                                        << "   "
+                                        << "[Hillside Library ]";
+        QTest::newRow("no name") << QString() << "Northtown"
+                                 << "[Northtown ]";
+    }
     void captionShowsCompanyYearUserAndFolder()
     {
-        const QString caption = signedInCaption({QStringLiteral("Pagelark"), QStringLiteral("070526"),
-                                                 QStringLiteral("Riverside School"), QStringLiteral("Northtown"),
+        QFETCH(QString, name);
+        QFETCH(QString, city);
+        QFETCH(QString, library);
+        const QString caption = signedInCaption({QStringLiteral("Pagelark"), QStringLiteral("070526"), name, city,
                                                  QStringLiteral("01-04-2024 To 31-03-2025"), QStringLiteral("ADMIN"),
                                                  QStringLiteral("SUPER USER"), QStringLiteral("/srv/Data/Data 1")});
-        QCOMPARE(caption, QStringLiteral("Pagelark #070526[Riverside School,Northtown ] [FY=01-04-2024 To 31-03-2025]"
-                                         " User =  ADMIN [SUPER USER] @/srv/Data/Data 1"));
+        QCOMPARE(caption,
+                 QStringLiteral("Pagelark #070526") + library
+                     + QStringLiteral(" [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @/srv/Data/Data 1"));
+    }
+
+    void aLibraryWithoutACityShowsItsNameAloneInTheCaption()
+    {
+        company().execute(QStringLiteral("UPDATE Company SET city = NULL"));
+        signIn(openLogin(), QStringLiteral("ADMIN"), QStringLiteral("secret"));
+        QVERIFY(m_prompts->shown.empty());
+        QCOMPARE(mainWindow()->windowTitle(),
+                 programExecutableName()
+                     + QStringLiteral(
+                         " #070526[Riverside School ] [FY=01-04-2024 To 31-03-2025] User =  ADMIN [SUPER USER] @")
+                     + program().CompanyFolder);
     }
 
     void loadingWritesTheSettingAndAnEmptyLastSignIn()

@@ -1,11 +1,15 @@
+#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/WindowHelpers.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -186,6 +190,67 @@ private slots:
         QCOMPARE(proposals, 0);
         QVERIFY(!desk.box->hasSelectedText());
         QVERIFY(!desk.proposal->holdsProposal());
+    }
+
+    // A message refusing what a box holds gives the focus back to the box with its whole text marked, kept so
+    // when the window takes the focus back from the message box only afterwards: the first key replaces it.
+    // The check may have run from the box (Enter there) or from a button after it (Save).
+    void aRefusedBoxHasItsWholeTextMarked_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fromTheBox");
+        for (const char *kind : {"text box", "editable list", "spin box", "proposed number"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, Enter in it").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, a button after it").arg(QLatin1String(kind))))
+                << QString::fromLatin1(kind) << false;
+        }
+    }
+    void aRefusedBoxHasItsWholeTextMarked()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, fromTheBox);
+        QWidget window;
+        QWidget *box = nullptr;
+        QLineEdit *line = nullptr;
+        if (kind == QLatin1String("editable list")) {
+            auto *list = new QComboBox;
+            list->setEditable(true);
+            box = list;
+            line = list->lineEdit();
+        } else if (kind == QLatin1String("spin box")) {
+            auto *spin = new QSpinBox;
+            spin->setRange(0, 99999);
+            box = spin;
+            line = spin->findChild<QLineEdit *>();
+        } else {
+            box = line = new QLineEdit;
+            if (kind == QLatin1String("proposed number"))
+                new ProposedNumber(line, [] { return true; });
+        }
+        auto *save = new QPushButton(QStringLiteral("Save"));
+        auto *rows = new QVBoxLayout(&window);
+        rows->addWidget(box);
+        rows->addWidget(save);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("9999"));
+        if (!fromTheBox)
+            save->setFocus();
+
+        pltest::ScriptedPrompts *prompts = pltest::ScriptedPrompts::install();
+        // The message box takes the window's activation while it is open.
+        prompts->whileShown = [](const pl::Message &) { QApplication::setActiveWindow(nullptr); };
+        tell(&window, QStringLiteral("Invalid Card No."), box);
+        QCOMPARE(prompts->shownTexts(), QStringList{QStringLiteral("Invalid Card No.")});
+        // The window manager gives the window back some time after the box has gone.
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(box->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("104"));
+        QCOMPARE(line->text(), QStringLiteral("104"));
     }
 
     void httpGetTextNeverFails()

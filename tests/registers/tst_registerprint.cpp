@@ -6,6 +6,8 @@
 #include "registers/rules/RegisterStore.h"
 #include "tests/support/PdfText.h"
 
+#include <QRegularExpression>
+
 using namespace pagelark;
 using regtest::Mar;
 
@@ -40,34 +42,42 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("firstPage");
         QTest::addColumn<QStringList>("lastPage");
-        QTest::newRow("pending") << int(RegisterKind::PendingBooks)
-                                 << QStringList{"PENDING BOOK LIST", "Acc. No.", "Issued On",
-                                                "Book 10",           "Asha Rao", "05-Mar-24"}
-                                 << QStringList{"Total books pending: 3"};
-        QTest::newRow("issue register") << int(RegisterKind::IssueRegister)
-                                        << QStringList{"BOOK ISSUE REGISTER",
-                                                       "Period: 01-03-2024 To 31-03-2024",
-                                                       "S.N",
-                                                       "Author",
-                                                       "01-03-2024",
-                                                       "Book A5",
-                                                       "Ben Das"}
-                                        << QStringList{"Total books issued: 5"};
-        QTest::newRow("return register") << int(RegisterKind::ReceiptRegister)
-                                         << QStringList{"BOOK RECEIPT REGISTER",
-                                                        "Period: 01-03-2024 To 31-03-2024",
-                                                        "Days Delay",
-                                                        "Total Fine",
-                                                        "Receipt No.",
-                                                        "03-03-2024",
-                                                        "22.50"}
-                                         << QStringList{"Total books received: 2", "Total fine: 22.50"};
+        QTest::addColumn<QString>("phone");
+        const QStringList pendingFirst{"PENDING BOOK LIST", "Acc. No.", "Issued On",
+                                       "Book 10",           "Asha Rao", "05-Mar-24"};
+        const QStringList issueFirst{"BOOK ISSUE REGISTER",
+                                     "Period: 01-03-2024 To 31-03-2024",
+                                     "S.N",
+                                     "Author",
+                                     "01-03-2024",
+                                     "Book A5",
+                                     "Ben Das"};
+        const QStringList returnFirst{"BOOK RECEIPT REGISTER",
+                                      "Period: 01-03-2024 To 31-03-2024",
+                                      "Days Delay",
+                                      "Total Fine",
+                                      "Receipt No.",
+                                      "03-03-2024",
+                                      "22.50"};
+        const QString phone = QStringLiteral("0484 555 010");
+        for (const QString &number : {phone, QString()}) {
+            const QString library = number.isEmpty() ? QStringLiteral(", no phone") : QString();
+            QTest::newRow(qPrintable(QStringLiteral("pending") + library))
+                << int(RegisterKind::PendingBooks) << pendingFirst << QStringList{"Total books pending: 3"} << number;
+            QTest::newRow(qPrintable(QStringLiteral("issue register") + library))
+                << int(RegisterKind::IssueRegister) << issueFirst << QStringList{"Total books issued: 5"} << number;
+            QTest::newRow(qPrintable(QStringLiteral("return register") + library))
+                << int(RegisterKind::ReceiptRegister) << returnFirst
+                << QStringList{"Total books received: 2", "Total fine: 22.50"} << number;
+        }
     }
     void printedRegisters()
     {
         QFETCH(int, kind);
         QFETCH(QStringList, firstPage);
         QFETCH(QStringList, lastPage);
+        QFETCH(QString, phone);
+        f->db().execute(QStringLiteral("UPDATE Company SET phone = ?"), {phone.isEmpty() ? QVariant() : phone});
         const RegisterKind k = RegisterKind(kind);
         std::vector<ListRow> rows = k == RegisterKind::PendingBooks
                                         ? store().pendingBooks({})
@@ -88,10 +98,13 @@ private slots:
         const QString pdf = f->home().file(QStringLiteral("PDFs/register.pdf"));
         document.exportPdf(pdf);
         const QString text = pltest::pdfText(pdf);
-        for (const QString &expected :
-             firstPage + lastPage
-                 + QStringList{"Harbour School Library", "12 Quay Road, Kochi", "Phone: 0484 555 010", "Page 1 of 1"})
+        for (const QString &expected : firstPage + lastPage + QStringList{"Harbour School Library", "Page 1 of 1"})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from\n") + text));
+        // A library without a phone prints no label for it, and nothing after its city.
+        const QRegularExpression addressLine(phone.isEmpty() ? QStringLiteral("12 Quay Road, Kochi *\n")
+                                                             : QStringLiteral("12 Quay Road, Kochi +Phone: ") + phone);
+        QVERIFY2(text.contains(addressLine), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("Phone")), !phone.isEmpty());
     }
 
     void longRegisterPagesAndTotals()

@@ -1,6 +1,7 @@
 #include "core/rules/company/SignIn.h"
 
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/PresentParts.h"
 #include "platform/data/ValueText.h"
 
 namespace pagelark {
@@ -86,10 +87,11 @@ QString SignIn::lastLoginText() const
 
 QString signedInCaption(const CaptionParts &parts)
 {
-    return parts.executableName + QStringLiteral(" #") + parts.programVersion + u'[' + parts.companyName + u','
-           + parts.companyCity + QStringLiteral(" ]") + QStringLiteral(" [FY=") + parts.financialYear + u']'
-           + QStringLiteral(" User = ") + u' ' + parts.userName + u' ' + u'[' + parts.loginPosition + u']'
-           + QStringLiteral(" @") + parts.companyFolder;
+    // A library without a city shows its name alone, as the print headers do.
+    return parts.executableName + QStringLiteral(" #") + parts.programVersion + u'['
+           + pl::joinPresent(QStringLiteral(","), {parts.companyName, parts.companyCity}) + QStringLiteral(" ]")
+           + QStringLiteral(" [FY=") + parts.financialYear + u']' + QStringLiteral(" User = ") + u' ' + parts.userName
+           + u' ' + u'[' + parts.loginPosition + u']' + QStringLiteral(" @") + parts.companyFolder;
 }
 
 } // namespace pagelark

@@ -9,6 +9,7 @@
 #include "core/windows/company/frmCompanyList.h"
 #include "core/windows/controls/GuardedAction.h"
 #include "core/windows/controls/MainWorkspace.h"
+#include "core/windows/controls/Messages.h"
 #include "core/windows/controls/ShippedPicture.h"
 #include "core/windows/controls/Styling.h"
 #include "core/windows/controls/WindowHelpers.h"
@@ -181,9 +182,7 @@ void frmLogin::signIn()
     SignIn rules(db);
     const SignInCheck check = rules.check(txtUserName->text(), txtPassword->text());
     if (check.outcome == SignInCheck::Outcome::UnknownUser) {
-        pl::showMessage(this, QStringLiteral("Invalid Password"), pl::MessageIcon::Information,
-                        QStringLiteral("Login Info"));
-        txtPassword->setFocus();
+        tell(this, Refusal<>{QStringLiteral("Invalid Password")}, txtPassword, QStringLiteral("Login Info"));
         if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty())
             pl::showMessage(this, QStringLiteral("Complete Information"), pl::MessageIcon::Information,
                             QStringLiteral("ok"));

@@ -118,6 +118,17 @@ bool containsWord(const QString &text, const QString &words)
     return text.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(words))));
 }
 
+// Every template the program ships.
+std::vector<std::shared_ptr<const ReportTemplate>> shippedTemplates()
+{
+    std::vector<std::shared_ptr<const ReportTemplate>> templates;
+    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
+                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        templates.push_back(ReportTemplate::load(files.next()));
+    return templates;
+}
+
 // The box around the dark pixels of a grey-scale image.
 QRect darkArea(const QImage &image)
 {
@@ -171,6 +182,8 @@ private slots:
     void barcodesDecodeAndFillTheirBox();
     void shippedHeadersPrintOnlyTheAddressPartsThere_data();
     void shippedHeadersPrintOnlyTheAddressPartsThere();
+    void shippedHeadersPrintNoLabelWithoutItsNumber_data();
+    void shippedHeadersPrintNoLabelWithoutItsNumber();
 
 private:
     QTemporaryDir m_dir;
@@ -372,6 +385,14 @@ void TestReport::formats_data()
     QTest::newRow("join of blanks alone") << "\"[\" & join(\", \", \" \", {T1}) & \"]\"" << QVariant("   ") << "[]";
     QTest::newRow("join trims its parts")
         << "join(\", \", {T1}, \" Nashik\")" << QVariant("12 Quay Road  ") << "12 Quay Road, Nashik";
+    QTest::newRow("labelled value") << "labelled(\"Phone: \", {T1})" << QVariant(" 0484 555 010")
+                                    << "Phone: 0484 555 010";
+    QTest::newRow("labelled number") << "labelled(\"Fine \", {T1})" << QVariant(2.5) << "Fine 2.5";
+    QTest::newRow("labelled empty value") << "\"[\" & labelled(\"Phone: \", {T1}) & \"]\"" << QVariant("") << "[]";
+    QTest::newRow("labelled null value") << "\"[\" & labelled(\"Phone: \", {T1}) & \"]\"" << QVariant() << "[]";
+    QTest::newRow("labelled blanks") << "\"[\" & labelled(\"Phone: \", {T1}) & \"]\"" << QVariant("  ") << "[]";
+    QTest::newRow("labelled empty part of a join")
+        << "join(\"    \", \"Kochi\", labelled(\"Phone: \", {T1}))" << QVariant() << "Kochi";
     QTest::newRow("page numbers") << "\"Page \" & PageNumber & \" of \" & TotalPages & \", record \" & RecordNumber"
                                   << QVariant("x") << "Page 1 of 1, record 1";
 }
@@ -884,11 +905,8 @@ void TestReport::shippedHeadersPrintOnlyTheAddressPartsThere()
     QFETCH(QString, address2);
     QFETCH(QString, city);
 
-    QDirIterator files(qEnvironmentVariable("PAGELARK_SOURCE_DIR") + QStringLiteral("/resources/reports"),
-                       {QStringLiteral("*.rpt")}, QDir::Files, QDirIterator::Subdirectories);
     int headers = 0;
-    while (files.hasNext()) {
-        const auto report = ReportTemplate::load(files.next());
+    for (const auto &report : shippedTemplates()) {
         const QStringList &columns = report->fieldNames();
         // Row 0 holds the case; row 1 other texts in the address parts, so that an item that prints them
         // is told from one that does not.
@@ -944,6 +962,67 @@ void TestReport::shippedHeadersPrintOnlyTheAddressPartsThere()
     }
     // The issue and return slips, the registers, the ledger, the book list and the card.
     QVERIFY(headers >= 8);
+}
+
+void TestReport::shippedHeadersPrintNoLabelWithoutItsNumber_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("mobile");
+
+    const QString phone = QStringLiteral("0484 555 010");
+    const QString mobile = QStringLiteral("98470 12345");
+    QTest::newRow("phone and mobile") << phone << mobile;
+    QTest::newRow("phone alone") << phone << QString();
+    QTest::newRow("mobile alone") << QString() << mobile;
+    QTest::newRow("phone of blanks") << QStringLiteral("   ") << QString();
+    QTest::newRow("neither") << QString() << QString();
+}
+
+// Every shipped template that prints the library's phone (c5), read back from its PDF: a label is always
+// followed by a number on its line, and a number the library has is printed after its label.
+void TestReport::shippedHeadersPrintNoLabelWithoutItsNumber()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, mobile);
+
+    const QRegularExpression label(QStringLiteral("\\b(Phone|Mobile)\\b"));
+    const QRegularExpression labelAndNumber(QStringLiteral("\\b(Phone|Mobile):? +\\d"));
+    const auto printedAfterALabel = [](const QString &number) {
+        return QRegularExpression(QStringLiteral("\\b(Phone|Mobile):? +(.* )?")
+                                  + QRegularExpression::escape(number).replace(QStringLiteral("\\ "),
+                                                                               QStringLiteral(" +")));
+    };
+    int templates = 0;
+    for (const auto &report : shippedTemplates()) {
+        const QStringList &columns = report->fieldNames();
+        if (!columns.contains(QStringLiteral("c5"), Qt::CaseInsensitive))
+            continue;
+        ++templates;
+        ReportData data;
+        data.columns = columns;
+        QVector<QVariant> row;
+        for (const QString &column : columns) {
+            const QString name = column.toLower();
+            row << (name == QStringLiteral("c5")   ? phone
+                    : name == QStringLiteral("c6") ? mobile
+                                                   : QStringLiteral("%1 value").arg(name));
+        }
+        data.rows = {row};
+        const QString pdf = m_dir.filePath(QStringLiteral("phone.pdf"));
+        ReportDocument(report, data, m_dir.path()).exportPdf(pdf);
+        const QString text = pltest::pdfText(pdf);
+        const QString where = report->sourceName() + QStringLiteral(":\n") + text;
+
+        QVERIFY2(text.count(label) == text.count(labelAndNumber), qPrintable(where));
+        if (!phone.trimmed().isEmpty())
+            QVERIFY2(text.contains(printedAfterALabel(phone)), qPrintable(where));
+        if (!mobile.isEmpty() && columns.contains(QStringLiteral("c6"), Qt::CaseInsensitive))
+            QVERIFY2(text.contains(printedAfterALabel(mobile)), qPrintable(where));
+        if (phone.trimmed().isEmpty() && mobile.isEmpty())
+            QVERIFY2(!text.contains(label), qPrintable(where));
+    }
+    // The issue and return slips, the two registers, pending books, the ledger, the book list and the card.
+    QCOMPARE(templates, 8);
 }
 
 QTEST_MAIN(TestReport)
