@@ -338,53 +338,73 @@ private slots:
         QCOMPARE(listedNames(list), QStringList({"Lake Library"}));
     }
 
-    // However the focus arrives in a financial-year box, the whole date typed is the year the company gets;
-    // a date the box cannot take is refused and no company is made with the date from before.
-    void theTypedFinancialYearIsStoredHoweverTheFocusArrives_data()
+    // However the focus arrives in a financial-year box, the date typed (whole, or with a two-digit year) or
+    // stepped with a key or the wheel is the year the company gets; a date the box cannot take is refused and
+    // no company is made with the date from before.
+    void theTypedOrSteppedFinancialYearIsStoredHoweverTheFocusArrives_data()
     {
         QTest::addColumn<bool>("start");
+        // The date the box shows before the focus arrives (the starting date shows 01-04-2026 when the closing
+        // date is tried, the closing date 31-03-2025 when the starting date is).
+        QTest::addColumn<QDate>("shown");
         QTest::addColumn<pltest::WayIn>("way");
+        // Digits typed, or the name of a step.
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
+        const QStringList typedStart{"01042026", "1-4-2026", "1-4-26", "010426"};
+        const QStringList typedClose{"31032027", "31-03-2027", "31-3-27", "310327"};
         int n = 0;
         for (const bool start : {true, false}) {
-            for (const pltest::WayIn way : pltest::allWaysIn()) {
-                QString keys = start ? QStringLiteral("01042026") : QStringLiteral("31032027");
-                if (n++ % 2)
-                    keys = start ? QStringLiteral("1-4-2026") : QStringLiteral("31-03-2027");
+            std::vector<pltest::WayIn> ways = pltest::allWaysIn();
+            ways.push_back(pltest::WayIn::Enter);
+            for (const pltest::WayIn way : ways) {
+                const QString keys = (start ? typedStart : typedClose)[n++ % typedStart.size()];
                 QTest::addRow("%s, %s, %s", start ? "starting date" : "closing date", pltest::wayName(way),
                               qPrintable(keys))
-                    << start << way << keys << "01-Apr-26 31-Mar-27";
+                    << start << (start ? QDate(2024, 4, 1) : QDate(2025, 3, 31)) << way << keys
+                    << "01-Apr-26 31-Mar-27";
             }
         }
-        QTest::addRow("no such day") << true << pltest::WayIn::ClickYear << "31022026"
+        const auto stepped = [](bool start, const QDate &shown, pltest::WayIn way, pltest::Step step) {
+            QTest::addRow("%s, %s, %s", start ? "starting date" : "closing date", pltest::wayName(way),
+                          pltest::stepName(step))
+                << start << shown << way << QString::fromLatin1(pltest::stepName(step)) << "01-Apr-26 31-Mar-27";
+        };
+        stepped(true, QDate(2026, 4, 2), pltest::WayIn::Tab, pltest::Step::Down);
+        stepped(true, QDate(2026, 3, 1), pltest::WayIn::ClickMonth, pltest::Step::WheelUp);
+        stepped(true, QDate(2025, 4, 1), pltest::WayIn::ClickYear, pltest::Step::Up);
+        stepped(true, QDate(2026, 3, 22), pltest::WayIn::MessageClosed, pltest::Step::PageUp);
+        stepped(false, QDate(2027, 4, 1), pltest::WayIn::ShiftTab, pltest::Step::Down);
+        stepped(false, QDate(2026, 3, 31), pltest::WayIn::ClickAfterMessage, pltest::Step::WheelUp);
+        QTest::addRow("no such day") << true << QDate(2024, 4, 1) << pltest::WayIn::ClickYear << "31022026"
                                      << "";
     }
-    void theTypedFinancialYearIsStoredHoweverTheFocusArrives()
+    void theTypedOrSteppedFinancialYearIsStoredHoweverTheFocusArrives()
     {
         QFETCH(bool, start);
+        QFETCH(QDate, shown);
         QFETCH(pltest::WayIn, way);
         QFETCH(QString, keys);
         QFETCH(QString, stored);
         frmCreateCompany *w = openCreation();
         fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("Secret9"));
-        w->DTPicker1->setDate(start ? QDate(2024, 4, 1) : QDate(2026, 4, 1));
-        w->DTPicker2->setDate(QDate(2025, 3, 31));
+        w->DTPicker1->setDate(start ? shown : QDate(2026, 4, 1));
+        w->DTPicker2->setDate(start ? QDate(2025, 3, 31) : shown);
         DatePicker *box = start ? w->DTPicker1 : w->DTPicker2;
-        pltest::arriveIn(box, way);
+        pltest::arriveIn(box, way, start ? static_cast<QWidget *>(w->txtdealsin) : w->DTPicker1);
         if (QTest::currentTestFailed())
             return;
         const qsizetype told = m_prompts->shown.size();
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        pltest::typeOrStep(box, keys);
         if (stored.isEmpty()) {
             QTest::mouseClick(w->cmdsave, Qt::LeftButton);
             QApplication::processEvents();
             QCOMPARE(m_prompts->shownTexts().mid(told),
-                     QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, month and year, as "
-                                                 "10-12-2026 or 10122026.")}));
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, the day and month, or the "
+                                                 "whole date: 25, 25-11 or 25-11-2026.")}));
             QVERIFY(box->hasFocus());
             QCOMPARE(registryCount(), 0);
-            QCOMPARE(box->date(), QDate(2024, 4, 1));
+            QCOMPARE(box->date(), shown);
             return;
         }
         // Enter from the starting date sets the closing date a year on.

@@ -655,23 +655,40 @@ private slots:
         QVERIFY(!pl::WindowRegistry::instance().isLoaded(QStringLiteral("frmLibraryCard")));
     }
 
-    // However the focus arrives in Valid Upto, the whole date typed is the card's; a date the box cannot
-    // take is refused before the card is saved with the date from before.
-    void aTypedValidUptoIsStoredHoweverTheFocusArrives_data()
+    // However the focus arrives in Valid Upto, the date typed (whole, a day, a day and month, a two-digit year)
+    // or stepped with a key or the wheel is the card's; a date the box cannot take is refused before the card
+    // is saved with the date from before.
+    void aTypedOrSteppedValidUptoIsStoredHoweverTheFocusArrives_data()
     {
         QTest::addColumn<pltest::WayIn>("way");
+        // Digits typed, or the name of a step.
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
-        int n = 0;
-        for (const pltest::WayIn way : pltest::allWaysIn()) {
-            const QString keys = n++ % 2 ? QStringLiteral("5-1-2027") : QStringLiteral("10122026");
-            QTest::addRow("%s, %s", pltest::wayName(way), qPrintable(keys))
-                << way << keys << (n % 2 ? QStringLiteral("2026-12-10") : QStringLiteral("2027-01-05"));
+        // The date shown is 15-07-2026.
+        const std::vector<std::pair<QString, QString>> typed{{"10122026", "2026-12-10"},
+                                                             {"5-1-2027", "2027-01-05"},
+                                                             {"25", "2026-07-25"},
+                                                             {"5-1", "2026-01-05"},
+                                                             {"10-12-26", "2026-12-10"}};
+        std::vector<pltest::WayIn> ways = pltest::allWaysIn();
+        ways.push_back(pltest::WayIn::Enter);
+        std::size_t n = 0;
+        for (const pltest::WayIn way : ways) {
+            const auto &[keys, stored] = typed[n++ % typed.size()];
+            QTest::addRow("%s, %s", pltest::wayName(way), qPrintable(keys)) << way << keys << stored;
         }
+        const auto stepped = [](pltest::WayIn way, pltest::Step step, const char *stored) {
+            QTest::addRow("%s, %s", pltest::wayName(way), pltest::stepName(step))
+                << way << QString::fromLatin1(pltest::stepName(step)) << QString::fromLatin1(stored);
+        };
+        stepped(pltest::WayIn::Enter, pltest::Step::Up, "2026-07-16");
+        stepped(pltest::WayIn::ShiftTab, pltest::Step::WheelDown, "2026-07-14");
+        stepped(pltest::WayIn::ClickYear, pltest::Step::PageUp, "2036-07-15");
+        stepped(pltest::WayIn::ClickMonth, pltest::Step::PageDown, "2025-09-15");
         QTest::addRow("no such day, then a date") << pltest::WayIn::ClickYear << "31022027"
                                                   << "";
     }
-    void aTypedValidUptoIsStoredHoweverTheFocusArrives()
+    void aTypedOrSteppedValidUptoIsStoredHoweverTheFocusArrives()
     {
         QFETCH(pltest::WayIn, way);
         QFETCH(QString, keys);
@@ -680,18 +697,18 @@ private slots:
         form->dtpValidDate->setDate(QDate(2026, 7, 15));
         form->txtCardNo->setText(QStringLiteral("60"));
         form->txtName->setText(QStringLiteral("Typed Date"));
-        pltest::arriveIn(form->dtpValidDate, way);
+        pltest::arriveIn(form->dtpValidDate, way, form->txtRemarks);
         if (QTest::currentTestFailed())
             return;
         const qsizetype told = prompts().shown.size();
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        pltest::typeOrStep(form->dtpValidDate, keys);
         QTest::mouseClick(form->cmdsave, Qt::LeftButton);
         QApplication::processEvents();
         const QString read = QStringLiteral("SELECT OD1 FROM Card WHERE Name = 'Typed Date'");
         if (stored.isEmpty()) {
             QCOMPARE(prompts().shownTexts().mid(told),
-                     QStringList({QStringLiteral("Invalid Date: 31-02-2027\r\nType the day, month and year, as "
-                                                 "10-12-2026 or 10122026.")}));
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2027\r\nType the day, the day and month, or the "
+                                                 "whole date: 25, 25-11 or 25-11-2026.")}));
             QCOMPARE(rows("Card"), 0);
             QVERIFY(form->dtpValidDate->hasFocus());
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28022027"));

@@ -832,29 +832,54 @@ private slots:
         QVERIFY(w->dtpDate->hasFocus());
     }
 
-    // However the focus arrives in the date box, the whole date typed is the voucher's date and the book's.
-    void aTypedDateIsStoredHoweverTheFocusArrives_data()
+    // However the focus arrives in the date box, the date typed (whole, a day, a day and month, a two-digit
+    // year) or stepped with a key or the wheel is the voucher's date and the book's.
+    void aTypedOrSteppedDateIsStoredHoweverTheFocusArrives_data()
     {
         QTest::addColumn<bool>("returning");
         QTest::addColumn<pltest::WayIn>("way");
+        // Digits typed, or the name of a step.
         QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("issueDate");
+        const QStringList typed{"10122026", "10-12-2026", "10", "10-12", "101226"};
         int n = 0;
         for (const bool returning : {false, true}) {
-            for (const pltest::WayIn way : pltest::allWaysIn()) {
-                const QString keys = n++ % 2 ? QStringLiteral("10-12-2026") : QStringLiteral("10122026");
+            std::vector<pltest::WayIn> ways{pltest::WayIn::AsOpened};
+            ways.insert(ways.end(), pltest::allWaysIn().begin(), pltest::allWaysIn().end());
+            for (const pltest::WayIn way : ways) {
+                const QString keys = typed[n++ % typed.size()];
                 QTest::addRow("%s, %s, %s", returning ? "return" : "issue", pltest::wayName(way), qPrintable(keys))
-                    << returning << way << keys;
+                    << returning << way << keys << QDate(2026, 12, 10) << "10-Dec-26";
             }
         }
+        // The date shown is 14-12-2026.
+        const auto stepped = [](bool returning, pltest::WayIn way, pltest::Step step, const QDate &date,
+                                const char *issueDate) {
+            QTest::addRow("%s, %s, %s", returning ? "return" : "issue", pltest::wayName(way), pltest::stepName(step))
+                << returning << way << QString::fromLatin1(pltest::stepName(step)) << date
+                << QString::fromLatin1(issueDate);
+        };
+        stepped(false, pltest::WayIn::ClickDay, pltest::Step::Down, QDate(2026, 12, 13), "13-Dec-26");
+        stepped(false, pltest::WayIn::AsOpened, pltest::Step::Down, QDate(2026, 12, 13), "13-Dec-26");
+        stepped(false, pltest::WayIn::ShiftTab, pltest::Step::PageDown, QDate(2026, 12, 4), "04-Dec-26");
+        stepped(false, pltest::WayIn::Tab, pltest::Step::WheelDown, QDate(2026, 12, 13), "13-Dec-26");
+        stepped(false, pltest::WayIn::MessageClosed, pltest::Step::Up, QDate(2026, 12, 15), "15-Dec-26");
+        stepped(false, pltest::WayIn::ClickMonth, pltest::Step::Down, QDate(2026, 11, 14), "14-Nov-26");
+        stepped(true, pltest::WayIn::ShiftTab, pltest::Step::Down, QDate(2026, 12, 13), "");
+        stepped(true, pltest::WayIn::ClickDay, pltest::Step::WheelUp, QDate(2026, 12, 15), "");
     }
-    void aTypedDateIsStoredHoweverTheFocusArrives()
+    void aTypedOrSteppedDateIsStoredHoweverTheFocusArrives()
     {
         QFETCH(bool, returning);
         QFETCH(pltest::WayIn, way);
         QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        QFETCH(QString, issueDate);
+        const QDate issuedOn(2026, 12, 1);
         if (returning) {
             auto *issue = showWindow<frmBookIssue>();
-            issue->dtpDate->setDate(QDate(2026, 12, 1));
+            issue->dtpDate->setDate(issuedOn);
             typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
             typeAndEnter(issue->txtAccessionNo, QStringLiteral("A-2"));
             answerSavedThenPrint(pl::MessageAnswer::No);
@@ -868,14 +893,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const qsizetype told = shown().size();
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        pltest::typeOrStep(w->dtpDate, keys);
         pltest::pressKey(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
-        QCOMPARE(w->dtpDate->date(), QDate(2026, 12, 10));
+        QCOMPARE(w->dtpDate->date(), date);
         typeAndEnter(w->txtCardNo, QStringLiteral("7"));
         typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
         if (returning) {
-            QCOMPARE(static_cast<frmBookReceipt *>(w)->txtDaysDelayed->text(), QStringLiteral("9"));
+            QCOMPARE(static_cast<frmBookReceipt *>(w)->txtDaysDelayed->text(), QString::number(issuedOn.daysTo(date)));
             static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("12"));
         }
         QCOMPARE(shown().size(), told);
@@ -885,9 +910,9 @@ private slots:
         const QString type = returning ? QStringLiteral("Receipt") : QStringLiteral("Issue");
         QCOMPARE(pl::parseDate(db().scalar(QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = ?"), {type})
                                    .toString()),
-                 std::optional<QDate>(QDate(2026, 12, 10)));
+                 std::optional<QDate>(date));
         if (!returning)
-            QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("10-Dec-26"));
+            QCOMPARE(bookValue(2, "IssueDate").toString(), issueDate);
     }
 
     // A date the box cannot take, typed after the card and the book: however the save is asked for, the
@@ -924,8 +949,9 @@ private slots:
             QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         }
         QApplication::processEvents();
-        QCOMPARE(shown().mid(told), QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, month and "
-                                                                "year, as 10-12-2026 or 10122026.")}));
+        QCOMPARE(shown().mid(told),
+                 QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, the day and "
+                                             "month, or the whole date: 25, 25-11 or 25-11-2026.")}));
         QCOMPARE(voucherCount(), 0);
         QVERIFY(bookValue(2, "Status").toString() != QLatin1String("Issue"));
         QVERIFY(w->dtpDate->hasFocus());

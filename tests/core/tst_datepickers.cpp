@@ -1,7 +1,9 @@
-// Typed dates in the date boxes: however the focus arrives, the first key typed starts a whole date, with or
-// without separators; once the caret is placed with the keys, digits go over the part it reaches. A date the
-// box can take is taken when the typing ends; anything else is refused where the librarian sees it (a
-// message, the focus in the box, the typed text marked) and the box keeps its date underneath.
+// Typed and stepped dates in the date boxes: however the focus arrives, the first key typed starts a new date,
+// with or without separators, and a day or a day and month typed take the rest from the date shown; once the
+// caret is placed with the keys, digits go over the part it reaches. A date the box can take is taken when
+// the typing ends; anything else is refused where the librarian sees it (a message, the focus in the box, the
+// typed text marked) and the box keeps its date underneath. Up, Down, PageUp, PageDown and the wheel step the
+// day, or the part clicked, within the box's range.
 
 #include "administration/windows/frmCreateCompany.h"
 #include "app/Windows.h"
@@ -10,6 +12,7 @@
 #include "circulation/windows/frmBookReceipt.h"
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/DatePicker.h"
+#include "core/windows/controls/TypedDate.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "registers/windows/frmBookIssueRegister.h"
 #include "registers/windows/frmBookReceiptRegister.h"
@@ -24,6 +27,8 @@
 #include <functional>
 
 using namespace pagelark;
+using pltest::DatePart;
+using pltest::Step;
 using pltest::WayIn;
 
 namespace {
@@ -37,6 +42,8 @@ QLineEdit *textOf(DatePicker *box)
     return box->findChild<QLineEdit *>();
 }
 
+// Types the keys into the control that has the focus: "<" is Backspace, "^" Home, "\u2190" Left, "\u2192" Right and
+// "\u2191" Up.
 void typeKeys(const QString &keys)
 {
     for (const QChar key : keys) {
@@ -44,6 +51,14 @@ void typeKeys(const QString &keys)
         QVERIFY(target);
         if (key == QLatin1Char('<'))
             QTest::keyClick(target, Qt::Key_Backspace);
+        else if (key == QLatin1Char('^'))
+            QTest::keyClick(target, Qt::Key_Home);
+        else if (key == QChar(0x2190))
+            QTest::keyClick(target, Qt::Key_Left);
+        else if (key == QChar(0x2192))
+            QTest::keyClick(target, Qt::Key_Right);
+        else if (key == QChar(0x2191))
+            QTest::keyClick(target, Qt::Key_Up);
         else
             QTest::keyClick(target, key.toLatin1());
     }
@@ -84,10 +99,24 @@ void typeInto(DatePicker *box, Caret caret, const QString &keys, Ending ending, 
     QApplication::processEvents();
 }
 
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+// A date box as its window opens it, and the field where Enter leads into it (none when no field does).
+struct OpenedBox
+{
+    DatePicker *box;
+    QWidget *enteredFrom = nullptr;
+};
+
 struct DateBox
 {
     const char *name;
-    std::function<DatePicker *()> open;
+    // The window (or its panel) opens with the focus in the box.
+    bool opensWithFocus;
+    std::function<OpenedBox()> open;
 };
 
 template<typename Window>
@@ -100,29 +129,56 @@ Window *opened()
 const std::vector<DateBox> &dateBoxes()
 {
     static const std::vector<DateBox> boxes{
-        {"Date Of Issue", [] { return opened<frmBookIssue>()->dtpDate; }},
-        {"Date Of Return", [] { return opened<frmBookReceipt>()->dtpDate; }},
-        {"issue register From", [] { return opened<frmBookIssueRegister>()->dtpFromDate; }},
-        {"issue register To", [] { return opened<frmBookIssueRegister>()->dtpToDate; }},
-        {"return register From", [] { return opened<frmBookReceiptRegister>()->dtpFromDate; }},
-        {"return register To", [] { return opened<frmBookReceiptRegister>()->dtpToDate; }},
-        {"ledger From", [] { return opened<frmLedger>()->dtpFromDate; }},
-        {"ledger To", [] { return opened<frmLedger>()->dtpToDate; }},
-        {"card Valid Upto", [] { return opened<frmLibraryCard>()->dtpValidDate; }},
-        {"cards expiring From",
+        {"Date Of Issue", true, [] { return OpenedBox{opened<frmBookIssue>()->dtpDate}; }},
+        {"Date Of Return", true, [] { return OpenedBox{opened<frmBookReceipt>()->dtpDate}; }},
+        {"issue register From", true, [] { return OpenedBox{opened<frmBookIssueRegister>()->dtpFromDate}; }},
+        {"issue register To", false,
+         [] {
+             auto *w = opened<frmBookIssueRegister>();
+             return OpenedBox{w->dtpToDate, w->dtpFromDate};
+         }},
+        {"return register From", true, [] { return OpenedBox{opened<frmBookReceiptRegister>()->dtpFromDate}; }},
+        {"return register To", false,
+         [] {
+             auto *w = opened<frmBookReceiptRegister>();
+             return OpenedBox{w->dtpToDate, w->dtpFromDate};
+         }},
+        // Enter in the card number leads into From only once a card is found.
+        {"ledger From", false, [] { return OpenedBox{opened<frmLedger>()->dtpFromDate}; }},
+        {"ledger To", false,
+         [] {
+             auto *w = opened<frmLedger>();
+             return OpenedBox{w->dtpToDate, w->dtpFromDate};
+         }},
+        {"card Valid Upto", false,
+         [] {
+             auto *w = opened<frmLibraryCard>();
+             return OpenedBox{w->dtpValidDate, w->txtRemarks};
+         }},
+        {"cards expiring From", true,
          [] {
              auto *card = opened<frmLibraryCard>();
              card->cmdValidity->click();
-             return card->dtpFromDate;
+             return OpenedBox{card->dtpFromDate};
          }},
-        {"cards expiring To",
+        {"cards expiring To", false,
          [] {
              auto *card = opened<frmLibraryCard>();
              card->cmdValidity->click();
-             return card->dtpToDate;
+             return OpenedBox{card->dtpToDate, card->dtpFromDate};
          }},
-        {"financial year start", [] { return opened<frmCreateCompany>()->DTPicker1; }},
-        {"financial year close", [] { return opened<frmCreateCompany>()->DTPicker2; }},
+        {"financial year start", false,
+         [] {
+             auto *w = opened<frmCreateCompany>();
+             return OpenedBox{w->DTPicker1, w->txtdealsin};
+         }},
+        // Enter in the starting date sets the closing date a year on: 15-07-2026.
+        {"financial year close", false,
+         [] {
+             auto *w = opened<frmCreateCompany>();
+             w->DTPicker1->setDate(QDate(2025, 7, 16));
+             return OpenedBox{w->DTPicker2, w->DTPicker1};
+         }},
     };
     return boxes;
 }
@@ -148,10 +204,12 @@ class DatePickersTest : public QObject
         QCOMPARE(shown().size(), toldBefore + 1);
         QCOMPARE(shown().last().section(QStringLiteral("\r\n"), 0, 0), message);
         QVERIFY(box->hasFocus());
+        // An invalid date quotes what was typed; a date out of range, the whole date read.
         QString typed = textOf(box)->text();
         while (typed.endsWith(QLatin1Char(' ')) || typed.endsWith(QLatin1Char('-')))
             typed.chop(1);
-        QCOMPARE(typed, message.section(QStringLiteral(": "), 1));
+        if (message.startsWith(QLatin1String("Invalid Date")))
+            QCOMPARE(typed, message.section(QStringLiteral(": "), 1));
         QCOMPARE(textOf(box)->selectedText(), textOf(box)->text());
         QCOMPARE(box->date(), kept);
         QVERIFY(box->holdsRefusedText());
@@ -218,14 +276,38 @@ private slots:
                                                    << Ending::Enter << refused << "Date Out Of Range: 31-12-1600";
         QTest::newRow("no such day refused") << nov14 << first << last << Caret::AsArrived << "29022025"
                                              << Ending::Enter << refused << "Invalid Date: 29-02-2025";
-        QTest::newRow("half a date refused on Tab")
-            << nov14 << first << last << Caret::AsArrived << "2011" << Ending::Tab << refused << "Invalid Date: 20-11";
-        QTest::newRow("half a date refused on a click elsewhere")
-            << nov14 << first << last << Caret::AsArrived << "2011" << Ending::ClickAway << refused
-            << "Invalid Date: 20-11";
-        // Only the day typed as the focus arrived: the rest is not taken from the date shown.
-        QTest::newRow("the day alone refused")
-            << nov14 << first << last << Caret::AsArrived << "25" << Ending::Enter << refused << "Invalid Date: 25";
+        // A day, or a day and month, takes the rest from the date shown; a two-digit year its century.
+        QTest::newRow("a day alone") << nov14 << first << last << Caret::AsArrived << "25" << Ending::Enter
+                                     << QDate(2026, 11, 25) << "";
+        QTest::newRow("a day of one digit")
+            << nov14 << first << last << Caret::AsArrived << "5" << Ending::Tab << QDate(2026, 11, 5) << "";
+        QTest::newRow("a day and month, digits only")
+            << nov14 << first << last << Caret::AsArrived << "2511" << Ending::Tab << QDate(2026, 11, 25) << "";
+        QTest::newRow("a day and month with a slash, a click elsewhere")
+            << nov14 << first << last << Caret::AsArrived << "25/11" << Ending::ClickAway << QDate(2026, 11, 25) << "";
+        QTest::newRow("a day and month of one digit each")
+            << nov14 << first << last << Caret::AsArrived << "5-1" << Ending::Enter << QDate(2026, 1, 5) << "";
+        QTest::newRow("a two-digit year")
+            << nov14 << first << last << Caret::AsArrived << "10-12-26" << Ending::Enter << QDate(2026, 12, 10) << "";
+        QTest::newRow("a two-digit year, digits only")
+            << nov14 << first << last << Caret::AsArrived << "101226" << Ending::Tab << QDate(2026, 12, 10) << "";
+        QTest::newRow("single digits and a two-digit year")
+            << nov14 << first << last << Caret::AsArrived << "5-1-27" << Ending::Enter << QDate(2027, 1, 5) << "";
+        QTest::newRow("a two-digit year in the century shown")
+            << QDate(1999, 7, 15) << first << last << Caret::AsArrived << "101226" << Ending::Enter
+            << QDate(1926, 12, 10) << "";
+        // Nothing typed, nothing refused: the box keeps its date.
+        QTest::newRow("erased and left with Tab")
+            << nov14 << first << last << Caret::AsArrived << "<" << Ending::Tab << nov14 << "";
+        QTest::newRow("erased to the start and left with Enter")
+            << nov14 << first << last << Caret::SelectAll << "2011<<<<" << Ending::Enter << nov14 << "";
+        QTest::newRow("a day the month shown lacks refused")
+            << nov14 << first << last << Caret::AsArrived << "31" << Ending::Enter << refused << "Invalid Date: 31";
+        QTest::newRow("a day and month that do not exist refused on Tab")
+            << nov14 << first << last << Caret::AsArrived << "3102" << Ending::Tab << refused << "Invalid Date: 31-02";
+        QTest::newRow("a year of one digit refused on a click elsewhere")
+            << nov14 << first << last << Caret::AsArrived << "25112" << Ending::ClickAway << refused
+            << "Invalid Date: 25-11-2";
         // A financial year: a date outside it is refused, also when its steps pass through dates inside.
         QTest::newRow("year: December") << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "01122026"
                                         << Ending::Enter << QDate(2026, 12, 1) << "";
@@ -238,6 +320,12 @@ private slots:
         QTest::newRow("year: before the start refused on a click elsewhere")
             << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "31032026" << Ending::ClickAway << refused
             << "Date Out Of Range: 31-03-2026";
+        QTest::newRow("year: a day alone") << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "3"
+                                           << Ending::Enter << QDate(2026, 7, 3) << "";
+        // The year shown is taken, also where the range holds the day and month in the next year.
+        QTest::newRow("year: a day and month before the start refused")
+            << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "15-1" << Ending::Enter << refused
+            << "Date Out Of Range: 15-01-2026";
     }
     void aTypedDateIsTakenWithinTheRange()
     {
@@ -288,6 +376,233 @@ private slots:
         QCOMPARE(box.date(), QDate(2027, 3, 31));
     }
 
+    // What the box shows while a date is typed, read against the date it showed before.
+    void typedTextReadsAsADate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<bool>("blank");
+        QTest::addColumn<QDate>("read");
+        const QDate nov14(2026, 11, 14);
+        const QDate none;
+        QTest::newRow("a day") << "25-  -    " << nov14 << false << QDate(2026, 11, 25);
+        QTest::newRow("a day of one digit") << "5 -  -    " << nov14 << false << QDate(2026, 11, 5);
+        QTest::newRow("its first digit erased") << " 4-11-2026" << nov14 << false << QDate(2026, 11, 4);
+        QTest::newRow("a day and month") << "05-1 -    " << nov14 << false << QDate(2026, 1, 5);
+        QTest::newRow("a two-digit year") << "10-12-26  " << nov14 << false << QDate(2026, 12, 10);
+        QTest::newRow("a two-digit year, 1999 shown")
+            << "10-12-26  " << QDate(1999, 7, 15) << false << QDate(1926, 12, 10);
+        QTest::newRow("a whole date") << "10-12-2026" << nov14 << false << QDate(2026, 12, 10);
+        QTest::newRow("a leap day, a leap year shown")
+            << "29-02-    " << QDate(2024, 1, 9) << false << QDate(2024, 2, 29);
+        QTest::newRow("nothing") << "  -  -    " << nov14 << true << none;
+        QTest::newRow("a leap day, another year shown") << "29-02-    " << nov14 << false << none;
+        QTest::newRow("the month left blank") << "14-  -2026" << nov14 << false << none;
+        QTest::newRow("a year of three digits") << "25-11-202 " << nov14 << false << none;
+        QTest::newRow("a year with a gap") << "25-11-2 26" << nov14 << false << none;
+        QTest::newRow("no such month") << "25-13-    " << nov14 << false << none;
+        QTest::newRow("day zero") << "00-11-2026" << nov14 << false << none;
+    }
+    void typedTextReadsAsADate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, shown);
+        QFETCH(bool, blank);
+        QFETCH(QDate, read);
+        const TypedDate typed(text, shown);
+        QCOMPARE(typed.isBlank(), blank);
+        QCOMPARE(typed.date(), read);
+    }
+
+    // After a refusal the text stays marked: a new date replaces it, the caret keys mend it, a step starts
+    // from the date the box holds, and a key that would go on with the date refuses it again.
+    void aRefusedTextIsReplacedMendedOrStepped_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("a new date") << "10122026" << QDate(2026, 12, 10);
+        QTest::newRow("a new day") << "25" << QDate(2026, 7, 25);
+        QTest::newRow("Home, then the day mended") << "^28" << QDate(2026, 2, 28);
+        QTest::newRow("Left, then the day mended") << QStringLiteral("\u219028") << QDate(2026, 2, 28);
+        QTest::newRow("Right to the month, then the month mended")
+            << QStringLiteral("^\u2192\u2192\u219203") << QDate(2026, 3, 31);
+        QTest::newRow("Up steps the day held") << QStringLiteral("\u2191") << QDate(2026, 7, 16);
+        QTest::newRow("erased") << "<" << QDate(2026, 7, 15);
+        QTest::newRow("Tab at once: refused again") << "" << QDate();
+    }
+    void aRefusedTextIsReplacedMendedOrStepped()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QWidget window;
+        auto *box = new DatePicker(&window);
+        auto *next = new QLineEdit(&window);
+        next->move(0, 60);
+        const QDate kept(2026, 7, 15);
+        box->setDate(kept);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const qsizetype told = shown().size();
+        typeInto(box, Caret::AsArrived, QStringLiteral("31022026"), Ending::Enter, next);
+        verifyRefused(box, kept, QStringLiteral("Invalid Date: 31-02-2026"), told);
+        if (QTest::currentTestFailed())
+            return;
+        typeKeys(keys);
+        pltest::pressKey(Qt::Key_Tab);
+        QApplication::processEvents();
+        if (!expected.isValid()) {
+            verifyRefused(box, kept, QStringLiteral("Invalid Date: 31-02-2026"), told + 1);
+            return;
+        }
+        QCOMPARE(shown().size(), told + 1);
+        QVERIFY(next->hasFocus());
+        QCOMPARE(box->date(), expected);
+        QCOMPARE(textOf(box)->text(), dateText(expected));
+    }
+
+    // Every date box of the program, every way into it, every step: the day steps, or the part clicked.
+    void everyWayInStepsTheDayOrThePartClicked_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<Step>("step");
+        // The date from 15-07-2026 with the day, the month or the year stepped.
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QDate>("year");
+        // In the registers the financial year, 01-04-2026 to 31-03-2027, stops the steps.
+        const QDate fyStart(2026, 4, 1), fyEnd(2027, 3, 31);
+        for (int i = 0; i < int(dateBoxes().size()); ++i) {
+            const char *name = dateBoxes()[std::size_t(i)].name;
+            const bool ranged = isRegister(QString::fromLatin1(name));
+            const auto add = [&](Step step, QDate day, QDate month, QDate year) {
+                QTest::addRow("%s, %s", name, pltest::stepName(step)) << i << step << day << month << year;
+            };
+            for (const Step up : {Step::Up, Step::WheelUp})
+                add(up, QDate(2026, 7, 16), QDate(2026, 8, 15), ranged ? fyEnd : QDate(2027, 7, 15));
+            for (const Step down : {Step::Down, Step::WheelDown})
+                add(down, QDate(2026, 7, 14), QDate(2026, 6, 15), ranged ? fyStart : QDate(2025, 7, 15));
+            add(Step::PageUp, QDate(2026, 7, 25), ranged ? fyEnd : QDate(2027, 5, 15),
+                ranged ? fyEnd : QDate(2036, 7, 15));
+            add(Step::PageDown, QDate(2026, 7, 5), ranged ? fyStart : QDate(2025, 9, 15),
+                ranged ? fyStart : QDate(2016, 7, 15));
+        }
+    }
+    void everyWayInStepsTheDayOrThePartClicked()
+    {
+        QFETCH(int, box);
+        QFETCH(Step, step);
+        QFETCH(QDate, day);
+        QFETCH(QDate, month);
+        QFETCH(QDate, year);
+        const DateBox &kind = dateBoxes()[std::size_t(box)];
+        const OpenedBox opened = kind.open();
+        std::vector<WayIn> ways;
+        if (kind.opensWithFocus)
+            ways.push_back(WayIn::AsOpened);
+        ways.insert(ways.end(), pltest::allWaysIn().begin(), pltest::allWaysIn().end());
+        if (opened.enteredFrom)
+            ways.push_back(WayIn::Enter);
+        const QDate start(2026, 7, 15);
+        QStringList wrong;
+        for (const WayIn way : ways) {
+            opened.box->setDate(start);
+            pltest::arriveIn(opened.box, way, opened.enteredFrom);
+            if (QTest::currentTestFailed())
+                return;
+            const QString text = textOf(opened.box)->text();
+            const bool markedOnArrival = textOf(opened.box)->selectedText() == text && text == dateText(start);
+            pltest::stepBox(opened.box, step);
+            const DatePart part = pltest::partSteppedAfter(way);
+            const QDate expected = part == DatePart::Day ? day : part == DatePart::Month ? month : year;
+            const QString got = textOf(opened.box)->text();
+            if (opened.box->date() != expected || got != dateText(expected) || !markedOnArrival
+                || textOf(opened.box)->selectedText() != got)
+                wrong << QStringLiteral("%1: %2%3 (%4 expected)")
+                             .arg(QString::fromLatin1(pltest::wayName(way)), got,
+                                  markedOnArrival ? QString() : QStringLiteral(", not marked on arrival"),
+                                  dateText(expected));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QCOMPARE(shown(), QStringList());
+    }
+
+    // A step passes the end of a month or a year, stops at the ends of the range, and the first key typed
+    // after it starts a new date, taking what it leaves out from the date stepped to.
+    void aStepCrossesMonthsAndStopsAtTheRange_data()
+    {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<WayIn>("way");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<QDate>("stepped");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("taken");
+        const QDate first = DatePicker::firstPickable();
+        const QDate last = DatePicker::lastPickable();
+        const QDate fyStart(2026, 4, 1), fyEnd(2027, 3, 31);
+        QTest::newRow("the day after the month's last")
+            << QDate(2026, 7, 31) << first << last << WayIn::Tab << Step::Up << QDate(2026, 8, 1) << "" << QDate();
+        QTest::newRow("the day before the month's first") << QDate(2026, 8, 1) << first << last << WayIn::ClickDay
+                                                          << Step::Down << QDate(2026, 7, 31) << "" << QDate();
+        QTest::newRow("ten days back over a year's start") << QDate(2027, 1, 5) << first << last << WayIn::ShiftTab
+                                                           << Step::PageDown << QDate(2026, 12, 26) << "" << QDate();
+        QTest::newRow("a month on from the 31st") << QDate(2027, 1, 31) << first << last << WayIn::ClickMonth
+                                                  << Step::WheelUp << QDate(2027, 2, 28) << "" << QDate();
+        QTest::newRow("a year back from a leap day") << QDate(2024, 2, 29) << first << last << WayIn::ClickYear
+                                                     << Step::Down << QDate(2023, 2, 28) << "" << QDate();
+        QTest::newRow("the first day of the range stays")
+            << fyStart << fyStart << fyEnd << WayIn::Tab << Step::Down << fyStart << "" << QDate();
+        QTest::newRow("the last day of the range stays")
+            << fyEnd << fyStart << fyEnd << WayIn::ClickDay << Step::WheelUp << fyEnd << "" << QDate();
+        QTest::newRow("ten days on stop at the range's end")
+            << QDate(2027, 3, 25) << fyStart << fyEnd << WayIn::Tab << Step::PageUp << fyEnd << "" << QDate();
+        QTest::newRow("the last picked day stays")
+            << last << first << last << WayIn::ClickYear << Step::PageUp << last << "" << QDate();
+        QTest::newRow("a day typed after a month stepped")
+            << QDate(2026, 7, 15) << first << last << WayIn::ClickMonth << Step::Down << QDate(2026, 6, 15) << "25"
+            << QDate(2026, 6, 25);
+        QTest::newRow("a whole date typed after a day stepped")
+            << QDate(2026, 7, 15) << first << last << WayIn::Tab << Step::Up << QDate(2026, 7, 16) << "10122026"
+            << QDate(2026, 12, 10);
+    }
+    void aStepCrossesMonthsAndStopsAtTheRange()
+    {
+        QFETCH(QDate, shown);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(WayIn, way);
+        QFETCH(Step, step);
+        QFETCH(QDate, stepped);
+        QFETCH(QString, typed);
+        QFETCH(QDate, taken);
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *box = new DatePicker(&window);
+        auto *after = new QLineEdit(&window);
+        box->move(0, 30);
+        after->move(0, 60);
+        box->setDateRange(first, last);
+        box->setDate(shown);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        pltest::arriveIn(box, way);
+        if (QTest::currentTestFailed())
+            return;
+        pltest::stepBox(box, step);
+        QCOMPARE(box->date(), stepped);
+        QCOMPARE(textOf(box)->selectedText(), dateText(stepped));
+        if (typed.isEmpty())
+            return;
+        typeKeys(typed);
+        pltest::pressKey(Qt::Key_Tab);
+        QVERIFY(after->hasFocus() || before->hasFocus());
+        QCOMPARE(box->date(), taken);
+        QCOMPARE(this->shown(), QStringList());
+    }
+
     // Every date box of the program, every way into it: a whole date typed is the date the box holds.
     void aWholeDateIsTakenHoweverTheFocusArrives_data()
     {
@@ -328,7 +643,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QDate, expected);
         QFETCH(QString, refusal);
-        DatePicker *picker = dateBoxes()[std::size_t(box)].open();
+        DatePicker *picker = dateBoxes()[std::size_t(box)].open().box;
         const QDate kept(2026, 7, 15);
         picker->setDate(kept);
         pltest::arriveIn(picker, way);

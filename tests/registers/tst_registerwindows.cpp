@@ -247,58 +247,89 @@ private slots:
                  first.addDays(issues ? 0 : 10).toString(QStringLiteral("dd-MM-yyyy")));
     }
 
-    // However the focus arrives in From or To, the whole date typed is the range OK lists; a date outside
-    // the year is refused and the list stays as it was.
-    void aTypedRangeIsListedHoweverTheFocusArrives_data()
+    // However the focus arrives in From or To, the date typed (whole, a day, a day and month, a two-digit year)
+    // or stepped with a key or the wheel is the range OK lists; a date outside the year is refused and the
+    // list stays as it was. The window opens on 06-03-2024 in both boxes; the financial year ends 31-03-2024.
+    void aTypedOrSteppedRangeIsListedHoweverTheFocusArrives_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<bool>("from");
+        // The date the box shows before the focus arrives; From shows 01-03-2024 when To is tried.
+        QTest::addColumn<QDate>("shown");
         QTest::addColumn<pltest::WayIn>("way");
+        // Digits typed, or the name of a step.
         QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
         QTest::addColumn<QStringList>("listed");
-        for (const QString &window :
-             {QString(frmBookIssueRegister::WindowName), QString(frmBookReceiptRegister::WindowName)}) {
-            const bool issues = window == QLatin1String(frmBookIssueRegister::WindowName);
+        const QString issues = QString(frmBookIssueRegister::WindowName);
+        const QString returns = QString(frmBookReceiptRegister::WindowName);
+        const QStringList typedFrom{"01032024", "1-3-2024", "1", "1-3", "01-03-24"};
+        const QStringList typedTo{"04032024", "04-03-2024", "4", "4-3", "040324"};
+        for (const QString &window : {issues, returns}) {
             int n = 0;
             for (const bool from : {true, false}) {
-                for (const pltest::WayIn way : pltest::allWaysIn()) {
+                std::vector<pltest::WayIn> ways = pltest::allWaysIn();
+                ways.push_back(from ? pltest::WayIn::AsOpened : pltest::WayIn::Enter);
+                for (const pltest::WayIn way : ways) {
                     // From typed: 1 to 6 March; To typed, From set to the 1st: 1 to 4 March.
-                    QString keys = from ? QStringLiteral("01032024") : QStringLiteral("04032024");
-                    if (n++ % 2)
-                        keys = from ? QStringLiteral("1-3-2024") : QStringLiteral("04-03-2024");
-                    const QStringList listed = issues ? (from ? QStringList{"1", "2", "3", "4", "5"}
-                                                              : QStringList{"1", "2"})
-                                                      : QStringList{"6", "7"};
+                    const QString keys = (from ? typedFrom : typedTo)[n++ % typedFrom.size()];
+                    const QStringList listed = window == issues ? (from ? QStringList{"1", "2", "3", "4", "5"}
+                                                                        : QStringList{"1", "2"})
+                                                                : QStringList{"6", "7"};
                     QTest::addRow("%s, %s, %s, %s", qPrintable(window), from ? "From" : "To", pltest::wayName(way),
                                   qPrintable(keys))
-                        << window << from << way << keys << listed;
+                        << window << from << Mar(6) << way << keys << Mar(1) << (from ? Mar(6) : Mar(4)) << listed;
                 }
             }
             QTest::addRow("%s, after the year", qPrintable(window))
-                << window << true << pltest::WayIn::ShiftTab << "01042024" << QStringList();
+                << window << true << Mar(6) << pltest::WayIn::ShiftTab << "01042024" << QDate() << QDate()
+                << QStringList();
         }
+        const auto stepped = [](const QString &window, bool from, const QDate &shown, pltest::WayIn way,
+                                pltest::Step step, const QDate &first, const QDate &last, const QStringList &listed) {
+            QTest::addRow("%s, %s, %s, %s", qPrintable(window), from ? "From" : "To", pltest::wayName(way),
+                          pltest::stepName(step))
+                << window << from << shown << way << QString::fromLatin1(pltest::stepName(step)) << first << last
+                << listed;
+        };
+        using pltest::Step;
+        using pltest::WayIn;
+        stepped(issues, true, Mar(1), WayIn::AsOpened, Step::Up, Mar(2), Mar(6), {"3", "4", "5"});
+        stepped(issues, true, Mar(6), WayIn::ShiftTab, Step::PageDown, QDate(2024, 2, 25), Mar(6),
+                {"1", "2", "3", "4", "5"});
+        stepped(issues, false, Mar(6), WayIn::Enter, Step::Down, Mar(1), Mar(5), {"1", "2", "3", "4"});
+        stepped(issues, false, Mar(6), WayIn::ClickDay, Step::WheelDown, Mar(1), Mar(5), {"1", "2", "3", "4"});
+        stepped(returns, true, Mar(6), WayIn::Tab, Step::PageDown, QDate(2024, 2, 25), Mar(6), {"6", "7"});
+        stepped(returns, false, Mar(4), WayIn::MessageClosed, Step::Down, Mar(1), Mar(3), {"7"});
+        // A year back would leave the financial year: the step stops at its first day.
+        stepped(returns, true, Mar(1), WayIn::ClickYear, Step::Down, QDate(2023, 4, 1), Mar(6), {"6", "7"});
     }
-    void aTypedRangeIsListedHoweverTheFocusArrives()
+    void aTypedOrSteppedRangeIsListedHoweverTheFocusArrives()
     {
         QFETCH(QString, window);
         QFETCH(bool, from);
+        QFETCH(QDate, shown);
         QFETCH(pltest::WayIn, way);
         QFETCH(QString, keys);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
         QFETCH(QStringList, listed);
         auto *w = qobject_cast<VoucherRegisterWindow *>(showWindow(window));
         QVERIFY(w);
         if (!from)
             w->dtpFromDate->setDate(Mar(1));
         DatePicker *box = from ? w->dtpFromDate : w->dtpToDate;
+        box->setDate(shown);
         const QStringList before = keysOf(w->Lv1);
-        pltest::arriveIn(box, way);
+        pltest::arriveIn(box, way, w->dtpFromDate);
         if (QTest::currentTestFailed())
             return;
         const qsizetype told = prompts().shown.size();
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        pltest::typeOrStep(box, keys);
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         QApplication::processEvents();
-        if (listed.isEmpty()) {
+        if (!first.isValid()) {
             QCOMPARE(prompts().shownTexts().mid(told),
                      QStringList({QStringLiteral("Date Out Of Range: 01-04-2024\r\nType a date from 01-04-2023 to "
                                                  "31-03-2024.")}));
@@ -307,8 +338,8 @@ private slots:
             return;
         }
         QCOMPARE(prompts().shown.size(), told);
-        QCOMPARE(w->dtpFromDate->date(), Mar(1));
-        QCOMPARE(w->dtpToDate->date(), from ? Mar(6) : Mar(4));
+        QCOMPARE(w->dtpFromDate->date(), first);
+        QCOMPARE(w->dtpToDate->date(), last);
         QStringList keysListed = keysOf(w->Lv1);
         keysListed.sort();
         QCOMPARE(keysListed, listed);

@@ -1,11 +1,14 @@
 #include "core/windows/controls/DatePicker.h"
 
 #include "core/windows/controls/Messages.h"
+#include "core/windows/controls/TypedDate.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
 
 namespace pagelark {
 
@@ -23,6 +26,14 @@ bool isSeparatorAt(int position)
 int sectionStart(int position)
 {
     return position < 3 ? 0 : position < 6 ? 3 : 6;
+}
+
+// The part of "dd-MM-yyyy" at a caret position.
+QDateTimeEdit::Section partAt(int position)
+{
+    return position < 3   ? QDateTimeEdit::DaySection
+           : position < 6 ? QDateTimeEdit::MonthSection
+                          : QDateTimeEdit::YearSection;
 }
 
 bool isSeparator(QChar character)
@@ -53,6 +64,17 @@ bool isModifierKey(int key)
 bool isCaretKey(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+bool isStepKey(int key)
+{
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+// Keys that leave a typing open: a refused text is mended with the caret, or stepped from the date held.
+bool keepsTypingOpen(int key)
+{
+    return isModifierKey(key) || key == Qt::Key_Escape || isCaretKey(key) || isStepKey(key);
 }
 
 } // namespace
@@ -158,7 +180,7 @@ bool DatePicker::type(const QKeyEvent *event)
             cursor = sectionStart(cursor);
     }
     if (m_fresh) {
-        // The first key after the focus arrived starts a whole date, whichever part was selected.
+        // The first key after the focus arrived starts a new date, whichever part was selected.
         m_fresh = false;
         text.fill(Blank);
         cursor = 0;
@@ -198,11 +220,11 @@ bool DatePicker::type(const QKeyEvent *event)
     }
     text[2] = text[5] = QLatin1Char('-');
 
-    // Whatever reads the box meanwhile gets the typed date once it is whole and allowed, else the old one.
-    const QDate typed = QDate::fromString(text, Format);
+    // Whatever reads the box meanwhile gets the typed date once the box can take it, else the old one.
+    m_typed = text;
+    const QDate typed = typedDate().date();
     holdDate(allows(typed) ? typed : m_kept);
     // The spin box must not read the half-typed text as a date and put its own back.
-    m_typed = text;
     const QSignalBlocker quiet(edit);
     edit->setText(text);
     edit->setCursorPosition(cursor);
@@ -219,12 +241,19 @@ void DatePicker::showTyped()
     lineEdit()->setText(m_typed);
 }
 
+TypedDate DatePicker::typedDate() const
+{
+    return TypedDate(m_typed, m_kept);
+}
+
 bool DatePicker::takeTypedDate()
 {
     if (!m_typing)
         return true;
     showTyped();
-    const QDate typed = QDate::fromString(m_typed, Format);
+    // A text erased and left is nothing typed: the box keeps its date.
+    const TypedDate read = typedDate();
+    const QDate typed = read.isBlank() ? m_kept : read.date();
     if (!allows(typed)) {
         // Still typing: the box holds its old date underneath, and the typed text stays in sight.
         if (date() != m_kept) {
@@ -248,17 +277,28 @@ void DatePicker::refuseTypedDate()
     QString shown = m_typed;
     while (!shown.isEmpty() && (shown.back() == Blank || shown.back() == QLatin1Char('-')))
         shown.chop(1);
-    const QDate typed = QDate::fromString(m_typed, Format);
+    // Outside the range: the whole date read, for the parts taken from the date shown.
+    const QDate typed = typedDate().date();
     const QString text =
         typed.isValid()
             ? QStringLiteral("Date Out Of Range: %1\r\nType a date from %2 to %3.")
-                  .arg(shown, minimumDate().toString(Format), maximumDate().toString(Format))
-            : QStringLiteral("Invalid Date: %1\r\nType the day, month and year, as 10-12-2026 or 10122026.").arg(shown);
+                  .arg(typed.toString(Format), minimumDate().toString(Format), maximumDate().toString(Format))
+            : QStringLiteral("Invalid Date: %1\r\nType the day, the day and month, or the whole date: 25, 25-11 or "
+                             "25-11-2026.")
+                  .arg(shown);
     tell(window(), text, this);
     setFocus(Qt::OtherFocusReason);
-    // Marked, so the next date typed replaces it.
+    // Marked, so the next date typed replaces it; the focus is back as from a message box.
     m_fresh = true;
-    lineEdit()->selectAll();
+    m_stepped = DaySection;
+    markWhole();
+}
+
+void DatePicker::markWhole()
+{
+    // The caret at the start, where the spin box would step the day if it were asked.
+    const int length = int(lineEdit()->text().size());
+    lineEdit()->setSelection(length, -length);
 }
 
 bool DatePicker::takeDate()
@@ -271,13 +311,13 @@ bool DatePicker::takeDate()
 
 bool DatePicker::holdsRefusedText() const
 {
-    return m_typing && !allows(QDate::fromString(m_typed, Format));
+    const TypedDate read = typedDate();
+    return m_typing && !read.isBlank() && !allows(read.date());
 }
 
 bool DatePicker::endsRefusedTyping(const QKeyEvent *event)
 {
-    const int key = event->key();
-    if (!m_typing || isModifierKey(key) || key == Qt::Key_Escape || isTypingKey(event))
+    if (!m_typing || keepsTypingOpen(event->key()) || isTypingKey(event))
         return false;
     return !takeTypedDate();
 }
@@ -285,18 +325,16 @@ bool DatePicker::endsRefusedTyping(const QKeyEvent *event)
 bool DatePicker::guardKey(QKeyEvent *event)
 {
     const int key = event->key();
-    // Esc closes the window whatever is typed: nothing is saved by it.
-    if (isModifierKey(key) || key == Qt::Key_Escape)
-        return false;
     if (event->matches(QKeySequence::SelectAll)) {
         m_fresh = true;
-        lineEdit()->selectAll();
+        markWhole();
         return true;
     }
     if (isCaretKey(key))
         m_fresh = false;
-    // Digits, separators and erasures are typed by the box itself.
-    if (!m_typing || isTypingKey(event))
+    // Esc closes the window whatever is typed: nothing is saved by it. Digits, separators and erasures are
+    // typed by the box itself.
+    if (!m_typing || keepsTypingOpen(key) || isTypingKey(event))
         return false;
     if (takeTypedDate())
         return false;
@@ -307,13 +345,20 @@ bool DatePicker::guardKey(QKeyEvent *event)
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
-        // A click anywhere in the box starts a whole date again, as the focus arriving does.
-        if (event->type() == QEvent::MouseButtonPress)
+        // A click anywhere in the box starts a new date, as the focus arriving does, and the
+        // steps change the part clicked.
+        if (event->type() == QEvent::MouseButtonPress) {
             m_fresh = true;
+            const auto *click = static_cast<QMouseEvent *>(event);
+            if (click->button() == Qt::LeftButton) {
+                m_stepped = partAt(lineEdit()->cursorPositionAt(click->position().toPoint()));
+                m_partClicked = true;
+            }
+        }
         if (event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText())
-            QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] {
-                if (!edit->hasSelectedText())
-                    edit->selectAll();
+            QTimer::singleShot(0, this, [this] {
+                if (!lineEdit()->hasSelectedText())
+                    markWhole();
             });
     }
     return QDateEdit::eventFilter(watched, event);
@@ -326,12 +371,20 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = event->key();
-    if (!isModifierKey(key) && key != Qt::Key_Escape && !takeTypedDate()) {
+    if (!keepsTypingOpen(key) && !takeTypedDate()) {
         refuseTypedDate();
         event->accept();
         return;
     }
-    QDateEdit::keyPressEvent(event);
+    if (m_typing && isCaretKey(key)) {
+        // The caret moves in the typed text; the spin box would put its own date back.
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->event(event);
+    } else {
+        QDateEdit::keyPressEvent(event);
+    }
+    if (isCaretKey(key))
+        m_stepped = partAt(lineEdit()->cursorPosition());
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)
@@ -343,7 +396,10 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     if (event->reason() == Qt::PopupFocusReason)
         return;
     m_fresh = true;
-    lineEdit()->selectAll();
+    // Back in its window, the click that brought the window in front may have come first.
+    if (!m_partClicked)
+        m_stepped = DaySection;
+    markWhole();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
@@ -351,6 +407,7 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
     // The calendar dropping down, or another window coming in front, does not end the typing.
     const bool ends = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
     const bool taken = !ends || takeTypedDate();
+    m_partClicked = false;
     QDateEdit::focusOutEvent(event);
     showTyped();
     if (taken || m_refusalDue)
@@ -381,7 +438,26 @@ void DatePicker::stepBy(int steps)
         m_refusalDue = false;
         setDate(m_kept);
     }
-    QDateEdit::stepBy(steps);
+    // A step passes the end of a month or a year, as the day before or after does; the range stops it.
+    const QDate from = date();
+    const QDate to = m_stepped == DaySection     ? from.addDays(steps)
+                     : m_stepped == MonthSection ? from.addMonths(steps)
+                                                 : from.addYears(steps);
+    setDate(std::clamp(to, minimumDate(), maximumDate()));
+    m_fresh = true;
+    markWhole();
+}
+
+QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const
+{
+    if (isReadOnly())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    if (date() < maximumDate())
+        enabled |= StepUpEnabled;
+    if (date() > minimumDate())
+        enabled |= StepDownEnabled;
+    return enabled;
 }
 
 } // namespace pagelark
