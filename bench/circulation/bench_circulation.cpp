@@ -2,6 +2,7 @@
 // the same SQL run directly on SQLCipher through its C API, and the ratio of the two.
 
 #include "bench/support/CirculationCompany.h"
+#include "bench/support/DirectWriteBack.h"
 #include "bench/support/ProgramWindows.h"
 #include "circulation/rules/CirculationDesk.h"
 #include "circulation/rules/VoucherStore.h"
@@ -11,6 +12,7 @@
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/shell/Startup.h"
 #include "platform/data/IdleWriteBack.h"
+#include "platform/data/Settings.h"
 #include "registers/rules/RegisterStore.h"
 #include "tests/support/ScriptedPrompts.h"
 
@@ -248,32 +250,26 @@ void BM_SaveReturn(benchmark::State &state)
 }
 BENCHMARK(BM_SaveReturn)->Iterations(SaveIterations)->Unit(benchmark::kMillisecond);
 
-// The program's idle write-back done directly: a connection of its own to the file writes the log back without
-// waiting for anyone, and closes.
-void writeBackDirectly(Company &c)
-{
-    sqlite3 *own = c.openDirect(QStringLiteral("bench.mdb"));
-    sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    sqlite3_close_v2(own);
-}
-
 // A save after the program has been idle a little over a second, so that the log was written back meanwhile:
-// what a librarian's saves mostly are. Beside it the same save made directly after the same idle, once a
-// connection of its own had written its log back as the program's write-back does. Each save comes the same
-// time after the write-back before it, and each write-back the same time after its commit: a flush soon after
-// another costs the disk far less than one after a pause, so a twin that saved right after the program's
-// write-back would be measured at a disk still busy from it.
+// what a librarian's saves mostly are. Beside it the same save made directly after the same idle, once the log
+// was written back directly as the program does it. Each save comes the same time after the save before it, whose
+// write-back ran a second after it: a flush soon after another costs the disk far less than one after a pause, so
+// a twin that saved right after the program's write-back would be measured at a disk still busy from it. The
+// medians are reported: on a shared disk one slow flush would decide a mean of twenty saves.
 void BM_SaveIssueAfterIdle(benchmark::State &state)
 {
     Company &c = company();
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
+    DirectWriteBack directWriteBack(c.file(QStringLiteral("bench.mdb")), pl::Settings::dataPassword());
     Beside beside;
-    constexpr int Idle = 1100;
+    constexpr int Pause = pl::idleWriteBack::IdleMs + 1100;
     static int n = 0;
+    // The log the cases before left written back as well.
+    directWriteBack.afterCommit();
+    QTest::qWait(Pause);
     for (auto _ : state) {
         state.PauseTiming();
-        QTest::qWait(Idle);
         VoucherEntry e;
         e.date = QDate(2025, 3, 10);
         e.srNo = QStringLiteral("1");
@@ -286,15 +282,14 @@ void BM_SaveIssueAfterIdle(benchmark::State &state)
             break;
         }
         state.PauseTiming();
-        // The program writes that save back when it is due, then stays idle as long.
-        QTest::qWait(pl::idleWriteBack::IdleMs + Idle);
+        QTest::qWait(Pause);
         beside.direct([&] { directSave.issue(n % CardCount + 1, IdleDirectBooksFrom + n); });
-        QTest::qWait(pl::idleWriteBack::IdleMs);
-        writeBackDirectly(c);
+        directWriteBack.afterCommit();
+        QTest::qWait(Pause);
         ++n;
         state.ResumeTiming();
     }
-    beside.report(state);
+    beside.reportMedians(state);
 }
 BENCHMARK(BM_SaveIssueAfterIdle)->Iterations(IdleSaveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -359,13 +354,14 @@ private:
 };
 
 // The flushes of a save cycle at a desk's pace: a save, then a little over a second of idleness in which the
-// program writes the log back. Beside it the same cycle directly: the same save, and a connection of its own
-// that writes the log back and closes.
+// program writes the log back. Beside it the same cycle directly: the same save, and the log written back directly
+// as the program does it.
 void BM_SaveCycleFlushes(benchmark::State &state)
 {
     Company &c = company();
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
+    DirectWriteBack directWriteBack(c.file(QStringLiteral("bench.mdb")), pl::Settings::dataPassword());
     constexpr int Cycles = 5;
     static int n = 0;
     double ours = 0;
@@ -396,8 +392,8 @@ void BM_SaveCycleFlushes(benchmark::State &state)
         countedDirectly.start();
         for (int cycle = 0; cycle < Cycles; ++cycle, ++n) {
             directSave.issue(n % CardCount + 1, CycleIssueBooksFrom + n);
+            directWriteBack.afterCommit();
             QTest::qWait(1100);
-            writeBackDirectly(c);
         }
         direct = double(countedDirectly.count()) / Cycles;
         state.ResumeTiming();
@@ -416,6 +412,7 @@ void BM_PendingAfterWriteBack(benchmark::State &state)
     Company &c = company();
     CirculationDesk desk(*c.db);
     DirectSave directSave(c.raw);
+    DirectWriteBack directWriteBack(c.file(QStringLiteral("bench.mdb")), pl::Settings::dataPassword());
     RegisterStore store(*c.db);
     const FieldFilters noFilter{{ListField::AccessionNo, {}}, {ListField::Name, {}}};
     const pl::BoundSql statement = RegisterStore::pendingStatement(noFilter);
@@ -431,6 +428,7 @@ void BM_PendingAfterWriteBack(benchmark::State &state)
         e.cardNo = QString::number(n % CardCount + 1);
         e.accessionNo = QString::number(ListIssueBooksFrom + n);
         directSave.issue(n % CardCount + 1, ListIssueBooksFrom + 500 + n);
+        directWriteBack.afterCommit();
         if (desk.saveIssue(e).refusal != DeskRefusal::None) {
             state.SkipWithError("issue refused");
             break;
@@ -439,7 +437,6 @@ void BM_PendingAfterWriteBack(benchmark::State &state)
         // Both read once after the saves, each of which had the other connection read its pages afresh.
         store.pendingBooks(noFilter);
         pending.count();
-        writeBackDirectly(c);
         QTest::qWait(1100);
         state.ResumeTiming();
         benchmark::DoNotOptimize(beside.ours([&] { return store.pendingBooks(noFilter).size(); }));

@@ -5,6 +5,9 @@
 #include "platform/data/ValueText.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace benchcirc {
@@ -160,15 +163,46 @@ void exec(sqlite3 *db, const char *sql)
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+namespace {
+
+double milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The middle run; of an even number, the mean of the two in the middle.
+double medianMs(std::vector<std::chrono::steady_clock::duration> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    const std::size_t middle = runs.size() / 2;
+    return runs.size() % 2 == 1 ? milliseconds(runs[middle])
+                                : (milliseconds(runs[middle - 1]) + milliseconds(runs[middle])) / 2;
+}
+
+void reportBeside(benchmark::State &state, const char *ours, double oursMs, const char *direct, double directMs)
+{
+    state.counters[ours] = oursMs;
+    state.counters[direct] = directMs;
+    state.counters["ratio"] = directMs > 0 ? oursMs / directMs : 0.0;
+}
+
+} // namespace
+
 void Beside::report(benchmark::State &state) const
 {
-    if (m_runs == 0)
+    if (m_direct.empty())
         return;
-    const double oursMs = std::chrono::duration<double, std::milli>(m_ours).count() / double(m_runs);
-    const double directMs = std::chrono::duration<double, std::milli>(m_direct).count() / double(m_runs);
-    state.counters["ours_ms"] = oursMs;
-    state.counters["direct_ms"] = directMs;
-    state.counters["ratio"] = directMs > 0 ? oursMs / directMs : 0.0;
+    const auto total = [](const Runs &runs) { return std::accumulate(runs.begin(), runs.end(), Runs::value_type{}); };
+    const auto runs = double(m_direct.size());
+    reportBeside(state, "ours_ms", milliseconds(total(m_ours)) / runs, "direct_ms",
+                 milliseconds(total(m_direct)) / runs);
+}
+
+void Beside::reportMedians(benchmark::State &state) const
+{
+    if (m_ours.empty() || m_direct.empty())
+        return;
+    reportBeside(state, "ours_median_ms", medianMs(m_ours), "direct_median_ms", medianMs(m_direct));
 }
 
 } // namespace benchcirc

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace benchcirc {
 
@@ -78,14 +79,14 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         auto result = work();
-        m_ours += std::chrono::steady_clock::now() - start;
+        m_ours.push_back(std::chrono::steady_clock::now() - start);
         return result;
     }
     // A run of ours timed by the case itself (from the user's action to the painted list); it is the
     // iteration's time too, for a case with manual time.
     void oursTook(benchmark::State &state, std::chrono::steady_clock::duration taken)
     {
-        m_ours += taken;
+        m_ours.push_back(taken);
         state.SetIterationTime(std::chrono::duration<double>(taken).count());
     }
     template<typename F>
@@ -93,15 +94,18 @@ public:
     {
         const auto start = std::chrono::steady_clock::now();
         work();
-        m_direct += std::chrono::steady_clock::now() - start;
-        ++m_runs;
+        m_direct.push_back(std::chrono::steady_clock::now() - start);
     }
+    // The mean of each over the iterations (one direct run each), and their ratio.
     void report(benchmark::State &state) const;
+    // The median run of each, and their ratio: for runs that wait on the disk, where one slow flush would decide
+    // a mean.
+    void reportMedians(benchmark::State &state) const;
 
 private:
-    std::chrono::steady_clock::duration m_ours{};
-    std::chrono::steady_clock::duration m_direct{};
-    long m_runs = 0;
+    using Runs = std::vector<std::chrono::steady_clock::duration>;
+    Runs m_ours;
+    Runs m_direct;
 };
 
 } // namespace benchcirc

@@ -15,10 +15,10 @@
 
 namespace benchraw {
 
-inline sqlite3 *openWithPageSize(const QByteArray &file, const QByteArray &key, int pageSize)
+inline sqlite3 *openWithPageSize(const QByteArray &file, const QByteArray &key, int pageSize, const char *vfs)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, vfs) != SQLITE_OK) {
         sqlite3_close_v2(db);
         throw std::runtime_error("cannot open the file directly");
     }
@@ -33,13 +33,14 @@ inline sqlite3 *openWithPageSize(const QByteArray &file, const QByteArray &key, 
     return db;
 }
 
-inline sqlite3 *open(const QString &file, const QString &password)
+// With what sqlite3_key takes (the password, or a key derived already in the engine's raw form), through the
+// file access of that name (nullptr: the engine's default).
+inline sqlite3 *openKeyed(const QString &file, const QByteArray &key, const char *vfs = nullptr)
 {
     const QByteArray path = QFile::encodeName(file);
-    const QByteArray key = password.toUtf8();
-    sqlite3 *db = openWithPageSize(path, key, 4096);
+    sqlite3 *db = openWithPageSize(path, key, 4096, vfs);
     if (!db)
-        db = openWithPageSize(path, key, 1024);
+        db = openWithPageSize(path, key, 1024, vfs);
     if (!db)
         throw std::runtime_error("cannot read the file directly");
     sqlite3_exec(db,
@@ -47,6 +48,11 @@ inline sqlite3 *open(const QString &file, const QString &password)
                  "PRAGMA synchronous = FULL;",
                  nullptr, nullptr, nullptr);
     return db;
+}
+
+inline sqlite3 *open(const QString &file, const QString &password)
+{
+    return openKeyed(file, password.toUtf8());
 }
 
 } // namespace benchraw

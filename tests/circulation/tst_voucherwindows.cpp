@@ -941,7 +941,8 @@ private slots:
             QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         } else if (save == QLatin1String("alt")) {
             pltest::pressKey(Qt::Key_S, Qt::AltModifier);
-            QTest::qWait(300);
+            // An access key clicks its button a moment later, once the button has shown itself pressed.
+            QTRY_VERIFY(!w->cmdsave->isDown());
         } else if (save == QLatin1String("enter")) {
             pltest::pressKey(Qt::Key_Return);
         } else {

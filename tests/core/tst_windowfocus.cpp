@@ -22,6 +22,7 @@
 #include "registers/windows/frmBookIssueRegister.h"
 #include "registers/windows/frmBookReceiptRegister.h"
 #include "ribbon/KiteRibbon.h"
+#include "tests/support/AtRest.h"
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
 
@@ -276,8 +277,8 @@ private slots:
         activateMainWindow();
         auto *list = showWindow<frmBookList>();
         auto *book = showWindow<frmBook>();
-        // A frame lays out its title bar's buttons a moment (200 ms) after it was sized.
-        QTest::qWait(300);
+        // A frame lays out its title bar's buttons on a timer, a moment after it was sized.
+        QTRY_VERIFY(!pltest::timerRuns(frameOf(list)) && !pltest::timerRuns(frameOf(book)));
         QWindow *desk = mainWindow()->windowHandle();
         const QPoint x = closeButtonOf(frameOf(book));
         QTest::mouseMove(desk, x);

@@ -1,4 +1,5 @@
 #include "tests/registers/RegisterFixture.h"
+#include "tests/support/AtRest.h"
 #include "tests/support/DateBoxWays.h"
 #include "tests/support/WindowKeys.h"
 
@@ -22,6 +23,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -487,23 +489,27 @@ private slots:
     void aListIsPaintedOnceAsItsWindowOpens()
     {
         QFETCH(QString, window);
+        // A still caret, so that the desk at rest runs no timer.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto blinkAgain = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
         // The main window up and painted, as the librarian has it, and another window closed before.
-        auto *before = showWindow<frmBookIssue>();
+        QPointer<ChildWindow> before = showWindow<frmBookIssue>();
         QVERIFY(QTest::qWaitForWindowExposed(before->window()));
-        QTest::qWait(100);
+        QTRY_VERIFY(pltest::atRest(mainWindow()));
         before->Unload();
-        QTest::qWait(100);
+        QTRY_VERIFY(!before && pltest::atRest(mainWindow()));
         // Opened twice: the second time the window before it was this one.
         for (int opening = 1; opening <= 2; ++opening) {
             ListPaints paints(window);
-            auto *shown = qobject_cast<ChildWindow *>(showWindow(window));
+            QPointer<ChildWindow> shown = qobject_cast<ChildWindow *>(showWindow(window));
             QVERIFY(shown);
             QTRY_VERIFY(paints.count > 0);
             // Whatever the window left waiting (timers, requests posted while it was built) has run.
-            QTest::qWait(200);
+            QTRY_VERIFY(pltest::atRest(mainWindow()));
             QCOMPARE(paints.count, 1);
             shown->Unload();
-            QTest::qWait(100);
+            QTRY_VERIFY(!shown && pltest::atRest(mainWindow()));
         }
     }
 

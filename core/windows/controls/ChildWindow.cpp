@@ -6,8 +6,6 @@
 #include "platform/widgets/KeyPreview.h"
 #include "platform/widgets/WindowRegistry.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 
@@ -51,10 +49,6 @@ void ChildWindow::Show()
     } else {
         focusInside();
     }
-    // Each control just shown has posted a repaint of itself. A repaint of the workspace already waiting
-    // (the window's frame placed, the window before it closed) would paint the window first, and those
-    // requests would then paint every control again: taken now, they join that one pass.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void ChildWindow::setTabChain(QList<QWidget *> controls)
