@@ -5,6 +5,7 @@
 //
 //   start                 Main(), past the splash to the company list
 //   signin USER PASSWORD  opens the listed company and signs in
+//   hold                  holds the idle write-back, so that a kill leaves every later save in the log
 //   book ACCESSION        saves a new book
 //   issue ACCESSION CARD  issues the book to the card
 //   import FILE FROM TO   imports the workbook's rows through the import's own connection
@@ -28,6 +29,7 @@
 #include "core/windows/shell/MDIForm1.h"
 #include "core/windows/shell/Startup.h"
 #include "core/windows/shell/frmSplash.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"
@@ -174,6 +176,10 @@ QString run(const QStringList &words)
         return start();
     if (command == QLatin1String("signin"))
         return signIn(words.value(1), words.value(2));
+    if (command == QLatin1String("hold")) {
+        pl::idleWriteBack::setIdleDelay(3600 * 1000);
+        return QStringLiteral("ready held");
+    }
     if (command == QLatin1String("book"))
         return saveBook(words.value(1));
     if (command == QLatin1String("issue"))

@@ -144,6 +144,10 @@ class SharedFilesTest : public QObject
     }
 
 private slots:
+    // Only the desks write logs back: this process's own write-back of the file it prepared could otherwise run
+    // while a desk works on it, and write back what a killed desk left in the log.
+    void initTestCase() { pl::idleWriteBack::setIdleDelay(3600 * 1000); }
+
     void init()
     {
         m_home = std::make_unique<pltest::TestProgramFolder>();
@@ -229,16 +233,6 @@ private slots:
     // that run waits at its company list and others read, holds it.
     void aSaveLeftInTheLogByAKillReachesTheFileAloneAtTheNextStart()
     {
-        {
-            Desk desk;
-            QCOMPARE(desk.say(QStringLiteral("start")), QStringLiteral("ready list"));
-            QCOMPARE(desk.say(QStringLiteral("signin ADMIN secret")), QStringLiteral("ready desk"));
-            QCOMPARE(desk.say(QStringLiteral("issue A1 1")), QStringLiteral("saved issue A1"));
-            desk.kill();
-        }
-        Desk next;
-        QCOMPARE(next.say(QStringLiteral("start")), QStringLiteral("ready list"));
-        readByOthers();
         const QString copy = file(QStringLiteral("copied.mdb"));
         const auto vouchersInCopy = [&] {
             QFile::remove(copy);
@@ -246,6 +240,20 @@ private slots:
                 return QByteArray("no copy");
             return shell(copy, "SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
         };
+        {
+            Desk desk;
+            QCOMPARE(desk.say(QStringLiteral("start")), QStringLiteral("ready list"));
+            QCOMPARE(desk.say(QStringLiteral("signin ADMIN secret")), QStringLiteral("ready desk"));
+            QCOMPARE(desk.say(QStringLiteral("hold")), QStringLiteral("ready held"));
+            QCOMPARE(desk.say(QStringLiteral("issue A1 1")), QStringLiteral("saved issue A1"));
+            desk.kill();
+        }
+        QCOMPARE(vouchersInCopy(), QByteArray("0"));
+        Desk next;
+        QCOMPARE(next.say(QStringLiteral("start")), QStringLiteral("ready list"));
+        // Held by the next run, the file is written back by none of the others that read it.
+        verifyLocksHeld(next, {CompanyFile}, QStringLiteral("the next start"));
+        readByOthers();
         QTRY_COMPARE_WITH_TIMEOUT(vouchersInCopy(), QByteArray("1"), 15000);
         verifyLocksHeld(next, SystemFiles + QStringList{CompanyFile}, QStringLiteral("the write-back at the start"));
         next.kill();
