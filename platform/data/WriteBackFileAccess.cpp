@@ -126,8 +126,8 @@ std::unique_ptr<WriteBackFileAccess> WriteBackFileAccess::overDefault()
     sqlite3_vfs *vfs = sqlite().vfs_find(nullptr);
     if (!vfs)
         return nullptr;
-    std::unique_ptr<WriteBackFileAccess> access(
-        new WriteBackFileAccess(vfs, "pagelark-writeback-" + QByteArray::number(++made)));
+    std::unique_ptr<WriteBackFileAccess> access(new WriteBackFileAccess(vfs, "pagelark-writeback-"
+                                                                                 + QByteArray::number(++made)));
     if (sqlite().vfs_register(&access->m_vfs, 0) != SQLITE_OK)
         return nullptr;
     return access;

@@ -212,7 +212,7 @@ private slots:
         const QString sheet = file(QStringLiteral("import.xlsx"));
         QVERIFY(QFile::copy(file(QStringLiteral("Books Data Import.xlsx")), sheet));
         // Whatever the sign-in wrote is written back before the import starts.
-        QTest::qWait(2 * pl::idleWriteBack::IdleMs);
+        QCOMPARE(desk.say(QStringLiteral("settle")), QStringLiteral("ready settled"));
         const QString imported = desk.say(QStringLiteral("import %1 4 6").arg(sheet));
         QCOMPARE(imported, QStringLiteral("saved import 3"));
         const QString copy = file(QStringLiteral("copied.mdb"));
