@@ -126,16 +126,21 @@ class WatchedDisk
 public:
     WatchedDisk()
     {
-        s_below = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_below;
-        s_vfs.pNext = nullptr;
-        s_vfs.zName = "watched-disk";
-        s_vfs.xOpen = open;
-        s_vfs.xAccess = access;
-        s_vfs.xFullPathname = fullPathname;
-        s_vfs.xGetLastError = lastError;
+        // Made once: a write-back of an earlier case may still go through it.
+        static const bool made = [] {
+            s_below = sqlite3_vfs_find(nullptr);
+            s_vfs = *s_below;
+            s_vfs.pNext = nullptr;
+            s_vfs.zName = "watched-disk";
+            s_vfs.xOpen = open;
+            s_vfs.xAccess = access;
+            s_vfs.xFullPathname = fullPathname;
+            s_vfs.xGetLastError = lastError;
+            s_openFolder = reinterpret_cast<OpenFolder>(s_below->xGetSystemCall(s_below, "openDirectory"));
+            return true;
+        }();
+        (void)made;
         // The engine flushes a folder right after opening it, and opens folders only for that.
-        s_openFolder = reinterpret_cast<OpenFolder>(s_below->xGetSystemCall(s_below, "openDirectory"));
         if (s_openFolder)
             s_below->xSetSystemCall(s_below, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(openFolder));
         sqlite3_vfs_register(&s_vfs, 1);
