@@ -137,6 +137,16 @@ class SharedFilesTest : public QObject
         return pl::Database::open(file(CompanyFile), pl::Settings::dataPassword())->scalar(sql).toLongLong();
     }
 
+    // What the company file alone holds, copied by hand while the program runs, as the shell reads it.
+    QByteArray inCopyOfCompanyFile(const QByteArray &sql)
+    {
+        const QString copy = file(QStringLiteral("copied.mdb"));
+        QFile::remove(copy);
+        if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
+            return "no copy";
+        return shell(copy, sql);
+    }
+
     void verifyWhole()
     {
         for (const QString &relative : SystemFiles + QStringList{CompanyFile})
@@ -215,14 +225,7 @@ private slots:
         QCOMPARE(desk.say(QStringLiteral("settle")), QStringLiteral("ready settled"));
         const QString imported = desk.say(QStringLiteral("import %1 4 6").arg(sheet));
         QCOMPARE(imported, QStringLiteral("saved import 3"));
-        const QString copy = file(QStringLiteral("copied.mdb"));
-        const auto booksInCopy = [&] {
-            QFile::remove(copy);
-            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
-                return QByteArray("no copy");
-            return shell(copy, "SELECT count(*) FROM Book;");
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(booksInCopy(), QByteArray("5"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(inCopyOfCompanyFile("SELECT count(*) FROM Book;"), QByteArray("5"), 15000);
         verifyLocksHeld(desk, {CompanyFile}, QStringLiteral("the write-back"));
         desk.kill();
         verifyWhole();
@@ -233,12 +236,8 @@ private slots:
     // that run waits at its company list and others read, holds it.
     void aSaveLeftInTheLogByAKillReachesTheFileAloneAtTheNextStart()
     {
-        const QString copy = file(QStringLiteral("copied.mdb"));
-        const auto vouchersInCopy = [&] {
-            QFile::remove(copy);
-            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
-                return QByteArray("no copy");
-            return shell(copy, "SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
+        const auto vouchersInCopy = [this] {
+            return inCopyOfCompanyFile("SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
         };
         {
             Desk desk;
