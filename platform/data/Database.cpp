@@ -6,6 +6,7 @@
 #include "platform/data/JetFunctions.h"
 #include "platform/data/SafeFiles.h"
 #include "platform/data/ValueText.h"
+#include "platform/data/WriteBackFileAccess.h"
 #include "platform/libraries/EngineLibraries.h"
 
 #include <QByteArray>
@@ -17,7 +18,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 namespace pl {
 
@@ -41,14 +44,19 @@ void logFailure(int code, int extendedCode, const QString &message, const char *
                                            << " | SQL: " << (sql ? QString::fromUtf8(sql) : QStringLiteral("(none)"));
 }
 
-// The engine's own words for a failure, logged.
+// The engine's own words for a failure, logged, with the system's error number behind a file that could not be
+// opened or read.
 DbError plainEngineError(sqlite3 *db, int code, const char *sql = nullptr)
 {
     const char *message = db ? sqlite().errmsg(db) : sqlite().errstr(code);
     const QString text = QString::fromUtf8(message ? message : sqlite().errstr(code));
     const int extendedCode = db ? sqlite().extended_errcode(db) : code;
+    const int primary = code & 0xff;
+    // The engine keeps the last such number until the next one: only these failures come with theirs.
+    const int systemError = db && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) ? sqlite().system_errno(db)
+                                                                                          : 0;
     logFailure(code, extendedCode, text, sql);
-    return DbError(code, text, extendedCode);
+    return DbError(code, text, extendedCode, systemError);
 }
 
 // A statement that failed. On a full disk the engine says only "database or disk is full" (or "disk I/O
@@ -71,7 +79,7 @@ DbError engineError(sqlite3 *db, int code, const char *sql = nullptr)
                        + QStringLiteral("\n\nThe data file %1 could not be written. Free some space on that disk, then "
                                         "try again.")
                              .arg(dataFile.fileName()),
-                   sqlite().extended_errcode(db));
+                   error.extendedCode(), error.systemError());
 }
 
 // A connection serves one thread at a time, so a column is read as one value, without taking the
@@ -194,13 +202,25 @@ bool DbError::isBusy() const
     return m_detail != 0 && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
 }
 
+bool DbError::isMissingFile() const
+{
+    return (m_detail & 0xff) == SQLITE_CANTOPEN && (m_systemError == ENOENT || m_systemError == ENOTDIR);
+}
+
+bool DbError::isForeignFile() const
+{
+    return (m_detail & 0xff) == SQLITE_NOTADB;
+}
+
 bool isCompleteStatement(const QString &sql)
 {
     return sqlite().complete(sql.toUtf8().constData()) != 0;
 }
 
-Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use)
-    : m_db(db), m_path(std::move(path)), m_password(std::move(password)), m_use(std::move(use))
+Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use,
+                   std::unique_ptr<WriteBackFileAccess> fileAccess)
+    : m_db(db), m_path(std::move(path)), m_password(std::move(password)), m_use(std::move(use)),
+      m_fileAccess(std::move(fileAccess))
 {
     sqlite().wal_hook(m_db, noteCommit, this);
 }
@@ -286,45 +306,6 @@ void setDefaultPageSize()
     (void)done;
 }
 
-// The write-back's connections open a file's log as it is, without creating it: the engine flushes the folder
-// with the first flush of every log it opened for creating, which for a log already there (one that the commits
-// being written back flushed with its folder) would be a flush more in every write-back for nothing.
-int openLogAsItIs(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *openedFlags)
-{
-    auto *engine = static_cast<sqlite3_vfs *>(vfs->pAppData);
-    if ((flags & SQLITE_OPEN_WAL) && (flags & SQLITE_OPEN_CREATE) && name) {
-        int exists = 0;
-        if (engine->xAccess(engine, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists
-            && engine->xOpen(engine, name, file, flags & ~SQLITE_OPEN_CREATE, openedFlags) == SQLITE_OK)
-            return SQLITE_OK;
-    }
-    return engine->xOpen(engine, name, file, flags, openedFlags);
-}
-
-// The engine's own file access with openLogAsItIs, by name, for the write-back's connections.
-const char *writeBackVfs()
-{
-    static const char *const name = [] {
-        static const char vfsName[] = "pagelark-writeback";
-        sqlite3_vfs *engine = sqlite().vfs_find("unix");
-        if (!engine)
-            engine = sqlite().vfs_find(nullptr);
-        if (!engine)
-            return static_cast<const char *>(nullptr);
-        auto *ours = new sqlite3_vfs(*engine); // kept for the run, as the engine keeps what is registered
-        ours->pNext = nullptr;
-        ours->zName = vfsName;
-        ours->pAppData = engine;
-        ours->xOpen = openLogAsItIs;
-        if (sqlite().vfs_register(ours, 0) != SQLITE_OK) {
-            delete ours;
-            return static_cast<const char *>(nullptr);
-        }
-        return static_cast<const char *>(vfsName);
-    }();
-    return name;
-}
-
 // The journal: a write-ahead log, flushed whole at each commit, so a committed row survives a power cut
 // at the cost of one flush per commit instead of four.
 int setJournal(sqlite3 *db)
@@ -361,15 +342,19 @@ DbError openingError(const QString &path, sqlite3 *db, int rc)
     const QFileInfo file(path);
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     if (isOutOfRoom(folder))
-        return DbError(rc, noRoomLeftIn(folder)
-                               + QStringLiteral("\n\nThe data file %1 cannot be opened there. Free some space on that "
-                                                "disk, then start the program again.")
-                                     .arg(file.fileName()));
+        return DbError(rc,
+                       noRoomLeftIn(folder)
+                           + QStringLiteral("\n\nThe data file %1 cannot be opened there. Free some space on that "
+                                            "disk, then start the program again.")
+                                 .arg(file.fileName()),
+                       error.extendedCode(), error.systemError());
     if (!isWritableFolder(folder))
-        return DbError(rc, QStringLiteral("The folder %1 cannot be written to (it is read-only)\n\nThe data file %2 "
-                                          "needs room beside it for its log. Make the folder writable, or copy the "
-                                          "program folder to a disk you can write to, then start the program again.")
-                               .arg(folder, file.fileName()));
+        return DbError(rc,
+                       QStringLiteral("The folder %1 cannot be written to (it is read-only)\n\nThe data file %2 "
+                                      "needs room beside it for its log. Make the folder writable, or copy the "
+                                      "program folder to a disk you can write to, then start the program again.")
+                           .arg(folder, file.fileName()),
+                       error.extendedCode(), error.systemError());
     return error;
 }
 
@@ -411,19 +396,22 @@ std::optional<DbError> unwritableLogError(const QString &path)
 
 std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize,
-                                                  const char *vfs)
+                                                  bool forWriteBack)
 {
     setDefaultPageSize();
+    // Taken over the default file access as it is now: a layer put over the engine's own is kept.
+    std::unique_ptr<WriteBackFileAccess> fileAccess = forWriteBack ? WriteBackFileAccess::overDefault() : nullptr;
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    int rc = sqlite().open_v2(file.constData(), &db, flags, vfs);
+    int rc = sqlite().open_v2(file.constData(), &db, flags, fileAccess ? fileAccess->name() : nullptr);
     if (rc != SQLITE_OK) {
         DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);
         throw error;
     }
-    // Another program may be committing to the file: wait for it from the very first statement on.
-    rc = sqlite().busy_timeout(db, BusyTimeoutMs);
+    // Another program may be committing to the file: wait for it from the very first statement on. The
+    // write-back never waits: it tries a busy file again later.
+    rc = sqlite().busy_timeout(db, forWriteBack ? 0 : BusyTimeoutMs);
     if (rc == SQLITE_OK)
         rc = sqlite().key(db, key.constData(), int(key.size()));
     if (rc == SQLITE_OK) {
@@ -435,7 +423,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite().close_v2(db);
-        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize, vfs);
+        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize, forWriteBack);
     }
     if (rc == SQLITE_OK)
         rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -448,7 +436,8 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
         sqlite().close_v2(db);
         throw error;
     }
-    return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath(), password, std::move(use)));
+    return std::shared_ptr<Database>(new Database(db, QFileInfo(path).absoluteFilePath(), password, std::move(use),
+                                                  std::move(fileAccess)));
 }
 
 namespace {
@@ -457,13 +446,21 @@ namespace {
 void requireOpenableFile(const QString &path)
 {
     requireEngine();
-    if (!QFileInfo(path).isFile())
+    struct stat info
+    {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (!found || !S_ISREG(info.st_mode)) {
+        // The system's reason comes with it: a file that is not there, or one out of reach for a moment.
+        const int reason = found ? 0 : errno;
         throw DbError(SQLITE_CANTOPEN,
-                      QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()));
+                      QStringLiteral("Could not find file '%1'.").arg(QFileInfo(path).absoluteFilePath()),
+                      SQLITE_CANTOPEN, reason);
+    }
     // The engine takes an empty file for a new, empty database; here it can only be a damaged one.
-    if (QFileInfo(path).size() == 0)
+    if (info.st_size == 0)
         throw DbError(SQLITE_NOTADB,
-                      QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()));
+                      QStringLiteral("The data file '%1' is empty.").arg(QFileInfo(path).absoluteFilePath()),
+                      SQLITE_NOTADB);
     if (std::optional<DbError> error = unwritableLogError(path))
         throw *error;
 }
@@ -487,8 +484,7 @@ std::shared_ptr<Database> Database::openToWriteBack(const QString &path, const Q
 {
     requireOpenableFile(path);
     KeyedFile keyed = keyForOpening(path, password);
-    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize,
-                         writeBackVfs());
+    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize, true);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -629,19 +625,11 @@ bool Database::writeBackLog()
     // and each would then read its pages afresh from the disk (the window's next list at the speed of a cold
     // start). The user's next save starts it over itself.
     const int rc = sqlite().wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &writtenBack);
-    return rc == SQLITE_OK && writtenBack == logFrames && !isCommitting();
-}
-
-// True while another connection, of this program or another, is writing a commit: its pages are not in the log
-// yet, and what was written back does not hold them. Never waits.
-bool Database::isCommitting()
-{
-    sqlite().busy_timeout(m_db, 0);
-    const int rc = sqlite().exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        sqlite().exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite().busy_timeout(m_db, BusyTimeoutMs);
-    return rc != SQLITE_OK;
+    // Busy: another connection is writing the log back at this moment.
+    if (rc == SQLITE_BUSY)
+        return false;
+    checked(m_db, rc, nullptr);
+    return writtenBack == logFrames;
 }
 
 void checkpointFile(const QString &path, const QString &password)

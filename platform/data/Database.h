@@ -25,9 +25,15 @@ class DbError : public RuntimeError
 {
 public:
     using RuntimeError::RuntimeError;
-    DbError(long number, const QString &description, int detail) : RuntimeError(number, description), m_detail(detail)
+    DbError(long number, const QString &description, int detail, int systemError = 0)
+        : RuntimeError(number, description), m_detail(detail), m_systemError(systemError)
     {
     }
+
+    // The engine's extended result code; 0 when the failure is not the engine's.
+    int extendedCode() const { return m_detail; }
+    // The system's error number behind a file that could not be opened or read (errno); 0 when unknown.
+    int systemError() const { return m_systemError; }
 
     // A row that would repeat the value of a key or of a unique index: another connection may have
     // taken the number meanwhile.
@@ -37,9 +43,16 @@ public:
     bool isRefusedRow() const;
     // Another connection holds the file (a write it has not finished), so this one gave up waiting.
     bool isBusy() const;
+    // The file, or a folder on its path, is not there, as the system said when it was looked for. A share out
+    // of reach for a moment says something else (its server does not answer, the connection was lost).
+    bool isMissingFile() const;
+    // The file holds no database the password opens: another kind of file, or one keyed with another password
+    // (the engine cannot tell the two apart).
+    bool isForeignFile() const;
 
 private:
     int m_detail = 0; // the engine's extended result code, when known
+    int m_systemError = 0;
 };
 
 // A statement's text with the values it binds: what a store runs, and what a test reads the plan of.
@@ -71,6 +84,7 @@ struct FieldView
 };
 
 class DataFileUse;
+class WriteBackFileAccess;
 class Recordset;
 class Statement;
 struct StatementHandle;
@@ -88,8 +102,9 @@ public:
     static std::shared_ptr<Database> open(const QString &path, const QString &password);
     // Creates a new, empty encrypted file; used by the data-file builder and by company creation.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
-    // Opens an existing file for the idle write-back alone: the opening asks for no write-back of its own, and
-    // the file's log is not flushed with its folder (its commits did that).
+    // Opens an existing file for the idle write-back alone: the opening asks for no write-back of its own, never
+    // waits for another program (a busy file is tried again later), and goes through a WriteBackFileAccess over
+    // the default file access, so the file's log is not flushed with its folder (its commits did that).
     static std::shared_ptr<Database> openToWriteBack(const QString &path, const QString &password);
 
     ~Database();
@@ -130,10 +145,11 @@ public:
     // copied byte for byte, holds them. Throws when another connection keeps the log in use.
     void checkpoint();
 
-    // Writes back what the log holds, as far as no other connection's reading or writing stands in the way,
-    // without waiting for anyone; true when the file now holds every committed row and no commit is being
-    // written. The idle write-back does it through a connection of its own, once the file has been idle for a
-    // moment after a commit.
+    // Writes back what the log holds, as far as no other connection's reading stands in the way, without
+    // waiting for anyone; true when the file now holds every commit the log held, false when some are left for
+    // a later try. Throws when the engine fails (a full disk, an I/O error, a read-only file). The idle
+    // write-back does it through a connection of its own, once the file has been idle for a moment after a
+    // commit; a commit that ends meanwhile asks for a write-back of its own.
     bool writeBackLog();
 
     // True while a Transaction is open on this connection.
@@ -142,13 +158,13 @@ public:
 private:
     sqlite3 *handle() const { return m_db; }
 
-    Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use);
+    Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use,
+             std::unique_ptr<WriteBackFileAccess> fileAccess);
     // key is what the engine's sqlite3_key takes: the password, or a key derived from it in its raw form.
     static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                    std::unique_ptr<DataFileUse> use, int flags, int pageSize,
-                                                   const char *vfs = nullptr);
+                                                   bool forWriteBack = false);
     static int noteCommit(void *database, sqlite3 *db, const char *name, int logFrames);
-    bool isCommitting();
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
@@ -166,6 +182,8 @@ private:
     int m_savepointCounter = 0;
     // Released after the connection is closed: the file then counts as no longer open.
     std::unique_ptr<DataFileUse> m_use;
+    // The write-back connection's own file access, unregistered after the connection is closed.
+    std::unique_ptr<WriteBackFileAccess> m_fileAccess;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -1,9 +1,9 @@
 #include "platform/data/IdleWriteBack.h"
 
+#include "platform/data/DataLog.h"
 #include "platform/data/Database.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -26,17 +26,25 @@ using Clock = std::chrono::steady_clock;
 // second.
 constexpr int LongestWaitFactor = 32;
 
-enum class Outcome { Finished, TryAgain, Gone };
+enum class Outcome { Finished, TryAgain, GivenUp };
 
-// Writes the file's log back through a connection of its own.
+// Writes the file's log back through a connection of its own. A failure is judged by what the engine and the
+// system said: a file that is gone, or that holds no database the password opens (replaced by another file, or
+// keyed with another password), is given up, as no later try can mend it; the log stays beside it. Anything
+// else may pass and is tried again: busy or locked (another program holds the file), an I/O error or a share
+// out of reach, a full disk, a read-only file or log.
 Outcome writeBack(const QString &path, const QString &password)
 {
     try {
         return Database::openToWriteBack(path, password)->writeBackLog() ? Outcome::Finished : Outcome::TryAgain;
+    } catch (const DbError &failure) {
+        if (!failure.isMissingFile() && !failure.isForeignFile())
+            return Outcome::TryAgain;
+        qCWarning(dataLog).noquote()
+            << QStringLiteral("The log of %1 is no longer written back into it: %2").arg(path, failure.description());
+        return Outcome::GivenUp;
     } catch (const RuntimeError &) {
-        // Busy, a full disk, a log that cannot be written, an I/O error: each may pass, and the saves in the log
-        // are still not in the file alone. A file removed since has nothing left to write back into.
-        return QFileInfo::exists(path) ? Outcome::TryAgain : Outcome::Gone;
+        return Outcome::TryAgain;
     }
 }
 
@@ -73,6 +81,15 @@ public:
             file.commit = ++m_commits;
         }
         m_wake.notify_one();
+    }
+
+    std::optional<int> failedTries(const QString &path)
+    {
+        const std::lock_guard guard(m_lock);
+        const auto found = m_files.find(path);
+        if (found == m_files.end())
+            return std::nullopt;
+        return found->second.failedTries;
     }
 
     void setDelay(int milliseconds)
@@ -200,6 +217,11 @@ void writeBackWhenIdle(const QString &path, const QString &password)
 void setIdleDelay(int milliseconds)
 {
     Writer::instance().setDelay(milliseconds);
+}
+
+std::optional<int> failedTries(const QString &path)
+{
+    return Writer::instance().failedTries(path);
 }
 
 } // namespace pl::idleWriteBack

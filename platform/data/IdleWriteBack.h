@@ -6,11 +6,14 @@
 // The write-back runs on a thread of its own, through a connection of its own to the file, opened for the
 // write-back and closed after it: it never touches the connection that committed, which another thread may be
 // using, nor waits for the window. A commit is noted by its file, so a connection closed right after its commit
-// (an import's) is written back all the same. A write-back that cannot finish (another program reads the log,
-// a commit is still being written) or cannot open the file (busy, a full disk, a log that cannot be written) is
-// tried again later, less often the longer it fails; only a file that is gone is given up.
+// (an import's) is written back all the same. A write-back that cannot finish (another program reads the log)
+// or fails in a way that may pass (busy, a full disk, a log that cannot be written, a share out of reach) is
+// tried again later, less often the longer it fails; a file that is gone, or that the password no longer opens,
+// is given up with a line in the data log.
 
 #include <QString>
+
+#include <optional>
 
 namespace pl::idleWriteBack {
 
@@ -25,5 +28,9 @@ void writeBackWhenIdle(const QString &path, const QString &password);
 // Tests shorten the wait, so that write-backs run among commits, or lengthen it to look at a file before its
 // write-back; files already waiting are due by the new wait.
 void setIdleDelay(int milliseconds);
+
+// How many tries of the file's waiting write-back have failed so far; none once no write-back waits for the
+// file (done, or given up). Tests follow a write-back with it.
+std::optional<int> failedTries(const QString &path);
 
 } // namespace pl::idleWriteBack

@@ -46,6 +46,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, set_auxdata, sqlite3_set_auxdata);
     PL_LIBRARY_FUNCTION(library, *this, sql, sqlite3_sql);
     PL_LIBRARY_FUNCTION(library, *this, step, sqlite3_step);
+    PL_LIBRARY_FUNCTION(library, *this, system_errno, sqlite3_system_errno);
     PL_LIBRARY_FUNCTION(library, *this, total_changes, sqlite3_total_changes);
     PL_LIBRARY_FUNCTION(library, *this, value_blob, sqlite3_value_blob);
     PL_LIBRARY_FUNCTION(library, *this, value_bytes, sqlite3_value_bytes);
@@ -55,6 +56,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, value_type, sqlite3_value_type);
     PL_LIBRARY_FUNCTION(library, *this, vfs_find, sqlite3_vfs_find);
     PL_LIBRARY_FUNCTION(library, *this, vfs_register, sqlite3_vfs_register);
+    PL_LIBRARY_FUNCTION(library, *this, vfs_unregister, sqlite3_vfs_unregister);
     PL_LIBRARY_FUNCTION(library, *this, wal_checkpoint_v2, sqlite3_wal_checkpoint_v2);
     PL_LIBRARY_FUNCTION(library, *this, wal_hook, sqlite3_wal_hook);
 }

@@ -56,6 +56,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_set_auxdata) set_auxdata;
     decltype(&::sqlite3_sql) sql;
     decltype(&::sqlite3_step) step;
+    decltype(&::sqlite3_system_errno) system_errno;
     decltype(&::sqlite3_total_changes) total_changes;
     decltype(&::sqlite3_value_blob) value_blob;
     decltype(&::sqlite3_value_bytes) value_bytes;
@@ -65,6 +66,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_value_type) value_type;
     decltype(&::sqlite3_vfs_find) vfs_find;
     decltype(&::sqlite3_vfs_register) vfs_register;
+    decltype(&::sqlite3_vfs_unregister) vfs_unregister;
     decltype(&::sqlite3_wal_checkpoint_v2) wal_checkpoint_v2;
     decltype(&::sqlite3_wal_hook) wal_hook;
 };

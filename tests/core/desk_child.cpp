@@ -5,6 +5,8 @@
 //
 //   start                 Main(), past the splash to the company list
 //   signin USER PASSWORD  opens the listed company and signs in
+//   hold                  holds the idle write-back, so that a kill leaves every later save in the log
+//   settle                waits until no write-back of the company file is waiting
 //   book ACCESSION        saves a new book
 //   issue ACCESSION CARD  issues the book to the card
 //   import FILE FROM TO   imports the workbook's rows through the import's own connection
@@ -28,6 +30,7 @@
 #include "core/windows/shell/MDIForm1.h"
 #include "core/windows/shell/Startup.h"
 #include "core/windows/shell/frmSplash.h"
+#include "platform/data/IdleWriteBack.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"
@@ -107,6 +110,14 @@ QString signIn(const QString &user, const QString &password)
     return QStringLiteral("ready desk");
 }
 
+QString settle()
+{
+    const QString file = program().CompanyDb->path();
+    if (!waitFor([&file] { return !pl::idleWriteBack::failedTries(file); }))
+        return QStringLiteral("failed a write-back still waits");
+    return QStringLiteral("ready settled");
+}
+
 QString saveBook(const QString &accession)
 {
     BookRecord book;
@@ -174,6 +185,12 @@ QString run(const QStringList &words)
         return start();
     if (command == QLatin1String("signin"))
         return signIn(words.value(1), words.value(2));
+    if (command == QLatin1String("hold")) {
+        pl::idleWriteBack::setIdleDelay(3600 * 1000);
+        return QStringLiteral("ready held");
+    }
+    if (command == QLatin1String("settle"))
+        return settle();
     if (command == QLatin1String("book"))
         return saveBook(words.value(1));
     if (command == QLatin1String("issue"))

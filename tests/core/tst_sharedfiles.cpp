@@ -137,6 +137,16 @@ class SharedFilesTest : public QObject
         return pl::Database::open(file(CompanyFile), pl::Settings::dataPassword())->scalar(sql).toLongLong();
     }
 
+    // What the company file alone holds, copied by hand while the program runs, as the shell reads it.
+    QByteArray inCopyOfCompanyFile(const QByteArray &sql)
+    {
+        const QString copy = file(QStringLiteral("copied.mdb"));
+        QFile::remove(copy);
+        if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
+            return "no copy";
+        return shell(copy, sql);
+    }
+
     void verifyWhole()
     {
         for (const QString &relative : SystemFiles + QStringList{CompanyFile})
@@ -144,6 +154,10 @@ class SharedFilesTest : public QObject
     }
 
 private slots:
+    // Only the desks write logs back: this process's own write-back of the file it prepared could otherwise run
+    // while a desk works on it, and write back what a killed desk left in the log.
+    void initTestCase() { pl::idleWriteBack::setIdleDelay(3600 * 1000); }
+
     void init()
     {
         m_home = std::make_unique<pltest::TestProgramFolder>();
@@ -208,17 +222,10 @@ private slots:
         const QString sheet = file(QStringLiteral("import.xlsx"));
         QVERIFY(QFile::copy(file(QStringLiteral("Books Data Import.xlsx")), sheet));
         // Whatever the sign-in wrote is written back before the import starts.
-        QTest::qWait(2 * pl::idleWriteBack::IdleMs);
+        QCOMPARE(desk.say(QStringLiteral("settle")), QStringLiteral("ready settled"));
         const QString imported = desk.say(QStringLiteral("import %1 4 6").arg(sheet));
         QCOMPARE(imported, QStringLiteral("saved import 3"));
-        const QString copy = file(QStringLiteral("copied.mdb"));
-        const auto booksInCopy = [&] {
-            QFile::remove(copy);
-            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
-                return QByteArray("no copy");
-            return shell(copy, "SELECT count(*) FROM Book;");
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(booksInCopy(), QByteArray("5"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(inCopyOfCompanyFile("SELECT count(*) FROM Book;"), QByteArray("5"), 15000);
         verifyLocksHeld(desk, {CompanyFile}, QStringLiteral("the write-back"));
         desk.kill();
         verifyWhole();
@@ -229,23 +236,23 @@ private slots:
     // that run waits at its company list and others read, holds it.
     void aSaveLeftInTheLogByAKillReachesTheFileAloneAtTheNextStart()
     {
+        const auto vouchersInCopy = [this] {
+            return inCopyOfCompanyFile("SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
+        };
         {
             Desk desk;
             QCOMPARE(desk.say(QStringLiteral("start")), QStringLiteral("ready list"));
             QCOMPARE(desk.say(QStringLiteral("signin ADMIN secret")), QStringLiteral("ready desk"));
+            QCOMPARE(desk.say(QStringLiteral("hold")), QStringLiteral("ready held"));
             QCOMPARE(desk.say(QStringLiteral("issue A1 1")), QStringLiteral("saved issue A1"));
             desk.kill();
         }
+        QCOMPARE(vouchersInCopy(), QByteArray("0"));
         Desk next;
         QCOMPARE(next.say(QStringLiteral("start")), QStringLiteral("ready list"));
+        // Held by the next run, the file is written back by none of the others that read it.
+        verifyLocksHeld(next, {CompanyFile}, QStringLiteral("the next start"));
         readByOthers();
-        const QString copy = file(QStringLiteral("copied.mdb"));
-        const auto vouchersInCopy = [&] {
-            QFile::remove(copy);
-            if (QProcess::execute(QStringLiteral("cp"), {file(CompanyFile), copy}) != 0)
-                return QByteArray("no copy");
-            return shell(copy, "SELECT count(*) FROM Voucher WHERE AccessionNo = 'A1';");
-        };
         QTRY_COMPARE_WITH_TIMEOUT(vouchersInCopy(), QByteArray("1"), 15000);
         verifyLocksHeld(next, SystemFiles + QStringList{CompanyFile}, QStringLiteral("the write-back at the start"));
         next.kill();

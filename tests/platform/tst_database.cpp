@@ -11,6 +11,7 @@
 #include "tests/support/KilledWriter.h"
 #include "tests/support/LockTable.h"
 #include "tests/support/ReadOnlyFile.h"
+#include "tests/support/ScratchDisk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,12 @@
 #include <openssl/evp.h>
 
 #include <atomic>
+#include <cerrno>
 #include <latch>
+#include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -51,6 +55,27 @@ QStringList loggedSoFar()
     const std::lock_guard guard(loggedLock);
     return logged;
 }
+
+// Every message kept from now on instead of shown, and the handler before put back when it goes, also when a
+// failed check leaves the case early.
+class KeptMessages
+{
+public:
+    KeptMessages()
+    {
+        {
+            const std::lock_guard guard(loggedLock);
+            logged.clear();
+        }
+        m_previous = qInstallMessageHandler(keepMessage);
+    }
+    ~KeptMessages() { qInstallMessageHandler(m_previous); }
+    KeptMessages(const KeptMessages &) = delete;
+    KeptMessages &operator=(const KeptMessages &) = delete;
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
 
 // The rows of the file alone, as a copy taken by hand finds them; -1 when it cannot be copied or read.
 int countInCopyOf(const QString &file, const QString &sql)
@@ -84,56 +109,126 @@ public:
     HeldWriteBack() : IdleDelay(3600 * 1000) {}
 };
 
-// The engine's methods for one kind of file, and their copy with a slow flush.
-struct SlowMethods
+// The engine's methods for one kind of file, and their copy that watches its flushes.
+struct WatchedMethods
 {
     const sqlite3_io_methods *engine = nullptr;
-    sqlite3_io_methods slow{};
+    sqlite3_io_methods watched{};
 };
 
-// Every flush of every file opened meanwhile can be made slow, as on a slow disk or share: the engine's own file
-// access with a slower flush, made the default while it lives.
-class SlowFlushes
+// A disk of the test's own under every file opened while it lives: a layer over the default file access, made
+// the default meanwhile. It slows every flush on demand (a slow disk or share), counts the flushes of each file
+// and of the file's folder, refuses to open a file as a share out of reach does, and counts the calls handed
+// another file access than this one (a layer above that misdirects them). Its other methods are those of the
+// file access below, which ignore the one they are handed.
+class WatchedDisk
 {
 public:
-    SlowFlushes()
+    WatchedDisk()
     {
-        s_engine = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_engine;
-        m_vfs.pNext = nullptr;
-        m_vfs.zName = "slow-flushes";
-        m_vfs.xOpen = open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        // Made once: a write-back of an earlier case may still go through it.
+        static const bool made = [] {
+            s_below = sqlite3_vfs_find(nullptr);
+            s_vfs = *s_below;
+            s_vfs.pNext = nullptr;
+            s_vfs.zName = "watched-disk";
+            s_vfs.xOpen = open;
+            s_vfs.xAccess = access;
+            s_vfs.xFullPathname = fullPathname;
+            s_vfs.xGetLastError = lastError;
+            s_openFolder = reinterpret_cast<OpenFolder>(s_below->xGetSystemCall(s_below, "openDirectory"));
+            return true;
+        }();
+        (void)made;
+        // The engine flushes a folder right after opening it, and opens folders only for that.
+        if (s_openFolder)
+            s_below->xSetSystemCall(s_below, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(openFolder));
+        sqlite3_vfs_register(&s_vfs, 1);
     }
-    ~SlowFlushes()
+    ~WatchedDisk()
     {
-        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_unregister(&s_vfs);
+        if (s_openFolder)
+            s_below->xSetSystemCall(s_below, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(s_openFolder));
         s_delayMs = 0;
+        const std::lock_guard guard(s_lock);
+        s_flushes.clear();
+        s_folderFlushes.clear();
+        s_refused.clear();
+        s_misdirected = 0;
     }
+    WatchedDisk(const WatchedDisk &) = delete;
+    WatchedDisk &operator=(const WatchedDisk &) = delete;
+
     void setDelay(int milliseconds) { s_delayMs = milliseconds; }
-    SlowFlushes(const SlowFlushes &) = delete;
-    SlowFlushes &operator=(const SlowFlushes &) = delete;
+    // Opening the file fails as on a share whose server does not answer, with that error number; 0 ends it.
+    void refuse(const QString &file, int error)
+    {
+        const std::lock_guard guard(s_lock);
+        s_refused[file] = error;
+    }
+    bool countsFolderFlushes() const { return s_openFolder != nullptr; }
+    int flushes(const QString &file) const { return countOf(s_flushes, file); }
+    // The flushes of the file's folder, which the engine makes with the first flush of a file it created.
+    int folderFlushes(const QString &file) const { return countOf(s_folderFlushes, file); }
+    int misdirected() const { return s_misdirected; }
 
 private:
-    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *openedFlags)
+    using OpenFolder = int (*)(const char *, int *);
+
+    static int countOf(const std::map<QString, int> &counts, const QString &file)
     {
-        const int rc = s_engine->xOpen(s_engine, name, file, flags, openedFlags);
+        const std::lock_guard guard(s_lock);
+        const auto found = counts.find(file);
+        return found == counts.end() ? 0 : found->second;
+    }
+    static void checkHanded(sqlite3_vfs *vfs)
+    {
+        if (vfs != &s_vfs)
+            ++s_misdirected;
+    }
+
+    static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *openedFlags)
+    {
+        checkHanded(vfs);
+        t_refusedWith = 0;
+        const QString path = QString::fromUtf8(name ? name : "");
+        {
+            const std::lock_guard guard(s_lock);
+            const auto refused = s_refused.find(path);
+            if (refused != s_refused.end() && refused->second != 0) {
+                t_refusedWith = refused->second;
+                file->pMethods = nullptr;
+                return SQLITE_CANTOPEN;
+            }
+        }
+        const int rc = s_below->xOpen(s_below, name, file, flags, openedFlags);
         if (rc != SQLITE_OK || !file->pMethods)
             return rc;
-        // The engine's methods differ by kind of file (the data file locks, its log does not): each its slow copy.
+        // The engine's methods differ by kind of file (the data file locks, its log does not): each its copy.
         const std::lock_guard guard(s_lock);
-        for (SlowMethods &methods : s_methods) {
+        for (WatchedMethods &methods : s_methods) {
             if (!methods.engine) {
                 methods.engine = file->pMethods;
-                methods.slow = *file->pMethods;
-                methods.slow.xSync = sync;
+                methods.watched = *file->pMethods;
+                methods.watched.xSync = sync;
+                methods.watched.xClose = close;
             }
             if (methods.engine == file->pMethods) {
-                file->pMethods = &methods.slow;
+                file->pMethods = &methods.watched;
                 break;
             }
         }
+        s_names[file] = path;
         return rc;
+    }
+    static const sqlite3_io_methods *engineMethods(const sqlite3_file *file)
+    {
+        for (const WatchedMethods &methods : s_methods) {
+            if (&methods.watched == file->pMethods)
+                return methods.engine;
+        }
+        return nullptr;
     }
     static int sync(sqlite3_file *file, int flags)
     {
@@ -141,20 +236,62 @@ private:
         const sqlite3_io_methods *engine = nullptr;
         {
             const std::lock_guard guard(s_lock);
-            for (const SlowMethods &methods : s_methods) {
-                if (&methods.slow == file->pMethods)
-                    engine = methods.engine;
-            }
+            engine = engineMethods(file);
+            ++s_flushes[s_names[file]];
         }
         return engine->xSync(file, flags);
     }
+    static int close(sqlite3_file *file)
+    {
+        const sqlite3_io_methods *engine = nullptr;
+        {
+            const std::lock_guard guard(s_lock);
+            engine = engineMethods(file);
+            s_names.erase(file);
+        }
+        return engine->xClose(file);
+    }
+    static int openFolder(const char *fileInIt, int *descriptor)
+    {
+        {
+            const std::lock_guard guard(s_lock);
+            ++s_folderFlushes[QString::fromUtf8(fileInIt)];
+        }
+        return s_openFolder(fileInIt, descriptor);
+    }
+    static int access(sqlite3_vfs *vfs, const char *name, int flags, int *result)
+    {
+        checkHanded(vfs);
+        return s_below->xAccess(s_below, name, flags, result);
+    }
+    static int fullPathname(sqlite3_vfs *vfs, const char *name, int size, char *result)
+    {
+        checkHanded(vfs);
+        return s_below->xFullPathname(s_below, name, size, result);
+    }
+    static int lastError(sqlite3_vfs *vfs, int size, char *message)
+    {
+        checkHanded(vfs);
+        return t_refusedWith != 0 ? t_refusedWith : s_below->xGetLastError(s_below, size, message);
+    }
 
-    sqlite3_vfs m_vfs{};
+    // Static, as the engine's callbacks reach it, and kept: a write-back that ends after the test still finds it.
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_vfs *s_below = nullptr;
+    static inline OpenFolder s_openFolder = nullptr;
     static inline std::atomic<int> s_delayMs{0};
-    static inline sqlite3_vfs *s_engine = nullptr;
+    static inline std::atomic<int> s_misdirected{0};
     static inline std::mutex s_lock;
-    static inline SlowMethods s_methods[4];
+    static inline WatchedMethods s_methods[4];
+    static inline std::map<const sqlite3_file *, QString> s_names;
+    static inline std::map<QString, int> s_flushes;
+    static inline std::map<QString, int> s_folderFlushes;
+    static inline std::map<QString, int> s_refused;
+    static inline thread_local int t_refusedWith = 0;
 };
+
+// What keeps a write-back from being done.
+enum class Obstacle { NotADatabase, AnotherKey, Removed, ReadOnlyLog, ReadOnlyLogIndex, Held, FullDisk, OutOfReach };
 
 // The file straight through SQLCipher, as another connection (the window's) reads it.
 sqlite3 *openRaw(const QString &file)
@@ -244,12 +381,9 @@ private slots:
         QFile::remove(path(QStringLiteral("logged.db")));
         auto db = freshDatabase(QStringLiteral("logged.db"));
         {
-            const std::lock_guard guard(loggedLock);
-            logged.clear();
+            const KeptMessages kept;
+            QVERIFY_THROWS_EXCEPTION(DbError, db->execute(sql, {QStringLiteral("secret value")}));
         }
-        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-        QVERIFY_THROWS_EXCEPTION(DbError, db->execute(sql, {QStringLiteral("secret value")}));
-        qInstallMessageHandler(previous);
         QCOMPARE(loggedSoFar(), QStringList{expected});
         QVERIFY(!loggedSoFar().join(u' ').contains(QStringLiteral("secret value")));
     }
@@ -932,7 +1066,7 @@ private slots:
         freshDatabase(QStringLiteral("slow-made.mdb")).reset();
         QVERIFY(QFile::copy(path(QStringLiteral("slow-made.mdb")), path(name)));
         const IdleDelay shortWait(100);
-        SlowFlushes slow;
+        WatchedDisk slow;
         auto db = Database::open(path(name), QStringLiteral("secret"));
         // The log there and empty: a write-back that runs during the commit reads the file without waiting.
         db->checkpoint();
@@ -943,35 +1077,156 @@ private slots:
         db.reset();
     }
 
-    // A write-back whose connection cannot be opened (here a log or its index that cannot be written) is tried
-    // again, as one that could not finish is, and writes the log back once it can.
-    void aWriteBackThatCannotOpenTheFileIsTriedAgain_data()
+    // A write-back flushes the log it writes back and the file it writes into, once each, and not their folder:
+    // the commits that made the log flushed it with its folder already. It goes through the default file access
+    // as it stands (here a layer that watches the disk), handing each method the file access it belongs to.
+    void aWriteBackFlushesTheLogAndTheFileButNotTheirFolder()
     {
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("log") << QStringLiteral("-wal");
-        QTest::newRow("index of the log") << QStringLiteral("-shm");
-    }
-    void aWriteBackThatCannotOpenTheFileIsTriedAgain()
-    {
-        QFETCH(QString, suffix);
-        const QString name = QStringLiteral("unwritable%1.mdb").arg(suffix);
-        const QString saved = QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4");
+        const QString name = QStringLiteral("flushes.mdb");
         auto db = freshDatabase(name);
         db->checkpoint();
-        IdleDelay wait(3600 * 1000);
-        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        WatchedDisk disk;
+        QVERIFY(disk.countsFolderFlushes());
         {
-            const pltest::ReadOnlyFile readOnly(path(name + suffix));
-            PLTEST_NEED_READ_ONLY_FILE(readOnly);
-            const QString refusal = QDir::toNativeSeparators(path(name + suffix));
-            const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-            pl::idleWriteBack::setIdleDelay(20);
-            // Tried and refused more than once.
-            QTRY_VERIFY_WITH_TIMEOUT(loggedSoFar().filter(refusal).size() >= 2, 20000);
-            qInstallMessageHandler(previous);
-            QCOMPARE(countInCopy(name, saved), 0);
+            const HeldWriteBack held;
+            db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(countInCopy(name, saved), 1, 20000);
+        // The file's flush ends a whole write-back.
+        QTRY_COMPARE_WITH_TIMEOUT(disk.flushes(path(name)), 1, 10000);
+        QCOMPARE(disk.flushes(path(name + QStringLiteral("-wal"))), 1);
+        QCOMPARE(disk.folderFlushes(path(name + QStringLiteral("-wal"))), 0);
+        QCOMPARE(disk.misdirected(), 0);
+        QCOMPARE(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
+    }
+
+    // A commit that takes the log past a thousand pages writes it back itself, as the engine does when no one
+    // is told of commits: the file alone holds it before any idle moment, and the next commit starts the log
+    // over instead of making it longer.
+    void aLogPastAThousandPagesIsWrittenBackByTheCommitThatTookItThere()
+    {
+        const QString name = QStringLiteral("long.mdb");
+        const QString log = path(name + QStringLiteral("-wal"));
+        auto db = freshDatabase(name);
+        db->checkpoint();
+        const HeldWriteBack held;
+        // About a page a row.
+        db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1299) "
+                                   "INSERT INTO Book (BookID, title) SELECT i, hex(randomblob(1500)) FROM n"));
+        const qint64 longLog = QFileInfo(log).size();
+        QVERIFY2(longLog > 1000 * 4096, qPrintable(QString::number(longLog)));
+        QCOMPARE(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book")), 1203);
+        db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+        QCOMPARE(QFileInfo(log).size(), longLog);
+    }
+
+    // A write-back that fails is judged by what the engine and the system said. What may pass (another program
+    // holds the file, a log that cannot be written, a full disk, a share out of reach) is tried again until it
+    // can be done; a file that is gone or holds no database the password opens is given up, with one line in the
+    // log. Each starts from a log left by a killed writer, with pages the file alone lacks.
+    void aFailedWriteBackIsTriedAgainOrGivenUpByItsCause_data()
+    {
+        QTest::addColumn<int>("obstacle");
+        QTest::addColumn<bool>("triedAgain");
+        QTest::newRow("replaced by a file that is no database") << int(Obstacle::NotADatabase) << false;
+        QTest::newRow("keyed with another password") << int(Obstacle::AnotherKey) << false;
+        QTest::newRow("removed") << int(Obstacle::Removed) << false;
+        QTest::newRow("a read-only log") << int(Obstacle::ReadOnlyLog) << true;
+        QTest::newRow("a read-only index of the log") << int(Obstacle::ReadOnlyLogIndex) << true;
+        QTest::newRow("held by another program") << int(Obstacle::Held) << true;
+        QTest::newRow("a full disk") << int(Obstacle::FullDisk) << true;
+        QTest::newRow("a share out of reach") << int(Obstacle::OutOfReach) << true;
+    }
+    void aFailedWriteBackIsTriedAgainOrGivenUpByItsCause()
+    {
+        QFETCH(int, obstacle);
+        QFETCH(bool, triedAgain);
+        const auto which = Obstacle(obstacle);
+        QString file = path(QStringLiteral("obstacle-%1.mdb").arg(obstacle));
+        std::optional<pltest::ScratchDisk> disk;
+        if (which == Obstacle::FullDisk) {
+            disk.emplace(QStringLiteral("1m"));
+            PLTEST_NEED_SCRATCH_DISK(*disk);
+            file = disk->filePath(QStringLiteral("full.mdb"));
+        }
+        Database::create(file, QStringLiteral("secret"))
+            ->executeScript(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT, Cost REAL);"
+                                           "INSERT INTO Book VALUES (1, 'Alpha', 12.5);"));
+        QByteArray failed = pltest::commitAndKill(file, "secret",
+                                                  "INSERT INTO Book VALUES (4, hex(randomblob(10000)), 1);");
+        QVERIFY2(failed.isEmpty(), failed.constData());
+        IdleDelay wait(3600 * 1000);
+        // What an opening of the file asks for.
+        pl::idleWriteBack::writeBackWhenIdle(file, QStringLiteral("secret"));
+
+        const KeptMessages kept;
+        std::optional<pltest::ReadOnlyFile> readOnly;
+        std::optional<WatchedDisk> share;
+        QProcess holder;
+        switch (which) {
+        case Obstacle::NotADatabase: {
+            QFile replaced(file);
+            QVERIFY(replaced.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            replaced.write(QByteArray(8192, 'x'));
+            break;
+        }
+        case Obstacle::AnotherKey:
+            failed = pltest::commitAndKill(file, "secret", "PRAGMA rekey = 'another';");
+            QVERIFY2(failed.isEmpty(), failed.constData());
+            break;
+        case Obstacle::Removed:
+            QVERIFY(QFile::remove(file));
+            break;
+        case Obstacle::ReadOnlyLog:
+        case Obstacle::ReadOnlyLogIndex:
+            readOnly.emplace(file + (which == Obstacle::ReadOnlyLog ? QStringLiteral("-wal") : QStringLiteral("-shm")));
+            PLTEST_NEED_READ_ONLY_FILE(*readOnly);
+            break;
+        case Obstacle::Held: {
+            // The sqlcipher shell with the file to itself until it ends.
+            holder.start(QStringLiteral("sqlcipher"), {file});
+            QVERIFY(holder.waitForStarted());
+            holder.write("PRAGMA key = 'secret';\nPRAGMA cipher_page_size = 4096;\nPRAGMA locking_mode = EXCLUSIVE;\n"
+                         "BEGIN EXCLUSIVE;\nCOMMIT;\nSELECT 'held';\n");
+            QByteArray said;
+            while (!said.contains("held") && holder.waitForReadyRead(30000))
+                said += holder.readAllStandardOutput();
+            QVERIFY2(said.contains("held"), said.constData());
+            break;
+        }
+        case Obstacle::FullDisk:
+            disk->fill();
+            break;
+        case Obstacle::OutOfReach:
+            share.emplace();
+            share->refuse(file, EHOSTDOWN);
+            break;
+        }
+        pl::idleWriteBack::setIdleDelay(20);
+
+        const QString givenUp = QStringLiteral("The log of %1 is no longer written back").arg(file);
+        if (!triedAgain) {
+            QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(file), 20000);
+            QCOMPARE(loggedSoFar().filter(givenUp).size(), 1);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pl::idleWriteBack::failedTries(file).value_or(0) >= 2, 20000);
+        if (!disk) // a full disk has no room for a copy
+            QCOMPARE(countInCopyOf(file, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 0);
+        // Put right, the log is written back at the next try.
+        readOnly.reset();
+        if (which == Obstacle::Held) {
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished());
+        }
+        if (disk)
+            QVERIFY(QFile::remove(disk->filePath(QStringLiteral("filler"))));
+        if (share)
+            share->refuse(file, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(file), 20000);
+        QVERIFY(loggedSoFar().filter(givenUp).isEmpty());
+        QCOMPARE(countInCopyOf(file, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
+        if (share)
+            QCOMPARE(share->misdirected(), 0);
     }
 
     // The write-back thread ends with the application object and starts again with the next one, wherever that
