@@ -303,14 +303,6 @@ void frmBook::offerNextAccessionNo()
     GetBookNo();
 }
 
-void frmBook::backToAccessionNo()
-{
-    // The refusal gave the field the focus, but the field may not see it arrive: it had it when the save was
-    // pressed by its key, or the window takes it back from the message box only later. The save sends the
-    // user back to a fresh number all the same.
-    offerNextAccessionNo();
-}
-
 bool frmBook::alreadyAccessionNo()
 {
     // A book being changed may keep its own number but not take another book's.
@@ -372,12 +364,15 @@ void frmBook::cmdNew_Click()
                                                                                   txtTitle->text())) {
             const bool accession = refusal->field == BookEntryField::AccessionNo;
             tell(this, *refusal, accession ? txtAccessionNo : txtTitle);
+            // The refusal gave the field the focus, but the field may not see it arrive: it had it when the save
+            // was pressed by its key, or the window takes it back from the message box only later. A save refused
+            // for its accession number offers a fresh number all the same.
             if (accession)
-                backToAccessionNo();
+                offerNextAccessionNo();
             return;
         }
         if (!alreadyAccessionNo()) {
-            backToAccessionNo();
+            offerNextAccessionNo();
             return;
         }
         BookStore store = BookStore::ofCompany();

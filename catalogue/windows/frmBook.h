@@ -77,8 +77,6 @@ private:
     void buildEnterOrder();
     // In "&Save" mode, puts the next accession number into its field, selected.
     void offerNextAccessionNo();
-    // After a save refused for its accession number: the next number offered in the field.
-    void backToAccessionNo();
     void accessionEntered();
     void titleEntered();
 
