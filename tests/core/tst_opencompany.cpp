@@ -15,14 +15,17 @@ using namespace companyfixture;
 
 namespace {
 
-// The warnings the data log gives while it lives; every message still reaches the test's own output.
+// The warnings the data log gives about the case's own program folder while it lives; every message still
+// reaches the test's own output. An earlier case's write-back may still give up on a file removed with its
+// folder, with a line that names that file: it is no warning of this case.
 class DataWarnings
 {
 public:
-    DataWarnings() : m_previous(qInstallMessageHandler(keep))
+    explicit DataWarnings(const QString &ownFolder) : m_previous(qInstallMessageHandler(keep))
     {
         kept().clear();
         previous() = m_previous;
+        folder() = ownFolder;
     }
     ~DataWarnings() { qInstallMessageHandler(m_previous); }
     DataWarnings(const DataWarnings &) = delete;
@@ -41,9 +44,19 @@ private:
         static QtMessageHandler handler = nullptr;
         return handler;
     }
+    static QString &folder()
+    {
+        static QString path;
+        return path;
+    }
+    static bool isOwn(const QString &message)
+    {
+        return !message.startsWith(QLatin1String("The log of ")) || message.contains(folder());
+    }
     static void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if ((type == QtWarningMsg || type == QtCriticalMsg) && qstrcmp(context.category, "pagelark.data") == 0)
+        if ((type == QtWarningMsg || type == QtCriticalMsg) && qstrcmp(context.category, "pagelark.data") == 0
+            && isOwn(message))
             kept() << message;
         if (previous())
             previous()(type, context, message);
@@ -399,7 +412,7 @@ private slots:
             ->executeScript(QStringLiteral("DROP TABLE DbInfo; DROP TABLE Book;"
                                            "CREATE TABLE Book (BookID INTEGER PRIMARY KEY, AccessionNo TEXT, "
                                            "title TEXT, Subject TEXT, Edition TEXT, OT11 TEXT, OT14 TEXT);"));
-        DataWarnings warnings;
+        DataWarnings warnings(m_home->path());
         for (int opening = 0; opening < 2; ++opening) {
             openFromList(QStringLiteral("Old Library"));
             QVERIFY(m_prompts->shown.empty());
@@ -448,7 +461,7 @@ private slots:
         const pl::DatabasePtr db = pl::Database::create(dir.filePath(QStringLiteral("upgrade.db")), Password);
         db->executeScript(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, a REAL);"
                                          "CREATE INDEX T_a ON T (a); INSERT INTO T (id) VALUES (1);"));
-        DataWarnings warnings;
+        DataWarnings warnings(m_home->path());
         QCOMPARE(runEachStatement(*db, {statement}), runs ? 1 : 0);
         QCOMPARE(warnings.messages().size(), warned ? 1 : 0);
     }
