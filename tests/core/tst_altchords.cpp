@@ -404,8 +404,8 @@ private slots:
         QTest::newRow("Ctrl+Alt+E") << false << int(Qt::Key_E) << int(Qt::ControlModifier | Qt::AltModifier)
                                     << QStringLiteral("€");
         QTest::newRow("composed é") << false << int(Qt::Key_Eacute) << int(Qt::NoModifier) << QStringLiteral("é");
-        QTest::newRow("input box, AltGr+E") << true << int(Qt::Key_E) << int(Qt::GroupSwitchModifier)
-                                            << QStringLiteral("€");
+        QTest::newRow("input box, AltGr+E")
+            << true << int(Qt::Key_E) << int(Qt::GroupSwitchModifier) << QStringLiteral("€");
     }
     void altGrAndComposedCharactersStillType()
     {

@@ -22,6 +22,17 @@ bool isBox(const QObject *object)
            || qobject_cast<const QPlainTextEdit *>(object);
 }
 
+// An Alt or Alt+Shift chord that carries a printable character. AltGr (the group switch, as X reports it)
+// and Ctrl+Alt, which some keyboards use for AltGr, type their characters.
+bool isCommandChord(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 } // namespace
 
 void AltChordGuard::install()
@@ -30,15 +41,6 @@ void AltChordGuard::install()
     if (!app || app->findChild<AltChordGuard *>(QString(), Qt::FindDirectChildrenOnly))
         return;
     app->installEventFilter(new AltChordGuard(app));
-}
-
-bool AltChordGuard::isCommandChord(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier)))
-        return false;
-    const QString text = event->text();
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 bool AltChordGuard::eventFilter(QObject *watched, QEvent *event)

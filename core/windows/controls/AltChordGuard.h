@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QKeyEvent;
-
 namespace pagelark {
 
 class AltChordGuard : public QObject
@@ -17,10 +15,6 @@ class AltChordGuard : public QObject
 public:
     // Watches the keys of the whole program; called once at start (a second call changes nothing).
     static void install();
-
-    // True for an Alt or Alt+Shift chord that carries a printable character. AltGr (reported as the group
-    // switch) and Ctrl+Alt, which some keyboards use for AltGr, type their characters.
-    static bool isCommandChord(const QKeyEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
