@@ -6,7 +6,8 @@ namespace pagelark {
 
 // Before the application object: allocator settings, and the splash's data file starts opening.
 void prepareProcess();
-// After it: names, fonts, the focus frame and every window registered.
+// After it: names, fonts, the focus frame, the guard that keeps Alt chords out of boxes, and every window
+// registered.
 void setUpApplication();
 
 } // namespace pagelark
