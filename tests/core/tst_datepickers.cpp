@@ -21,6 +21,7 @@
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -645,6 +646,111 @@ private slots:
                                   dateText(expected));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QCOMPARE(shown(), QStringList());
+    }
+
+    // Every date box: after the focus arrives, Left and Right move the mark between the day, month and year,
+    // Home and End to the day and the year, and Up, Down and PageUp step the part marked; typing then still
+    // starts a whole new date.
+    void theCaretKeysChooseThePartStepped_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QString>("marked");
+        // From 15-07-2026; in the registers the financial year, 01-04-2026 to 31-03-2027, stops the steps.
+        const QDate fyStart(2026, 4, 1), fyEnd(2027, 3, 31);
+        for (int i = 0; i < int(dateBoxes().size()); ++i) {
+            const char *name = dateBoxes()[std::size_t(i)].name;
+            const bool ranged = isRegister(QString::fromLatin1(name));
+            const auto add = [&](const char *keys, const QDate &expected, const char *marked) {
+                QTest::addRow("%s, %s", name, keys)
+                    << i << QString::fromLatin1(keys) << expected << QString::fromLatin1(marked);
+            };
+            add("Right Down", QDate(2026, 6, 15), "month");
+            add("Right Right Up", ranged ? fyEnd : QDate(2027, 7, 15), "year");
+            add("End Down", ranged ? fyStart : QDate(2025, 7, 15), "year");
+            add("End Left Up", QDate(2026, 8, 15), "month");
+            add("Right Home Up", QDate(2026, 7, 16), "day");
+            add("Left Down", QDate(2026, 7, 14), "day");
+            add("Right Right Right PageDown", ranged ? fyStart : QDate(2016, 7, 15), "year");
+        }
+    }
+    void theCaretKeysChooseThePartStepped()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(QString, marked);
+        DatePicker *picker = dateBoxes()[std::size_t(box)].open().box;
+        picker->setDate(QDate(2026, 7, 15));
+        pltest::arriveIn(picker, WayIn::Tab);
+        if (QTest::currentTestFailed())
+            return;
+        const QHash<QString, Qt::Key> named{{"Left", Qt::Key_Left},
+                                            {"Right", Qt::Key_Right},
+                                            {"Home", Qt::Key_Home},
+                                            {"End", Qt::Key_End},
+                                            {"Up", Qt::Key_Up},
+                                            {"Down", Qt::Key_Down},
+                                            {"PageDown", Qt::Key_PageDown}};
+        for (const QString &key : keys.split(QLatin1Char(' ')))
+            pltest::pressKey(named.value(key));
+        QCOMPARE(picker->date(), expected);
+        const QString text = textOf(picker)->text();
+        QCOMPARE(text, dateText(expected));
+        const QString part = marked == QLatin1String("day")     ? text.left(2)
+                             : marked == QLatin1String("month") ? text.mid(3, 2)
+                                                                : text.mid(6);
+        QCOMPARE(textOf(picker)->selectedText(), part);
+        typeKeys(QStringLiteral("5-1-2027"));
+        pltest::pressKey(Qt::Key_Tab);
+        QCOMPARE(picker->date(), QDate(2027, 1, 5));
+        QCOMPARE(shown(), QStringList());
+    }
+
+    // Every date box: F4 and Alt+Down drop the calendar down on the date held (a date typed is taken first),
+    // and a day chosen there is the box's date.
+    void theCalendarKeysOpenTheCalendar_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("opensOn");
+        for (int i = 0; i < int(dateBoxes().size()); ++i) {
+            const char *name = dateBoxes()[std::size_t(i)].name;
+            QTest::addRow("%s, F4", name) << i << QKeyCombination(Qt::Key_F4) << QString() << QDate(2026, 7, 15);
+            QTest::addRow("%s, Alt+Down", name)
+                << i << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << QString() << QDate(2026, 7, 15);
+        }
+        QTest::addRow("a day typed, then F4") << 0 << QKeyCombination(Qt::Key_F4) << "20" << QDate(2026, 7, 20);
+        QTest::addRow("a day and month typed, then Alt+Down")
+            << 9 << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << "2 8" << QDate(2026, 8, 2);
+    }
+    void theCalendarKeysOpenTheCalendar()
+    {
+        QFETCH(int, box);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, typed);
+        QFETCH(QDate, opensOn);
+        DatePicker *picker = dateBoxes()[std::size_t(box)].open().box;
+        picker->setDate(QDate(2026, 7, 15));
+        pltest::arriveIn(picker, WayIn::Tab);
+        if (QTest::currentTestFailed())
+            return;
+        typeKeys(typed);
+        pltest::pressKey(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(picker->calendarWidget()->isVisible());
+        QCOMPARE(picker->date(), opensOn);
+        QCOMPARE(picker->calendarWidget()->selectedDate(), opensOn);
+        // The next day, chosen in the calendar with the keys.
+        QWidget *calendar = QApplication::focusWidget();
+        QVERIFY(calendar && picker->calendarWidget()->isAncestorOf(calendar));
+        QTest::keyClick(calendar, Qt::Key_Right);
+        QTest::keyClick(calendar, Qt::Key_Return);
+        QTRY_VERIFY(!picker->calendarWidget()->isVisible());
+        QCOMPARE(picker->date(), opensOn.addDays(1));
+        QTRY_VERIFY(picker->hasFocus());
         QCOMPARE(shown(), QStringList());
     }
 
