@@ -473,6 +473,8 @@ private slots:
         refused("a letter", "5 Jan", dec15, QStringLiteral("Invalid Date: 5 Jan") + forms);
         refused("a fourth part", "1-2-3-4", dec15, QStringLiteral("Invalid Date: 1-2-3-4") + forms);
         refused("a fourth part after slashes", "1/2/3/4", dec15, QStringLiteral("Invalid Date: 1/2/3/4") + forms);
+        refused("a fourth part after a whole date", "1-2-27-4", dec15,
+                QStringLiteral("Invalid Date: 1-2-27-4") + forms);
         refused("two separators together", "25--11", dec15, QStringLiteral("Invalid Date: 25--11") + forms);
         refused("a separator first", "/25", dec15, QStringLiteral("Invalid Date: /25") + forms);
         refused("three digits alone", "511", dec15, QStringLiteral("Invalid Date: 511") + forms);
