@@ -400,8 +400,8 @@ private slots:
             QTest::mouseClick(w->cmdsave, Qt::LeftButton);
             QApplication::processEvents();
             QCOMPARE(m_prompts->shownTexts().mid(told),
-                     QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, the day and month, or the "
-                                                 "whole date: 25, 25-11 or 25-11-2026.")}));
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType a day from 1 to 28: February 2026 "
+                                                 "has 28 days.")}));
             QVERIFY(box->hasFocus());
             QCOMPARE(registryCount(), 0);
             QCOMPARE(box->date(), shown);

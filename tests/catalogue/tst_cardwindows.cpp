@@ -665,10 +665,9 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
         // The date shown is 15-07-2026.
-        const std::vector<std::pair<QString, QString>> typed{{"10122026", "2026-12-10"},
-                                                             {"5-1-2027", "2027-01-05"},
-                                                             {"25", "2026-07-25"},
-                                                             {"5-1", "2026-01-05"},
+        const std::vector<std::pair<QString, QString>> typed{{"10122026", "2026-12-10"}, {"5-1-2027", "2027-01-05"},
+                                                             {"25", "2026-07-25"},       {"5-1", "2027-01-05"},
+                                                             {"25 3", "2026-03-25"},     {"1/2", "2026-02-01"},
                                                              {"10-12-26", "2026-12-10"}};
         std::vector<pltest::WayIn> ways = pltest::allWaysIn();
         ways.push_back(pltest::WayIn::Enter);
@@ -707,8 +706,8 @@ private slots:
         const QString read = QStringLiteral("SELECT OD1 FROM Card WHERE Name = 'Typed Date'");
         if (stored.isEmpty()) {
             QCOMPARE(prompts().shownTexts().mid(told),
-                     QStringList({QStringLiteral("Invalid Date: 31-02-2027\r\nType the day, the day and month, or the "
-                                                 "whole date: 25, 25-11 or 25-11-2026.")}));
+                     QStringList({QStringLiteral("Invalid Date: 31-02-2027\r\nType a day from 1 to 28: February 2027 "
+                                                 "has 28 days.")}));
             QCOMPARE(rows("Card"), 0);
             QVERIFY(form->dtpValidDate->hasFocus());
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("28022027"));

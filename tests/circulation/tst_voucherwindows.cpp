@@ -915,6 +915,112 @@ private slots:
             QCOMPARE(bookValue(2, "IssueDate").toString(), issueDate);
     }
 
+    // The date typed is stored in the year the librarian meant: a day and month in the year nearest the date
+    // shown (also across the year's end), the part marked with the arrow keys stepped, a text in no form
+    // refused and never stored, and a day typed after a refusal in the month refused.
+    void theDateTypedIsStoredInTheYearMeant_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<QDate>("showing");
+        // Typed, or a key named.
+        QTest::addColumn<QStringList>("keys");
+        // The refusal's first line after the first Enter, and what is typed after it.
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("issueDate");
+        const QDate dec15(2026, 12, 15), dec28(2026, 12, 28), jan2(2027, 1, 2);
+        const auto issue = [&](const char *name, const QStringList &keys, const QDate &date, const char *issueDate,
+                               const char *refusal = "", const QStringList &then = {}) {
+            QTest::newRow(name) << false << dec15 << keys << QString::fromLatin1(refusal) << then << date
+                                << QString::fromLatin1(issueDate);
+        };
+        issue("a day and month apart by a space", {"25 3"}, QDate(2027, 3, 25), "25-Mar-27");
+        issue("a day and month in the next year", {"5-1"}, QDate(2027, 1, 5), "05-Jan-27");
+        issue("single digits apart by a space", {"2 5"}, QDate(2027, 5, 2), "02-May-27");
+        issue("Right then Down: the month back", {"Right", "Down"}, QDate(2026, 11, 15), "15-Nov-26");
+        issue("End then Down: the year back", {"End", "Down"}, QDate(2025, 12, 15), "15-Dec-25");
+        issue("a comma refused", {"1,2,27"}, QDate(2027, 2, 1), "01-Feb-27", "Invalid Date: 1,2,27", {"1-2-27"});
+        issue("a fourth part refused", {"1-2-3-4"}, QDate(2026, 2, 1), "01-Feb-26", "Invalid Date: 1-2-3-4",
+              {"1/2/2026"});
+        issue("month 19 refused", {"5 19"}, QDate(2019, 12, 5), "05-Dec-19", "Invalid Date: 5 19", {"5.12.19"});
+        issue("a year a thousand years on refused, then a day", {"25-12-3026"}, QDate(2026, 12, 25), "25-Dec-26",
+              "Date Out Of Range: 25-12-3026", {"25"});
+        issue("no 31 November, then the 30th", {"31112026"}, QDate(2026, 11, 30), "30-Nov-26",
+              "Invalid Date: 31-11-2026", {"30"});
+        const auto received = [&](const char *name, const QDate &shown, const QString &keys, const QDate &date) {
+            QTest::newRow(name) << true << shown << QStringList{keys} << QString() << QStringList() << date
+                                << QString();
+        };
+        received("a return dated back across the year's end", jan2, "28-12", QDate(2026, 12, 28));
+        received("a return dated on across the year's end", dec28, "5/1", QDate(2027, 1, 5));
+    }
+    void theDateTypedIsStoredInTheYearMeant()
+    {
+        QFETCH(bool, returning);
+        QFETCH(QDate, showing);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, then);
+        QFETCH(QDate, date);
+        QFETCH(QString, issueDate);
+        const QDate issuedOn(2026, 12, 20);
+        if (returning) {
+            auto *issue = showWindow<frmBookIssue>();
+            issue->dtpDate->setDate(issuedOn);
+            typeAndEnter(issue->txtCardNo, QStringLiteral("7"));
+            typeAndEnter(issue->txtAccessionNo, QStringLiteral("A-2"));
+            answerSavedThenPrint(pl::MessageAnswer::No);
+            issue->cmdsave->click();
+            QCOMPARE(bookValue(2, "IssueDate").toString(), QStringLiteral("20-Dec-26"));
+        }
+        VoucherWindow *w = returning ? static_cast<VoucherWindow *>(showWindow<frmBookReceipt>())
+                                     : static_cast<VoucherWindow *>(showWindow<frmBookIssue>());
+        w->dtpDate->setDate(showing);
+        pltest::arriveIn(w->dtpDate, pltest::WayIn::Tab);
+        if (QTest::currentTestFailed())
+            return;
+        const auto press = [](const QStringList &keys) {
+            const QHash<QString, Qt::Key> named{{"Right", Qt::Key_Right}, {"End", Qt::Key_End}, {"Down", Qt::Key_Down}};
+            for (const QString &key : keys) {
+                if (named.contains(key))
+                    pltest::pressKey(named.value(key));
+                else
+                    QTest::keyClicks(QApplication::focusWidget(), key);
+            }
+            pltest::pressKey(Qt::Key_Return);
+        };
+        const qsizetype told = shown().size();
+        press(keys);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(shown().size(), told + 1);
+            QCOMPARE(shown().last().section(QStringLiteral("\r\n"), 0, 0), refusal);
+            QVERIFY(w->dtpDate->hasFocus());
+            QCOMPARE(w->dtpDate->date(), showing);
+            press(then);
+        }
+        QCOMPARE(shown().size(), told + (refusal.isEmpty() ? 0 : 1));
+        QCOMPARE(QApplication::focusWidget(), w->txtSrNo);
+        QCOMPARE(w->dtpDate->date(), date);
+        typeAndEnter(w->txtCardNo, QStringLiteral("7"));
+        typeAndEnter(w->txtAccessionNo, QStringLiteral("A-2"));
+        if (returning)
+            static_cast<frmBookReceipt *>(w)->txtFineReceiptNo->setText(QStringLiteral("12"));
+        answerSavedThenPrint(pl::MessageAnswer::No);
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+
+        const QString type = returning ? QStringLiteral("Receipt") : QStringLiteral("Issue");
+        QCOMPARE(pl::parseDate(db().scalar(QStringLiteral("SELECT Date FROM Voucher WHERE TransactionType = ?"), {type})
+                                   .toString()),
+                 std::optional<QDate>(date));
+        if (returning)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT DaysDelayed FROM Voucher WHERE TransactionType = 'Receipt'"))
+                         .toLongLong(),
+                     issuedOn.daysTo(date));
+        else
+            QCOMPARE(bookValue(2, "IssueDate").toString(), issueDate);
+    }
+
     // A date the box cannot take, typed after the card and the book: however the save is asked for, the
     // librarian is told and nothing is saved with the date from before; the date typed next is saved.
     void aDateTheBoxCannotTakeIsNeverSavedWithTheOldOne_data()
@@ -950,9 +1056,8 @@ private slots:
             QTest::mouseClick(w->cmdsave, Qt::LeftButton);
         }
         QApplication::processEvents();
-        QCOMPARE(shown().mid(told),
-                 QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType the day, the day and "
-                                             "month, or the whole date: 25, 25-11 or 25-11-2026.")}));
+        QCOMPARE(shown().mid(told), QStringList({QStringLiteral("Invalid Date: 31-02-2026\r\nType a day from 1 to 28: "
+                                                                "February 2026 has 28 days.")}));
         QCOMPARE(voucherCount(), 0);
         QVERIFY(bookValue(2, "Status").toString() != QLatin1String("Issue"));
         QVERIFY(w->dtpDate->hasFocus());

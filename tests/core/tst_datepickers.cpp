@@ -21,6 +21,7 @@
 #include "tests/support/ProgramSession.h"
 #include "tests/support/WindowKeys.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -34,7 +35,7 @@ using pltest::WayIn;
 namespace {
 
 // What the librarian does after the focus arrived, before typing.
-enum class Caret { AsArrived, SelectAll, Home, YearSelected, MonthAndYearSelected };
+enum class Caret { AsArrived, SelectAll, Home, End };
 enum class Ending { Enter, Tab, ClickAway };
 
 QLineEdit *textOf(DatePicker *box)
@@ -42,8 +43,8 @@ QLineEdit *textOf(DatePicker *box)
     return box->findChild<QLineEdit *>();
 }
 
-// Types the keys into the control that has the focus: "<" is Backspace, "^" Home, "\u2190" Left, "\u2192" Right and
-// "\u2191" Up.
+// Types the keys into the control that has the focus: "<" is Backspace, "\u2326" Delete, "^" Home, "\u2190" Left,
+// "\u2192" Right and "\u2191" Up.
 void typeKeys(const QString &keys)
 {
     for (const QChar key : keys) {
@@ -59,6 +60,8 @@ void typeKeys(const QString &keys)
             QTest::keyClick(target, Qt::Key_Right);
         else if (key == QChar(0x2191))
             QTest::keyClick(target, Qt::Key_Up);
+        else if (key == QChar(0x2326))
+            QTest::keyClick(target, Qt::Key_Delete);
         else
             QTest::keyClick(target, key.toLatin1());
     }
@@ -77,11 +80,8 @@ void typeInto(DatePicker *box, Caret caret, const QString &keys, Ending ending, 
     case Caret::Home:
         pltest::pressKey(Qt::Key_Home);
         break;
-    case Caret::YearSelected:
-    case Caret::MonthAndYearSelected:
+    case Caret::End:
         pltest::pressKey(Qt::Key_End);
-        for (int i = 0; i < (caret == Caret::YearSelected ? 4 : 7); ++i)
-            pltest::pressKey(Qt::Key_Left, Qt::ShiftModifier);
         break;
     }
     typeKeys(keys);
@@ -253,12 +253,13 @@ private slots:
             << nov14 << first << last << Caret::SelectAll << "20112026" << Ending::Enter << QDate(2026, 11, 20) << "";
         QTest::newRow("as the focus arrived")
             << nov14 << first << last << Caret::AsArrived << "20112026" << Ending::Tab << QDate(2026, 11, 20) << "";
-        QTest::newRow("caret placed on the day, the rest kept")
+        // A part marked with the keys is the part the steps change; typing still starts a new date.
+        QTest::newRow("the day marked with Home, a day typed")
             << nov14 << first << last << Caret::Home << "25" << Ending::Enter << QDate(2026, 11, 25) << "";
-        QTest::newRow("year selected with the keys")
-            << nov14 << first << last << Caret::YearSelected << "2027" << Ending::Enter << QDate(2027, 11, 14) << "";
-        QTest::newRow("month and year selected with the keys") << nov14 << first << last << Caret::MonthAndYearSelected
-                                                               << "01-2027" << Ending::Tab << QDate(2027, 1, 14) << "";
+        QTest::newRow("the year marked with End, a whole date typed")
+            << nov14 << first << last << Caret::End << "5-1-2027" << Ending::Tab << QDate(2027, 1, 5) << "";
+        QTest::newRow("the year marked with End, a day and month typed")
+            << nov14 << first << last << Caret::End << "25 3" << Ending::Enter << QDate(2027, 3, 25) << "";
         QTest::newRow("single digits with separators")
             << nov14 << first << last << Caret::AsArrived << "5-1-2027" << Ending::Enter << QDate(2027, 1, 5) << "";
         // The day is typed before the month: 31 and 29 are not cut to the shown month's length.
@@ -269,9 +270,9 @@ private slots:
         QTest::newRow("a typing error mended")
             << nov14 << first << last << Caret::AsArrived << "20112027<6" << Ending::Enter << QDate(2026, 11, 20) << "";
         QTest::newRow("first day of the picker")
-            << nov14 << first << last << Caret::AsArrived << "01011601" << Ending::Enter << first << "";
+            << QDate(1650, 6, 1) << first << last << Caret::AsArrived << "01011601" << Ending::Enter << first << "";
         QTest::newRow("last day of the picker")
-            << nov14 << first << last << Caret::AsArrived << "31129999" << Ending::Enter << last << "";
+            << QDate(9950, 6, 1) << first << last << Caret::AsArrived << "31129999" << Ending::Enter << last << "";
         QTest::newRow("before the picker refused") << nov14 << first << last << Caret::AsArrived << "31121600"
                                                    << Ending::Enter << refused << "Date Out Of Range: 31-12-1600";
         QTest::newRow("no such day refused") << nov14 << first << last << Caret::AsArrived << "29022025"
@@ -285,8 +286,25 @@ private slots:
             << nov14 << first << last << Caret::AsArrived << "2511" << Ending::Tab << QDate(2026, 11, 25) << "";
         QTest::newRow("a day and month with a slash, a click elsewhere")
             << nov14 << first << last << Caret::AsArrived << "25/11" << Ending::ClickAway << QDate(2026, 11, 25) << "";
-        QTest::newRow("a day and month of one digit each")
-            << nov14 << first << last << Caret::AsArrived << "5-1" << Ending::Enter << QDate(2026, 1, 5) << "";
+        QTest::newRow("a day and month of one digit each, the nearest year")
+            << nov14 << first << last << Caret::AsArrived << "5-1" << Ending::Enter << QDate(2027, 1, 5) << "";
+        QTest::newRow("a day and month apart by a space, the nearest year")
+            << QDate(2026, 12, 15) << first << last << Caret::AsArrived << "25 3" << Ending::Tab << QDate(2027, 3, 25)
+            << "";
+        QTest::newRow("a day and month across the year's end, back")
+            << QDate(2027, 1, 2) << first << last << Caret::AsArrived << "28.12" << Ending::Enter << QDate(2026, 12, 28)
+            << "";
+        QTest::newRow("a whole date apart by spaces")
+            << nov14 << first << last << Caret::AsArrived << "1 2 27" << Ending::Enter << QDate(2027, 2, 1) << "";
+        QTest::newRow("a comma refused") << nov14 << first << last << Caret::AsArrived << "1,2,27" << Ending::Tab
+                                         << refused << "Invalid Date: 1,2,27";
+        QTest::newRow("a letter refused")
+            << nov14 << first << last << Caret::AsArrived << "5a" << Ending::Enter << refused << "Invalid Date: 5a";
+        QTest::newRow("a fourth part refused") << nov14 << first << last << Caret::AsArrived << "1/2/3/4"
+                                               << Ending::Enter << refused << "Invalid Date: 1/2/3/4";
+        QTest::newRow("a year a thousand years on refused")
+            << nov14 << first << last << Caret::AsArrived << "25-12-3026" << Ending::ClickAway << refused
+            << "Date Out Of Range: 25-12-3026";
         QTest::newRow("a two-digit year")
             << nov14 << first << last << Caret::AsArrived << "10-12-26" << Ending::Enter << QDate(2026, 12, 10) << "";
         QTest::newRow("a two-digit year, digits only")
@@ -306,7 +324,7 @@ private slots:
         QTest::newRow("a day and month that do not exist refused on Tab")
             << nov14 << first << last << Caret::AsArrived << "3102" << Ending::Tab << refused << "Invalid Date: 31-02";
         QTest::newRow("a year of one digit refused on a click elsewhere")
-            << nov14 << first << last << Caret::AsArrived << "25112" << Ending::ClickAway << refused
+            << nov14 << first << last << Caret::AsArrived << "25-11-2" << Ending::ClickAway << refused
             << "Invalid Date: 25-11-2";
         // A financial year: a date outside it is refused, also when its steps pass through dates inside.
         QTest::newRow("year: December") << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "01122026"
@@ -322,10 +340,13 @@ private slots:
             << "Date Out Of Range: 31-03-2026";
         QTest::newRow("year: a day alone") << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "3"
                                            << Ending::Enter << QDate(2026, 7, 3) << "";
-        // The year shown is taken, also where the range holds the day and month in the next year.
-        QTest::newRow("year: a day and month before the start refused")
-            << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "15-1" << Ending::Enter << refused
-            << "Date Out Of Range: 15-01-2026";
+        // The nearest year the range holds: 15-01-2026 is nearer, but before the range.
+        QTest::newRow("year: a day and month in the year the range holds")
+            << QDate(2026, 7, 15) << fyStart << fyEnd << Caret::AsArrived << "15-1" << Ending::Enter
+            << QDate(2027, 1, 15) << "";
+        QTest::newRow("year: a day and month after the year's end, forward")
+            << QDate(2026, 12, 15) << fyStart << fyEnd << Caret::AsArrived << "5/1" << Ending::Enter
+            << QDate(2027, 1, 5) << "";
     }
     void aTypedDateIsTakenWithinTheRange()
     {
@@ -376,42 +397,142 @@ private slots:
         QCOMPARE(box.date(), QDate(2027, 3, 31));
     }
 
-    // What the box shows while a date is typed, read against the date it showed before.
+    // The reader of typed dates: every form, against the date shown, the box's range and a refusal before.
     void typedTextReadsAsADate_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("shown");
-        QTest::addColumn<bool>("blank");
+        // The financial year when true, else the picker's whole range.
+        QTest::addColumn<bool>("ranged");
+        QTest::addColumn<QString>("refusedBefore");
         QTest::addColumn<QDate>("read");
-        const QDate nov14(2026, 11, 14);
-        const QDate none;
-        QTest::newRow("a day") << "25-  -    " << nov14 << false << QDate(2026, 11, 25);
-        QTest::newRow("a day of one digit") << "5 -  -    " << nov14 << false << QDate(2026, 11, 5);
-        QTest::newRow("its first digit erased") << " 4-11-2026" << nov14 << false << QDate(2026, 11, 4);
-        QTest::newRow("a day and month") << "05-1 -    " << nov14 << false << QDate(2026, 1, 5);
-        QTest::newRow("a two-digit year") << "10-12-26  " << nov14 << false << QDate(2026, 12, 10);
-        QTest::newRow("a two-digit year, 1999 shown")
-            << "10-12-26  " << QDate(1999, 7, 15) << false << QDate(1926, 12, 10);
-        QTest::newRow("a whole date") << "10-12-2026" << nov14 << false << QDate(2026, 12, 10);
-        QTest::newRow("a leap day, a leap year shown")
-            << "29-02-    " << QDate(2024, 1, 9) << false << QDate(2024, 2, 29);
-        QTest::newRow("nothing") << "  -  -    " << nov14 << true << none;
-        QTest::newRow("a leap day, another year shown") << "29-02-    " << nov14 << false << none;
-        QTest::newRow("the month left blank") << "14-  -2026" << nov14 << false << none;
-        QTest::newRow("a year of three digits") << "25-11-202 " << nov14 << false << none;
-        QTest::newRow("a year with a gap") << "25-11-2 26" << nov14 << false << none;
-        QTest::newRow("no such month") << "25-13-    " << nov14 << false << none;
-        QTest::newRow("day zero") << "00-11-2026" << nov14 << false << none;
+        // The whole message when refused.
+        QTest::addColumn<QString>("refusal");
+        const QDate nov14(2026, 11, 14), dec15(2026, 12, 15), jan2(2027, 1, 2), jul15(2026, 7, 15);
+        const QString forms = QStringLiteral("\r\nType the day, the day and month, or the whole date: 25, 25-11 or "
+                                             "25-11-2026, the parts apart by -, /, . or a space, or none.");
+        const auto taken = [](const char *name, const char *text, const QDate &shown, const QDate &read,
+                              bool ranged = false, const char *refusedBefore = "") {
+            QTest::newRow(name) << QString::fromLatin1(text) << shown << ranged << QString::fromLatin1(refusedBefore)
+                                << read << QString();
+        };
+        const auto refused = [](const char *name, const char *text, const QDate &shown, const QString &refusal,
+                                bool ranged = false) {
+            QTest::newRow(name) << QString::fromLatin1(text) << shown << ranged << QString() << QDate() << refusal;
+        };
+        // The forms taken and their separators.
+        taken("a day", "25", nov14, QDate(2026, 11, 25));
+        taken("a day of one digit", "5", nov14, QDate(2026, 11, 5));
+        taken("a day, blanks around", " 5  ", nov14, QDate(2026, 11, 5));
+        taken("a day and month, digits only", "2511", nov14, QDate(2026, 11, 25));
+        taken("a day and month, dash", "25-11", nov14, QDate(2026, 11, 25));
+        taken("a day and month, slash", "25/11", nov14, QDate(2026, 11, 25));
+        taken("a day and month, dot", "25.11", nov14, QDate(2026, 11, 25));
+        taken("a day and month, space", "25 11", nov14, QDate(2026, 11, 25));
+        taken("a day and month, a separator left at the end", "25-11-", nov14, QDate(2026, 11, 25));
+        taken("a whole date, digits only", "20112026", nov14, QDate(2026, 11, 20));
+        taken("a whole date, slashes", "5/1/2027", nov14, QDate(2027, 1, 5));
+        taken("a whole date, dots", "5.1.2027", nov14, QDate(2027, 1, 5));
+        taken("a whole date, spaces", "5 1 2027", nov14, QDate(2027, 1, 5));
+        taken("a whole date, spaces around the dashes", "5 - 1 - 2027", nov14, QDate(2027, 1, 5));
+        taken("a two-digit year", "10-12-26", nov14, QDate(2026, 12, 10));
+        taken("a two-digit year, digits only", "101226", nov14, QDate(2026, 12, 10));
+        taken("a two-digit year in the century shown", "101226", QDate(1999, 7, 15), QDate(1926, 12, 10));
+        taken("a leap day, a leap year shown", "29-02", QDate(2024, 1, 9), QDate(2024, 2, 29));
+        refused("nothing but separators", "-", nov14, QStringLiteral("Invalid Date: -") + forms);
+        // A day and month: the year nearest the date shown.
+        taken("a day and month, the year before", "28-12", jan2, QDate(2026, 12, 28));
+        taken("a day and month, the year after", "5-1", dec15, QDate(2027, 1, 5));
+        taken("a day and month apart by a space, the year after", "25 3", dec15, QDate(2027, 3, 25));
+        taken("a day and month, the year shown", "2 5", QDate(2026, 6, 1), QDate(2026, 5, 2));
+        taken("a day and month, half a year back", "15-1", jul15, QDate(2026, 1, 15));
+        // The range holds the date in one year only.
+        taken("in the range: the year it holds", "15-1", jul15, QDate(2027, 1, 15), true);
+        taken("in the range: the year after", "5-1", dec15, QDate(2027, 1, 5), true);
+        // A four-digit year: within a century of the date shown, or in a range a window narrowed.
+        taken("a year a century on", "25-12-2126", dec15, QDate(2126, 12, 25));
+        taken("a year a century back", "01-01-1926", dec15, QDate(1926, 1, 1));
+        refused("a year a thousand years on", "25-12-3026", dec15,
+                QStringLiteral("Date Out Of Range: 25-12-3026\r\nType a year from 1926 to 2126."));
+        refused("a year just over a century back", "31121925", dec15,
+                QStringLiteral("Date Out Of Range: 31-12-1925\r\nType a year from 1926 to 2126."));
+        refused("before the picker", "31-12-1600", QDate(1650, 1, 1),
+                QStringLiteral("Date Out Of Range: 31-12-1600\r\nType a date from 01-01-1601 to 31-12-9999."));
+        refused("in the range: after its end", "01042027", dec15,
+                QStringLiteral("Date Out Of Range: 01-04-2027\r\nType a date from 01-04-2026 to 31-03-2027."), true);
+        refused("in the range: a two-digit year before it", "31-3-26", dec15,
+                QStringLiteral("Date Out Of Range: 31-3-26 (31-03-2026)\r\nType a date from 01-04-2026 to "
+                               "31-03-2027."),
+                true);
+        // Anything else is refused with the forms, quoting what was typed.
+        refused("a comma", "1,2,27", dec15, QStringLiteral("Invalid Date: 1,2,27") + forms);
+        refused("a colon", "2:5", dec15, QStringLiteral("Invalid Date: 2:5") + forms);
+        refused("a semicolon", "2;5", dec15, QStringLiteral("Invalid Date: 2;5") + forms);
+        refused("an underscore", "2_5", dec15, QStringLiteral("Invalid Date: 2_5") + forms);
+        refused("a backslash", "2\\5", dec15, QStringLiteral("Invalid Date: 2\\5") + forms);
+        refused("a letter", "5 Jan", dec15, QStringLiteral("Invalid Date: 5 Jan") + forms);
+        refused("a fourth part", "1-2-3-4", dec15, QStringLiteral("Invalid Date: 1-2-3-4") + forms);
+        refused("a fourth part after slashes", "1/2/3/4", dec15, QStringLiteral("Invalid Date: 1/2/3/4") + forms);
+        refused("a fourth part after a whole date", "1-2-27-4", dec15,
+                QStringLiteral("Invalid Date: 1-2-27-4") + forms);
+        refused("two separators together", "25--11", dec15, QStringLiteral("Invalid Date: 25--11") + forms);
+        refused("a separator first", "/25", dec15, QStringLiteral("Invalid Date: /25") + forms);
+        refused("three digits alone", "511", dec15, QStringLiteral("Invalid Date: 511") + forms);
+        refused("a year of three digits", "25-11-202", dec15, QStringLiteral("Invalid Date: 25-11-202") + forms);
+        refused("a day of three digits", "251-1", dec15, QStringLiteral("Invalid Date: 251-1") + forms);
+        // No such day or month: the month's length is named.
+        refused("no 31st in November", "31", nov14,
+                QStringLiteral("Invalid Date: 31\r\nType a day from 1 to 30: November 2026 has 30 days."));
+        refused("no 31 February", "31-02", dec15,
+                QStringLiteral("Invalid Date: 31-02\r\nType a day from 1 to 28: February 2027 has 28 days."));
+        refused("no leap day in 2027", "29022027", dec15,
+                QStringLiteral("Invalid Date: 29-02-2027\r\nType a day from 1 to 28: February 2027 has 28 days."));
+        refused("day zero", "00-11-2026", nov14,
+                QStringLiteral("Invalid Date: 00-11-2026\r\nType a day from 1 to 30: November 2026 has 30 days."));
+        refused("no month 13", "25 13", nov14, QStringLiteral("Invalid Date: 25 13\r\nType a month from 1 to 12."));
+        // After a refusal, a day or a day and month take the rest from the text refused where it can be read.
+        taken("after a refusal: a day", "30", dec15, QDate(2026, 11, 30), false, "31-11-2026");
+        taken("after a refusal: a day, the refused year", "30", dec15, QDate(2025, 11, 30), false, "31-11-2025");
+        taken("after a refusal: a day and month, the refused year", "5-1", dec15, QDate(2025, 1, 5), false,
+              "31-11-2025");
+        taken("after a refusal: a day, the refused month", "30", dec15, QDate(2026, 11, 30), false, "31-11");
+        taken("after a refusal: a whole date", "1-2-2027", dec15, QDate(2027, 2, 1), false, "31-11-2025");
+        taken("after a refusal with no month: the date held", "30", dec15, QDate(2026, 12, 30), false, "1,2,27");
+        taken("after a refusal of month 13: the date held", "30", dec15, QDate(2026, 12, 30), false, "31-13-2026");
+        taken("after a refusal of a far year: its month", "24", dec15, QDate(2026, 12, 24), false, "25-12-3026");
     }
     void typedTextReadsAsADate()
     {
         QFETCH(QString, text);
         QFETCH(QDate, shown);
-        QFETCH(bool, blank);
+        QFETCH(bool, ranged);
+        QFETCH(QString, refusedBefore);
         QFETCH(QDate, read);
-        const TypedDate typed(text, shown);
-        QCOMPARE(typed.isBlank(), blank);
+        QFETCH(QString, refusal);
+        TypedDate::Box box;
+        box.shown = shown;
+        if (ranged) {
+            box.first = QDate(2026, 4, 1);
+            box.last = QDate(2027, 3, 31);
+        }
+        box.refused = refusedBefore;
+        const TypedDate typed(text, box);
         QCOMPARE(typed.date(), read);
+        QCOMPARE(typed.refusal(), refusal);
+        QCOMPARE(typed.isRefused(), !refusal.isEmpty());
+        QVERIFY(!typed.isBlank());
+    }
+
+    void blanksAreNothingTyped()
+    {
+        TypedDate::Box box;
+        box.shown = QDate(2026, 11, 14);
+        for (const QString &blank : {QString(), QStringLiteral("   ")}) {
+            const TypedDate typed(blank, box);
+            QVERIFY(typed.isBlank());
+            QVERIFY(!typed.isRefused());
+            QCOMPARE(typed.date(), QDate());
+        }
     }
 
     // After a refusal the text stays marked: a new date replaces it, the caret keys mend it, a step starts
@@ -421,11 +542,13 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QDate>("expected");
         QTest::newRow("a new date") << "10122026" << QDate(2026, 12, 10);
-        QTest::newRow("a new day") << "25" << QDate(2026, 7, 25);
-        QTest::newRow("Home, then the day mended") << "^28" << QDate(2026, 2, 28);
-        QTest::newRow("Left, then the day mended") << QStringLiteral("\u219028") << QDate(2026, 2, 28);
-        QTest::newRow("Right to the month, then the month mended")
-            << QStringLiteral("^\u2192\u2192\u219203") << QDate(2026, 3, 31);
+        // The month and year of the text refused, not of the date held.
+        QTest::newRow("a new day") << "25" << QDate(2026, 2, 25);
+        QTest::newRow("a new day and month") << "31-3" << QDate(2026, 3, 31);
+        QTest::newRow("Home, then the day mended") << QStringLiteral("^\u2326\u232628") << QDate(2026, 2, 28);
+        QTest::newRow("Left, then the day mended") << QStringLiteral("\u2190\u2326\u232628") << QDate(2026, 2, 28);
+        QTest::newRow("the caret on the month, then the month mended")
+            << QStringLiteral("^\u2192\u2192\u2192\u2326\u232603") << QDate(2026, 3, 31);
         QTest::newRow("Up steps the day held") << QStringLiteral("\u2191") << QDate(2026, 7, 16);
         QTest::newRow("erased") << "<" << QDate(2026, 7, 15);
         QTest::newRow("Tab at once: refused again") << "" << QDate();
@@ -511,19 +634,125 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             const QString text = textOf(opened.box)->text();
-            const bool markedOnArrival = textOf(opened.box)->selectedText() == text && text == dateText(start);
+            const bool markedOnArrival = textOf(opened.box)->selectedText() == pltest::markedText(text, way)
+                                         && text == dateText(start);
             pltest::stepBox(opened.box, step);
             const DatePart part = pltest::partSteppedAfter(way);
             const QDate expected = part == DatePart::Day ? day : part == DatePart::Month ? month : year;
             const QString got = textOf(opened.box)->text();
             if (opened.box->date() != expected || got != dateText(expected) || !markedOnArrival
-                || textOf(opened.box)->selectedText() != got)
+                || textOf(opened.box)->selectedText() != pltest::markedText(got, way))
                 wrong << QStringLiteral("%1: %2%3 (%4 expected)")
                              .arg(QString::fromLatin1(pltest::wayName(way)), got,
                                   markedOnArrival ? QString() : QStringLiteral(", not marked on arrival"),
                                   dateText(expected));
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+        QCOMPARE(shown(), QStringList());
+    }
+
+    // Every date box: after the focus arrives, Left and Right move the mark between the day, month and year,
+    // Home and End to the day and the year, and Up, Down and PageUp step the part marked; typing then still
+    // starts a whole new date.
+    void theCaretKeysChooseThePartStepped_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<QString>("marked");
+        // From 15-07-2026; in the registers the financial year, 01-04-2026 to 31-03-2027, stops the steps.
+        const QDate fyStart(2026, 4, 1), fyEnd(2027, 3, 31);
+        for (int i = 0; i < int(dateBoxes().size()); ++i) {
+            const char *name = dateBoxes()[std::size_t(i)].name;
+            const bool ranged = isRegister(QString::fromLatin1(name));
+            const auto add = [&](const char *keys, const QDate &expected, const char *marked) {
+                QTest::addRow("%s, %s", name, keys)
+                    << i << QString::fromLatin1(keys) << expected << QString::fromLatin1(marked);
+            };
+            add("Right Down", QDate(2026, 6, 15), "month");
+            add("Right Right Up", ranged ? fyEnd : QDate(2027, 7, 15), "year");
+            add("End Down", ranged ? fyStart : QDate(2025, 7, 15), "year");
+            add("End Left Up", QDate(2026, 8, 15), "month");
+            add("Right Home Up", QDate(2026, 7, 16), "day");
+            add("Left Down", QDate(2026, 7, 14), "day");
+            add("Right Right Right PageDown", ranged ? fyStart : QDate(2016, 7, 15), "year");
+        }
+    }
+    void theCaretKeysChooseThePartStepped()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, keys);
+        QFETCH(QDate, expected);
+        QFETCH(QString, marked);
+        DatePicker *picker = dateBoxes()[std::size_t(box)].open().box;
+        picker->setDate(QDate(2026, 7, 15));
+        pltest::arriveIn(picker, WayIn::Tab);
+        if (QTest::currentTestFailed())
+            return;
+        const QHash<QString, Qt::Key> named{{"Left", Qt::Key_Left},
+                                            {"Right", Qt::Key_Right},
+                                            {"Home", Qt::Key_Home},
+                                            {"End", Qt::Key_End},
+                                            {"Up", Qt::Key_Up},
+                                            {"Down", Qt::Key_Down},
+                                            {"PageDown", Qt::Key_PageDown}};
+        for (const QString &key : keys.split(QLatin1Char(' ')))
+            pltest::pressKey(named.value(key));
+        QCOMPARE(picker->date(), expected);
+        const QString text = textOf(picker)->text();
+        QCOMPARE(text, dateText(expected));
+        const QString part = marked == QLatin1String("day")     ? text.left(2)
+                             : marked == QLatin1String("month") ? text.mid(3, 2)
+                                                                : text.mid(6);
+        QCOMPARE(textOf(picker)->selectedText(), part);
+        typeKeys(QStringLiteral("5-1-2027"));
+        pltest::pressKey(Qt::Key_Tab);
+        QCOMPARE(picker->date(), QDate(2027, 1, 5));
+        QCOMPARE(shown(), QStringList());
+    }
+
+    // Every date box: F4 and Alt+Down drop the calendar down on the date held (a date typed is taken first),
+    // and a day chosen there is the box's date.
+    void theCalendarKeysOpenTheCalendar_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("opensOn");
+        for (int i = 0; i < int(dateBoxes().size()); ++i) {
+            const char *name = dateBoxes()[std::size_t(i)].name;
+            QTest::addRow("%s, F4", name) << i << QKeyCombination(Qt::Key_F4) << QString() << QDate(2026, 7, 15);
+            QTest::addRow("%s, Alt+Down", name)
+                << i << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << QString() << QDate(2026, 7, 15);
+        }
+        QTest::addRow("a day typed, then F4") << 0 << QKeyCombination(Qt::Key_F4) << "20" << QDate(2026, 7, 20);
+        QTest::addRow("a day and month typed, then Alt+Down")
+            << 9 << QKeyCombination(Qt::AltModifier, Qt::Key_Down) << "2 8" << QDate(2026, 8, 2);
+    }
+    void theCalendarKeysOpenTheCalendar()
+    {
+        QFETCH(int, box);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, typed);
+        QFETCH(QDate, opensOn);
+        DatePicker *picker = dateBoxes()[std::size_t(box)].open().box;
+        picker->setDate(QDate(2026, 7, 15));
+        pltest::arriveIn(picker, WayIn::Tab);
+        if (QTest::currentTestFailed())
+            return;
+        typeKeys(typed);
+        pltest::pressKey(key.key(), key.keyboardModifiers());
+        QTRY_VERIFY(picker->calendarWidget()->isVisible());
+        QCOMPARE(picker->date(), opensOn);
+        QCOMPARE(picker->calendarWidget()->selectedDate(), opensOn);
+        // The next day, chosen in the calendar with the keys.
+        QWidget *calendar = QApplication::focusWidget();
+        QVERIFY(calendar && picker->calendarWidget()->isAncestorOf(calendar));
+        QTest::keyClick(calendar, Qt::Key_Right);
+        QTest::keyClick(calendar, Qt::Key_Return);
+        QTRY_VERIFY(!picker->calendarWidget()->isVisible());
+        QCOMPARE(picker->date(), opensOn.addDays(1));
+        QTRY_VERIFY(picker->hasFocus());
         QCOMPARE(shown(), QStringList());
     }
 
@@ -593,7 +822,7 @@ private slots:
             return;
         pltest::stepBox(box, step);
         QCOMPARE(box->date(), stepped);
-        QCOMPARE(textOf(box)->selectedText(), dateText(stepped));
+        QCOMPARE(textOf(box)->selectedText(), pltest::markedText(dateText(stepped), way));
         if (typed.isEmpty())
             return;
         typeKeys(typed);

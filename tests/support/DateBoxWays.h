@@ -207,6 +207,22 @@ inline DatePart partSteppedAfter(WayIn way)
     return DatePart::Day;
 }
 
+// A click marks the part clicked; the focus arriving any other way marks the whole date.
+inline bool marksPartAfter(WayIn way)
+{
+    return way == WayIn::ClickDay || way == WayIn::ClickMonth || way == WayIn::ClickYear
+           || way == WayIn::ClickAfterMessage || way == WayIn::ClickFromAnotherWindow;
+}
+
+// The text a box marks, of its date shown as "dd-MM-yyyy".
+inline QString markedText(const QString &shown, WayIn way)
+{
+    if (!marksPartAfter(way))
+        return shown;
+    const DatePart part = partSteppedAfter(way);
+    return part == DatePart::Day ? shown.left(2) : part == DatePart::Month ? shown.mid(3, 2) : shown.mid(6);
+}
+
 // The keys and wheel turns that step a date box.
 enum class Step { Up, Down, PageUp, PageDown, WheelUp, WheelDown };
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,18 +17,6 @@ namespace pagelark {
 namespace {
 
 const QString Format = QStringLiteral("dd-MM-yyyy");
-constexpr int TextLength = 10;
-constexpr QChar Blank = QLatin1Char(' ');
-
-bool isSeparatorAt(int position)
-{
-    return position == 2 || position == 5;
-}
-
-int sectionStart(int position)
-{
-    return position < 3 ? 0 : position < 6 ? 3 : 6;
-}
 
 // The part of "dd-MM-yyyy" at a caret position.
 QDateTimeEdit::Section partAt(int position)
@@ -34,11 +24,6 @@ QDateTimeEdit::Section partAt(int position)
     return position < 3   ? QDateTimeEdit::DaySection
            : position < 6 ? QDateTimeEdit::MonthSection
                           : QDateTimeEdit::YearSection;
-}
-
-bool isSeparator(QChar character)
-{
-    return character == QLatin1Char('-') || character == QLatin1Char('/') || character == QLatin1Char('.');
 }
 
 bool isModifierKey(int key)
@@ -60,7 +45,6 @@ bool isModifierKey(int key)
     }
 }
 
-// Keys that place the caret or select with it: from then on digits go over the part they reach.
 bool isCaretKey(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
@@ -69,6 +53,14 @@ bool isCaretKey(int key)
 bool isStepKey(int key)
 {
     return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+}
+
+// F4 and Alt+Down drop the calendar down, as the picker's own keys do.
+bool opensCalendar(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier)
+           || (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier);
 }
 
 // Keys that leave a typing open: a refused text is mended with the caret, or stepped from the date held.
@@ -92,8 +84,10 @@ protected:
             return m_picker->guardKey(static_cast<QKeyEvent *>(event));
         // An access key or a function key that saves must not act on a date refused: the box keeps the
         // key, and refuses the date when the key arrives.
+        // The calendar's keys are the box's, whatever shortcut the window has.
         if (watched == m_picker && event->type() == QEvent::ShortcutOverride
-            && m_picker->endsRefusedTyping(static_cast<QKeyEvent *>(event))) {
+            && (opensCalendar(static_cast<QKeyEvent *>(event))
+                || m_picker->endsRefusedTyping(static_cast<QKeyEvent *>(event)))) {
             event->accept();
             return true;
         }
@@ -103,6 +97,16 @@ protected:
 private:
     DatePicker *m_picker;
 };
+
+QDate DatePicker::firstPickable()
+{
+    return TypedDate::firstPickable();
+}
+
+QDate DatePicker::lastPickable()
+{
+    return TypedDate::lastPickable();
+}
 
 DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent), m_guard(new KeyGuard(this))
 {
@@ -116,6 +120,7 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent), m_guard(new KeyGuar
         if (!m_holding) {
             m_typing = false;
             m_refusalDue = false;
+            m_refused.clear();
         }
     });
 }
@@ -150,12 +155,13 @@ QValidator::State DatePicker::validate(QString &input, int &pos) const
 
 bool DatePicker::isTypingKey(const QKeyEvent *event)
 {
-    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+    if (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier))
         return false;
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete)
+        return true;
+    // Letters and signs are typed too: the reading refuses them with the forms it takes.
     const QString key = event->text();
-    const bool digit = key.size() == 1 && key.at(0).isDigit() && key.at(0).unicode() < 128;
-    const bool separator = key.size() == 1 && isSeparator(key.at(0));
-    return digit || separator || event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    return key.size() == 1 && key.at(0).isPrint();
 }
 
 bool DatePicker::type(const QKeyEvent *event)
@@ -164,66 +170,39 @@ bool DatePicker::type(const QKeyEvent *event)
         return false;
     const bool backspace = event->key() == Qt::Key_Backspace;
     const bool erase = backspace || event->key() == Qt::Key_Delete;
-    const QString key = event->text();
-    const bool digit = key.size() == 1 && key.at(0).isDigit();
-    const bool separator = key.size() == 1 && isSeparator(key.at(0));
 
     QLineEdit *edit = lineEdit();
-    QString text = edit->text().leftJustified(TextLength, Blank, true);
+    QString text = edit->text();
     int cursor = edit->cursorPosition();
     m_refusalDue = false;
     if (!m_typing) {
         m_typing = true;
         m_kept = date();
-        // Typing into a section starts at its first digit, as over a selected section.
-        if (!m_fresh && !edit->hasSelectedText())
-            cursor = sectionStart(cursor);
     }
     if (m_fresh) {
-        // The first key after the focus arrived starts a new date, whichever part was selected.
+        // The first key after the focus arrived, a click, a step or a refusal starts a new date, whichever
+        // part was marked.
         m_fresh = false;
-        text.fill(Blank);
+        text.clear();
         cursor = 0;
     } else if (edit->hasSelectedText()) {
-        const int start = edit->selectionStart();
-        const int end = std::min(start + int(edit->selectedText().size()), TextLength);
-        for (int i = start; i < end; ++i)
-            text[i] = Blank;
-        cursor = start;
+        cursor = edit->selectionStart();
+        text.remove(cursor, edit->selectedText().size());
     } else if (backspace) {
-        if (cursor > 0 && isSeparatorAt(cursor - 1))
-            --cursor;
         if (cursor > 0)
-            text[--cursor] = Blank;
+            text.remove(--cursor, 1);
     } else if (erase) {
-        if (isSeparatorAt(cursor))
-            ++cursor;
-        if (cursor < TextLength)
-            text[cursor] = Blank;
+        text.remove(cursor, 1);
     }
-
-    if (digit && cursor < TextLength) {
-        if (isSeparatorAt(cursor))
-            ++cursor;
-        text[cursor++] = key.at(0);
-        if (isSeparatorAt(cursor))
-            ++cursor;
-    } else if (separator) {
-        if (cursor == 1 || cursor == 4) {
-            // One digit then a separator: "5-1-2027" is 05-01-2027.
-            text[cursor] = text[cursor - 1];
-            text[cursor - 1] = QLatin1Char('0');
-            cursor += 2;
-        } else if (isSeparatorAt(cursor)) {
-            ++cursor;
-        }
+    if (!erase) {
+        text.insert(cursor, event->text());
+        cursor += int(event->text().size());
     }
-    text[2] = text[5] = QLatin1Char('-');
 
     // Whatever reads the box meanwhile gets the typed date once the box can take it, else the old one.
     m_typed = text;
-    const QDate typed = typedDate().date();
-    holdDate(allows(typed) ? typed : m_kept);
+    const QDate typed = reading().date();
+    holdDate(typed.isValid() ? typed : m_kept);
     // The spin box must not read the half-typed text as a date and put its own back.
     const QSignalBlocker quiet(edit);
     edit->setText(text);
@@ -241,9 +220,9 @@ void DatePicker::showTyped()
     lineEdit()->setText(m_typed);
 }
 
-TypedDate DatePicker::typedDate() const
+TypedDate DatePicker::reading() const
 {
-    return TypedDate(m_typed, m_kept);
+    return TypedDate(m_typed, {m_kept, minimumDate(), maximumDate(), m_refused});
 }
 
 bool DatePicker::takeTypedDate()
@@ -251,10 +230,8 @@ bool DatePicker::takeTypedDate()
     if (!m_typing)
         return true;
     showTyped();
-    // A text erased and left is nothing typed: the box keeps its date.
-    const TypedDate read = typedDate();
-    const QDate typed = read.isBlank() ? m_kept : read.date();
-    if (!allows(typed)) {
+    const TypedDate read = reading();
+    if (read.isRefused()) {
         // Still typing: the box holds its old date underneath, and the typed text stays in sight.
         if (date() != m_kept) {
             holdDate(m_kept);
@@ -264,7 +241,9 @@ bool DatePicker::takeTypedDate()
     }
     m_typing = false;
     m_refusalDue = false;
-    holdDate(typed);
+    m_refused.clear();
+    // A text erased and left is nothing typed: the box keeps its date.
+    holdDate(read.isBlank() ? m_kept : read.date());
     lineEdit()->setText(textFromDateTime(dateTime()));
     return true;
 }
@@ -272,25 +251,17 @@ bool DatePicker::takeTypedDate()
 void DatePicker::refuseTypedDate()
 {
     m_refusalDue = false;
-    // What was typed, without the blanks and separators still waiting for digits.
+    const TypedDate read = reading();
+    // The box shows the text as the message quotes it, and the next day typed takes the rest from it.
+    m_typed = read.quoted();
+    m_refused = m_typed;
     showTyped();
-    QString shown = m_typed;
-    while (!shown.isEmpty() && (shown.back() == Blank || shown.back() == QLatin1Char('-')))
-        shown.chop(1);
-    // Outside the range: the whole date read, for the parts taken from the date shown.
-    const QDate typed = typedDate().date();
-    const QString text =
-        typed.isValid()
-            ? QStringLiteral("Date Out Of Range: %1\r\nType a date from %2 to %3.")
-                  .arg(typed.toString(Format), minimumDate().toString(Format), maximumDate().toString(Format))
-            : QStringLiteral("Invalid Date: %1\r\nType the day, the day and month, or the whole date: 25, 25-11 or "
-                             "25-11-2026.")
-                  .arg(shown);
-    tell(window(), text, this);
+    tell(window(), read.refusal(), this);
     setFocus(Qt::OtherFocusReason);
     // Marked, so the next date typed replaces it; the focus is back as from a message box.
     m_fresh = true;
     m_stepped = DaySection;
+    m_partMarked = false;
     markWhole();
 }
 
@@ -299,6 +270,53 @@ void DatePicker::markWhole()
     // The caret at the start, where the spin box would step the day if it were asked.
     const int length = int(lineEdit()->text().size());
     lineEdit()->setSelection(length, -length);
+}
+
+void DatePicker::markStepped()
+{
+    if (!m_partMarked || m_typing) {
+        markWhole();
+        return;
+    }
+    const int start = m_stepped == DaySection ? 0 : m_stepped == MonthSection ? 3 : 6;
+    const int length = m_stepped == YearSection ? 4 : 2;
+    // The spin box would move its own section with the caret.
+    const QSignalBlocker quiet(lineEdit());
+    lineEdit()->setSelection(start, length);
+}
+
+void DatePicker::markPartReached(int key)
+{
+    switch (key) {
+    case Qt::Key_Home:
+        m_stepped = DaySection;
+        break;
+    case Qt::Key_End:
+        m_stepped = YearSection;
+        break;
+    case Qt::Key_Left:
+        m_stepped = m_stepped == YearSection ? MonthSection : DaySection;
+        break;
+    default:
+        m_stepped = m_stepped == DaySection ? MonthSection : YearSection;
+        break;
+    }
+    m_partMarked = true;
+    m_fresh = true;
+    markStepped();
+}
+
+void DatePicker::openCalendar()
+{
+    // The spin box drops its calendar down only for a press on its arrow.
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QPoint arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
 }
 
 bool DatePicker::takeDate()
@@ -311,8 +329,7 @@ bool DatePicker::takeDate()
 
 bool DatePicker::holdsRefusedText() const
 {
-    const TypedDate read = typedDate();
-    return m_typing && !read.isBlank() && !allows(read.date());
+    return m_typing && reading().isRefused();
 }
 
 bool DatePicker::endsRefusedTyping(const QKeyEvent *event)
@@ -327,38 +344,44 @@ bool DatePicker::guardKey(QKeyEvent *event)
     const int key = event->key();
     if (event->matches(QKeySequence::SelectAll)) {
         m_fresh = true;
+        m_stepped = DaySection;
+        m_partMarked = false;
         markWhole();
         return true;
     }
-    if (isCaretKey(key))
+    if (opensCalendar(event)) {
+        // A typed date is taken first, so the calendar opens on it.
+        if (takeDate() && !isReadOnly())
+            openCalendar();
+        return true;
+    }
+    if (m_typing && isCaretKey(key))
         m_fresh = false;
-    // Esc closes the window whatever is typed: nothing is saved by it. Digits, separators and erasures are
-    // typed by the box itself.
+    // Esc closes the window whatever is typed: nothing is saved by it. Characters and erasures are typed
+    // by the box itself.
     if (!m_typing || keepsTypingOpen(key) || isTypingKey(event))
         return false;
-    if (takeTypedDate())
-        return false;
-    refuseTypedDate();
-    return true;
+    return !takeDate();
 }
 
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineEdit()) {
-        // A click anywhere in the box starts a new date, as the focus arriving does, and the
-        // steps change the part clicked.
+        // A click anywhere in the box starts a new date, as the focus arriving does; the part clicked is
+        // marked, and the steps change it.
         if (event->type() == QEvent::MouseButtonPress) {
             m_fresh = true;
             const auto *click = static_cast<QMouseEvent *>(event);
             if (click->button() == Qt::LeftButton) {
-                m_stepped = partAt(lineEdit()->cursorPositionAt(click->position().toPoint()));
+                m_stepped = m_typing ? DaySection : partAt(lineEdit()->cursorPositionAt(click->position().toPoint()));
+                m_partMarked = !m_typing;
                 m_partClicked = true;
             }
         }
-        if (event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText())
+        if (event->type() == QEvent::MouseButtonRelease)
             QTimer::singleShot(0, this, [this] {
-                if (!lineEdit()->hasSelectedText())
-                    markWhole();
+                if (m_partMarked || !lineEdit()->hasSelectedText())
+                    markStepped();
             });
     }
     return QDateEdit::eventFilter(watched, event);
@@ -371,20 +394,22 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int key = event->key();
-    if (!keepsTypingOpen(key) && !takeTypedDate()) {
-        refuseTypedDate();
+    if (!keepsTypingOpen(key) && !takeDate()) {
         event->accept();
         return;
     }
-    if (m_typing && isCaretKey(key)) {
-        // The caret moves in the typed text; the spin box would put its own date back.
-        const QSignalBlocker quiet(lineEdit());
-        lineEdit()->event(event);
-    } else {
-        QDateEdit::keyPressEvent(event);
+    if (isCaretKey(key)) {
+        if (m_typing) {
+            // The caret moves in the typed text; the spin box would put its own date back.
+            const QSignalBlocker quiet(lineEdit());
+            lineEdit()->event(event);
+        } else {
+            markPartReached(key);
+        }
+        event->accept();
+        return;
     }
-    if (isCaretKey(key))
-        m_stepped = partAt(lineEdit()->cursorPosition());
+    QDateEdit::keyPressEvent(event);
 }
 
 void DatePicker::focusInEvent(QFocusEvent *event)
@@ -393,13 +418,19 @@ void DatePicker::focusInEvent(QFocusEvent *event)
     showTyped();
     // Ahead of the window's key preview, which was installed when the box was placed.
     installEventFilter(m_guard);
-    if (event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::PopupFocusReason) {
+        // Back from the calendar: what it chose, or what the box held, is marked as before.
+        if (!m_typing)
+            markStepped();
         return;
+    }
     m_fresh = true;
     // Back in its window, the click that brought the window in front may have come first.
-    if (!m_partClicked)
+    if (!m_partClicked) {
         m_stepped = DaySection;
-    markWhole();
+        m_partMarked = false;
+    }
+    markStepped();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent *event)
@@ -423,10 +454,8 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
 
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    if (!takeTypedDate()) {
-        refuseTypedDate();
+    if (!takeDate())
         return true;
-    }
     return QWidget::focusNextPrevChild(next);
 }
 
@@ -436,6 +465,7 @@ void DatePicker::stepBy(int steps)
     if (!takeTypedDate()) {
         m_typing = false;
         m_refusalDue = false;
+        m_refused.clear();
         setDate(m_kept);
     }
     // A step passes the end of a month or a year, as the day before or after does; the range stops it.
@@ -445,7 +475,7 @@ void DatePicker::stepBy(int steps)
                                                  : from.addYears(steps);
     setDate(std::clamp(to, minimumDate(), maximumDate()));
     m_fresh = true;
-    markWhole();
+    markStepped();
 }
 
 QAbstractSpinBox::StepEnabled DatePicker::stepEnabled() const
