@@ -618,14 +618,16 @@ enum ListBeside {
     ListWhole, // Fast Search unticked: every book shown
 };
 
-// A book changed in the entry window and updated, with the book list closed or open beside it: the list
-// follows the book saved by its key alone, so the save costs about the same at any list size. The twin
-// runs the save's statements raw, and with the list open the two reads of the book by its key the list
-// makes (before and after). rss_mb is the process after the 20 saves, rss_growth_mb what they added.
+// A Book Entry save with the book list closed or open beside it (third argument: 0 a book changed and
+// updated, 1 a new book): the list follows the book saved by its key alone, so the save costs about the
+// same at any list size. The time ends with the list painted. The twin runs the save's statements raw,
+// and with the list open the reads of the book by its key the list makes (before and after an update,
+// after a new book). rss_mb is the process after the 20 saves, rss_growth_mb what they added.
 void BM_SaveBesideList(benchmark::State &state)
 {
     Catalogue &books = catalogue(state.range(0));
     const auto beside = ListBeside(state.range(1));
+    const bool newBook = state.range(2) == 1;
     frmBookList *list = nullptr;
     if (beside != ListClosed) {
         list = openList();
@@ -638,16 +640,22 @@ void BM_SaveBesideList(benchmark::State &state)
     }
     auto *form = pl::WindowRegistry::instance().window<frmBook>();
     // The first book of the list (accession R10 reads as 0), so the list has its row to change.
-    constexpr qint64 Saved = 10;
+    constexpr qint64 Changed = 10;
     QCoreApplication::processEvents();
     const double rssBefore = residentMb();
     double ours = 0;
     QString title;
     for (auto _ : state) {
         state.PauseTiming();
-        program().EditRecordID = Saved;
-        LoadBookForEdit();
-        title = QStringLiteral("Bench title %1").arg(nextSavedNumber());
+        const qint64 n = nextSavedNumber();
+        if (newBook) {
+            form->cmdNew_Click();
+            form->txtAccessionNo->setText(QStringLiteral("S%1").arg(n));
+        } else {
+            program().EditRecordID = Changed;
+            LoadBookForEdit();
+        }
+        title = QStringLiteral("Bench title %1").arg(n);
         form->txtTitle->setText(title);
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -659,11 +667,14 @@ void BM_SaveBesideList(benchmark::State &state)
     QCoreApplication::processEvents();
     state.counters["rss_mb"] = residentMb();
     state.counters["rss_growth_mb"] = residentMb() - rssBefore;
-    if (list) {
+    const qint64 saved = newBook ? books.db().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong()
+                                 : Changed;
+    if (beside == ListWhole || (list && !newBook)) {
+        // A new book sorts after every book whose accession reads as 0: past the first page.
         bool followed = false;
         for (int i = 0; i < list->Lv1->topLevelItemCount() && !followed; ++i) {
             const QTreeWidgetItem *item = list->Lv1->topLevelItem(i);
-            followed = frmBookList::bookKeyOf(item) == Saved && item->text(2) == title;
+            followed = frmBookList::bookKeyOf(item) == saved && item->text(2) == title;
         }
         if (!followed)
             state.SkipWithError("the list did not follow the save");
@@ -674,20 +685,32 @@ void BM_SaveBesideList(benchmark::State &state)
     flushDeletes();
 
     BookListQuery listed(books.db(), {});
-    const pl::BoundSql readByKey = listed.rowStatement(Saved);
-    const QVariantList row = storeRow(Saved, QStringLiteral("R10"));
+    const pl::BoundSql changedByKey = listed.rowStatement(Changed);
+    const QVariantList changedRow = storeRow(Changed, QStringLiteral("R10"));
     reportRaw(
         state, ours / double(state.iterations()),
         [&] {
             RawConnection &raw = books.raw();
+            if (newBook) {
+                const QString accession = QStringLiteral("S%1").arg(nextSavedNumber());
+                raw.exec("BEGIN IMMEDIATE");
+                raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, accession));
+                const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
+                raw.run({BookStore::insertStatement(), storeRow(key, accession)});
+                raw.exec("COMMIT");
+                if (beside != ListClosed)
+                    raw.run(listed.rowStatement(key));
+                return;
+            }
+            raw.run(BookStore::statement(BookStore::Lookup::AccessionTakenByOther, QStringLiteral("R10"), Changed));
             if (beside != ListClosed)
-                raw.run(readByKey);
+                raw.run(changedByKey);
             raw.exec("BEGIN IMMEDIATE");
-            raw.run({QStringLiteral("DELETE FROM Book WHERE BookID = ?"), {Saved}});
-            raw.run({BookStore::insertStatement(), row});
+            raw.run({QStringLiteral("DELETE FROM Book WHERE BookID = ?"), {Changed}});
+            raw.run({BookStore::insertStatement(), changedRow});
             raw.exec("COMMIT");
             if (beside != ListClosed)
-                raw.run(readByKey);
+                raw.run(changedByKey);
         },
         20);
 }
@@ -764,9 +787,7 @@ void filterCases(benchmark::internal::Benchmark *bench, qint64 size)
     BENCHMARK(BM_SaveBook)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                                   \
     BENCHMARK(BM_SaveTenThousandBooks)->Arg(size)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();        \
     BENCHMARK(BM_SaveBesideList)                                                                                       \
-        ->Args({size, ListClosed})                                                                                     \
-        ->Args({size, ListPaged})                                                                                      \
-        ->Args({size, ListWhole})                                                                                      \
+        ->ArgsProduct({{size}, {ListClosed, ListPaged, ListWhole}, {0, 1}})                                            \
         ->Iterations(20)                                                                                               \
         ->Unit(benchmark::kMillisecond)                                                                                \
         ->UseRealTime();

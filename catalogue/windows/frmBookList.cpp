@@ -387,6 +387,14 @@ void frmBookList::noteChanging(qint64 bookId)
     });
 }
 
+bool frmBookList::staysAt(int row, BookListPlace place) const
+{
+    const bool afterTheOneAbove = row == 0 || placeOfItem(Lv1->topLevelItem(row - 1)) < place;
+    const bool beforeTheOneBelow = row + 1 >= Lv1->topLevelItemCount()
+                                   || place < placeOfItem(Lv1->topLevelItem(row + 1));
+    return afterTheOneAbove && beforeTheOneBelow;
+}
+
 bool frmBookList::fallsOnPage(BookListPlace place) const
 {
     const int shown = Lv1->topLevelItemCount();
@@ -421,17 +429,25 @@ void frmBookList::follow(qint64 bookId, bool deleted)
             const bool wasListed = oldRow >= 0 || (before && before->place);
             // On a page, the rows shown with the book's old row decide what falls on the page.
             const bool belongs = now && (!m_pageShown || fallsOnPage(placeOf(*now, m_listed.order)));
-            if (oldRow >= 0)
-                delete Lv1->takeTopLevelItem(oldRow);
             if (deleted)
                 m_ticked.remove(bookId);
-            if (belongs) {
-                QTreeWidgetItem *item = newItem(*now);
-                Lv1->insertTopLevelItem(insertionRow(placeOf(*now, m_listed.order)), item);
-                if (wasCurrent)
-                    Lv1->setCurrentItem(item);
+            if (belongs && oldRow >= 0 && staysAt(oldRow, placeOf(*now, m_listed.order))) {
+                // Most saves leave the book where it stood: its cells change, no row moves.
+                QTreeWidgetItem *item = Lv1->topLevelItem(oldRow);
+                showCells(item, *now);
                 if (m_ticked.contains(bookId))
                     m_ticked.insert(bookId, item->text(1));
+            } else {
+                if (oldRow >= 0)
+                    delete Lv1->takeTopLevelItem(oldRow);
+                if (belongs) {
+                    QTreeWidgetItem *item = newItem(*now);
+                    Lv1->insertTopLevelItem(insertionRow(placeOf(*now, m_listed.order)), item);
+                    if (wasCurrent)
+                        Lv1->setCurrentItem(item);
+                    if (m_ticked.contains(bookId))
+                        m_ticked.insert(bookId, item->text(1));
+                }
             }
             if (m_pageShown) {
                 m_matches += (now ? 1 : 0) - (wasListed ? 1 : 0);

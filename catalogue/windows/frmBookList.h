@@ -111,6 +111,8 @@ private:
     // the order and the search put it (on a page: when it falls within the page), removed when gone.
     void noteChanging(qint64 bookId);
     void follow(qint64 bookId, bool deleted);
+    // Whether a book standing at that place keeps that row among its neighbours.
+    bool staysAt(int row, BookListPlace place) const;
     // Whether a book the search lists, standing at that place, shows on the page shown.
     bool fallsOnPage(BookListPlace place) const;
     void noteTick(QTreeWidgetItem *item, int column);
