@@ -553,10 +553,11 @@ std::vector<BookListRow> frmBookList::tickedBooks()
     }
     if (!gone.isEmpty()) {
         txtV1->setText(QString::number(Lv1->topLevelItemCount()));
-        pl::showMessage(this,
-                        QStringLiteral("These ticked books are no longer in the data file and are left out:\r%1")
-                            .arg(gone.join(u'\r')),
-                        pl::MessageIcon::Information, QString());
+        const QString said = gone.size() == 1
+                                 ? QStringLiteral("This ticked book is no longer in the data file and is left out:\r%1")
+                                 : QStringLiteral(
+                                     "These ticked books are no longer in the data file and are left out:\r%1");
+        pl::showMessage(this, said.arg(gone.join(u'\r')), pl::MessageIcon::Information, QString());
     }
     std::sort(books.begin(), books.end(), [order = m_listed.order](const BookListRow &a, const BookListRow &b) {
         return placeOf(a, order) < placeOf(b, order);

@@ -489,7 +489,7 @@ private slots:
         other->execute(QStringLiteral("DELETE FROM Book WHERE BookID = 22"));
         m_list->cmdSticker->click();
         QCOMPARE(prompts.shownTexts(),
-                 QStringList{"These ticked books are no longer in the data file and are left out:\rAcc. No. 122"});
+                 QStringList{"This ticked book is no longer in the data file and is left out:\rAcc. No. 122"});
         QCOMPARE(labelRows(), QStringList{"102=b%2F102.jpg"});
         QVERIFY(!keysShown(m_list->Lv1).contains(QStringLiteral("22")));
         prompts.shown.clear();
