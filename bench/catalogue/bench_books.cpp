@@ -21,6 +21,7 @@
 #include "tests/support/TestProgramFolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace pagelark;
 
@@ -600,6 +602,119 @@ void BM_SaveBook(benchmark::State &state)
         10);
 }
 
+// The process's resident memory, in megabytes.
+double residentMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+enum ListBeside {
+    ListClosed,
+    ListPaged, // Fast Search ticked: the first page shown
+    ListWhole, // Fast Search unticked: every book shown
+};
+
+// A Book Entry save with the book list closed or open beside it (third argument: 0 a book changed and
+// updated, 1 a new book): the list follows the book saved by its key alone, so the save costs about the
+// same at any list size. The time ends with the list painted. The twin runs the save's statements raw,
+// and with the list open the reads of the book by its key the list makes (before and after an update,
+// after a new book). rss_mb is the process after the 20 saves, rss_growth_mb what they added.
+void BM_SaveBesideList(benchmark::State &state)
+{
+    Catalogue &books = catalogue(state.range(0));
+    const auto beside = ListBeside(state.range(1));
+    const bool newBook = state.range(2) == 1;
+    frmBookList *list = nullptr;
+    if (beside != ListClosed) {
+        list = openList();
+        if (beside == ListWhole) {
+            list->chkEnableFastSearch->setChecked(false);
+            list->runSearch();
+        }
+        showPainted(list);
+        state.counters["listed"] = double(list->Lv1->topLevelItemCount());
+    }
+    auto *form = pl::WindowRegistry::instance().window<frmBook>();
+    // The first book of the list (accession R10 reads as 0), so the list has its row to change.
+    constexpr qint64 Changed = 10;
+    QCoreApplication::processEvents();
+    const double rssBefore = residentMb();
+    double ours = 0;
+    QString title;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 n = nextSavedNumber();
+        if (newBook) {
+            form->cmdNew_Click();
+            form->txtAccessionNo->setText(QStringLiteral("S%1").arg(n));
+        } else {
+            program().EditRecordID = Changed;
+            LoadBookForEdit();
+        }
+        title = QStringLiteral("Bench title %1").arg(n);
+        form->txtTitle->setText(title);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        form->cmdNew_Click();
+        if (list)
+            list->Lv1->repaint();
+        ours += millisSince(start);
+    }
+    QCoreApplication::processEvents();
+    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_growth_mb"] = residentMb() - rssBefore;
+    const qint64 saved = newBook ? books.db().scalar(QStringLiteral("SELECT Max(BookID) FROM Book")).toLongLong()
+                                 : Changed;
+    if (beside == ListWhole || (list && !newBook)) {
+        // A new book sorts after every book whose accession reads as 0: past the first page.
+        bool followed = false;
+        for (int i = 0; i < list->Lv1->topLevelItemCount() && !followed; ++i) {
+            const QTreeWidgetItem *item = list->Lv1->topLevelItem(i);
+            followed = frmBookList::bookKeyOf(item) == saved && item->text(2) == title;
+        }
+        if (!followed)
+            state.SkipWithError("the list did not follow the save");
+    }
+    form->Unload();
+    if (list)
+        list->Unload();
+    flushDeletes();
+
+    BookListQuery listed(books.db(), {});
+    const pl::BoundSql changedByKey = listed.rowStatement(Changed);
+    const QVariantList changedRow = storeRow(Changed, QStringLiteral("R10"));
+    reportRaw(
+        state, ours / double(state.iterations()),
+        [&] {
+            RawConnection &raw = books.raw();
+            if (newBook) {
+                const QString accession = QStringLiteral("S%1").arg(nextSavedNumber());
+                raw.exec("BEGIN IMMEDIATE");
+                raw.run(BookStore::statement(BookStore::Lookup::AccessionTaken, accession));
+                const qint64 key = raw.largest(QStringLiteral("SELECT Max(BookID) FROM Book")) + 1;
+                raw.run({BookStore::insertStatement(), storeRow(key, accession)});
+                raw.exec("COMMIT");
+                if (beside != ListClosed)
+                    raw.run(listed.rowStatement(key));
+                return;
+            }
+            raw.run(BookStore::statement(BookStore::Lookup::AccessionTakenByOther, QStringLiteral("R10"), Changed));
+            if (beside != ListClosed)
+                raw.run(changedByKey);
+            raw.exec("BEGIN IMMEDIATE");
+            raw.run({QStringLiteral("DELETE FROM Book WHERE BookID = ?"), {Changed}});
+            raw.run({BookStore::insertStatement(), changedRow});
+            raw.exec("COMMIT");
+            if (beside != ListClosed)
+                raw.run(changedByKey);
+        },
+        20);
+}
+
 // 10,000 books in one store call: one prepared statement, one transaction.
 void BM_SaveTenThousandBooks(benchmark::State &state)
 {
@@ -670,7 +785,12 @@ void filterCases(benchmark::internal::Benchmark *bench, qint64 size)
         ->UseRealTime();                                                                                               \
     BENCHMARK(BM_NextAccessionNo)->Arg(size)->Unit(benchmark::kMicrosecond)->UseRealTime();                            \
     BENCHMARK(BM_SaveBook)->Arg(size)->Unit(benchmark::kMillisecond)->UseRealTime();                                   \
-    BENCHMARK(BM_SaveTenThousandBooks)->Arg(size)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_SaveTenThousandBooks)->Arg(size)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();        \
+    BENCHMARK(BM_SaveBesideList)                                                                                       \
+        ->ArgsProduct({{size}, {ListClosed, ListPaged, ListWhole}, {0, 1}})                                            \
+        ->Iterations(20)                                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseRealTime();
 
 BOOK_CASES(Small)
 BOOK_CASES(Large)

@@ -13,6 +13,8 @@ public:
     static BookChanges &instance();
 
 signals:
+    // A stored book is about to be written again or deleted: a list may note whether it listed the book.
+    void changing(qint64 bookId);
     // A book was added or written again under its key.
     void saved(qint64 bookId);
     void deleted(qint64 bookId);

@@ -26,7 +26,8 @@ const QStringList &listColumns()
 
 const QString &selectedColumns()
 {
-    static const QString text = QStringLiteral("BookID, ") + listColumns().join(QStringLiteral(", "));
+    static const QString text = QStringLiteral("BookID, ") + listColumns().join(QStringLiteral(", "))
+                                + QStringLiteral(", AccessionVal, BarcodeVal");
     return text;
 }
 
@@ -47,7 +48,7 @@ QString cellText(const QVariant &value, bool zeroWhenEmpty)
     return pl::valueText(value);
 }
 
-// A row read as "BookID, <list columns>".
+// A row read as "BookID, <list columns>, AccessionVal, BarcodeVal".
 BookListRow rowFrom(const pl::Recordset &found)
 {
     const QStringList &columns = listColumns();
@@ -59,12 +60,19 @@ BookListRow rowFrom(const pl::Recordset &found)
         const bool zeroWhenEmpty = columns[i] == QStringLiteral("AccessionNo") || columns[i] == QStringLiteral("Cost");
         row.cells.append(cellText(found.value(i + 1), zeroWhenEmpty));
     }
+    row.accessionValue = found.value(int(columns.size()) + 1).toDouble();
+    row.barcodeValue = found.value(int(columns.size()) + 2).toDouble();
     return row;
 }
 
 } // namespace
 
-BookListQuery::BookListQuery(pl::Database &db, BookListFilter filter) : m_db(db)
+BookListPlace placeOf(const BookListRow &row, BookListFilter::Order order)
+{
+    return {order == BookListFilter::Order::Barcode ? row.barcodeValue : row.accessionValue, row.key};
+}
+
+BookListQuery::BookListQuery(pl::Database &db, BookListFilter filter) : m_db(db), m_filter(filter)
 {
     // The order reads the stored numeric value of the accession number or of the barcode.
     const bool byBarcode = filter.order == BookListFilter::Order::Barcode;
@@ -244,6 +252,23 @@ std::vector<BookListRow> BookListQuery::rows(long long offset, long long limit)
         walk = Walk::FilterIndex;
     }
     return read(pageStatement(walk, offset, limit, keysFirst));
+}
+
+pl::BoundSql BookListQuery::rowStatement(qint64 key) const
+{
+    const QString where = whereClause();
+    return {QStringLiteral("SELECT %1 FROM Book WHERE BookID = ?").arg(selectedColumns())
+                + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where.mid(7)),
+            QVariantList{key} + whereParams()};
+}
+
+std::optional<BookListRow> BookListQuery::row(qint64 key)
+{
+    const pl::BoundSql statement = rowStatement(key);
+    pl::Recordset found = m_db.query(statement.sql, statement.params);
+    if (!found.next())
+        return std::nullopt;
+    return rowFrom(found);
 }
 
 pl::BoundSql bookListRowsStatement(const std::vector<qint64> &keys)

@@ -29,7 +29,14 @@ struct BookListRow
     QString bookId;
     // Acc. No., Title, Author, Subject, Publisher, Location, Edition, Year, Pages, Vol, Source, Cost, Barcode.
     QStringList cells;
+    // The stored numeric values the two orders read.
+    double accessionValue = 0;
+    double barcodeValue = 0;
 };
+
+// Where a row stands in a list of that order: by the order's value, then by key.
+using BookListPlace = std::pair<double, qint64>;
+BookListPlace placeOf(const BookListRow &row, BookListFilter::Order order);
 
 // A filter keeps the books whose column starts with the typed text, taken as it stands (no character
 // is a wildcard) and compared without regard to case; an empty filter keeps every book. Each filter
@@ -56,6 +63,9 @@ public:
     std::vector<BookListRow> rows(long long offset, long long limit);
     // The walk rows() tries first for that page.
     Walk walkFor(long long offset, long long limit);
+    // The book's row when it is stored and passes the filters, read by its key alone.
+    std::optional<BookListRow> row(qint64 key);
+    const BookListFilter &filter() const { return m_filter; }
 
     // The statements behind count() and rows(), for reading their query plans. A page statement gives
     // the keys of the page (keysOnly) or its whole rows. A walk with filters stops at the bound (the
@@ -63,6 +73,7 @@ public:
     pl::BoundSql countStatement();
     pl::BoundSql pageStatement(Walk walk, long long offset, long long limit, bool keysOnly = true,
                                std::pair<double, qint64> bound = {qInf(), 0});
+    pl::BoundSql rowStatement(qint64 key) const;
 
 private:
     struct Condition
@@ -85,6 +96,7 @@ private:
     QVariantList whereParams() const;
 
     pl::Database &m_db;
+    BookListFilter m_filter;
     QString m_orderColumn;
     QString m_orderIndex;
     std::vector<Condition> m_conditions;

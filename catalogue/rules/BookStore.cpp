@@ -157,6 +157,7 @@ qint64 BookStore::Batch::add(const BookRecord &book)
 void BookStore::replace(const BookRecord &book)
 {
     const qint64 bookId = keyOf(book[BookColumn::BookID]);
+    emit BookChanges::instance().changing(bookId);
     pl::Transaction transaction(m_db);
     m_db.execute(DeleteBook, {bookId});
     m_db.execute(insertStatement(), rowValues(book, bookId));
@@ -192,6 +193,7 @@ bool BookStore::hasVouchers(qint64 bookId)
 
 void BookStore::remove(qint64 bookId)
 {
+    emit BookChanges::instance().changing(bookId);
     if (m_db.execute(DeleteBook, {bookId}) > 0)
         emit BookChanges::instance().deleted(bookId);
 }

@@ -34,12 +34,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pagelark {
 
 namespace {
 
-// The book's key rides on the first cell of its row.
+// The book's key and its order's value ride on the first cell of its row.
 constexpr int BookKeyRole = Qt::UserRole;
+constexpr int OrderValueRole = Qt::UserRole + 1;
 
 struct ListColumn
 {
@@ -111,10 +114,10 @@ frmBookList::frmBookList(QWidget *parent)
         fraSearch->setVisible(fraSearch->isHidden());
         fraSearch->raise();
     });
-    connect(cmdSearch1, &QPushButton::clicked, this, &frmBookList::reloadList);
+    connect(cmdSearch1, &QPushButton::clicked, this, &frmBookList::runSearch);
     // Enter in a search box runs the search.
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2, txtSearch3, txtSearch4})
-        connect(box, &QLineEdit::returnPressed, this, &frmBookList::reloadList);
+        connect(box, &QLineEdit::returnPressed, this, &frmBookList::runSearch);
     connect(cmdImport, &QPushButton::clicked, this, [this] {
         fraImport->show();
         fraImport->raise();
@@ -131,9 +134,11 @@ frmBookList::frmBookList(QWidget *parent)
     connect(fraWindow, &PageLinkBar::pageChosen, this, &frmBookList::Lv1LoadPage);
     connect(Lv1, &QTreeWidget::itemDoubleClicked, this, &frmBookList::openSelectedBook);
     connect(Lv1, &QTreeWidget::itemClicked, this, &frmBookList::showStatusOf);
+    connect(Lv1, &QTreeWidget::itemChanged, this, &frmBookList::noteTick);
     // What the book window stores shows here at once, so a label takes the values stored.
-    connect(&BookChanges::instance(), &BookChanges::saved, this, &frmBookList::keepInStep);
-    connect(&BookChanges::instance(), &BookChanges::deleted, this, &frmBookList::keepInStep);
+    connect(&BookChanges::instance(), &BookChanges::changing, this, &frmBookList::noteChanging);
+    connect(&BookChanges::instance(), &BookChanges::saved, this, [this](qint64 bookId) { follow(bookId, false); });
+    connect(&BookChanges::instance(), &BookChanges::deleted, this, [this](qint64 bookId) { follow(bookId, true); });
 
     setPlacement(Placement::TopLeft);
     guarded(this, [this] { mayDeleteBooks(); });
@@ -234,25 +239,39 @@ BookListFilter frmBookList::filter() const
     return filter;
 }
 
+QTreeWidgetItem *frmBookList::newItem(const BookListRow &row) const
+{
+    // The tick column is too narrow for text: the key lives in the item's data only.
+    auto *item = new QTreeWidgetItem(QStringList{QString()} + row.cells);
+    item->setData(0, BookKeyRole, row.key);
+    item->setData(0, OrderValueRole, placeOf(row, m_listed.order).first);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, m_ticked.contains(row.key) ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < int(std::size(Columns)); ++i) {
+        if (Columns[i].centred)
+            item->setTextAlignment(i, Qt::AlignCenter);
+    }
+    return item;
+}
+
 void frmBookList::showRows(const std::vector<BookListRow> &rows)
 {
     Lv1->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));
-    for (const BookListRow &row : rows) {
-        // The tick column is too narrow for text: the key lives in the item's data only.
-        auto *item = new QTreeWidgetItem(QStringList{QString()} + row.cells);
-        item->setData(0, BookKeyRole, BookStore::keyOf(row.bookId));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        for (int i = 0; i < int(std::size(Columns)); ++i) {
-            if (Columns[i].centred)
-                item->setTextAlignment(i, Qt::AlignCenter);
-        }
-        items.append(item);
-    }
+    for (const BookListRow &row : rows)
+        items.append(newItem(row));
     Lv1->addTopLevelItems(items);
     txtV1->setText(QString::number(Lv1->topLevelItemCount()));
+}
+
+void frmBookList::showCells(QTreeWidgetItem *item, const BookListRow &row)
+{
+    for (int i = 0; i < row.cells.size(); ++i) {
+        if (item->text(i + 1) != row.cells[i])
+            item->setText(i + 1, row.cells[i]);
+    }
+    item->setData(0, OrderValueRole, placeOf(row, m_listed.order).first);
 }
 
 void frmBookList::Lv1Load()
@@ -264,14 +283,12 @@ void frmBookList::Lv1Load()
 void frmBookList::listWhole()
 {
     guarded(this, [this] {
-        pl::Database &db = companyDatabase();
-        showRows(BookListQuery(db, m_listed).rows(0, -1));
+        showRows(BookListQuery(companyDatabase(), m_listed).rows(0, -1));
         m_pageShown.reset();
-        m_readAt = db.changeStamp();
     });
 }
 
-// A page link turns the page of the result loaded last (read again only if the data changed);
+// A page link turns the page of the result loaded last (counted again only if the data changed);
 // a reload runs the query with the filters now typed.
 void frmBookList::loadPage(long long page, bool freshQuery)
 {
@@ -287,7 +304,7 @@ void frmBookList::loadPage(long long page, bool freshQuery)
             showRows(m_pages.page(db, fraWindow->pager().firstRowOf(shown), fraWindow->pager().pageSize()));
             fraWindow->showPage(shown, total);
             m_pageShown = shown;
-            m_readAt = db.changeStamp();
+            m_matches = total;
         },
         ErrorMessage::information());
 }
@@ -307,33 +324,146 @@ void frmBookList::reloadList()
     }
 }
 
-void frmBookList::keepInStep()
+void frmBookList::runSearch()
 {
-    bool changed = false;
-    if (!guarded(this, [this, &changed] { changed = companyDatabase().changeStamp() != m_readAt; }) || !changed)
+    m_ticked.clear();
+    reloadList();
+}
+
+void frmBookList::noteTick(QTreeWidgetItem *item, int column)
+{
+    if (column != 0)
         return;
-    QSet<qint64> ticked;
-    for (const qint64 key : listedKeys(true))
-        ticked.insert(key);
-    const QTreeWidgetItem *current = Lv1->currentItem();
-    const bool hadCurrent = current != nullptr;
-    const qint64 currentKey = hadCurrent ? bookKeyOf(current) : 0;
-    const int scrolled = Lv1->verticalScrollBar()->value();
-
-    if (m_pageShown)
-        loadPage(*m_pageShown, false);
+    if (item->checkState(0) == Qt::Checked)
+        m_ticked.insert(bookKeyOf(item), item->text(1));
     else
-        listWhole();
+        m_ticked.remove(bookKeyOf(item));
+}
 
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = Lv1->topLevelItem(i);
-        const qint64 key = bookKeyOf(item);
-        if (ticked.contains(key))
-            item->setCheckState(0, Qt::Checked);
-        if (hadCurrent && key == currentKey)
-            Lv1->setCurrentItem(item);
+BookListPlace frmBookList::placeOfItem(const QTreeWidgetItem *item) const
+{
+    return {item->data(0, OrderValueRole).toDouble(), bookKeyOf(item)};
+}
+
+int frmBookList::insertionRow(BookListPlace place) const
+{
+    // The rows stand in their order: a binary search, however many there are.
+    int low = 0;
+    int high = Lv1->topLevelItemCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (placeOfItem(Lv1->topLevelItem(middle)) < place)
+            low = middle + 1;
+        else
+            high = middle;
     }
-    Lv1->verticalScrollBar()->setValue(scrolled);
+    return low;
+}
+
+int frmBookList::rowOf(qint64 key, std::optional<BookListPlace> place) const
+{
+    if (place) {
+        const int row = insertionRow(*place);
+        if (row < Lv1->topLevelItemCount() && bookKeyOf(Lv1->topLevelItem(row)) == key)
+            return row;
+    }
+    // A page's few rows are looked at one by one: another program may have changed the book since
+    // they were read. The whole result is not.
+    if (!m_pageShown)
+        return -1;
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
+        if (bookKeyOf(Lv1->topLevelItem(i)) == key)
+            return i;
+    }
+    return -1;
+}
+
+void frmBookList::noteChanging(qint64 bookId)
+{
+    m_changing.reset();
+    guarded(this, [this, bookId] {
+        const std::optional<BookListRow> row = BookListQuery(companyDatabase(), m_listed).row(bookId);
+        m_changing = Changing{bookId, row ? std::optional(placeOf(*row, m_listed.order)) : std::nullopt};
+    });
+}
+
+bool frmBookList::staysAt(int row, BookListPlace place) const
+{
+    const bool afterTheOneAbove = row == 0 || placeOfItem(Lv1->topLevelItem(row - 1)) < place;
+    const bool beforeTheOneBelow = row + 1 >= Lv1->topLevelItemCount()
+                                   || place < placeOfItem(Lv1->topLevelItem(row + 1));
+    return afterTheOneAbove && beforeTheOneBelow;
+}
+
+bool frmBookList::fallsOnPage(BookListPlace place) const
+{
+    const int shown = Lv1->topLevelItemCount();
+    if (shown == 0)
+        return true;
+    const long long page = *m_pageShown;
+    if (place < placeOfItem(Lv1->topLevelItem(0)))
+        return page == 0;
+    if (placeOfItem(Lv1->topLevelItem(shown - 1)) < place)
+        return page >= fraWindow->pager().pageCount(m_matches) - 1;
+    return true;
+}
+
+void frmBookList::follow(qint64 bookId, bool deleted)
+{
+    std::optional<Changing> before;
+    if (m_changing && m_changing->key == bookId)
+        before = m_changing;
+    m_changing.reset();
+    guarded(
+        this,
+        [this, bookId, deleted, &before] {
+            std::optional<BookListRow> now;
+            if (!deleted)
+                now = BookListQuery(companyDatabase(), m_listed).row(bookId);
+            const QTreeWidgetItem *current = Lv1->currentItem();
+            const bool wasCurrent = current && bookKeyOf(current) == bookId;
+            const int scrolled = Lv1->verticalScrollBar()->value();
+
+            // A book new to the file has no row yet.
+            const int oldRow = before ? rowOf(bookId, before->place) : -1;
+            const bool wasListed = oldRow >= 0 || (before && before->place);
+            // On a page, the rows shown with the book's old row decide what falls on the page.
+            const bool belongs = now && (!m_pageShown || fallsOnPage(placeOf(*now, m_listed.order)));
+            if (deleted)
+                m_ticked.remove(bookId);
+            if (belongs && oldRow >= 0 && staysAt(oldRow, placeOf(*now, m_listed.order))) {
+                // Most saves leave the book where it stood: its cells change, no row moves.
+                QTreeWidgetItem *item = Lv1->topLevelItem(oldRow);
+                showCells(item, *now);
+                if (m_ticked.contains(bookId))
+                    m_ticked.insert(bookId, item->text(1));
+            } else {
+                if (oldRow >= 0)
+                    delete Lv1->takeTopLevelItem(oldRow);
+                if (belongs) {
+                    QTreeWidgetItem *item = newItem(*now);
+                    Lv1->insertTopLevelItem(insertionRow(placeOf(*now, m_listed.order)), item);
+                    if (wasCurrent)
+                        Lv1->setCurrentItem(item);
+                    if (m_ticked.contains(bookId))
+                        m_ticked.insert(bookId, item->text(1));
+                }
+            }
+            if (m_pageShown) {
+                m_matches += (now ? 1 : 0) - (wasListed ? 1 : 0);
+                // A book added above the page's end pushes its last row onto the next page.
+                if (Lv1->topLevelItemCount() > fraWindow->pager().pageSize())
+                    delete Lv1->takeTopLevelItem(Lv1->topLevelItemCount() - 1);
+                if (Lv1->topLevelItemCount() == 0 && m_matches > 0) {
+                    loadPage(*m_pageShown, false);
+                    return;
+                }
+                fraWindow->showPage(*m_pageShown, m_matches);
+            }
+            txtV1->setText(QString::number(Lv1->topLevelItemCount()));
+            Lv1->verticalScrollBar()->setValue(scrolled);
+        },
+        ErrorMessage::information());
 }
 
 bool frmBookList::recordentry(qint64 bookId)
@@ -354,71 +484,116 @@ void frmBookList::cmdDelete_Click()
     bool allowed = false;
     if (!guarded(this, [this, &allowed] { allowed = mayDeleteBooks(); }) || !allowed)
         return;
-    QList<QTreeWidgetItem *> ticked;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        if (Lv1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ticked.append(Lv1->topLevelItem(i));
-    }
-    const QString question = QStringLiteral(
-                                 "You have selected to delete %1 Items\r\rAre you sure to Delete these Books?")
-                                 .arg(ticked.size());
+    // Ticked books on other pages count too: a tick stays with its book.
+    const std::vector<qint64> keys(m_ticked.keyBegin(), m_ticked.keyEnd());
+    const QString question =
+        QStringLiteral("You have selected to delete %1 Items\r\rAre you sure to Delete these Books?").arg(keys.size());
     if (!pl::askYesNo(this, question, QStringLiteral("Confirm Delete")))
         return;
-    const bool done = guarded(this, [&ticked] {
+    const bool done = guarded(this, [&keys] {
         // Books a voucher names stay; the rest go together or, on an error, none does.
-        std::vector<qint64> keys;
-        for (const QTreeWidgetItem *item : std::as_const(ticked))
-            keys.push_back(bookKeyOf(item));
         BookStore::ofCompany().removeAll(keys);
     });
     if (!done)
         return;
     tell(this, QStringLiteral("Delete Selected Books"));
-    reloadList();
+    // The list is read again as a search leaves it: nothing ticked, so a second Delete acts on
+    // nothing the librarian has not ticked again.
+    runSearch();
 }
 
-std::vector<qint64> frmBookList::listedKeys(bool tickedOnly) const
+std::vector<qint64> frmBookList::listedKeys() const
 {
     std::vector<qint64> keys;
     keys.reserve(size_t(Lv1->topLevelItemCount()));
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = Lv1->topLevelItem(i);
-        if (!tickedOnly || item->checkState(0) == Qt::Checked)
-            keys.push_back(bookKeyOf(item));
-    }
+    for (int i = 0; i < Lv1->topLevelItemCount(); ++i)
+        keys.push_back(bookKeyOf(Lv1->topLevelItem(i)));
     return keys;
 }
 
-// The labels come from the list's own texts: accession, title, author, subject, publisher,
-// location, edition and barcode.
-std::vector<LabelBook> frmBookList::tickedLabels() const
+std::vector<BookListRow> frmBookList::tickedBooks()
 {
-    std::vector<LabelBook> books;
-    for (int i = 0; i < Lv1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = Lv1->topLevelItem(i);
-        if (item->checkState(0) != Qt::Checked)
+    std::vector<qint64> keys(m_ticked.keyBegin(), m_ticked.keyEnd());
+    std::vector<BookListRow> books;
+    if (!guarded(
+            this, [&] { books = bookListRowsOf(companyDatabase(), keys); }, ErrorMessage::information()))
+        return {};
+    QHash<qint64, const BookListRow *> found;
+    for (const BookListRow &book : books)
+        found.insert(book.key, &book);
+
+    // The ticked rows shown show what is stored; from the last row up, so a row removed moves none
+    // still to come.
+    int removed = 0;
+    for (int i = Lv1->topLevelItemCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *item = Lv1->topLevelItem(i);
+        const qint64 key = bookKeyOf(item);
+        if (!m_ticked.contains(key))
             continue;
-        books.push_back({item->text(1), item->text(2), item->text(3), item->text(4), item->text(5), item->text(6),
-                         item->text(7), item->text(13)});
+        if (const BookListRow *book = found.value(key)) {
+            showCells(item, *book);
+        } else {
+            delete Lv1->takeTopLevelItem(i);
+            ++removed;
+        }
     }
+    if (m_pageShown && removed > 0) {
+        m_matches -= removed;
+        fraWindow->showPage(*m_pageShown, m_matches);
+    }
+
+    // Named by the accession number each showed when ticked.
+    std::sort(keys.begin(), keys.end());
+    QStringList gone;
+    for (const qint64 key : keys) {
+        if (found.contains(key))
+            continue;
+        gone << QStringLiteral("Acc. No. ") + m_ticked.value(key);
+        m_ticked.remove(key);
+    }
+    if (!gone.isEmpty()) {
+        txtV1->setText(QString::number(Lv1->topLevelItemCount()));
+        const QString said = gone.size() == 1
+                                 ? QStringLiteral("This ticked book is no longer in the data file and is left out:\r%1")
+                                 : QStringLiteral(
+                                     "These ticked books are no longer in the data file and are left out:\r%1");
+        pl::showMessage(this, said.arg(gone.join(u'\r')), pl::MessageIcon::Information, QString());
+    }
+    std::sort(books.begin(), books.end(), [order = m_listed.order](const BookListRow &a, const BookListRow &b) {
+        return placeOf(a, order) < placeOf(b, order);
+    });
     return books;
 }
 
 void frmBookList::cmdExport_Click()
 {
-    exportBookList(this, listedKeys(false));
+    exportBookList(this, listedKeys());
 }
 
 void frmBookList::cmdPrint_Click()
 {
-    printBookList(this, listedKeys(true));
+    const bool anyTicked = !m_ticked.isEmpty();
+    std::vector<qint64> keys;
+    for (const BookListRow &book : tickedBooks())
+        keys.push_back(book.key);
+    if (anyTicked && keys.empty())
+        return;
+    printBookList(this, keys);
 }
 
 void frmBookList::cmdSticker_Click()
 {
-    // The labels take the list's texts: brought in step first with what another program may have stored.
-    keepInStep();
-    printBarcodeLabels(this, tickedLabels());
+    // The labels take the list's texts for the ticked books, read again by their keys so that what
+    // another program stored meanwhile prints as stored.
+    const bool anyTicked = !m_ticked.isEmpty();
+    std::vector<LabelBook> labels;
+    for (const BookListRow &book : tickedBooks()) {
+        const QStringList &cells = book.cells;
+        labels.push_back({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5], cells[6], cells[12]});
+    }
+    if (anyTicked && labels.empty())
+        return;
+    printBarcodeLabels(this, labels);
 }
 
 void frmBookList::openSelectedBook()

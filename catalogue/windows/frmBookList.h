@@ -7,6 +7,9 @@
 #include "catalogue/windows/BookWindowLinks.h"
 #include "core/windows/controls/ChildWindow.h"
 
+#include <QHash>
+#include <optional>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -58,12 +61,10 @@ public:
     void Lv1Load();
     // Loads one page of 21 rows (0-based) of the search listed, and rebuilds the page panel.
     void Lv1LoadPage(long long page);
-    // The reload every search, order change, delete and the window's load do.
+    // The reload an order change and the window's load do: the ticks stay.
     void reloadList();
-    // Reads the rows shown again when the data file has changed since: the same search and page, with
-    // the ticked rows, the current row and the scrolling kept. A book added there shows, a book gone
-    // leaves its row.
-    void keepInStep();
+    // A search typed and run, and the list after a bulk delete: a new result, nothing ticked.
+    void runSearch();
 
     BookListFilter filter() const;
 
@@ -82,24 +83,53 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Changing
+    {
+        qint64 key = 0;
+        // Where the book stood in the search listed before the change; none when it was not in it.
+        std::optional<BookListPlace> place;
+    };
+
     QWidget *buildButtons();
     QFrame *buildSearchPanel();
     SheetImportPanel *buildImportPanel();
-    std::vector<qint64> listedKeys(bool tickedOnly) const;
-    std::vector<LabelBook> tickedLabels() const;
+    std::vector<qint64> listedKeys() const;
+    // The ticked books as stored now, in list order, their rows shown brought in step; a ticked book
+    // no longer stored is named in a message, and its tick and row go.
+    std::vector<BookListRow> tickedBooks();
     void buildList();
+    QTreeWidgetItem *newItem(const BookListRow &row) const;
     void showRows(const std::vector<BookListRow> &rows);
+    void showCells(QTreeWidgetItem *item, const BookListRow &row);
+    // The list row of the book, found by its place when given, else by looking at every row; -1 when
+    // not shown.
+    int rowOf(qint64 key, std::optional<BookListPlace> place) const;
+    // Where a book standing there goes among the rows shown.
+    int insertionRow(BookListPlace place) const;
+    BookListPlace placeOfItem(const QTreeWidgetItem *item) const;
+    // What the book entry window stores changes the book's row alone: read by its key, put where
+    // the order and the search put it (on a page: when it falls within the page), removed when gone.
+    void noteChanging(qint64 bookId);
+    void follow(qint64 bookId, bool deleted);
+    // Whether a book standing at that place keeps that row among its neighbours.
+    bool staysAt(int row, BookListPlace place) const;
+    // Whether a book the search lists, standing at that place, shows on the page shown.
+    bool fallsOnPage(BookListPlace place) const;
+    void noteTick(QTreeWidgetItem *item, int column);
     void listWhole();
     // Applies the Book Delete right to cmdDelete; true when the position may delete books.
     bool mayDeleteBooks();
     void loadPage(long long page, bool freshQuery);
 
     BookListPages m_pages;
-    // The search the list shows, the page it shows (none: the whole result) and the data file's stamp
-    // when the rows were read.
+    // The search the list shows, the page it shows (none: the whole result) and the number of books
+    // the search lists (on pages).
     BookListFilter m_listed;
     std::optional<long long> m_pageShown;
-    std::pair<long long, long long> m_readAt{-1, -1};
+    long long m_matches = 0;
+    // The ticked books by key, with the accession number each showed: kept across pages and re-reads.
+    QHash<qint64, QString> m_ticked;
+    std::optional<Changing> m_changing;
 };
 
 } // namespace pagelark

@@ -5,6 +5,7 @@
 #include "catalogue/windows/SheetImportPanel.h"
 #include "catalogue/windows/frmBook.h"
 #include "catalogue/windows/frmBookList.h"
+#include "core/windows/controls/PageLinkBar.h"
 #include "core/windows/preview/frmPrint1.h"
 #include "core/windows/shell/MDIForm1.h"
 #include "platform/data/Settings.h"
@@ -15,6 +16,7 @@
 #include "tests/support/PythonScript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -444,6 +446,61 @@ private slots:
             QVERIFY2(prompts.lastMessage().text.contains(refused), qPrintable(prompts.lastMessage().text));
         }
         QCOMPARE(tickedKeys(m_list->Lv1), ticked);
+    }
+
+    // A tick stays with its book: across pages, and when another program deletes a book before it on the
+    // page. Sticker prints the ticked books wherever they now stand, in list order, and names a ticked
+    // book that no longer exists.
+    void aTickStaysWithItsBook_data()
+    {
+        QTest::addColumn<bool>("paged");
+        QTest::newRow("pages of the fast search") << true;
+        QTest::newRow("the whole list") << false;
+    }
+    void aTickStaysWithItsBook()
+    {
+        QFETCH(bool, paged);
+        pltest::ScriptedPrompts &prompts = m_session->prompts();
+        for (int i = 4; i <= 25; ++i)
+            addBook(i, QString::number(100 + i), QStringLiteral("Book %1").arg(i), QStringLiteral("B%1").arg(i));
+        if (!paged)
+            m_list->chkEnableFastSearch->click();
+        m_list->cmdSearch1->click();
+        tick(m_list->Lv1, QStringLiteral("2"));
+        if (paged) {
+            m_list->fraWindow->clickLink(1);
+            QCOMPARE(keysShown(m_list->Lv1), (QStringList{"22", "23", "24", "25"}));
+        }
+        tick(m_list->Lv1, QStringLiteral("22"));
+
+        const pl::DatabasePtr other = pl::Database::open(db().path(), pl::Settings::dataPassword());
+        other->execute(QStringLiteral("DELETE FROM Book WHERE BookID = 3"));
+        m_list->cmdSticker->click();
+        QVERIFY2(prompts.shown.empty(), qPrintable(prompts.shownTexts().join(u'|')));
+        QCOMPARE(labelRows(), (QStringList{"102=b%2F102.jpg", "122=B22.jpg"}));
+        QCOMPARE(tickedKeys(m_list->Lv1), (paged ? QStringList{"22"} : QStringList{"2", "22"}));
+        preview()->close();
+
+        // Back on the first page its tick is there; a ticked book deleted by another program is named.
+        if (paged) {
+            m_list->fraWindow->clickLink(0);
+            QCOMPARE(tickedKeys(m_list->Lv1), (QStringList{"2", "22"}));
+        }
+        other->execute(QStringLiteral("DELETE FROM Book WHERE BookID = 22"));
+        m_list->cmdSticker->click();
+        QCOMPARE(prompts.shownTexts(),
+                 QStringList{"This ticked book is no longer in the data file and is left out:\rAcc. No. 122"});
+        QCOMPARE(labelRows(), QStringList{"102=b%2F102.jpg"});
+        QVERIFY(!keysShown(m_list->Lv1).contains(QStringLiteral("22")));
+        prompts.shown.clear();
+        preview()->close();
+        m_list->cmdSticker->click();
+        QVERIFY2(prompts.shown.empty(), qPrintable(prompts.shownTexts().join(u'|')));
+        QCOMPARE(labelRows(), QStringList{"102=b%2F102.jpg"});
+
+        // A new search starts with nothing ticked.
+        m_list->cmdSearch1->click();
+        QCOMPARE(tickedKeys(m_list->Lv1), QStringList{});
     }
 
 private:

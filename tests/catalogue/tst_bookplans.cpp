@@ -143,6 +143,43 @@ private slots:
         QVERIFY(!scansATable(planOf(query.countStatement())));
     }
 
+    // The list follows a saved book by reading its row by its key alone, with or without a search: one
+    // seek, whatever the filters' indexes hold. Where the row goes is found among the rows shown.
+    void aSavedBookIsReadByItsKey_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("no search") << ""
+                                   << "" << true;
+        QTest::newRow("accession, listed") << "AccessionNo"
+                                           << "1" << true;
+        QTest::newRow("title, listed") << "title"
+                                       << "title 1" << true;
+        QTest::newRow("subject, not listed") << "Subject"
+                                             << "Subject 1" << false;
+        QTest::newRow("edition") << "Edition"
+                                 << "1" << false;
+        QTest::newRow("location") << "OT11"
+                                  << "R" << false;
+    }
+    void aSavedBookIsReadByItsKey()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, listed);
+        // Book 12: accession 12, "Title 11", "Subject 4".
+        BookListQuery query(db(), filterOn(column, typed, BookListFilter::Order::Barcode));
+        QCOMPARE(planOf(query.rowStatement(12)),
+                 QStringList{QStringLiteral("SEARCH TABLE Book USING INTEGER PRIMARY KEY (rowid=?)")});
+        const std::optional<BookListRow> row = query.row(12);
+        QCOMPARE(row.has_value(), listed);
+        if (row) {
+            QCOMPARE(row->cells.value(1), QStringLiteral("Title 11"));
+            QCOMPARE(placeOf(*row, BookListFilter::Order::Barcode), (BookListPlace{911, 12}));
+        }
+    }
+
     void severalFiltersSearchTheNarrowest()
     {
         BookListFilter filter;

@@ -170,11 +170,19 @@ private slots:
     }
 
     // Whoever shows books hears of each one added, written again or deleted; a delete that finds no
-    // book tells nothing.
+    // book tells nothing. Before a book is written again or deleted, they hear it is about to be, while
+    // the book still reads as it was (a list notes where it stood).
     void singleBookChangesAreTold()
     {
         QSignalSpy saved(&BookChanges::instance(), &BookChanges::saved);
         QSignalSpy deleted(&BookChanges::instance(), &BookChanges::deleted);
+        QStringList barcodesBefore;
+        const QMetaObject::Connection noting = connect(
+            &BookChanges::instance(), &BookChanges::changing, this, [&barcodesBefore](qint64 bookId) {
+                barcodesBefore << db().scalar(QStringLiteral("SELECT IFNULL(OT14, '-') FROM Book WHERE BookID = ?"),
+                                              {bookId})
+                                      .toString();
+            });
         BookStore store(db());
         BookRecord book;
         book[BookColumn::AccessionNo] = QStringLiteral("1");
@@ -191,6 +199,9 @@ private slots:
         store.remove(key);
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(deleted.at(0).at(0).toLongLong(), key);
+        disconnect(noting);
+        // The update, then the delete that found the book, then the one that found none.
+        QCOMPARE(barcodesBefore, (QStringList{"", "NEW-1", ""}));
     }
 
     void readingShowsEmptyCostAndIssueAsZero()

@@ -6,6 +6,7 @@
 #include "core/windows/controls/FocusColours.h"
 #include "core/windows/controls/PageLinkBar.h"
 #include "core/windows/shell/MDIForm1.h"
+#include "platform/data/Settings.h"
 #include "platform/widgets/Geometry.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/catalogue/BookFixture.h"
@@ -577,6 +578,104 @@ private slots:
             QCOMPARE(tickedNow(), QStringList{"5"});
         }
         QCOMPARE(list->txtV1->text(), QStringLiteral("21"));
+    }
+
+    // A save changes only the saved book's row: read by its key and put where the order and the search
+    // put it, a deleted one removed. The rest of the list is not read again: a title another program
+    // changed meanwhile still shows as read, and the other rows are the same rows. On a page, the book
+    // shows when it falls within the page; the page stays otherwise.
+    void theListFollowsTheBookSaved_data()
+    {
+        QTest::addColumn<bool>("paged");
+        QTest::addColumn<QString>("search"); // the title searched, "" for none
+        QTest::newRow("whole list") << false << "";
+        QTest::newRow("first page") << true << "";
+        QTest::newRow("whole list, searched") << false << "A";
+        QTest::newRow("first page, searched") << true << "A";
+    }
+    void theListFollowsTheBookSaved()
+    {
+        QFETCH(bool, paged);
+        QFETCH(QString, search);
+        for (int i = 1; i <= 30; ++i)
+            addBook(i, QString::number(i));
+        frmBookList *list = listWindow();
+        if (!paged)
+            list->chkEnableFastSearch->click();
+        list->txtSearch1->setText(search);
+        list->cmdSearch1->click();
+        tick(list->Lv1, QStringLiteral("6"));
+        QStringList shown;
+        for (int i = 1; i <= (paged ? 21 : 30); ++i)
+            shown << QString::number(i);
+        QCOMPARE(keysShown(list->Lv1), shown);
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < list->Lv1->topLevelItemCount(); ++i)
+            rows << list->Lv1->topLevelItem(i);
+        const auto titleOf = [list](const QString &key) {
+            const int row = int(keysShown(list->Lv1).indexOf(key));
+            return row < 0 ? QString() : list->Lv1->topLevelItem(row)->text(2);
+        };
+        const auto results = [list, paged] { return paged ? list->fraWindow->T_Results->text() : list->txtV1->text(); };
+        const pl::DatabasePtr other = pl::Database::open(db().path(), pl::Settings::dataPassword());
+        other->execute(QStringLiteral("UPDATE Book SET title = 'Changed Elsewhere' WHERE BookID = 2"));
+
+        // A title changed: the row in place.
+        openBook(5);
+        auto *form = pl::WindowRegistry::instance().window<frmBook>();
+        form->txtTitle->setText(QStringLiteral("Atlas"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        QCOMPARE(keysShown(list->Lv1), shown);
+        QCOMPARE(titleOf(QStringLiteral("5")), QStringLiteral("Atlas"));
+        QCOMPARE(titleOf(QStringLiteral("2")), QStringLiteral("A Title"));
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i != 4)
+                QVERIFY(list->Lv1->topLevelItem(i) == rows[i]);
+        }
+
+        // A new book falls between 3 and 4; on the first page it pushes 21 onto the next page.
+        form->cmdNew->click();
+        form->txtAccessionNo->setText(QStringLiteral("3.5"));
+        form->txtTitle->setText(QStringLiteral("Added"));
+        form->cmdNew->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("New Book has been Added"));
+        shown.insert(3, QStringLiteral("31"));
+        if (paged)
+            shown.removeLast();
+        QCOMPARE(keysShown(list->Lv1), shown);
+        QCOMPARE(results(), QStringLiteral("31"));
+
+        // Moved past the page's end: off the page, still listed; on the whole list, to its place.
+        openBook(5);
+        form->txtAccessionNo->setText(QStringLiteral("40"));
+        form->cmdNew->click();
+        shown.removeAll(QStringLiteral("5"));
+        if (!paged)
+            shown << QStringLiteral("5");
+        QCOMPARE(keysShown(list->Lv1), shown);
+
+        // A title the search does not take: the row leaves, and the number listed follows.
+        if (!search.isEmpty()) {
+            openBook(7);
+            form->txtTitle->setText(QStringLiteral("Zoology"));
+            form->cmdNew->click();
+            shown.removeAll(QStringLiteral("7"));
+            QCOMPARE(keysShown(list->Lv1), shown);
+            QCOMPARE(results(), QStringLiteral("30"));
+        }
+
+        // Deleted: the row goes, its tick with it.
+        openBook(6);
+        prompts().answers.push_back(pl::MessageAnswer::Yes);
+        form->cmdDelete->click();
+        QCOMPARE(prompts().lastMessage().text, QStringLiteral("Book Deleted Sucessfully"));
+        shown.removeAll(QStringLiteral("6"));
+        QCOMPARE(keysShown(list->Lv1), shown);
+        QVERIFY(titleOf(QStringLiteral("2")) == QStringLiteral("A Title"));
+        QCOMPARE(results(), QString::number(search.isEmpty() ? 30 : 29));
+        if (!paged)
+            QCOMPARE(results(), QString::number(shown.size()));
     }
 
     void theEntryWindowAndTheListOpenEachOther()

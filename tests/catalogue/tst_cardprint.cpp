@@ -145,6 +145,47 @@ private slots:
         if (!qEnvironmentVariableIsEmpty("PAGELARK_KEEP_CARD_PRINT"))
             QFile::copy(pdf, qEnvironmentVariable("PAGELARK_KEEP_CARD_PRINT"));
     }
+
+    // The library's phone and mobile each print under their own label; an empty one prints no label.
+    void theCardLabelsEachNumberAsWhatItIs_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+        QTest::newRow("phone and mobile")
+            << "0161-2220"
+            << "9876500000" << QStringList{"Phone 0161-2220", "Mobile: 9876500000"} << QStringList{};
+        QTest::newRow("mobile alone") << ""
+                                      << "9876500000" << QStringList{"Mobile: 9876500000"} << QStringList{"Phone"};
+        QTest::newRow("phone alone") << "0161-2220"
+                                     << "" << QStringList{"Phone 0161-2220"} << QStringList{"Mobile"};
+        QTest::newRow("neither") << ""
+                                 << "" << QStringList{} << QStringList{"Phone", "Mobile"};
+    }
+    void theCardLabelsEachNumberAsWhatItIs()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, mobile);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+        m_files->company().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, city, phone, mobile) "
+                                                  "VALUES ('Hillside Library', 'Mall Road', 'Ludhiana', ?, ?)"),
+                                   {phone, mobile});
+        const std::vector<CardListRow> all = tenCards();
+        CardPrint::stage(RegistryFile(m_files->registry()), CompanyFile(m_files->company()), {all[0]});
+        const pl::ReportDocument document = pl::ReportDocument::open(m_files->home().file(QStringLiteral("Card.rpt")),
+                                                                     printingRows(m_files->registry()),
+                                                                     m_files->home().path());
+        const QString pdf = m_files->home().file(QStringLiteral("PDFs/card.pdf"));
+        document.exportPdf(pdf);
+        const QString text = pltest::pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Hillside Library")), qPrintable(text));
+        for (const QString &expected : std::as_const(printed))
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+        for (const QString &label : std::as_const(notPrinted))
+            QVERIFY2(!text.contains(label), qPrintable(label + QStringLiteral(" printed in:\n") + text));
+    }
 };
 
 QTEST_MAIN(CardPrintTest)
