@@ -10,7 +10,7 @@
 #include <future>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -68,7 +68,7 @@ std::future<void> prepareCipherLibrary()
     }
 }
 
-using FileId = std::pair<unsigned long long, unsigned long long>; // device, inode
+using FileId = std::pair<unsigned long long, unsigned long long>; // device, inode, in order
 
 struct OpenFile
 {
@@ -88,11 +88,10 @@ QByteArray readSalt(const QString &path)
 
 bool fileId(const QString &path, FileId *id)
 {
-    struct stat info
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const std::optional<FileIdentity> file = fileIdentityAt(path);
+    if (!file)
         return false;
-    *id = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+    *id = {file->device, file->inode};
     return true;
 }
 
@@ -130,7 +129,7 @@ struct DataFileUses
         if (first)
             file.salt = readFile ? readSalt(path) : QByteArray();
         ++file.connections;
-        return {std::unique_ptr<DataFileUse>(new DataFileUse(id.first, id.second)), file.salt, first};
+        return {std::unique_ptr<DataFileUse>(new DataFileUse({id.first, id.second})), file.salt, first};
     }
 
     void release(const FileId &id)
@@ -174,7 +173,7 @@ struct DataFileUses
 
 DataFileUse::~DataFileUse()
 {
-    DataFileUses::instance().release({m_device, m_inode});
+    DataFileUses::instance().release({m_file.device, m_file.inode});
 }
 
 KeyedFile keyForOpening(const QString &path, const QString &password)

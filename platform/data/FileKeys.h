@@ -5,6 +5,8 @@
 // salt itself only while none of its connections has that file open; later openings reuse what was read, and
 // a key derived once is kept for the rest of the run.
 
+#include "platform/data/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -20,11 +22,13 @@ public:
     DataFileUse(const DataFileUse &) = delete;
     DataFileUse &operator=(const DataFileUse &) = delete;
 
+    // The file the connection opened, whatever its path names later.
+    FileIdentity file() const { return m_file; }
+
 private:
     friend struct DataFileUses;
-    DataFileUse(unsigned long long device, unsigned long long inode) : m_device(device), m_inode(inode) {}
-    unsigned long long m_device;
-    unsigned long long m_inode;
+    explicit DataFileUse(FileIdentity file) : m_file(file) {}
+    FileIdentity m_file;
 };
 
 struct KeyedFile
