@@ -278,7 +278,7 @@ bool Database::pathNamesOpenFile() const
 
 // Called by the engine as a write transaction is about to commit, on the committing thread: a file moved,
 // replaced or deleted while open takes no commit, so that nothing the user is told was saved ends in a file no
-// one opens again. Two looks at the path, against the flush that follows.
+// one opens again. It costs two looks at the path, little beside the commit's flush.
 int Database::refuseCommitToMovedFile(void *database)
 {
     return static_cast<const Database *>(database)->pathNamesOpenFile() ? 0 : 1;
@@ -541,6 +541,13 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 {
     requireOpenableFile(path);
     KeyedFile keyed = keyForOpening(path, password);
+    if (keyed.anotherFileOpenThere) {
+        logFailure(SQLITE_READONLY, SQLITE_READONLY_DBMOVED,
+                   QStringLiteral("%1 was put in the place of the file open there; it is not opened")
+                       .arg(QFileInfo(path).absoluteFilePath()),
+                   nullptr);
+        throw movedFileError();
+    }
     const bool firstOfOurs = keyed.firstOfOurs;
     auto db = openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
     // A log longer than its header, found by the first of our connections, may hold commits of a run that was
@@ -559,6 +566,8 @@ std::shared_ptr<Database> Database::openToWriteBack(const idleWriteBack::OpenFil
         throw movedFileError();
     requireOpenableFile(file.path);
     KeyedFile keyed = keyForOpening(file.path, password);
+    if (keyed.anotherFileOpenThere)
+        throw movedFileError();
     return openWithFlags(file.path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize, &file);
 }
 

@@ -1352,6 +1352,18 @@ private slots:
         QCOMPARE(desk->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID >= 6")).toInt(), 0);
         QCOMPARE(digestOf(file), digestOf(older));
         QCOMPARE(digestOf(file + QStringLiteral("-wal")), logBefore);
+
+        // Nor does another connection of ours open the copy while the file it replaced is open: it would take over
+        // the log's index that file's connection is using.
+        const QByteArray indexNow = digestOf(file + QStringLiteral("-shm"));
+        try {
+            Database::open(file, QStringLiteral("secret"));
+            QFAIL("the copy was opened beside the file it replaced");
+        } catch (const DbError &refused) {
+            QVERIFY(refused.isMovedFile());
+        }
+        QCOMPARE(digestOf(file + QStringLiteral("-shm")), indexNow);
+        QCOMPARE(digestOf(file), digestOf(older));
     }
 
     // A save into a file moved or deleted while open is refused before it is confirmed, and rolled back; once the
