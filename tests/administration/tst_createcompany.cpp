@@ -381,7 +381,8 @@ private slots:
     }
 
     // The company is built in a folder of its own and renamed into place: that folder's file, written back by the
-    // creation itself before the renaming, is no longer looked for by the write-back, so the data log stays quiet.
+    // creation itself before the renaming, is no longer looked for by the write-back, so the data log says
+    // nothing of it.
     void theBuildingFolderLeavesNoWriteBackBehind()
     {
         pl::idleWriteBack::setIdleDelay(20);
@@ -395,7 +396,8 @@ private slots:
         // The registry's row, committed after the renaming, is written back after every file committed before it.
         const QString registry = program().RegistryDb->path();
         QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(registry), 20000);
-        QCOMPARE(warnings.lines(), QStringList());
+        // An earlier case's files, removed with its folder, may still be looked for.
+        QCOMPARE(warnings.lines().filter(m_home->path()), QStringList());
     }
 
     // However the focus arrives in a financial-year box, the date typed (whole, or with a two-digit year) or
