@@ -1,6 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/DataLog.h"
+#include "platform/data/FileIdentity.h"
 #include "platform/data/FileKeys.h"
 #include "platform/data/IdleWriteBack.h"
 #include "platform/data/JetFunctions.h"
@@ -44,10 +45,34 @@ void logFailure(int code, int extendedCode, const QString &message, const char *
                                            << " | SQL: " << (sql ? QString::fromUtf8(sql) : QStringLiteral("(none)"));
 }
 
+// A save refused because the file the connection has open is no longer the one its path names: committed, it
+// would be in a file no one opens again (deleted, or replaced by a copy), though the user was told it was saved.
+DbError movedFileError()
+{
+    return DbError(SQLITE_READONLY,
+                   QStringLiteral("The data file was moved or replaced by another program, so nothing was saved. Close "
+                                  "the library and open it again."),
+                   SQLITE_READONLY_DBMOVED);
+}
+
+// A commit our commit hook turned into a rollback: it refuses nothing but a commit into a moved file.
+DbError refusedCommit(sqlite3 *db, const char *sql)
+{
+    const char *file = sqlite().db_filename(db, "main");
+    logFailure(SQLITE_READONLY, SQLITE_READONLY_DBMOVED,
+               QStringLiteral("%1 is no longer the file its path names (moved, replaced or deleted by another "
+                              "program); the transaction was rolled back")
+                   .arg(QString::fromUtf8(file ? file : "")),
+               sql);
+    return movedFileError();
+}
+
 // The engine's own words for a failure, logged, with the system's error number behind a file that could not be
 // opened or read.
 DbError plainEngineError(sqlite3 *db, int code, const char *sql = nullptr)
 {
+    if (db && sqlite().extended_errcode(db) == SQLITE_CONSTRAINT_COMMITHOOK)
+        return refusedCommit(db, sql);
     const char *message = db ? sqlite().errmsg(db) : sqlite().errstr(code);
     const QString text = QString::fromUtf8(message ? message : sqlite().errstr(code));
     const int extendedCode = db ? sqlite().extended_errcode(db) : code;
@@ -212,6 +237,11 @@ bool DbError::isForeignFile() const
     return (m_detail & 0xff) == SQLITE_NOTADB;
 }
 
+bool DbError::isMovedFile() const
+{
+    return m_detail == SQLITE_READONLY_DBMOVED;
+}
+
 bool isCompleteStatement(const QString &sql)
 {
     return sqlite().complete(sql.toUtf8().constData()) != 0;
@@ -222,7 +252,36 @@ Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<
     : m_db(db), m_path(std::move(path)), m_password(std::move(password)), m_use(std::move(use)),
       m_fileAccess(std::move(fileAccess))
 {
+    m_file = m_use ? std::optional(m_use->file()) : fileIdentityAt(m_path);
+    m_encodedPath = QFile::encodeName(m_path);
+    if (sqlite().file_control(m_db, "main", SQLITE_FCNTL_VFS_POINTER, &m_openedThrough) != SQLITE_OK)
+        m_openedThrough = nullptr;
     sqlite().wal_hook(m_db, noteCommit, this);
+    // The write-back's own connection never commits.
+    if (!m_fileAccess && m_file)
+        sqlite().commit_hook(m_db, refuseCommitToMovedFile, this);
+}
+
+idleWriteBack::OpenFile Database::openFile() const
+{
+    return {m_path, m_file.value_or(FileIdentity{}), m_openedThrough};
+}
+
+bool Database::pathNamesOpenFile() const
+{
+    int moved = 0;
+    // The engine's own look at the file it has open; a file access that cannot tell leaves it to the identities.
+    if (sqlite().file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        moved = 0;
+    return !moved && fileIdentityAt(m_encodedPath.constData()) == m_file;
+}
+
+// Called by the engine as a write transaction is about to commit, on the committing thread: a file moved,
+// replaced or deleted while open takes no commit, so that nothing the user is told was saved ends in a file no
+// one opens again. It costs two looks at the path, little beside the commit's flush.
+int Database::refuseCommitToMovedFile(void *database)
+{
+    return static_cast<const Database *>(database)->pathNamesOpenFile() ? 0 : 1;
 }
 
 // Called by the engine once a transaction has committed to the log and the file is free for others again, on
@@ -232,7 +291,7 @@ Database::Database(sqlite3 *db, QString path, QString password, std::unique_ptr<
 int Database::noteCommit(void *database, sqlite3 *db, const char *name, int logFrames)
 {
     const auto *committing = static_cast<const Database *>(database);
-    idleWriteBack::writeBackWhenIdle(committing->m_path, committing->m_password);
+    idleWriteBack::writeBackWhenIdle(committing->openFile(), committing->m_password);
     // What the engine does after a commit when no one else is told of it: a log grown long is written back
     // by the commit that made it so, and never waits for another program.
     if (logFrames >= LongLogFrames)
@@ -244,6 +303,7 @@ Database::~Database()
 {
     m_cache.clear();
     sqlite().wal_hook(m_db, nullptr, nullptr);
+    sqlite().commit_hook(m_db, nullptr, nullptr);
     sqlite().close_v2(m_db);
 }
 
@@ -396,15 +456,25 @@ std::optional<DbError> unwritableLogError(const QString &path)
 
 std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize,
-                                                  bool forWriteBack)
+                                                  const idleWriteBack::OpenFile *writtenBack)
 {
     setDefaultPageSize();
-    // Taken over the default file access as it is now: a layer put over the engine's own is kept.
-    std::unique_ptr<WriteBackFileAccess> fileAccess = forWriteBack ? WriteBackFileAccess::overDefault() : nullptr;
+    const bool forWriteBack = writtenBack != nullptr;
+    std::unique_ptr<WriteBackFileAccess> fileAccess;
+    if (forWriteBack) {
+        fileAccess = WriteBackFileAccess::over(writtenBack->fileAccess, writtenBack->file);
+        // Never through another file access, which would open whatever file the path names.
+        if (!fileAccess)
+            throw DbError(SQLITE_CANTOPEN, QStringLiteral("The write-back's file access cannot be registered."));
+    }
     sqlite3 *db = nullptr;
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     int rc = sqlite().open_v2(file.constData(), &db, flags, fileAccess ? fileAccess->name() : nullptr);
     if (rc != SQLITE_OK) {
+        if (fileAccess && fileAccess->refusedAnotherFile()) {
+            sqlite().close_v2(db);
+            throw movedFileError();
+        }
         DbError error = openingError(path, db, rc);
         sqlite().close_v2(db);
         throw error;
@@ -423,7 +493,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     // A file made with the older page size reads as foreign: open it again with that size.
     if (rc == SQLITE_NOTADB && pageSize != LegacyPageSize && !(flags & SQLITE_OPEN_CREATE)) {
         sqlite().close_v2(db);
-        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize, forWriteBack);
+        return openWithFlags(path, password, key, std::move(use), flags, LegacyPageSize, writtenBack);
     }
     if (rc == SQLITE_OK)
         rc = sqlite().exec(db, "PRAGMA foreign_keys = OFF; PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
@@ -471,20 +541,34 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &pas
 {
     requireOpenableFile(path);
     KeyedFile keyed = keyForOpening(path, password);
+    if (keyed.anotherFileOpenThere) {
+        logFailure(SQLITE_READONLY, SQLITE_READONLY_DBMOVED,
+                   QStringLiteral("%1 was put in the place of the file open there; it is not opened")
+                       .arg(QFileInfo(path).absoluteFilePath()),
+                   nullptr);
+        throw movedFileError();
+    }
     const bool firstOfOurs = keyed.firstOfOurs;
     auto db = openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize);
     // A log longer than its header, found by the first of our connections, may hold commits of a run that was
     // killed before their write-back: written back once the file is idle, as if just committed.
     if (firstOfOurs && QFileInfo(db->m_path + QStringLiteral("-wal")).size() > LogHeaderBytes)
-        idleWriteBack::writeBackWhenIdle(db->m_path, password);
+        idleWriteBack::writeBackWhenIdle(db->openFile(), password);
     return db;
 }
 
-std::shared_ptr<Database> Database::openToWriteBack(const QString &path, const QString &password)
+std::shared_ptr<Database> Database::openToWriteBack(const idleWriteBack::OpenFile &file, const QString &password)
 {
-    requireOpenableFile(path);
-    KeyedFile keyed = keyForOpening(path, password);
-    return openWithFlags(path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize, true);
+    // Another file there now is left alone, before even its first bytes are read for its key. A path that names
+    // nothing is refused below with the system's reason.
+    const std::optional<FileIdentity> there = fileIdentityAt(file.path);
+    if (there && *there != file.file)
+        throw movedFileError();
+    requireOpenableFile(file.path);
+    KeyedFile keyed = keyForOpening(file.path, password);
+    if (keyed.anotherFileOpenThere)
+        throw movedFileError();
+    return openWithFlags(file.path, password, keyed.key, std::move(keyed.use), SQLITE_OPEN_READWRITE, PageSize, &file);
 }
 
 std::shared_ptr<Database> Database::create(const QString &path, const QString &password)
@@ -518,6 +602,8 @@ void Database::executeScript(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite().errstr(rc));
         sqlite().free(message);
+        if (sqlite().extended_errcode(m_db) == SQLITE_CONSTRAINT_COMMITHOOK)
+            throw refusedCommit(m_db, sql.toUtf8().constData());
         logFailure(rc, sqlite().extended_errcode(m_db), text, sql.toUtf8().constData());
         throw DbError(rc, text);
     }
@@ -608,10 +694,13 @@ void Database::checkpoint()
 {
     if (m_transactionDepth > 0)
         throw DbError(SQLITE_MISUSE, QStringLiteral("A data file cannot be copied inside a transaction"));
+    const unsigned long long noted = idleWriteBack::notedSoFar(m_path);
     Recordset rs = query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // The first column is 1 when another connection kept the log from being written back whole.
     if (rs.next() && rs.value(0).toInt() != 0)
         throw DbError(SQLITE_BUSY, QStringLiteral("The data file '%1' is in use by another program.").arg(m_path));
+    // Every commit noted before is in the file now: their write-back is done.
+    idleWriteBack::writtenBackUpTo(m_path, noted);
 }
 
 bool Database::writeBackLog()

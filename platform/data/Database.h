@@ -2,6 +2,7 @@
 // The program's data files: SQLCipher databases opened with the shared data password.
 // Every value goes in as a bound parameter; statements never carry user text.
 
+#include "platform/data/FileIdentity.h"
 #include "platform/errors/RuntimeError.h"
 
 #include <QByteArray>
@@ -12,13 +13,19 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_vfs;
 
 namespace pl {
+
+namespace idleWriteBack {
+struct OpenFile;
+}
 
 // A failure of the data engine: its number is the engine's result code.
 class DbError : public RuntimeError
@@ -49,6 +56,9 @@ public:
     // The file holds no database the password opens: another kind of file, or one keyed with another password
     // (the engine cannot tell the two apart).
     bool isForeignFile() const;
+    // The file the connection has open is no longer the one its path names (moved, replaced by a copy, deleted by
+    // another program), so a save into it was refused and rolled back.
+    bool isMovedFile() const;
 
 private:
     int m_detail = 0; // the engine's extended result code, when known
@@ -102,10 +112,12 @@ public:
     static std::shared_ptr<Database> open(const QString &path, const QString &password);
     // Creates a new, empty encrypted file; used by the data-file builder and by company creation.
     static std::shared_ptr<Database> create(const QString &path, const QString &password);
-    // Opens an existing file for the idle write-back alone: the opening asks for no write-back of its own, never
-    // waits for another program (a busy file is tried again later), and goes through a WriteBackFileAccess over
-    // the default file access, so the file's log is not flushed with its folder (its commits did that).
-    static std::shared_ptr<Database> openToWriteBack(const QString &path, const QString &password);
+    // Opens the file a connection of ours has open for the idle write-back alone: the opening asks for no
+    // write-back of its own, never waits for another program (a busy file is tried again later), and goes through
+    // a WriteBackFileAccess over that connection's file access, so that nothing but that very file is opened and
+    // the file's log is not flushed with its folder (its commits did that). A path that now names another file
+    // throws a moved file's DbError before anything of that file is read.
+    static std::shared_ptr<Database> openToWriteBack(const idleWriteBack::OpenFile &file, const QString &password);
 
     ~Database();
     Database(const Database &) = delete;
@@ -161,10 +173,16 @@ private:
     Database(sqlite3 *db, QString path, QString password, std::unique_ptr<DataFileUse> use,
              std::unique_ptr<WriteBackFileAccess> fileAccess);
     // key is what the engine's sqlite3_key takes: the password, or a key derived from it in its raw form.
+    // writtenBack is the file a write-back connection is opened for; null for every other connection.
     static std::shared_ptr<Database> openWithFlags(const QString &path, const QString &password, const QByteArray &key,
                                                    std::unique_ptr<DataFileUse> use, int flags, int pageSize,
-                                                   bool forWriteBack = false);
+                                                   const idleWriteBack::OpenFile *writtenBack = nullptr);
     static int noteCommit(void *database, sqlite3 *db, const char *name, int logFrames);
+    static int refuseCommitToMovedFile(void *database);
+    // The file as its write-back needs it.
+    idleWriteBack::OpenFile openFile() const;
+    // The path still names the file this connection has open.
+    bool pathNamesOpenFile() const;
     // A ready statement for this text: from the cache when it is free, otherwise freshly prepared.
     std::shared_ptr<StatementHandle> cachedHandle(const QString &sql);
     std::shared_ptr<StatementHandle> prepareHandle(const QString &sql);
@@ -182,6 +200,11 @@ private:
     int m_savepointCounter = 0;
     // Released after the connection is closed: the file then counts as no longer open.
     std::unique_ptr<DataFileUse> m_use;
+    // The file the connection opened, and the file access it opened it through; the write-back writes into
+    // nothing else, through nothing else.
+    std::optional<FileIdentity> m_file;
+    QByteArray m_encodedPath;
+    sqlite3_vfs *m_openedThrough = nullptr;
     // The write-back connection's own file access, unregistered after the connection is closed.
     std::unique_ptr<WriteBackFileAccess> m_fileAccess;
 };

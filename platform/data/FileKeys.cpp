@@ -4,13 +4,14 @@
 #include "platform/libraries/EngineLibraries.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <atomic>
 #include <exception>
 #include <future>
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -68,12 +69,13 @@ std::future<void> prepareCipherLibrary()
     }
 }
 
-using FileId = std::pair<unsigned long long, unsigned long long>; // device, inode
+using FileId = std::pair<unsigned long long, unsigned long long>; // device, inode, in order
 
 struct OpenFile
 {
     int connections = 0;
     QByteArray salt; // as read before its first connection; empty when the engine keys it from the password
+    QString path;    // as its first connection named it
 };
 
 // The salt in the file's first bytes; empty when the file is shorter.
@@ -88,11 +90,10 @@ QByteArray readSalt(const QString &path)
 
 bool fileId(const QString &path, FileId *id)
 {
-    struct stat info
-    {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const std::optional<FileIdentity> file = fileIdentityAt(path);
+    if (!file)
         return false;
-    *id = {static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+    *id = {file->device, file->inode};
     return true;
 }
 
@@ -118,19 +119,27 @@ struct DataFileUses
         std::unique_ptr<DataFileUse> use;
         QByteArray salt;
         bool first = true;
+        bool anotherFileOpenThere = false;
     };
 
-    // Counts a new connection on the file; gives the file's salt.
+    // Counts a new connection on the file; gives the file's salt. Refused while a connection of ours has another
+    // file open under the same path.
     Use use(const FileId &id, const QString &path, bool readFile)
     {
         const std::lock_guard guard(lock);
+        for (const auto &[other, file] : files) {
+            if (other != id && file.path == path)
+                return {nullptr, {}, false, true};
+        }
         OpenFile &file = files[id];
         const bool first = file.connections == 0;
         // No connection of ours has it open, so no lock of ours can be dropped by reading it.
-        if (first)
+        if (first) {
             file.salt = readFile ? readSalt(path) : QByteArray();
+            file.path = path;
+        }
         ++file.connections;
-        return {std::unique_ptr<DataFileUse>(new DataFileUse(id.first, id.second)), file.salt, first};
+        return {std::unique_ptr<DataFileUse>(new DataFileUse({id.first, id.second})), file.salt, first, false};
     }
 
     void release(const FileId &id)
@@ -174,7 +183,7 @@ struct DataFileUses
 
 DataFileUse::~DataFileUse()
 {
-    DataFileUses::instance().release({m_device, m_inode});
+    DataFileUses::instance().release({m_file.device, m_file.inode});
 }
 
 KeyedFile keyForOpening(const QString &path, const QString &password)
@@ -183,7 +192,10 @@ KeyedFile keyForOpening(const QString &path, const QString &password)
     FileId id;
     if (!fileId(path, &id))
         return {password.toUtf8(), nullptr};
-    auto [use, salt, first] = DataFileUses::instance().use(id, path, rounds > 0);
+    auto [use, salt, first, anotherFileOpenThere] = DataFileUses::instance().use(id, QFileInfo(path).absoluteFilePath(),
+                                                                                 rounds > 0);
+    if (anotherFileOpenThere)
+        return {{}, nullptr, false, true};
     if (salt.isEmpty())
         return {password.toUtf8(), std::move(use), first};
     return {DataFileUses::instance().derivedKey(salt, password.toUtf8(), rounds), std::move(use), first};
@@ -199,7 +211,7 @@ std::unique_ptr<DataFileUse> useOfNewFile(const QString &path)
     FileId id;
     if (!fileId(path, &id))
         return nullptr;
-    return std::move(DataFileUses::instance().use(id, path, false).use);
+    return std::move(DataFileUses::instance().use(id, QFileInfo(path).absoluteFilePath(), false).use);
 }
 
 } // namespace pl

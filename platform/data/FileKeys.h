@@ -5,6 +5,8 @@
 // salt itself only while none of its connections has that file open; later openings reuse what was read, and
 // a key derived once is kept for the rest of the run.
 
+#include "platform/data/FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -20,11 +22,13 @@ public:
     DataFileUse(const DataFileUse &) = delete;
     DataFileUse &operator=(const DataFileUse &) = delete;
 
+    // The file the connection opened, whatever its path names later.
+    FileIdentity file() const { return m_file; }
+
 private:
     friend struct DataFileUses;
-    DataFileUse(unsigned long long device, unsigned long long inode) : m_device(device), m_inode(inode) {}
-    unsigned long long m_device;
-    unsigned long long m_inode;
+    explicit DataFileUse(FileIdentity file) : m_file(file) {}
+    FileIdentity m_file;
 };
 
 struct KeyedFile
@@ -37,9 +41,14 @@ struct KeyedFile
     std::unique_ptr<DataFileUse> use;
     // No other connection of this process had the file open.
     bool firstOfOurs = true;
+    // A connection of ours has another file open under this path: the file there now was put in its place while
+    // it was open (moved, replaced by a copy). Nothing of it is read, and no key is given: a connection to it
+    // would take over the log index that connection is using.
+    bool anotherFileOpenThere = false;
 };
 
-// The key for opening the existing file at path, with the file counted as in use from now on.
+// The key for opening the existing file at path, with the file counted as in use from now on; none while another
+// file of ours is open under that path.
 KeyedFile keyForOpening(const QString &path, const QString &password);
 // The use of a file this process has just created: its key is the engine's own.
 std::unique_ptr<DataFileUse> useOfNewFile(const QString &path);

@@ -1,4 +1,5 @@
 #include "platform/data/IdleWriteBack.h"
+#include "platform/data/IdleWriteBackTries.h"
 
 #include "platform/data/DataLog.h"
 #include "platform/data/Database.h"
@@ -29,20 +30,31 @@ constexpr int LongestWaitFactor = 32;
 enum class Outcome { Finished, TryAgain, GivenUp };
 
 // Writes the file's log back through a connection of its own. A failure is judged by what the engine and the
-// system said: a file that is gone, or that holds no database the password opens (replaced by another file, or
-// keyed with another password), is given up, as no later try can mend it; the log stays beside it. Anything
-// else may pass and is tried again: busy or locked (another program holds the file), an I/O error or a share
-// out of reach, a full disk, a read-only file or log.
-Outcome writeBack(const QString &path, const QString &password)
+// system said: a file that holds no database the password opens (replaced by another file, or keyed with another
+// password) is given up, as no later try can mend it; the log stays beside it. Anything else may pass and is
+// tried again: busy or locked (another program holds the file), an I/O error or a share out of reach, a file or
+// folder renamed away for a moment, a path that names another file than ours (ours may be put back), a full
+// disk, a read-only file or log. A failure about the file itself is logged once, as its run of failures starts.
+Outcome writeBack(const OpenFile &file, const QString &password, bool firstFailure)
 {
     try {
-        return Database::openToWriteBack(path, password)->writeBackLog() ? Outcome::Finished : Outcome::TryAgain;
+        return Database::openToWriteBack(file, password)->writeBackLog() ? Outcome::Finished : Outcome::TryAgain;
     } catch (const DbError &failure) {
-        if (!failure.isMissingFile() && !failure.isForeignFile())
-            return Outcome::TryAgain;
-        qCWarning(dataLog).noquote()
-            << QStringLiteral("The log of %1 is no longer written back into it: %2").arg(path, failure.description());
-        return Outcome::GivenUp;
+        if (failure.isForeignFile()) {
+            qCWarning(dataLog).noquote() << QStringLiteral("The log of %1 is no longer written back into it: %2")
+                                                .arg(file.path, failure.description());
+            return Outcome::GivenUp;
+        }
+        if (firstFailure && failure.isMovedFile())
+            qCWarning(dataLog).noquote()
+                << QStringLiteral("The log of %1 is not written into it: that path now names another file than the "
+                                  "one the program has open (moved, replaced or deleted by another program).")
+                       .arg(file.path);
+        else if (firstFailure && failure.isMissingFile())
+            qCWarning(dataLog).noquote()
+                << QStringLiteral("The log of %1 is not written back for now, and is tried again later: %2")
+                       .arg(file.path, failure.description());
+        return Outcome::TryAgain;
     } catch (const RuntimeError &) {
         return Outcome::TryAgain;
     }
@@ -50,6 +62,7 @@ Outcome writeBack(const QString &path, const QString &password)
 
 struct NotedFile
 {
+    OpenFile file;
     QString password;
     Clock::time_point since; // the last commit noted, or the last try that failed
     int failedTries = 0;
@@ -68,13 +81,14 @@ public:
         return *writer;
     }
 
-    void note(const QString &path, const QString &password)
+    void note(const OpenFile &opened, const QString &password)
     {
         {
             const std::lock_guard guard(m_lock);
             if (!ensureRunning())
                 return;
-            NotedFile &file = m_files[path];
+            NotedFile &file = m_files[opened.path];
+            file.file = opened;
             file.password = password;
             file.since = Clock::now();
             file.failedTries = 0;
@@ -90,6 +104,22 @@ public:
         if (found == m_files.end())
             return std::nullopt;
         return found->second.failedTries;
+    }
+
+    unsigned long long notedSoFar(const QString &path)
+    {
+        const std::lock_guard guard(m_lock);
+        const auto found = m_files.find(path);
+        return found == m_files.end() ? 0 : found->second.commit;
+    }
+
+    void writtenBackUpTo(const QString &path, unsigned long long noted)
+    {
+        const std::lock_guard guard(m_lock);
+        const auto found = m_files.find(path);
+        // A commit noted since has its own write-back.
+        if (found != m_files.end() && found->second.commit == noted)
+            m_files.erase(found);
     }
 
     void setDelay(int milliseconds)
@@ -157,18 +187,20 @@ private:
         while (m_state == State::Running) {
             struct Due
             {
-                QString path;
+                OpenFile file;
                 QString password;
                 unsigned long long commit;
+                bool firstTry;
                 Outcome outcome = Outcome::TryAgain;
             };
             std::vector<Due> dueNow;
             std::optional<Clock::time_point> next;
             const Clock::time_point now = Clock::now();
-            for (const auto &[path, file] : m_files) {
+            for (const auto &noted : m_files) {
+                const NotedFile &file = noted.second;
                 const Clock::time_point at = due(file);
                 if (at <= now)
-                    dueNow.push_back({path, file.password, file.commit});
+                    dueNow.push_back({file.file, file.password, file.commit, file.failedTries == 0});
                 else if (!next || at < *next)
                     next = at;
             }
@@ -181,10 +213,10 @@ private:
             }
             guard.unlock();
             for (Due &file : dueNow)
-                file.outcome = writeBack(file.path, file.password);
+                file.outcome = writeBack(file.file, file.password, file.firstTry);
             guard.lock();
             for (const Due &file : dueNow) {
-                const auto found = m_files.find(file.path);
+                const auto found = m_files.find(file.file.path);
                 // A commit noted meanwhile has set its own time.
                 if (found == m_files.end() || found->second.commit != file.commit)
                     continue;
@@ -209,9 +241,19 @@ private:
 
 } // namespace
 
-void writeBackWhenIdle(const QString &path, const QString &password)
+void writeBackWhenIdle(const OpenFile &file, const QString &password)
 {
-    Writer::instance().note(path, password);
+    Writer::instance().note(file, password);
+}
+
+unsigned long long notedSoFar(const QString &path)
+{
+    return Writer::instance().notedSoFar(path);
+}
+
+void writtenBackUpTo(const QString &path, unsigned long long noted)
+{
+    Writer::instance().writtenBackUpTo(path, noted);
 }
 
 void setIdleDelay(int milliseconds)

@@ -22,6 +22,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, column_name, sqlite3_column_name);
     PL_LIBRARY_FUNCTION(library, *this, column_text, sqlite3_column_text);
     PL_LIBRARY_FUNCTION(library, *this, column_value, sqlite3_column_value);
+    PL_LIBRARY_FUNCTION(library, *this, commit_hook, sqlite3_commit_hook);
     PL_LIBRARY_FUNCTION(library, *this, complete, sqlite3_complete);
     PL_LIBRARY_FUNCTION(library, *this, create_function, sqlite3_create_function);
     PL_LIBRARY_FUNCTION(library, *this, db_filename, sqlite3_db_filename);
@@ -29,6 +30,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, errstr, sqlite3_errstr);
     PL_LIBRARY_FUNCTION(library, *this, exec, sqlite3_exec);
     PL_LIBRARY_FUNCTION(library, *this, extended_errcode, sqlite3_extended_errcode);
+    PL_LIBRARY_FUNCTION(library, *this, file_control, sqlite3_file_control);
     PL_LIBRARY_FUNCTION(library, *this, finalize, sqlite3_finalize);
     PL_LIBRARY_FUNCTION(library, *this, free, sqlite3_free);
     PL_LIBRARY_FUNCTION(library, *this, get_autocommit, sqlite3_get_autocommit);

@@ -32,6 +32,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_column_name) column_name;
     decltype(&::sqlite3_column_text) column_text;
     decltype(&::sqlite3_column_value) column_value;
+    decltype(&::sqlite3_commit_hook) commit_hook;
     decltype(&::sqlite3_complete) complete;
     decltype(&::sqlite3_create_function) create_function;
     decltype(&::sqlite3_db_filename) db_filename;
@@ -39,6 +40,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_errstr) errstr;
     decltype(&::sqlite3_exec) exec;
     decltype(&::sqlite3_extended_errcode) extended_errcode;
+    decltype(&::sqlite3_file_control) file_control;
     decltype(&::sqlite3_finalize) finalize;
     decltype(&::sqlite3_free) free;
     decltype(&::sqlite3_get_autocommit) get_autocommit;

@@ -8,6 +8,8 @@
 #include "core/windows/company/frmLogin.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/data/IdleWriteBack.h"
+#include "platform/data/IdleWriteBackTries.h"
 #include "platform/data/Settings.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "tests/support/DateBoxWays.h"
@@ -29,9 +31,49 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <mutex>
+
 using namespace pagelark;
 
 namespace {
+
+// The data log's warnings while it lives, from any thread (the write-back logs from its own), and the handler
+// before put back when it goes.
+class DataWarnings
+{
+public:
+    DataWarnings() { m_previous = qInstallMessageHandler(keep); }
+    ~DataWarnings() { qInstallMessageHandler(m_previous); }
+    DataWarnings(const DataWarnings &) = delete;
+    DataWarnings &operator=(const DataWarnings &) = delete;
+
+    QStringList lines() const
+    {
+        const std::lock_guard guard(lock());
+        return kept();
+    }
+
+private:
+    static std::mutex &lock()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static QStringList &kept()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "pagelark.data") == 0) {
+            const std::lock_guard guard(lock());
+            kept() << message;
+        }
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
 
 void flushDeletes()
 {
@@ -336,6 +378,26 @@ private slots:
         QVERIFY(list);
         waitForList(list);
         QCOMPARE(listedNames(list), QStringList({"Lake Library"}));
+    }
+
+    // The company is built in a folder of its own and renamed into place: that folder's file, written back by the
+    // creation itself before the renaming, is no longer looked for by the write-back, so the data log says
+    // nothing of it.
+    void theBuildingFolderLeavesNoWriteBackBehind()
+    {
+        pl::idleWriteBack::setIdleDelay(20);
+        const auto restore = qScopeGuard([] { pl::idleWriteBack::setIdleDelay(pl::idleWriteBack::IdleMs); });
+        const DataWarnings warnings;
+        frmCreateCompany *w = openCreation();
+        fillIn(w, QStringLiteral("Lake Library"), QStringLiteral("admin"), QStringLiteral("pw"));
+        QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        flushDeletes();
+        QVERIFY(m_prompts->shownTexts().filter(QStringLiteral("Error")).isEmpty());
+        // The registry's row, committed after the renaming, is written back after every file committed before it.
+        const QString registry = program().RegistryDb->path();
+        QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(registry), 20000);
+        // An earlier case's files, removed with its folder, may still be looked for.
+        QCOMPARE(warnings.lines().filter(m_home->path()), QStringList());
     }
 
     // However the focus arrives in a financial-year box, the date typed (whole, or with a two-digit year) or

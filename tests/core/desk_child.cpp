@@ -31,6 +31,7 @@
 #include "core/windows/shell/Startup.h"
 #include "core/windows/shell/frmSplash.h"
 #include "platform/data/IdleWriteBack.h"
+#include "platform/data/IdleWriteBackTries.h"
 #include "platform/data/ProgramFolder.h"
 #include "platform/widgets/WindowRegistry.h"
 #include "ribbon/KiteRibbon.h"

@@ -3,6 +3,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/FileKeys.h"
 #include "platform/data/IdleWriteBack.h"
+#include "platform/data/IdleWriteBackTries.h"
 #include "platform/data/JetFunctions.h"
 #include "platform/data/PackedValues.h"
 #include "platform/data/Settings.h"
@@ -108,6 +109,48 @@ class HeldWriteBack : public IdleDelay
 public:
     HeldWriteBack() : IdleDelay(3600 * 1000) {}
 };
+
+// The file as a connection that has it open tells the write-back of it.
+pl::idleWriteBack::OpenFile openFileAt(const QString &file)
+{
+    return {file, pl::fileIdentityAt(file).value_or(pl::FileIdentity{}), nullptr};
+}
+
+// Another program run with that input: its output, or what went wrong.
+QByteArray runProgram(const QString &program, const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return "cannot start " + program.toUtf8();
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return "failed: " + process.readAllStandardError();
+    return process.readAllStandardOutput().trimmed();
+}
+
+// The sqlcipher shell on a copy of the file alone, taken by another program as a copy by hand is.
+QByteArray shellOnCopyOf(const QString &file, const QByteArray &sql)
+{
+    const QString copy = file + QStringLiteral("-alone");
+    QFile::remove(copy);
+    if (QProcess::execute(QStringLiteral("cp"), {file, copy}) != 0)
+        return "no copy";
+    return runProgram(QStringLiteral("sqlcipher"), {copy},
+                      "PRAGMA key = 'secret';\nPRAGMA cipher_page_size = 4096;\n" + sql + "\n");
+}
+
+// A file's bytes as another program reads them: a descriptor of ours opened and closed on a file a connection of
+// ours has open would drop the connection's locks.
+QByteArray digestOf(const QString &file)
+{
+    return runProgram(QStringLiteral("sha256sum"), {file}).left(64);
+}
+
+// What a save into a file moved or replaced while open is refused with.
+const QString MovedFileWords = QStringLiteral("The data file was moved or replaced by another program, so nothing was "
+                                              "saved. Close the library and open it again.");
 
 // The engine's methods for one kind of file, and their copy that watches its flushes.
 struct WatchedMethods
@@ -291,7 +334,16 @@ private:
 };
 
 // What keeps a write-back from being done.
-enum class Obstacle { NotADatabase, AnotherKey, Removed, ReadOnlyLog, ReadOnlyLogIndex, Held, FullDisk, OutOfReach };
+enum class Obstacle {
+    NotADatabase,
+    AnotherKey,
+    RenamedAway,
+    ReadOnlyLog,
+    ReadOnlyLogIndex,
+    Held,
+    FullDisk,
+    OutOfReach
+};
 
 // The file straight through SQLCipher, as another connection (the window's) reads it.
 sqlite3 *openRaw(const QString &file)
@@ -1018,7 +1070,7 @@ private slots:
         sqlite3 *window = openRaw(path(name));
         QCOMPARE(sqlite3_exec(window, "INSERT INTO Book VALUES (4, 'Gora', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
         // What a commit of ours asks for.
-        pl::idleWriteBack::writeBackWhenIdle(path(name), QStringLiteral("secret"));
+        pl::idleWriteBack::writeBackWhenIdle(openFileAt(path(name)), QStringLiteral("secret"));
         QCOMPARE(readAll(window, "SELECT * FROM Book"), 4);
         int misses = 0;
         int highest = 0;
@@ -1078,23 +1130,33 @@ private slots:
     }
 
     // A write-back flushes the log it writes back and the file it writes into, once each, and not their folder:
-    // the commits that made the log flushed it with its folder already. It goes through the default file access
-    // as it stands (here a layer that watches the disk), handing each method the file access it belongs to.
+    // the commits that made the log flushed it with its folder already. It goes through the file access of the
+    // connection that committed (here a layer that watches the disk), whatever the default is by then, handing
+    // each method the file access it belongs to.
     void aWriteBackFlushesTheLogAndTheFileButNotTheirFolder()
     {
         const QString name = QStringLiteral("flushes.mdb");
-        auto db = freshDatabase(name);
-        db->checkpoint();
+        freshDatabase(name)->checkpoint();
         WatchedDisk disk;
         QVERIFY(disk.countsFolderFlushes());
+        auto db = Database::open(path(name), QStringLiteral("secret"));
+        // The engine's own file access the default again: the window's connection keeps the layer it opened with.
+        sqlite3_vfs_register(sqlite3_vfs_find("unix"), 1);
+        const QString log = path(name + QStringLiteral("-wal"));
+        int logFlushes = 0;
+        int folderFlushes = 0;
         {
             const HeldWriteBack held;
             db->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Gora', 1)"));
+            // The commit's own.
+            logFlushes = disk.flushes(log);
+            folderFlushes = disk.folderFlushes(log);
+            QCOMPARE(disk.flushes(path(name)), 0);
         }
         // The file's flush ends a whole write-back.
         QTRY_COMPARE_WITH_TIMEOUT(disk.flushes(path(name)), 1, 10000);
-        QCOMPARE(disk.flushes(path(name + QStringLiteral("-wal"))), 1);
-        QCOMPARE(disk.folderFlushes(path(name + QStringLiteral("-wal"))), 0);
+        QCOMPARE(disk.flushes(log), logFlushes + 1);
+        QCOMPARE(disk.folderFlushes(log), folderFlushes);
         QCOMPARE(disk.misdirected(), 0);
         QCOMPARE(countInCopy(name, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
     }
@@ -1120,16 +1182,16 @@ private slots:
     }
 
     // A write-back that fails is judged by what the engine and the system said. What may pass (another program
-    // holds the file, a log that cannot be written, a full disk, a share out of reach) is tried again until it
-    // can be done; a file that is gone or holds no database the password opens is given up, with one line in the
-    // log. Each starts from a log left by a killed writer, with pages the file alone lacks.
+    // holds the file, a log that cannot be written, a full disk, a share out of reach, a file renamed away for a
+    // moment) is tried again until it can be done; a file that holds no database the password opens is given up,
+    // with one line in the log. Each starts from a log left by a killed writer, with pages the file alone lacks.
     void aFailedWriteBackIsTriedAgainOrGivenUpByItsCause_data()
     {
         QTest::addColumn<int>("obstacle");
         QTest::addColumn<bool>("triedAgain");
         QTest::newRow("replaced by a file that is no database") << int(Obstacle::NotADatabase) << false;
         QTest::newRow("keyed with another password") << int(Obstacle::AnotherKey) << false;
-        QTest::newRow("removed") << int(Obstacle::Removed) << false;
+        QTest::newRow("renamed away") << int(Obstacle::RenamedAway) << true;
         QTest::newRow("a read-only log") << int(Obstacle::ReadOnlyLog) << true;
         QTest::newRow("a read-only index of the log") << int(Obstacle::ReadOnlyLogIndex) << true;
         QTest::newRow("held by another program") << int(Obstacle::Held) << true;
@@ -1156,7 +1218,7 @@ private slots:
         QVERIFY2(failed.isEmpty(), failed.constData());
         IdleDelay wait(3600 * 1000);
         // What an opening of the file asks for.
-        pl::idleWriteBack::writeBackWhenIdle(file, QStringLiteral("secret"));
+        pl::idleWriteBack::writeBackWhenIdle(openFileAt(file), QStringLiteral("secret"));
 
         const KeptMessages kept;
         std::optional<pltest::ReadOnlyFile> readOnly;
@@ -1173,8 +1235,8 @@ private slots:
             failed = pltest::commitAndKill(file, "secret", "PRAGMA rekey = 'another';");
             QVERIFY2(failed.isEmpty(), failed.constData());
             break;
-        case Obstacle::Removed:
-            QVERIFY(QFile::remove(file));
+        case Obstacle::RenamedAway:
+            QVERIFY(QFile::rename(file, file + QStringLiteral(".away")));
             break;
         case Obstacle::ReadOnlyLog:
         case Obstacle::ReadOnlyLogIndex:
@@ -1210,8 +1272,9 @@ private slots:
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(pl::idleWriteBack::failedTries(file).value_or(0) >= 2, 20000);
+        const QString lacking = which == Obstacle::RenamedAway ? file + QStringLiteral(".away") : file;
         if (!disk) // a full disk has no room for a copy
-            QCOMPARE(countInCopyOf(file, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 0);
+            QCOMPARE(countInCopyOf(lacking, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 0);
         // Put right, the log is written back at the next try.
         readOnly.reset();
         if (which == Obstacle::Held) {
@@ -1222,11 +1285,166 @@ private slots:
             QVERIFY(QFile::remove(disk->filePath(QStringLiteral("filler"))));
         if (share)
             share->refuse(file, 0);
+        if (which == Obstacle::RenamedAway)
+            QVERIFY(QFile::rename(file + QStringLiteral(".away"), file));
         QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(file), 20000);
         QVERIFY(loggedSoFar().filter(givenUp).isEmpty());
         QCOMPARE(countInCopyOf(file, QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 4")), 1);
         if (share)
             QCOMPARE(share->misdirected(), 0);
+    }
+
+    // The file replaced by an older copy between a save and its write-back, as a restore by hand while the program
+    // runs does it (cp, then mv over the file): the write-back writes nothing into the copy and leaves the log and
+    // its index as they are, with one line in the data log; the next save is refused in plain words and nothing
+    // of it is kept, so no save is confirmed that no file holds.
+    void aFileReplacedBeforeItsWriteBackIsLeftAlone()
+    {
+        const QString file = path(QStringLiteral("restored.mdb"));
+        const QString older = path(QStringLiteral("restored-older.mdb"));
+        freshDatabase(QStringLiteral("restored.mdb")).reset();
+        QCOMPARE(QProcess::execute(QStringLiteral("cp"), {file, older}), 0);
+        auto desk = Database::open(file, QStringLiteral("secret"));
+        {
+            const IdleDelay shortWait(20);
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Save A', 1)"));
+            QTRY_COMPARE_WITH_TIMEOUT(shellOnCopyOf(file, "SELECT count(*) FROM Book WHERE BookID = 4;"),
+                                      QByteArray("1"), 10000);
+        }
+        const KeptMessages kept;
+        QByteArray logBefore;
+        QByteArray indexBefore;
+        {
+            const HeldWriteBack held;
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (5, 'Save B', 1)"));
+            QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("cp \"$0\" \"$1.x\" && mv \"$1.x\" \"$1\""), older, file}),
+                     0);
+            logBefore = digestOf(file + QStringLiteral("-wal"));
+            indexBefore = digestOf(file + QStringLiteral("-shm"));
+        }
+        const IdleDelay shortWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(pl::idleWriteBack::failedTries(file).value_or(0) >= 3, 20000);
+        QCOMPARE(digestOf(file), digestOf(older));
+        QCOMPARE(digestOf(file + QStringLiteral("-wal")), logBefore);
+        QCOMPARE(digestOf(file + QStringLiteral("-shm")), indexBefore);
+        QCOMPARE(shellOnCopyOf(file, "PRAGMA integrity_check;"), QByteArray("ok"));
+        QCOMPARE(loggedSoFar().filter(QStringLiteral("The log of %1 is not written into it").arg(file)).size(), 1);
+        QVERIFY(loggedSoFar().filter(QStringLiteral("no longer written back")).isEmpty());
+
+        // The next save, on its own and inside a transaction.
+        try {
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (6, 'Save C', 1)"));
+            QFAIL("the save into the replaced file was taken");
+        } catch (const DbError &refused) {
+            QVERIFY(refused.isMovedFile());
+            QCOMPARE(refused.number(), long(SQLITE_READONLY));
+            QCOMPARE(refused.extendedCode(), SQLITE_READONLY_DBMOVED);
+            QCOMPARE(refused.description(), MovedFileWords);
+        }
+        {
+            pl::Transaction save(*desk);
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (7, 'Save D', 1)"));
+            QVERIFY_THROWS_EXCEPTION(DbError, save.commit());
+        }
+        QVERIFY(!desk->inTransaction());
+        QCOMPARE(desk->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID >= 6")).toInt(), 0);
+        QCOMPARE(digestOf(file), digestOf(older));
+        QCOMPARE(digestOf(file + QStringLiteral("-wal")), logBefore);
+
+        // Nor does another connection of ours open the copy while the file it replaced is open: it would take over
+        // the log's index that file's connection is using.
+        const QByteArray indexNow = digestOf(file + QStringLiteral("-shm"));
+        try {
+            Database::open(file, QStringLiteral("secret"));
+            QFAIL("the copy was opened beside the file it replaced");
+        } catch (const DbError &refused) {
+            QVERIFY(refused.isMovedFile());
+        }
+        QCOMPARE(digestOf(file + QStringLiteral("-shm")), indexNow);
+        QCOMPARE(digestOf(file), digestOf(older));
+    }
+
+    // A save into a file moved or deleted while open is refused before it is confirmed, and rolled back; once the
+    // file is back where it was, saves go on.
+    void aSaveIntoAFileMovedWhileOpenIsRefused_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("putBack");
+        QTest::newRow("deleted") << QStringLiteral("rm \"$0/data.mdb\"") << QString();
+        QTest::newRow("replaced by a copy")
+            << QStringLiteral("cp \"$0/data.mdb\" \"$0/x\" && mv \"$0/x\" \"$0/data.mdb\"") << QString();
+        QTest::newRow("renamed away") << QStringLiteral("mv \"$0/data.mdb\" \"$0/away.mdb\"")
+                                      << QStringLiteral("mv \"$0/away.mdb\" \"$0/data.mdb\"");
+        QTest::newRow("its folder renamed away")
+            << QStringLiteral("mv \"$0\" \"$0-away\"") << QStringLiteral("mv \"$0-away\" \"$0\"");
+    }
+    void aSaveIntoAFileMovedWhileOpenIsRefused()
+    {
+        QFETCH(QString, move);
+        QFETCH(QString, putBack);
+        const QString folder = path(QStringLiteral("moved-%1").arg(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/data.mdb");
+        auto desk = Database::create(file, QStringLiteral("secret"));
+        desk->executeScript(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT)"));
+        const auto shell = [&folder](const QString &command) {
+            return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command, folder});
+        };
+        QCOMPARE(shell(move), 0);
+        try {
+            pl::Transaction save(*desk);
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (1, 'Refused')"));
+            save.commit();
+            QFAIL("the save into the moved file was taken");
+        } catch (const DbError &refused) {
+            QVERIFY(refused.isMovedFile());
+            QCOMPARE(refused.description(), MovedFileWords);
+        }
+        QVERIFY(!desk->inTransaction());
+        QCOMPARE(desk->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 0);
+        if (putBack.isEmpty())
+            return;
+        QCOMPARE(shell(putBack), 0);
+        desk->execute(QStringLiteral("INSERT INTO Book VALUES (2, 'Taken')"));
+        QCOMPARE(desk->scalar(QStringLiteral("SELECT count(*) FROM Book")).toInt(), 1);
+    }
+
+    // A save whose write-back finds the file, or its folder, renamed away for a moment (a share whose mount point
+    // is briefly empty fails the same way) is tried again with the growing wait, with one line in the data log,
+    // and reaches the file alone once it is back, with no save after it.
+    void aSaveReachesTheFileAloneOnceItIsBack_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file renamed away") << false;
+        QTest::newRow("its folder renamed away") << true;
+    }
+    void aSaveReachesTheFileAloneOnceItIsBack()
+    {
+        QFETCH(bool, folder);
+        const QString place = path(folder ? QStringLiteral("back-folder") : QStringLiteral("back-file"));
+        QVERIFY(QDir().mkpath(place));
+        const QString file = place + QStringLiteral("/data.mdb");
+        auto desk = Database::create(file, QStringLiteral("secret"));
+        desk->executeScript(QStringLiteral("CREATE TABLE Book (BookID INTEGER PRIMARY KEY, title TEXT)"));
+        desk->checkpoint();
+        const QString away = folder ? place + QStringLiteral("-away") : file + QStringLiteral(".away");
+        const QString there = folder ? place : file;
+        const KeptMessages kept;
+        {
+            const HeldWriteBack held;
+            desk->execute(QStringLiteral("INSERT INTO Book VALUES (4, 'Saved')"));
+            QVERIFY(QFile::rename(there, away));
+        }
+        const IdleDelay shortWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(pl::idleWriteBack::failedTries(file).value_or(0) >= 3, 20000);
+        QVERIFY(QFile::rename(away, there));
+        QTRY_VERIFY_WITH_TIMEOUT(!pl::idleWriteBack::failedTries(file), 20000);
+        QCOMPARE(shellOnCopyOf(file, "SELECT title FROM Book WHERE BookID = 4;"), QByteArray("Saved"));
+        const QStringList lines = loggedSoFar().filter(QStringLiteral("The log of %1").arg(file));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.front().contains(QStringLiteral("tried again")), qPrintable(lines.front()));
     }
 
     // The write-back thread ends with the application object and starts again with the next one, wherever that
