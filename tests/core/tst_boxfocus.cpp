@@ -276,8 +276,7 @@ const std::vector<EntryAtTheDesk> &entriesAtTheDesk()
              return false;
          },
          // The group window's own De&lete, off with no group opened: nothing happens.
-         'L',
-         [](ChildWindow *w, const QStringList &texts) { return texts.isEmpty() && activeChild() == w; }},
+         'L', [](ChildWindow *w, const QStringList &texts) { return texts.isEmpty() && activeChild() == w; }},
         {"Users",
          [](Action action) -> ChildWindow * {
              if (action == Action::Save) {
@@ -369,7 +368,8 @@ const std::vector<EntryAtTheDesk> &entriesAtTheDesk()
              switch (action) {
              case Action::Save:
                  return count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Issue' AND "
-                                             "BookID = 4")) == 1;
+                                             "BookID = 4"))
+                        == 1;
              case Action::Update:
                  return count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = 4 AND BookID = 5")) == 1
                         && count(QStringLiteral("SELECT count(*) FROM Voucher")) == 4;
@@ -408,7 +408,8 @@ const std::vector<EntryAtTheDesk> &entriesAtTheDesk()
              case Action::Update:
                  return count(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = 'Receipt'")) == 1
                         && count(QStringLiteral("SELECT count(*) FROM Book WHERE BookID = 2 AND "
-                                                "Status = 'Available'")) == 1;
+                                                "Status = 'Available'"))
+                               == 1;
              case Action::Delete:
                  return count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VoucherID = 3")) == 0;
              }
@@ -416,8 +417,7 @@ const std::vector<EntryAtTheDesk> &entriesAtTheDesk()
          },
          'L',
          [](ChildWindow *, const QStringList &texts) {
-             return texts.isEmpty()
-                    && activeChild() == pl::WindowRegistry::instance().loaded<frmBookReceiptRegister>();
+             return texts.isEmpty() && activeChild() == pl::WindowRegistry::instance().loaded<frmBookReceiptRegister>();
          }},
     };
     return entries;
@@ -438,9 +438,10 @@ class BoxFocusTest : public QObject
         pl::Database &company = db();
         company.execute(QStringLiteral("INSERT INTO Group1 (GroupID, GroupName, FinePerDay, MaxBooks, MaxDays) "
                                        "VALUES (1, 'Class X', 2.5, 5, 14), (2, 'Class XI', 1, 2, 7)"));
-        company.execute(QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name) "
-                                       "VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao'), "
-                                       "(2, 8, 1, 'Class X', 'R-2', 'Ben Das'), (3, 9, 1, 'Class X', 'R-3', 'Chitra Nair')"));
+        company.execute(
+            QStringLiteral("INSERT INTO Card (CardID, CardNo, GroupID, GroupName, RollNo, Name) "
+                           "VALUES (1, 7, 1, 'Class X', 'R-1', 'Asha Rao'), "
+                           "(2, 8, 1, 'Class X', 'R-2', 'Ben Das'), (3, 9, 1, 'Class X', 'R-3', 'Chitra Nair')"));
         for (int i = 1; i <= 5; ++i)
             company.execute(QStringLiteral("INSERT INTO Book (BookID, AccessionNo, title) VALUES (?, ?, ?)"),
                             {i, QStringLiteral("A-%1").arg(i), QStringLiteral("Gitanjali part %1").arg(i)});
@@ -448,7 +449,8 @@ class BoxFocusTest : public QObject
                                        "(2, 'READERS DESK')"));
         company.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserPosition, Password) VALUES "
                                        "(2, 'ADMIN', 'SUPER USER', ?), (3, 'clerk', 'CLERK', ?)"),
-                        {pl::PasswordHash::hash(QStringLiteral("secret")), pl::PasswordHash::hash(QStringLiteral("pw"))});
+                        {pl::PasswordHash::hash(QStringLiteral("secret")),
+                         pl::PasswordHash::hash(QStringLiteral("pw"))});
         CirculationDesk desk(company);
         const auto issueOrReturn = [&](bool issue, const char *card, const char *accession, int daysAgo) {
             VoucherEntry entry;
@@ -491,8 +493,9 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::addColumn<bool>("escape");
         QTest::addColumn<bool>("realBox");
-        const std::pair<Action, const char *> actions[]{
-            {Action::Save, "save"}, {Action::Update, "update"}, {Action::Delete, "delete"}};
+        const std::pair<Action, const char *> actions[]{{Action::Save, "save"},
+                                                        {Action::Update, "update"},
+                                                        {Action::Delete, "delete"}};
         for (const EntryAtTheDesk &entry : entriesAtTheDesk()) {
             for (const auto &[action, actionName] : actions) {
                 for (bool escape : {false, true}) {
@@ -565,8 +568,7 @@ private slots:
         const qsizetype shownBefore = boxTexts().size();
         if (escape) {
             press(Qt::Key_Escape);
-            QVERIFY(!isLoaded(window == QLatin1String("Book Entry") ? QString(frmBook::WindowName)
-                                                                   : w->objectName()));
+            QVERIFY(!isLoaded(window == QLatin1String("Book Entry") ? QString(frmBook::WindowName) : w->objectName()));
             QVERIFY(isLoaded(QString(frmBookList::WindowName)));
         } else {
             pressAlt(found->ownKey);
@@ -575,6 +577,71 @@ private slots:
         }
         // The books ticked in the list are still there.
         QCOMPARE(count(ticked), 2);
+    }
+
+    // A card number refused stays in its box as typed, marked, however Save was pressed: the focus coming
+    // back from a clicked Save button is no visit that proposes the next number. A second Save is refused again.
+    void aRefusedCardNoStaysAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("realBox");
+        for (const char *typed : {"A12", "12 B"}) {
+            for (const char *pressed : {"click", "Alt+S", "Enter"}) {
+                for (bool realBox : {true, false}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(QLatin1String(typed), QLatin1String(pressed),
+                                                      realBox ? QStringLiteral("real box")
+                                                              : QStringLiteral("scripted box"))))
+                        << QString::fromLatin1(typed) << QString::fromLatin1(pressed) << realBox;
+                }
+            }
+        }
+    }
+    void aRefusedCardNoStaysAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pressed);
+        QFETCH(bool, realBox);
+        seed();
+        const qint64 cards = count(QStringLiteral("SELECT count(*) FROM Card"));
+        mainWindow()->showMaximized();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        auto *w = showWindow<frmLibraryCard>();
+        typeInto(w->txtName, QStringLiteral("Binu Paul"));
+        typeInto(w->txtCardNo, typed);
+
+        std::optional<BoxAnswerer> answerer;
+        pltest::ScriptedPrompts *prompts = nullptr;
+        if (realBox) {
+            pl::Prompts::install(std::make_unique<pl::QtPrompts>());
+            answerer.emplace();
+        } else {
+            prompts = pltest::ScriptedPrompts::install();
+            prompts->whileShown = [](const pl::Message &) { QApplication::setActiveWindow(nullptr); };
+        }
+        const auto boxTexts = [&] { return realBox ? answerer->texts : prompts->shownTexts(); };
+        const QString refusal = QStringLiteral("Card No. must be a whole number");
+        for (int save = 1; save <= 2; ++save) {
+            if (pressed == QLatin1String("click")) {
+                QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+            } else if (pressed == QLatin1String("Alt+S")) {
+                pressAlt('S');
+            } else {
+                w->cmdsave->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(w->cmdsave, Qt::Key_Return);
+            }
+            QTRY_COMPARE(boxTexts().size(), save);
+            QCOMPARE(boxTexts().last(), refusal);
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(mainWindow());
+            QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+            QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+            QCOMPARE(w->txtCardNo->text(), typed);
+            QCOMPARE(w->txtCardNo->selectedText(), typed);
+            QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Card")), cards);
+        }
     }
 };
 
