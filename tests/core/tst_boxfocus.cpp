@@ -643,6 +643,58 @@ private slots:
             QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Card")), cards);
         }
     }
+
+    // After a save the next card number is proposed, marked, however Save was pressed.
+    void aSavedCardLeavesTheNextNumberProposed_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("realBox");
+        for (const char *pressed : {"click", "Alt+S", "Enter"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, real box").arg(QLatin1String(pressed))))
+                << QString::fromLatin1(pressed) << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, scripted box").arg(QLatin1String(pressed))))
+                << QString::fromLatin1(pressed) << false;
+        }
+    }
+    void aSavedCardLeavesTheNextNumberProposed()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, realBox);
+        seed();
+        mainWindow()->showMaximized();
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        auto *w = showWindow<frmLibraryCard>();
+        typeInto(w->txtName, QStringLiteral("Binu Paul"));
+        typeInto(w->txtCardNo, QStringLiteral("15"));
+
+        std::optional<BoxAnswerer> answerer;
+        pltest::ScriptedPrompts *prompts = nullptr;
+        if (realBox) {
+            pl::Prompts::install(std::make_unique<pl::QtPrompts>());
+            answerer.emplace();
+        } else {
+            prompts = pltest::ScriptedPrompts::install();
+            prompts->whileShown = [](const pl::Message &) { QApplication::setActiveWindow(nullptr); };
+        }
+        if (pressed == QLatin1String("click")) {
+            QTest::mouseClick(w->cmdsave, Qt::LeftButton);
+        } else if (pressed == QLatin1String("Alt+S")) {
+            pressAlt('S');
+        } else {
+            w->cmdsave->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->cmdsave, Qt::Key_Return);
+        }
+        QTRY_COMPARE(realBox ? answerer->texts : prompts->shownTexts(),
+                     QStringList{QStringLiteral("New Card has been Added")});
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Card WHERE CardNo = 15 AND Name = 'Binu Paul'")), 1);
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(mainWindow());
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow()));
+        QCOMPARE(QApplication::focusWidget(), w->txtCardNo);
+        QCOMPARE(w->txtCardNo->text(), QStringLiteral("16"));
+        QCOMPARE(w->txtCardNo->selectedText(), QStringLiteral("16"));
+    }
 };
 
 QTEST_MAIN(BoxFocusTest)
