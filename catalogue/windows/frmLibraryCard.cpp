@@ -401,7 +401,9 @@ void frmLibraryCard::GetCleanBox()
     setCardId(0);
     setMode(EntryMode::Adding);
     txtCardNo->setFocus();
-    if (txtCardNo->hasFocus() || !isVisible())
+    // The box may take the focus only when the window is active again after the message box, as a return
+    // from the box that proposes nothing: the number is proposed now.
+    if (!m_cardNo->holdsProposal())
         GetCardNo();
     Lv1Load();
 }

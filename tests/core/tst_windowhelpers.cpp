@@ -213,6 +213,7 @@ private slots:
         QWidget window;
         QWidget *box = nullptr;
         QLineEdit *line = nullptr;
+        ProposedNumber *proposal = nullptr;
         if (kind == QLatin1String("editable list")) {
             auto *list = new QComboBox;
             list->setEditable(true);
@@ -225,8 +226,10 @@ private slots:
             line = spin->findChild<QLineEdit *>();
         } else {
             box = line = new QLineEdit;
+            // The window proposes afresh on any visit from another control: the refusal is none.
             if (kind == QLatin1String("proposed number"))
-                new ProposedNumber(line, [] { return true; });
+                proposal = new ProposedNumber(
+                    line, [] { return true; }, [&] { proposal->propose(QStringLiteral("35001")); });
         }
         auto *save = new QPushButton(QStringLiteral("Save"));
         auto *rows = new QVBoxLayout(&window);
@@ -237,6 +240,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("9999"));
+        const QString refused = line->text();
         if (!fromTheBox)
             save->setFocus();
 
@@ -249,6 +253,7 @@ private slots:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(box->hasFocus());
+        QCOMPARE(line->selectedText(), refused);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("104"));
         QCOMPARE(line->text(), QStringLiteral("104"));
     }

@@ -1,5 +1,6 @@
 #include "core/windows/controls/Messages.h"
 
+#include "core/windows/controls/ProposedNumber.h"
 #include "core/windows/controls/WindowHelpers.h"
 
 #include <QAbstractSpinBox>
@@ -30,6 +31,7 @@ QLineEdit *typedLine(QWidget *box)
 // a box the focus comes back to from another window keeps its selection.
 void focusRefusedBox(QWidget *box)
 {
+    const ProposedNumber::RefusalReturn keepsWhatWasRefused(typedLine(box));
     box->setFocus();
     if (QLineEdit *line = typedLine(box))
         SelectAllText(line);

@@ -40,9 +40,12 @@ void ProposedNumber::arrive(Qt::FocusReason reason)
 {
     if (!m_proposing())
         return;
-    // Back from a message box, another program or the box's own context menu is no visit from another
-    // control: what the box holds stays. Any other arrival proposes afresh, over a number typed before.
-    if (!std::exchange(m_leftWithoutAnotherControl, false) && m_proposeAgain)
+    // Back from a message box, another program or the box's own context menu, or given back by a refusal, is
+    // no visit from another control: what the box holds stays. Any other arrival proposes afresh, over a
+    // number typed before.
+    const bool back = std::exchange(m_leftWithoutAnotherControl, false);
+    const bool refused = std::exchange(m_refused, false);
+    if (!back && !refused && m_proposeAgain)
         m_proposeAgain();
     // Back from the context menu the caret stays where the user left it.
     if (reason == Qt::PopupFocusReason || !holdsProposal())
@@ -51,6 +54,25 @@ void ProposedNumber::arrive(Qt::FocusReason reason)
         m_clickArrived = true;
     else
         SelectAllText(m_box);
+}
+
+ProposedNumber::RefusalReturn::RefusalReturn(QLineEdit *box) : m_box(box)
+{
+    if (!box)
+        return;
+    for (QObject *child : box->children()) {
+        if ((m_proposal = dynamic_cast<ProposedNumber *>(child)))
+            break;
+    }
+    if (m_proposal)
+        m_proposal->m_refused = true;
+}
+
+ProposedNumber::RefusalReturn::~RefusalReturn()
+{
+    // The focus has landed already, or it will not land in the box: a later visit proposes as usual.
+    if (m_proposal && (m_box->hasFocus() || m_box->window()->focusWidget() != m_box))
+        m_proposal->m_refused = false;
 }
 
 bool ProposedNumber::eventFilter(QObject *watched, QEvent *event)

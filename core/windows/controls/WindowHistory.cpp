@@ -15,6 +15,8 @@ WindowHistory::WindowHistory(QMdiArea *workspace) : QObject(workspace), m_worksp
     workspace->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     connect(workspace, &QMdiArea::subWindowActivated, this, &WindowHistory::activated);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+    // Seen before the main window hands the focus out again.
+    workspace->installEventFilter(this);
 }
 
 qsizetype WindowHistory::indexOf(const QMdiSubWindow *frame) const
@@ -63,6 +65,11 @@ void WindowHistory::focusMoved(QWidget *now)
 
 bool WindowHistory::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_workspace) {
+        if (event->type() == QEvent::WindowActivate)
+            mainWindowBack();
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Hide && !event->spontaneous()) {
         auto *frame = qobject_cast<QMdiSubWindow *>(watched);
         if (!frame)
@@ -92,6 +99,19 @@ void WindowHistory::leaving(QMdiSubWindow *frame)
             return;
         }
     }
+}
+
+void WindowHistory::mainWindowBack()
+{
+    const QWidget *focus = m_workspace->window()->focusWidget();
+    if (focus && focus->isVisible() && focus->isEnabled())
+        return;
+    m_visits.removeIf([](const Visit &visit) { return !visit.frame; });
+    if (m_visits.isEmpty())
+        return;
+    const Visit &front = m_visits.last();
+    if (front.frame->isVisible() && front.frame->widget() && front.frame->widget()->isVisible())
+        handFrontTo(front);
 }
 
 void WindowHistory::handFrontTo(const Visit &visit)

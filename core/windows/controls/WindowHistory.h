@@ -2,6 +2,8 @@
 // The order the windows of the main window's workspace were last active in, each with the control that
 // last had its focus. When the active window closes, the window that was active before it comes back in
 // front with the focus where it was: not whichever window the workspace or the tab chain would pick.
+// When the main window is active again after a message box (or another program), the window in front
+// keeps the front and the focus, even when the control that had it was turned off or hidden meanwhile.
 
 #include <QList>
 #include <QObject>
@@ -35,6 +37,10 @@ private:
     // The window in this frame is going: it leaves the history, and when it was the active one the
     // window before it takes the front.
     void leaving(QMdiSubWindow *frame);
+    // The main window is active again: a window in front that lost its focused control meanwhile (a save
+    // turned its fields off behind a message box) takes the focus back, before the main window would give
+    // it to its first control, in whatever window that lies.
+    void mainWindowBack();
     void handFrontTo(const Visit &visit);
     qsizetype indexOf(const QMdiSubWindow *frame) const;
     QMdiSubWindow *frameHolding(QWidget *widget) const;
