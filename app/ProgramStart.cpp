@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "app/Windows.h"
+#include "core/windows/controls/BusyWaitCursor.h"
 #include "core/windows/controls/FocusFrameStyle.h"
 #include "core/windows/shell/Startup.h"
 #include "platform/report/ReportAllocator.h"
@@ -24,6 +25,7 @@ void setUpApplication()
     QApplication::setOrganizationName(QStringLiteral("Pagelark"));
     pl::substituteWindowsFonts();
     useFocusFrameStyle();
+    showWaitCursorWhileBusy();
     registerProgramWindows();
 }
 

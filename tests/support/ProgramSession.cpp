@@ -1,6 +1,7 @@
 #include "tests/support/ProgramSession.h"
 
 #include "core/rules/session/ProgramState.h"
+#include "core/windows/controls/BusyWaitCursor.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/FocusFrameStyle.h"
 #include "core/windows/shell/MDIForm1.h"
@@ -33,6 +34,7 @@ ProgramSession::ProgramSession(const std::function<void()> &registerWindows) : m
     // As the program's main() does before any window is made.
     pl::substituteWindowsFonts();
     pagelark::useFocusFrameStyle();
+    pagelark::showWaitCursorWhileBusy();
     pagelark::resetProgramState();
     pl::WindowRegistry::instance().reset();
     flushDeletes();
