@@ -384,10 +384,9 @@ private slots:
     void aFileMovedAwayIsToldInPlainWords()
     {
         QFETCH(int, kind);
-        const ErrorMessage messages[] = {
-            ErrorMessage(), ErrorMessage::information(),
-            ErrorMessage([](const pl::RuntimeError &error) { return error.description(); },
-                         pl::MessageIcon::Critical)};
+        const ErrorMessage messages[] = {ErrorMessage(), ErrorMessage::information(),
+                                         ErrorMessage([](const pl::RuntimeError &error) { return error.description(); },
+                                                      pl::MessageIcon::Critical)};
         auto *w = showWindow<frmGroup>();
         const bool done = guarded(
             w,
