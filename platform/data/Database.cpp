@@ -251,6 +251,8 @@ Database::~Database()
 
 std::shared_ptr<StatementHandle> Database::prepareHandle(const QString &sql)
 {
+    // Reading the schema may wait for another program too.
+    const BusyWaitSpan span;
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite().prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
