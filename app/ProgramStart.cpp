@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "core/windows/controls/AltChordGuard.h"
+#include "core/windows/controls/BusyWaitCursor.h"
 #include "core/windows/controls/FocusFrameStyle.h"
 #include "core/windows/shell/Startup.h"
 #include "platform/report/ReportAllocator.h"
@@ -26,6 +27,7 @@ void setUpApplication()
     pl::substituteWindowsFonts();
     useFocusFrameStyle();
     AltChordGuard::install();
+    showWaitCursorWhileBusy();
     registerProgramWindows();
 }
 

@@ -1,6 +1,6 @@
 #include "catalogue/rules/SheetImport.h"
 
-#include "platform/data/Database.h"
+#include "platform/data/DataFileTrouble.h"
 #include "platform/sheets/SheetReader.h"
 
 namespace pagelark {
@@ -8,11 +8,9 @@ namespace pagelark {
 QString importFailedMessage(const QString &record, int from, int to, const pl::RuntimeError &error)
 {
     // The import is one transaction: whatever stopped it, the table is as it was.
-    const auto *data = dynamic_cast<const pl::DbError *>(&error);
-    if (data && data->isBusy())
-        return QStringLiteral("The data file is in use by another program, so no %1 was imported.\r"
-                              "Try again once that program is done with it.")
-            .arg(record);
+    if (const std::optional<QString> trouble = pl::dataFileTroubleText(
+            error, QStringLiteral("no %1 was imported").arg(record)))
+        return *trouble;
     QString text = error.messageText() + QStringLiteral("\rNo %1 was imported.").arg(record);
     if (const auto *refused = dynamic_cast<const SheetRowRefused *>(&error)) {
         const QString rows = from == to

@@ -1,5 +1,6 @@
 #include "platform/data/Database.h"
 
+#include "platform/data/BusyWait.h"
 #include "platform/data/DataLog.h"
 #include "platform/data/FileIdentity.h"
 #include "platform/data/FileKeys.h"
@@ -195,6 +196,7 @@ struct StatementHandle
 
     int runToEnd()
     {
+        const BusyWaitSpan span;
         int rc;
         while ((rc = sqlite().step(stmt)) == SQLITE_ROW) {
         }
@@ -309,6 +311,8 @@ Database::~Database()
 
 std::shared_ptr<StatementHandle> Database::prepareHandle(const QString &sql)
 {
+    // Reading the schema may wait for another program too.
+    const BusyWaitSpan span;
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite().prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
@@ -339,6 +343,7 @@ std::shared_ptr<StatementHandle> Database::cachedHandle(const QString &sql)
 
 void Database::run(const char *sql)
 {
+    const BusyWaitSpan span;
     checked(m_db, sqlite().exec(m_db, sql, nullptr, nullptr, nullptr), sql);
 }
 
@@ -458,6 +463,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
                                                   std::unique_ptr<DataFileUse> use, int flags, int pageSize,
                                                   const idleWriteBack::OpenFile *writtenBack)
 {
+    const BusyWaitSpan span;
     setDefaultPageSize();
     const bool forWriteBack = writtenBack != nullptr;
     std::unique_ptr<WriteBackFileAccess> fileAccess;
@@ -481,7 +487,7 @@ std::shared_ptr<Database> Database::openWithFlags(const QString &path, const QSt
     }
     // Another program may be committing to the file: wait for it from the very first statement on. The
     // write-back never waits: it tries a busy file again later.
-    rc = sqlite().busy_timeout(db, forWriteBack ? 0 : BusyTimeoutMs);
+    rc = forWriteBack ? sqlite().busy_timeout(db, 0) : waitWhenBusy(db, BusyTimeoutMs);
     if (rc == SQLITE_OK)
         rc = sqlite().key(db, key.constData(), int(key.size()));
     if (rc == SQLITE_OK) {
@@ -597,6 +603,7 @@ int Database::execute(const QString &sql, const QVariantList &params)
 
 void Database::executeScript(const QString &sql)
 {
+    const BusyWaitSpan span;
     char *message = nullptr;
     const int rc = sqlite().exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
@@ -781,6 +788,7 @@ bool Recordset::next()
     // A finished statement would start over if stepped again.
     if (!m_stmt || m_done)
         return false;
+    const BusyWaitSpan span;
     const int rc = sqlite().step(m_stmt);
     if (rc == SQLITE_ROW) {
         m_onRow = true;

@@ -14,6 +14,7 @@ SqliteFunctions::SqliteFunctions()
     PL_LIBRARY_FUNCTION(library, *this, bind_null, sqlite3_bind_null);
     PL_LIBRARY_FUNCTION(library, *this, bind_parameter_count, sqlite3_bind_parameter_count);
     PL_LIBRARY_FUNCTION(library, *this, bind_text, sqlite3_bind_text);
+    PL_LIBRARY_FUNCTION(library, *this, busy_handler, sqlite3_busy_handler);
     PL_LIBRARY_FUNCTION(library, *this, busy_timeout, sqlite3_busy_timeout);
     PL_LIBRARY_FUNCTION(library, *this, changes, sqlite3_changes);
     PL_LIBRARY_FUNCTION(library, *this, clear_bindings, sqlite3_clear_bindings);

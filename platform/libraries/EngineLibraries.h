@@ -24,6 +24,7 @@ struct SqliteFunctions
     decltype(&::sqlite3_bind_null) bind_null;
     decltype(&::sqlite3_bind_parameter_count) bind_parameter_count;
     decltype(&::sqlite3_bind_text) bind_text;
+    decltype(&::sqlite3_busy_handler) busy_handler;
     decltype(&::sqlite3_busy_timeout) busy_timeout;
     decltype(&::sqlite3_changes) changes;
     decltype(&::sqlite3_clear_bindings) clear_bindings;

@@ -2,6 +2,7 @@
 
 #include "core/rules/session/ProgramState.h"
 #include "core/windows/controls/AltChordGuard.h"
+#include "core/windows/controls/BusyWaitCursor.h"
 #include "core/windows/controls/ChildWindow.h"
 #include "core/windows/controls/FocusFrameStyle.h"
 #include "core/windows/shell/MDIForm1.h"
@@ -35,6 +36,7 @@ ProgramSession::ProgramSession(const std::function<void()> &registerWindows) : m
     pl::substituteWindowsFonts();
     pagelark::useFocusFrameStyle();
     pagelark::AltChordGuard::install();
+    pagelark::showWaitCursorWhileBusy();
     pagelark::resetProgramState();
     pl::WindowRegistry::instance().reset();
     flushDeletes();

@@ -13,7 +13,8 @@ class QWidget;
 namespace pagelark {
 
 // How a trapped error is shown. The default is the usual box: "Error 9" CR " Subscript out of range",
-// OK only, no icon, the program's title.
+// OK only, no icon, the program's title. A data file held by another program, or moved or replaced while open,
+// is told in plain words instead, the same for every window.
 struct ErrorMessage
 {
     using Text = QString (*)(const pl::RuntimeError &);
