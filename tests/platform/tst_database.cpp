@@ -1364,6 +1364,13 @@ private slots:
         }
         QCOMPARE(digestOf(file + QStringLiteral("-shm")), indexNow);
         QCOMPARE(digestOf(file), digestOf(older));
+
+        // Closed and opened again, as the refusal advises: closing writes the log into the file the connection holds
+        // and removes it, so it is not laid over the copy.
+        desk.reset();
+        auto reopened = Database::open(file, QStringLiteral("secret"));
+        QCOMPARE(reopened->scalar(QStringLiteral("SELECT count(*) FROM Book WHERE BookID >= 4")).toInt(), 0);
+        QCOMPARE(reopened->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     // A save into a file moved or deleted while open is refused before it is confirmed, and rolled back; once the
