@@ -22,6 +22,7 @@
 #include "registers/windows/frmBookIssueRegister.h"
 #include "registers/windows/frmBookReceiptRegister.h"
 #include "tests/support/ProgramSession.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -42,6 +43,9 @@
 using namespace pagelark;
 
 namespace {
+
+using pltest::typeAndEnter;
+using pltest::typeInto;
 
 pl::Database &db()
 {
@@ -122,19 +126,6 @@ void pressAlt(char letter)
         return std::none_of(buttons.begin(), buttons.end(), [](const QAbstractButton *b) { return b->isDown(); });
     });
     QVERIFY2(released, "a button stays held down");
-}
-
-void typeInto(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-void typeAndEnter(QLineEdit *box, const QString &text)
-{
-    typeInto(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
 }
 
 enum class Action { Save, Update, Delete };

@@ -22,6 +22,7 @@
 #include "platform/widgets/WindowRegistry.h"
 #include "registers/windows/frmLedger.h"
 #include "tests/support/ProgramSession.h"
+#include "tests/support/WindowKeys.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -42,6 +43,9 @@
 using namespace pagelark;
 
 namespace {
+
+using pltest::typeAndEnter;
+using pltest::typeInto;
 
 // Answers every real box that opens with one key, and writes down what each box said.
 class BoxAnswerer : public QObject
@@ -89,20 +93,6 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_last;
 };
-
-// The text typed into a box as a user types it: the box takes the focus and the text replaces what it held.
-void typeInto(QLineEdit *box, const QString &text)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-}
-
-void typeAndEnter(QLineEdit *box, const QString &text)
-{
-    typeInto(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
 
 // The check run by a button while the box keeps the focus (its access key).
 void typeAndPress(QLineEdit *box, const QString &text, QPushButton *button)
