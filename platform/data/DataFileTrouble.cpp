@@ -16,10 +16,14 @@ std::optional<QString> dataFileTroubleText(const RuntimeError &error, const QStr
                               "Try again once that program is done with it.")
             .arg(nothingDone);
     if (data->extendedCode() == SQLITE_READONLY_DBMOVED)
-        return QStringLiteral("The data file was moved or replaced by another program, so %1.\r"
-                              "Close the library and open it again.")
-            .arg(nothingDone);
+        return movedFileSentences(nothingDone).join(u'\r');
     return std::nullopt;
+}
+
+QStringList movedFileSentences(const QString &nothingDone)
+{
+    return {QStringLiteral("The data file was moved or replaced by another program, so %1.").arg(nothingDone),
+            QStringLiteral("Close the library and open it again.")};
 }
 
 } // namespace pl

@@ -6,6 +6,7 @@
 #include "platform/errors/RuntimeError.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pl {
@@ -13,5 +14,9 @@ namespace pl {
 // nothingDone says what did not happen: "nothing was saved", "no book was imported". No value when the error
 // is of another kind.
 std::optional<QString> dataFileTroubleText(const RuntimeError &error, const QString &nothingDone);
+
+// What did not happen to a data file moved or replaced while open, and what to do: the error's own description
+// and the message every window shows say the same.
+QStringList movedFileSentences(const QString &nothingDone);
 
 } // namespace pl

@@ -1,6 +1,7 @@
 #include "platform/data/Database.h"
 
 #include "platform/data/BusyWait.h"
+#include "platform/data/DataFileTrouble.h"
 #include "platform/data/DataLog.h"
 #include "platform/data/FileIdentity.h"
 #include "platform/data/FileKeys.h"
@@ -50,9 +51,7 @@ void logFailure(int code, int extendedCode, const QString &message, const char *
 // would be in a file no one opens again (deleted, or replaced by a copy), though the user was told it was saved.
 DbError movedFileError()
 {
-    return DbError(SQLITE_READONLY,
-                   QStringLiteral("The data file was moved or replaced by another program, so nothing was saved. Close "
-                                  "the library and open it again."),
+    return DbError(SQLITE_READONLY, movedFileSentences(QStringLiteral("nothing was saved")).join(u' '),
                    SQLITE_READONLY_DBMOVED);
 }
 
